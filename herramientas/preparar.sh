@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs what building and testing need on Debian 12, then builds.
+# Safe to run again: it installs only what is missing.
+set -eu
+cd "$(dirname "$0")/.."
+
+PAQUETES="build-essential cmake ninja-build pkg-config git
+  libwebkit2gtk-4.1-dev libgtk-3-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libbrotli-dev brotli libsodium-dev libasio-dev libcpp-httplib-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth webkit2gtk-driver imagemagick adb minisign openssl curl chromium
+  nodejs python3"
+
+faltan=""
+for p in $PAQUETES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || faltan="$faltan $p"
+done
+if [ -n "$faltan" ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $faltan
+fi
+
+# Vite 8 needs Node.js 20.19 or newer.
+if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
+  echo "Morvasta needs Node.js 20.19 or newer (found $(node --version)); install it and run this again." >&2
+  exit 1
+fi
+
+# npm ci only when the lock changed since the last install.
+if [ ! -f interfaz/node_modules/.package-lock.json ] ||
+   [ interfaz/package-lock.json -nt interfaz/node_modules/.package-lock.json ]; then
+  (cd interfaz && npm ci --no-audit --no-fund)
+fi
+
+cmake --preset predeterminado >/dev/null
+cmake --build --preset predeterminado

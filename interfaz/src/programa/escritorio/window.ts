@@ -1,0 +1,3 @@
+export function operar(internos: InternosMorvasta, op: OperacionVentana): Promise<void> {
+  return internos.ventana(op);
+}

@@ -1,0 +1,102 @@
+#include "apoyo.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace apoyo {
+
+CarpetaTemporal::CarpetaTemporal() {
+  std::string plantilla = (fs::temp_directory_path() / "morvasta-prueba-XXXXXX").string();
+  if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+  ruta_ = plantilla;
+}
+
+CarpetaTemporal::~CarpetaTemporal() {
+  std::error_code ec;
+  fs::permissions(ruta_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(ruta_, ec);
+}
+
+VariableDeEntorno::VariableDeEntorno(std::string nombre, std::optional<std::string> valor)
+    : nombre_(std::move(nombre)) {
+  if (const char* v = std::getenv(nombre_.c_str())) anterior_ = v;
+  if (valor) setenv(nombre_.c_str(), valor->c_str(), 1);
+  else unsetenv(nombre_.c_str());
+}
+
+VariableDeEntorno::~VariableDeEntorno() {
+  if (anterior_) setenv(nombre_.c_str(), anterior_->c_str(), 1);
+  else unsetenv(nombre_.c_str());
+}
+
+HogarTemporal::HogarTemporal()
+    : home_("HOME", carpeta_.ruta().string()),
+      config_("XDG_CONFIG_HOME", (carpeta_.ruta() / "config").string()),
+      datos_("XDG_DATA_HOME", (carpeta_.ruta() / "datos").string()),
+      descargas_("XDG_DOWNLOAD_DIR", (carpeta_.ruta() / "Descargas").string()) {}
+
+void EntornoDePrueba::emitir(std::string_view evento, const registro& datos) {
+  std::lock_guard lock(m_);
+  eventos_.push_back({std::string(evento), datos});
+}
+
+std::vector<EventoEmitido> EntornoDePrueba::eventos() const {
+  std::lock_guard lock(m_);
+  return eventos_;
+}
+
+std::int64_t RelojFalso::ahora_ms() const {
+  std::lock_guard lock(m_);
+  return ahora_;
+}
+
+std::int64_t RelojFalso::monotono_ms() const { return ahora_ms(); }
+
+void RelojFalso::dormir(std::chrono::milliseconds duracion) {
+  std::lock_guard lock(m_);
+  suenos_.push_back(duracion.count());
+  ahora_ += duracion.count();
+}
+
+void RelojFalso::avanzar(std::chrono::milliseconds duracion) {
+  std::lock_guard lock(m_);
+  ahora_ += duracion.count();
+}
+
+std::vector<std::int64_t> RelojFalso::suenos() const {
+  std::lock_guard lock(m_);
+  return suenos_;
+}
+
+void escribir_archivo(const fs::path& ruta, std::string_view contenido) {
+  std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+  f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+  ASSERT_TRUE(f.good()) << ruta;
+}
+
+std::string leer_archivo(const fs::path& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string salida_de(const std::string& linea) {
+  std::string salida;
+  FILE* p = popen(linea.c_str(), "r");
+  if (!p) return salida;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) salida.append(buf.data(), n);
+  pclose(p);
+  return salida;
+}
+
+}  // namespace apoyo

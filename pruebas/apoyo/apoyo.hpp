@@ -1,0 +1,91 @@
+// apoyo: helpers for tests only: temporary folders, environment overrides,
+// a recording Entorno and a fake clock.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "comun.hpp"
+
+namespace apoyo {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class CarpetaTemporal {
+ public:
+  CarpetaTemporal();
+  ~CarpetaTemporal();
+  CarpetaTemporal(const CarpetaTemporal&) = delete;
+  CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
+  const std::filesystem::path& ruta() const { return ruta_; }
+
+ private:
+  std::filesystem::path ruta_;
+};
+
+// Sets (or unsets, with nullopt) an environment variable for one scope.
+class VariableDeEntorno {
+ public:
+  VariableDeEntorno(std::string nombre, std::optional<std::string> valor);
+  ~VariableDeEntorno();
+
+ private:
+  std::string nombre_;
+  std::optional<std::string> anterior_;
+};
+
+// Points HOME and the XDG folders into a temporary folder for one scope.
+class HogarTemporal {
+ public:
+  HogarTemporal();
+  const std::filesystem::path& ruta() const { return carpeta_.ruta(); }
+
+ private:
+  CarpetaTemporal carpeta_;
+  VariableDeEntorno home_, config_, datos_, descargas_;
+};
+
+struct EventoEmitido {
+  std::string nombre;
+  registro datos;
+};
+
+// Records every event; thread-safe.
+class EntornoDePrueba : public Entorno {
+ public:
+  void emitir(std::string_view evento, const registro& datos) override;
+  std::vector<EventoEmitido> eventos() const;
+
+ private:
+  mutable std::mutex m_;
+  std::vector<EventoEmitido> eventos_;
+};
+
+// A clock that only moves when told to, or when someone sleeps on it.
+class RelojFalso : public Reloj {
+ public:
+  explicit RelojFalso(std::int64_t inicio_ms = 1'700'000'000'000) : ahora_(inicio_ms) {}
+  std::int64_t ahora_ms() const override;
+  std::int64_t monotono_ms() const override;
+  void dormir(std::chrono::milliseconds duracion) override;
+  void avanzar(std::chrono::milliseconds duracion);
+  std::vector<std::int64_t> suenos() const;
+
+ private:
+  mutable std::mutex m_;
+  std::int64_t ahora_;
+  std::vector<std::int64_t> suenos_;
+};
+
+// Writes `contenido` to `ruta`, replacing it; fails the test on error.
+void escribir_archivo(const std::filesystem::path& ruta, std::string_view contenido);
+std::string leer_archivo(const std::filesystem::path& ruta);
+
+// Runs a shell command line and returns its standard output (tests only).
+std::string salida_de(const std::string& linea);
+
+}  // namespace apoyo

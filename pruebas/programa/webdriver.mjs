@@ -1,0 +1,121 @@
+// A small WebDriver client for driving the program's real window through
+// WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
+import { spawn, spawnSync } from "node:child_process";
+import { createServer } from "node:net";
+
+export async function puertoLibre() {
+  return new Promise((resolve, reject) => {
+    const s = createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+    s.on("error", reject);
+  });
+}
+
+async function esperar(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+export class Sesion {
+  constructor(base, id, conductor) {
+    this.base = base;
+    this.id = id;
+    this.conductor = conductor;
+  }
+
+  async pedir(metodo, ruta, cuerpo) {
+    const r = await fetch(`${this.base}/session/${this.id}${ruta}`, {
+      method: metodo,
+      headers: { "Content-Type": "application/json" },
+      body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo),
+    });
+    const datos = await r.json();
+    if (!r.ok) throw new Error(`${ruta}: ${JSON.stringify(datos.value)}`);
+    return datos.value;
+  }
+
+  guion(texto, ...args) {
+    return this.pedir("POST", "/execute/sync", { script: texto, args });
+  }
+
+  // Runs a host command from inside the page: {valor} or {error}.
+  invocar(nombre, args = {}) {
+    return this.pedir("POST", "/execute/async", {
+      script: `const fin = arguments[2];
+        window.__MORVASTA_INTERNOS__.invocar(arguments[0], arguments[1]).then(
+          (valor) => fin({ valor }), (error) => fin({ error }));`,
+      args: [nombre, args],
+    });
+  }
+
+  ventana(operacion) {
+    return this.pedir("POST", "/execute/async", {
+      script: `const fin = arguments[1];
+        window.__MORVASTA_INTERNOS__.ventana(arguments[0]).then(
+          () => fin({ valor: null }), (error) => fin({ error }));`,
+      args: [operacion],
+    });
+  }
+
+  async esperarA(condicion, limiteMs = 20000) {
+    const fin = Date.now() + limiteMs;
+    for (;;) {
+      const v = await this.guion(`return (${condicion})()`);
+      if (v) return v;
+      if (Date.now() > fin) throw new Error(`no se cumplió: ${condicion}`);
+      await esperar(100);
+    }
+  }
+
+  // A picture of the window for review, taken from the X display
+  // (WebKitGTK's own snapshot hangs under Xvfb).
+  async captura(archivo) {
+    const r = await this.pedir("GET", "/window/rect");
+    const recorte = `${r.width}x${r.height}+${r.x}+${r.y}`;
+    const hecho = spawnSync("import", ["-window", "root", "-crop", recorte, archivo]);
+    if (hecho.status !== 0) throw new Error(`import: ${hecho.stderr}`);
+  }
+
+  async cerrar() {
+    try {
+      await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
+    } finally {
+      this.conductor.kill();
+    }
+  }
+}
+
+// Starts WebKitWebDriver and the program under it; `entorno` goes to both.
+export async function abrirPrograma(programa, entorno = {}) {
+  if (!process.env.DISPLAY) throw new Error("window tests need a display (Xvfb)");
+  const puerto = await puertoLibre();
+  const conductor = spawn("WebKitWebDriver", [`--port=${puerto}`], {
+    env: { ...process.env, ...entorno },
+    stdio: "ignore",
+  });
+  const base = `http://127.0.0.1:${puerto}`;
+  for (let i = 0; ; i++) {
+    try {
+      await fetch(`${base}/status`);
+      break;
+    } catch (e) {
+      if (i > 100) throw e;
+      await esperar(50);
+    }
+  }
+  const r = await fetch(`${base}/session`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: programa, args: ["--automation"] } } },
+    }),
+  });
+  const datos = await r.json();
+  if (!datos.value || !datos.value.sessionId) {
+    conductor.kill();
+    throw new Error(`no session: ${JSON.stringify(datos)}`);
+  }
+  return new Sesion(base, datos.value.sessionId, conductor);
+}

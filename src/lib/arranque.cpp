@@ -1,0 +1,25 @@
+#include "lib.hpp"
+
+namespace {
+void correr(const std::function<void()>& paso) {
+  if (paso) paso();
+}
+}  // namespace
+
+PasosDeArranque pasos_del_programa(Entorno&) {
+  // The journal and the device watcher add their steps as they are built.
+  return {};
+}
+
+void arranque_app(std::string_view credencial, const PasosDeArranque& pasos) {
+  if (!recortar(credencial).empty()) {
+    correr(pasos.preparar_aviso_de_envio);
+    correr(pasos.calcular_info_programa);
+    correr(pasos.anotar_arranque);
+    correr(pasos.instalar_gancho_de_fallo);
+    correr(pasos.iniciar_envio_del_diario);
+  } else {
+    DIARIO_ACTIVO.store(false);
+  }
+  correr(pasos.iniciar_vigilante);
+}

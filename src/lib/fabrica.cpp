@@ -1,0 +1,22 @@
+#include "ajustes_compilacion.hpp"
+#include "lib.hpp"
+#include "plataforma.hpp"
+
+Fabrica fabrica_del_programa(bool automatizacion) {
+  Fabrica f;
+  f.construir_contexto = contexto_generado;
+  f.construir_aplicacion = [automatizacion](ventana::Contexto contexto, ventana::Ganchos ganchos) {
+    ventana::Opciones opciones;
+    if (auto local = plataforma::carpeta_local()) opciones.carpeta_datos = *local / "webview";
+    opciones.automatizacion = automatizacion;
+    return ventana::construir(std::move(contexto), std::move(ganchos), std::move(opciones));
+  };
+  f.mostrar_error = plataforma::mostrar_error;
+  f.arranque = [](Entorno& entorno) {
+    arranque_app(ajustes::CREDENCIAL_DIARIO, pasos_del_programa(entorno));
+  };
+  f.manejar = [](Entorno& entorno, Llamada llamada) {
+    return despachar_invocacion(entorno, ejecutor_del_proceso(), tabla_de_comandos(), std::move(llamada));
+  };
+  return f;
+}

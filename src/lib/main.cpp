@@ -1,0 +1,24 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "lib.hpp"
+
+int main(int argc, char** argv) {
+  // A peer closing a socket must not kill the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  bool automatizacion = false;
+#ifdef MORVASTA_PRUEBAS
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--automation") automatizacion = true;
+#else
+  (void)argc;
+  (void)argv;
+#endif
+  int codigo = ejecutar(fabrica_del_programa(automatizacion));
+  // Nothing of ours runs at exit: background threads may still be working,
+  // and static destructors must not race them.
+  std::fflush(nullptr);
+  std::_Exit(codigo);
+}

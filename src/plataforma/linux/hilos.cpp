@@ -1,0 +1,33 @@
+#include <pthread.h>
+
+#include <cstring>
+
+#include "plataforma.hpp"
+
+namespace plataforma {
+
+Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos) {
+  struct Paquete {
+    void (*trabajo)(void*);
+    void* datos;
+  } paquete{trabajo, datos};
+  pthread_attr_t atributos;
+  pthread_attr_init(&atributos);
+  int error = pthread_attr_setstacksize(&atributos, pila);
+  pthread_t hilo;
+  if (error == 0)
+    error = pthread_create(
+        &hilo, &atributos,
+        [](void* p) -> void* {
+          auto* k = static_cast<Paquete*>(p);
+          k->trabajo(k->datos);
+          return nullptr;
+        },
+        &paquete);
+  pthread_attr_destroy(&atributos);
+  if (error != 0) return fallo(std::strerror(error));
+  pthread_join(hilo, nullptr);
+  return {};
+}
+
+}  // namespace plataforma

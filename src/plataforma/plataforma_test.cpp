@@ -1,0 +1,116 @@
+#include "plataforma.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "apoyo.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Carpetas, SiguenLasVariablesXdgYSeCrean) {
+  apoyo::HogarTemporal hogar;
+  auto config = plataforma::carpeta_configuracion();
+  auto local = plataforma::carpeta_local();
+  ASSERT_TRUE(config && local);
+  EXPECT_EQ(*config, hogar.ruta() / "config" / "work.brenik.morvasta");
+  EXPECT_EQ(*local, hogar.ruta() / "datos" / "work.brenik.morvasta");
+  EXPECT_TRUE(fs::is_directory(*config));
+  EXPECT_TRUE(fs::is_directory(*local));
+}
+
+TEST(Carpetas, VariableRelativaSeIgnoraYSinHogarFalla) {
+  apoyo::HogarTemporal hogar;
+  {
+    apoyo::VariableDeEntorno relativa("XDG_CONFIG_HOME", "relativa");
+    auto config = plataforma::carpeta_configuracion();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(*config, hogar.ruta() / ".config" / "work.brenik.morvasta");
+  }
+  apoyo::VariableDeEntorno sin_home("HOME", std::nullopt);
+  apoyo::VariableDeEntorno sin_xdg("XDG_DATA_HOME", std::nullopt);
+  EXPECT_FALSE(plataforma::carpeta_local());
+}
+
+TEST(Recursos, JuntoAlEjecutableNuncaLaCarpetaActual) {
+  fs::path exe = plataforma::ruta_ejecutable();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe.filename(), "plataforma_test");
+  EXPECT_EQ(plataforma::carpeta_recursos(), exe.parent_path() / "recursos");
+}
+
+TEST(Aleatorio, LlenaYCambia) {
+  std::array<std::byte, 32> a{}, b{};
+  ASSERT_TRUE(plataforma::bytes_aleatorios(a));
+  ASSERT_TRUE(plataforma::bytes_aleatorios(b));
+  EXPECT_NE(a, b);
+}
+
+// Waits for a file the child writes; the launcher does not wait itself.
+std::string esperar_archivo(const fs::path& ruta) {
+  for (int i = 0; i < 500 && !fs::exists(ruta); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return apoyo::leer_archivo(ruta);
+}
+
+TEST(Lanzar, CadaArgumentoLlegaIntactoSinShell) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path salida = tmp.ruta() / "argv";
+  // The recorder prints each argument on its own line.
+  fs::path grabador = tmp.ruta() / "grabador";
+  apoyo::escribir_archivo(grabador, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SALIDA\"\n");
+  fs::permissions(grabador, fs::perms::owner_all);
+  apoyo::VariableDeEntorno var("SALIDA", salida.string());
+  std::vector<std::string> args = {"https://x.example/?a=1&b=2", "$(touch /tmp/nunca)", "a;b", "con espacio", "*"};
+  ASSERT_TRUE(plataforma::lanzar_programa(grabador.string(), args));
+  EXPECT_EQ(esperar_archivo(salida),
+            "https://x.example/?a=1&b=2\n$(touch /tmp/nunca)\na;b\ncon espacio\n*\n");
+}
+
+TEST(Lanzar, ElHijoSoloHeredaLosTresFlujos) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path salida = tmp.ruta() / "fds";
+  int abierto = open("/dev/null", O_RDONLY);  // deliberately inheritable
+  ASSERT_GE(abierto, 0);
+  ASSERT_TRUE(plataforma::lanzar_programa(
+      "/bin/sh", {"-c", "ls /proc/$$/fd > " + salida.string() + ".tmp; mv " + salida.string() +
+                            ".tmp " + salida.string()}));
+  std::string fds = esperar_archivo(salida);
+  close(abierto);
+  // 0, 1, 2 and the descriptor ls itself opens on the listed folder, at most.
+  EXPECT_EQ(fds.find(std::to_string(abierto) + "\n"), std::string::npos) << fds;
+}
+
+TEST(Lanzar, ProgramaInexistenteFalla) {
+  EXPECT_FALSE(plataforma::lanzar_programa("/no/existe/programa", {}));
+  EXPECT_FALSE(plataforma::lanzar_programa("morvasta-programa-que-no-existe", {}));
+}
+
+}  // namespace
+
+namespace {
+
+void medir_pila(void* datos) {
+  pthread_attr_t atributos;
+  pthread_getattr_np(pthread_self(), &atributos);
+  pthread_attr_getstacksize(&atributos, static_cast<std::size_t*>(datos));
+  pthread_attr_destroy(&atributos);
+}
+
+TEST(Hilo, CorreConLaPilaPedidaYEspera) {
+  std::size_t pila = 0;
+  ASSERT_TRUE(plataforma::correr_en_hilo(8u << 20, medir_pila, &pila));
+  EXPECT_EQ(pila, 8u << 20);
+  ASSERT_TRUE(plataforma::correr_en_hilo(1u << 20, medir_pila, &pila));
+  EXPECT_EQ(pila, 1u << 20);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Windows implementations; compiled only in Windows builds.
+#ifdef _WIN32
+#include <windows.h>
+#include <bcrypt.h>
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "plataforma.hpp"
+
+namespace fs = std::filesystem;
+
+namespace plataforma {
+namespace {
+
+std::wstring a_utf16(std::string_view t) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
+  std::wstring w(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
+  return w;
+}
+
+Resultado<fs::path> conocida(REFKNOWNFOLDERID id) {
+  PWSTR ruta = nullptr;
+  if (FAILED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &ruta)))
+    return fallo("No se encontró la carpeta del usuario.");
+  fs::path carpeta = fs::path(ruta) / ID_APLICACION;
+  CoTaskMemFree(ruta);
+  std::error_code ec;
+  fs::create_directories(carpeta, ec);
+  if (ec) return fallo("No se pudo crear la carpeta " + carpeta.string());
+  return carpeta;
+}
+
+// One argument as the C runtime splits a command line back (quotes and
+// the backslashes before them escaped), so it arrives unchanged.
+std::wstring citar(const std::wstring& a) {
+  if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos) return a;
+  std::wstring s = L"\"";
+  for (auto it = a.begin();; ++it) {
+    std::size_t barras = 0;
+    while (it != a.end() && *it == L'\\') { ++it; ++barras; }
+    if (it == a.end()) { s.append(barras * 2, L'\\'); break; }
+    if (*it == L'"') { s.append(barras * 2 + 1, L'\\'); s.push_back(L'"'); }
+    else { s.append(barras, L'\\'); s.push_back(*it); }
+  }
+  s.push_back(L'"');
+  return s;
+}
+
+}  // namespace
+
+Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
+Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
+
+fs::path ruta_ejecutable() {
+  wchar_t ruta[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
+  return n == 0 || n == MAX_PATH ? fs::path() : fs::path(ruta);
+}
+
+fs::path carpeta_recursos() {
+  fs::path exe = ruta_ejecutable();
+  return exe.empty() ? fs::path() : exe.parent_path() / "recursos";
+}
+
+Resultado<void> bytes_aleatorios(std::span<std::byte> destino) {
+  if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(destino.data()),
+                      static_cast<ULONG>(destino.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
+    return fallo("El sistema no entregó números aleatorios.");
+  return {};
+}
+
+void mostrar_error(std::string_view texto) {
+  MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
+}
+
+Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
+  std::wstring linea = citar(a_utf16(programa));
+  for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, linea.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &si, &pi))
+    return fallo("No se pudo iniciar " + programa);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return {};
+}
+
+}  // namespace plataforma
+#endif
+
+#ifdef _WIN32
+namespace plataforma {
+
+Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos) {
+  struct Paquete {
+    void (*trabajo)(void*);
+    void* datos;
+  } paquete{trabajo, datos};
+  HANDLE hilo = CreateThread(
+      nullptr, pila,
+      [](LPVOID p) -> DWORD {
+        auto* k = static_cast<Paquete*>(p);
+        k->trabajo(k->datos);
+        return 0;
+      },
+      &paquete, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!hilo) return fallo("No se pudo crear el hilo.");
+  WaitForSingleObject(hilo, INFINITE);
+  CloseHandle(hilo);
+  return {};
+}
+
+}  // namespace plataforma
+#endif

@@ -1,0 +1,184 @@
+#include <cstring>
+
+#include "aplicacion_gtk.hpp"
+#include "puente_js.hpp"
+
+namespace ventana {
+namespace detalle {
+
+bool es_del_origen(const char* uri) {
+  if (!uri) return false;
+  std::string_view u(uri);
+  return u.starts_with(ORIGEN) && u.size() > ORIGEN.size() && u[ORIGEN.size()] == '/';
+}
+
+namespace {
+
+// Only the page's own origin may be shown, in any frame; new windows never.
+gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo,
+                 gpointer) {
+  switch (tipo) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitNavigationAction* accion = webkit_navigation_policy_decision_get_navigation_action(nav);
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(accion));
+      if (es_del_origen(uri)) webkit_policy_decision_use(decision);
+      else webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* crear_ventana_nueva(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void al_cambiar_titulo(WebKitWebView* vista, GParamSpec*, gpointer ventana) {
+  const char* titulo = webkit_web_view_get_title(vista);
+  if (titulo && *titulo) gtk_window_set_title(GTK_WINDOW(ventana), titulo);
+}
+
+gboolean al_pulsar(GtkWidget*, GdkEventButton* evento, gpointer datos) {
+  auto* app = static_cast<AplicacionGtk*>(datos);
+  if (evento->type == GDK_BUTTON_PRESS)
+    app->pulsacion = {evento->button, static_cast<gint>(evento->x_root),
+                      static_cast<gint>(evento->y_root), evento->time};
+  return FALSE;  // the page still gets the press
+}
+
+WebKitWebView* vista_para_automatizacion(WebKitAutomationSession*, gpointer datos) {
+  return static_cast<AplicacionGtk*>(datos)->vista;
+}
+
+void al_empezar_automatizacion(WebKitWebContext*, WebKitAutomationSession* sesion, gpointer datos) {
+  auto* app = static_cast<AplicacionGtk*>(datos);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->contexto.producto.c_str());
+  webkit_automation_session_set_application_info(sesion, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(sesion, "create-web-view", G_CALLBACK(vista_para_automatizacion), app);
+}
+
+void aplicar_icono(GtkWindow* ventana, std::span<const std::uint8_t> rgba) {
+  if (rgba.size() != 32 * 32 * 4) return;
+  GdkPixbuf* icono = gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32,
+                                              32 * 4, nullptr, nullptr);
+  gtk_window_set_icon(ventana, icono);
+  g_object_unref(icono);
+}
+
+// Frameless yet resizable from its edges: an empty client-side title bar
+// makes GTK draw no title but keep its own resize borders (a window with
+// decorations switched off has no edges to grab).
+void quitar_barra_del_sistema(GtkWindow* ventana) {
+  GtkWidget* vacia = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  gtk_widget_set_no_show_all(vacia, TRUE);  // kept hidden: no title bar is drawn
+  gtk_window_set_titlebar(ventana, vacia);
+}
+
+WebKitWebContext* crear_contexto_web(AplicacionGtk& app) {
+  // Website data lives in a fixed folder so local storage survives
+  // restarts; without one it is kept in memory only.
+  const auto& datos = app.opciones.carpeta_datos;
+  WebKitWebsiteDataManager* gestor =
+      datos.empty() ? webkit_website_data_manager_new_ephemeral()
+                    : webkit_website_data_manager_new("base-data-directory", (datos / "datos").c_str(),
+                                                      "base-cache-directory", (datos / "cache").c_str(),
+                                                      nullptr);
+  WebKitWebContext* contexto = webkit_web_context_new_with_website_data_manager(gestor);
+  g_object_unref(gestor);
+  webkit_web_context_register_uri_scheme(contexto, "morvasta", servir_activo, &app, nullptr);
+  WebKitSecurityManager* seguridad = webkit_web_context_get_security_manager(contexto);
+  webkit_security_manager_register_uri_scheme_as_secure(seguridad, "morvasta");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(seguridad, "morvasta");
+  if (app.opciones.automatizacion) {
+    webkit_web_context_set_automation_allowed(contexto, TRUE);
+    g_signal_connect(contexto, "automation-started", G_CALLBACK(al_empezar_automatizacion), &app);
+  }
+  return contexto;
+}
+
+WebKitWebView* crear_vista(AplicacionGtk& app) {
+  WebKitUserContentManager* contenido = webkit_user_content_manager_new();
+  std::string puente(PUENTE_JS);
+  WebKitUserScript* guion = webkit_user_script_new(
+      puente.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenido, guion);
+  webkit_user_script_unref(guion);
+  conectar_puente(app, contenido);
+
+  auto* vista = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", app.contexto_web, "user-content-manager", contenido,
+      "is-controlled-by-automation", app.opciones.automatizacion ? TRUE : FALSE, nullptr));
+  g_object_unref(contenido);
+
+  WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
+  webkit_settings_set_enable_developer_extras(ajustes, app.contexto.herramientas_desarrollo);
+  webkit_settings_set_allow_file_access_from_file_urls(ajustes, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(ajustes, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
+
+  g_signal_connect(vista, "decide-policy", G_CALLBACK(decidir), &app);
+  g_signal_connect(vista, "create", G_CALLBACK(crear_ventana_nueva), &app);
+  g_signal_connect(vista, "button-press-event", G_CALLBACK(al_pulsar), &app);
+  return vista;
+}
+
+GtkWidget* crear_ventana(AplicacionGtk& app) {
+  const AjustesDeVentana& a = app.contexto.ventana;
+  GtkWidget* ventana = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* w = GTK_WINDOW(ventana);
+  gtk_window_set_title(w, a.titulo.c_str());
+  gtk_window_set_default_size(w, a.ancho, a.alto);
+  GdkGeometry geometria{};
+  geometria.min_width = a.ancho_minimo;
+  geometria.min_height = a.alto_minimo;
+  gtk_window_set_geometry_hints(w, nullptr, &geometria, GDK_HINT_MIN_SIZE);
+  if (a.centrada) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(w, a.redimensionable);
+  gtk_window_set_role(w, a.etiqueta.c_str());
+  aplicar_icono(w, app.contexto.icono_rgba);
+  quitar_barra_del_sistema(w);
+  g_signal_connect(ventana, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  return ventana;
+}
+
+gboolean avisar_lista(gpointer datos) {
+  auto* app = static_cast<AplicacionGtk*>(datos);
+  if (app->ganchos.al_estar_lista) app->ganchos.al_estar_lista(*app);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int AplicacionGtk::correr() {
+  gtk_widget_show_all(ventana);
+  std::string inicio = std::string(ORIGEN) + "/" + contexto.ventana.url;
+  webkit_web_view_load_uri(vista, inicio.c_str());
+  g_idle_add(avisar_lista, this);
+  gtk_main();
+  return 0;
+}
+
+}  // namespace detalle
+
+Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganchos, Opciones opciones) {
+  if (!gtk_init_check(nullptr, nullptr))
+    return fallo("No se pudo abrir la pantalla: no hay una sesión gráfica disponible (DISPLAY).");
+  auto app = std::make_unique<detalle::AplicacionGtk>(std::move(contexto), std::move(ganchos),
+                                                      std::move(opciones));
+  app->contexto_web = detalle::crear_contexto_web(*app);
+  app->vista = detalle::crear_vista(*app);
+  if (!app->vista) return fallo("No se pudo crear la vista web de WebKitGTK.");
+  app->ventana = detalle::crear_ventana(*app);
+  gtk_container_add(GTK_CONTAINER(app->ventana), GTK_WIDGET(app->vista));
+  // The page names the window: the page cannot set the title itself.
+  g_signal_connect(app->vista, "notify::title", G_CALLBACK(detalle::al_cambiar_titulo), app->ventana);
+  return std::unique_ptr<Aplicacion>(std::move(app));
+}
+
+}  // namespace ventana

@@ -1,0 +1,43 @@
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "ventana.hpp"
+
+namespace ventana::detalle {
+
+// The last mouse press on the page, for starting a window drag.
+struct UltimaPulsacion {
+  guint boton = 0;
+  gint x = 0, y = 0;
+  guint32 tiempo = 0;
+};
+
+class AplicacionGtk final : public Aplicacion, public Entorno {
+ public:
+  AplicacionGtk(Contexto contexto, Ganchos ganchos, Opciones opciones)
+      : contexto(std::move(contexto)), ganchos(std::move(ganchos)), opciones(std::move(opciones)) {}
+
+  int correr() override;
+  Entorno& entorno() override { return *this; }
+  void emitir(std::string_view evento, const registro& datos) override;
+
+  Contexto contexto;
+  Ganchos ganchos;
+  Opciones opciones;
+  GtkWidget* ventana = nullptr;
+  WebKitWebView* vista = nullptr;
+  WebKitWebContext* contexto_web = nullptr;
+  UltimaPulsacion pulsacion;
+};
+
+// Serves one request of the morvasta scheme from the asset table.
+void servir_activo(WebKitURISchemeRequest* pedido, gpointer aplicacion);
+
+// Connects the page's message handler (calls, window operations).
+void conectar_puente(AplicacionGtk& app, WebKitUserContentManager* contenido);
+
+// Whether a URI belongs to the page's own origin.
+bool es_del_origen(const char* uri);
+
+}  // namespace ventana::detalle

@@ -1,0 +1,168 @@
+#include <atomic>
+#include <memory>
+
+#include "aplicacion_gtk.hpp"
+
+namespace ventana::detalle {
+namespace {
+
+// Page messages are capped: the largest legitimate one (a portfolio import
+// body) is far below this.
+constexpr std::size_t MENSAJE_MAXIMO = 32u << 20;
+
+// One pending reply. Replies and JS values may only be touched on the main
+// thread, so `enviar` carries the envelope there; the first answer wins.
+struct Respuesta {
+  WebKitScriptMessageReply* reply;
+  JSCContext* contexto;
+  std::atomic<bool> hecha{false};
+
+  Respuesta(WebKitScriptMessageReply* r, JSCContext* c)
+      : reply(webkit_script_message_reply_ref(r)), contexto(JSC_CONTEXT(g_object_ref(c))) {}
+
+  void enviar(const Resultado<registro>& resultado) {
+    if (hecha.exchange(true)) return;
+    registro sobre;
+    sobre["ok"] = resultado.has_value();
+    if (resultado) sobre["valor"] = *resultado;
+    else sobre["error"] = resultado.error();
+    struct Envio {
+      WebKitScriptMessageReply* reply;
+      JSCContext* contexto;
+      std::string texto;
+    };
+    auto* envio = new Envio{webkit_script_message_reply_ref(reply),
+                            JSC_CONTEXT(g_object_ref(contexto)), volcar(sobre)};
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer p) -> gboolean {
+          auto* e = static_cast<Envio*>(p);
+          JSCValue* valor = jsc_value_new_string(e->contexto, e->texto.c_str());
+          webkit_script_message_reply_return_value(e->reply, valor);
+          g_object_unref(valor);
+          webkit_script_message_reply_unref(e->reply);
+          g_object_unref(e->contexto);
+          delete e;
+          return G_SOURCE_REMOVE;
+        },
+        envio);
+  }
+
+  // The last owner may be a worker thread; the references are dropped on
+  // the main thread, where WebKit expects them.
+  ~Respuesta() {
+    struct Soltar {
+      WebKitScriptMessageReply* reply;
+      JSCContext* contexto;
+    };
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer p) -> gboolean {
+          auto* s = static_cast<Soltar*>(p);
+          webkit_script_message_reply_unref(s->reply);
+          g_object_unref(s->contexto);
+          delete s;
+          return G_SOURCE_REMOVE;
+        },
+        new Soltar{reply, contexto});
+  }
+};
+
+Resultado<registro> operar_ventana(AplicacionGtk& app, const std::string& accion) {
+  GtkWindow* w = GTK_WINDOW(app.ventana);
+  if (accion == "minimizar") {
+    gtk_window_iconify(w);
+  } else if (accion == "alternarMaximizado") {
+    if (gtk_window_is_maximized(w)) gtk_window_unmaximize(w);
+    else gtk_window_maximize(w);
+  } else if (accion == "cerrar") {
+    gtk_window_close(w);
+  } else if (accion == "arrastrar") {
+    const UltimaPulsacion& p = app.pulsacion;
+    if (p.boton != 0) gtk_window_begin_move_drag(w, static_cast<gint>(p.boton), p.x, p.y, p.tiempo);
+  } else {
+    return fallo("operación de ventana no permitida: " + utf8_con_reemplazo(accion.substr(0, 64)));
+  }
+  return registro(nullptr);
+}
+
+void atender(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, const json& mensaje) {
+  const std::string op = mensaje.value("op", "");
+  if (op == "ventana") {
+    auto accion = mensaje.find("accion");
+    respuesta->enviar(accion != mensaje.end() && accion->is_string()
+                          ? operar_ventana(app, accion->get<std::string>())
+                          : fallo("operación de ventana no permitida"));
+    return;
+  }
+  if (op != "invocar" || !mensaje.contains("nombre") || !mensaje["nombre"].is_string()) {
+    respuesta->enviar(fallo("mensaje no reconocido"));
+    return;
+  }
+  std::string nombre = mensaje["nombre"].get<std::string>();
+  Llamada llamada{nombre, mensaje.value("args", json::object()),
+                  [respuesta](Resultado<registro> r) { respuesta->enviar(r); }};
+  if (!app.ganchos.manejar || !app.ganchos.manejar(app, std::move(llamada)))
+    respuesta->enviar(fallo(app.ganchos.rechazo ? app.ganchos.rechazo(nombre)
+                                                : "comando desconocido"));
+}
+
+gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* reply,
+                    gpointer datos) {
+  auto* app = static_cast<AplicacionGtk*>(datos);
+  auto respuesta = std::make_shared<Respuesta>(reply, jsc_value_get_context(valor));
+  // Calls are taken only while the view shows our own page.
+  if (!es_del_origen(webkit_web_view_get_uri(app->vista))) {
+    respuesta->enviar(fallo("origen no permitido"));
+    return TRUE;
+  }
+  if (!jsc_value_is_string(valor)) {
+    respuesta->enviar(fallo("mensaje no reconocido"));
+    return TRUE;
+  }
+  gchar* texto = jsc_value_to_string(valor);
+  std::string_view vista_texto(texto);
+  std::optional<json> mensaje;
+  if (vista_texto.size() <= MENSAJE_MAXIMO) mensaje = leer_json(vista_texto);
+  g_free(texto);
+  if (!mensaje || !mensaje->is_object()) {
+    respuesta->enviar(fallo("mensaje ilegible o demasiado grande"));
+    return TRUE;
+  }
+  atender(*app, respuesta, *mensaje);
+  return TRUE;
+}
+
+}  // namespace
+
+void conectar_puente(AplicacionGtk& app, WebKitUserContentManager* contenido) {
+  webkit_user_content_manager_register_script_message_handler_with_reply(contenido, "morvasta", nullptr);
+  g_signal_connect(contenido, "script-message-with-reply-received::morvasta", G_CALLBACK(al_recibir), &app);
+}
+
+void AplicacionGtk::emitir(std::string_view evento, const registro& datos) {
+  struct Evento {
+    AplicacionGtk* app;
+    std::string nombre;
+    std::string texto;
+  };
+  auto* e = new Evento{this, std::string(evento), volcar(datos)};
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer p) -> gboolean {
+        std::unique_ptr<Evento> e(static_cast<Evento*>(p));
+        // The payload travels as a string argument and is parsed by the
+        // page: phone-supplied text never becomes script source.
+        GVariantDict argumentos;
+        g_variant_dict_init(&argumentos, nullptr);
+        g_variant_dict_insert(&argumentos, "n", "s", e->nombre.c_str());
+        g_variant_dict_insert(&argumentos, "d", "s", e->texto.c_str());
+        webkit_web_view_call_async_javascript_function(
+            e->app->vista, "window.__MORVASTA_INTERNOS__.__emitir(n, d)", -1,
+            g_variant_dict_end(&argumentos), nullptr, nullptr, nullptr, nullptr, nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      e);
+}
+
+}  // namespace ventana::detalle
