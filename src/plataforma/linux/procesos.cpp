@@ -39,4 +39,9 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   return {};
 }
 
+Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo) {
+  // No file manager call selects a file everywhere; opening its folder does.
+  return lanzar_programa("xdg-open", {archivo.parent_path().string()});
+}
+
 }  // namespace plataforma

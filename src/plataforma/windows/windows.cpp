@@ -5,13 +5,28 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <WebView2.h>
 
 #include "plataforma.hpp"
+#include "utf8.hpp"
 
 namespace fs = std::filesystem;
 
 namespace plataforma {
 namespace {
+
+std::string a_utf8(std::wstring_view w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string t(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
+  return t;
+}
+
+std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
+  wchar_t ruta[MAX_PATH];
+  UINT n = consultar(ruta, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+}
 
 std::wstring a_utf16(std::string_view t) {
   int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
@@ -86,6 +101,93 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return {};
+}
+
+Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
+  // By its full path: a bare name would be looked up in the program's and
+  // the current folder first.
+  std::wstring windows = carpeta_del_sistema(GetWindowsDirectoryW);
+  if (windows.empty()) return fallo("No se encontró la carpeta de Windows.");
+  return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
+}
+
+std::optional<std::string> descripcion_del_sistema() {
+  std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+  if (sistema.empty()) return std::nullopt;
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  HANDLE leer = nullptr, escribir = nullptr;
+  if (!CreatePipe(&leer, &escribir, &sa, 0)) return std::nullopt;
+  SetHandleInformation(leer, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW si{sizeof(si)};
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = escribir;
+  PROCESS_INFORMATION pi{};
+  std::wstring linea = L"\"" + sistema + L"\\cmd.exe\" /c ver";
+  BOOL ok = CreateProcessW(nullptr, linea.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                           nullptr, &si, &pi);
+  CloseHandle(escribir);
+  std::string salida;
+  if (ok) {
+    char buf[512];
+    DWORD n = 0;
+    while (ReadFile(leer, buf, sizeof buf, &n, nullptr) && n > 0) salida.append(buf, n);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(leer);
+  if (!ok) return std::nullopt;
+  // cmd writes in the console's OEM code page ("Versión" on Spanish systems).
+  int n = MultiByteToWideChar(CP_OEMCP, 0, salida.data(), static_cast<int>(salida.size()), nullptr, 0);
+  std::wstring ancho(n, L'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, salida.data(), static_cast<int>(salida.size()), ancho.data(), n);
+  std::string texto(recortar(a_utf8(ancho)));
+  if (texto.empty()) return std::nullopt;
+  return texto;
+}
+
+std::optional<std::string> version_del_webview() {
+  LPWSTR version = nullptr;
+  if (FAILED(GetAvailableCoreWebView2BrowserVersionString(nullptr, &version)) || !version)
+    return std::nullopt;
+  std::string texto = a_utf8(version);
+  CoTaskMemFree(version);
+  return texto;
+}
+
+Resultado<void> reemplazar_archivo(const fs::path& destino, std::string_view contenido,
+                                   const fs::path& temporal) {
+  HANDLE h = CreateFileW(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fallo("No se pudo escribir " + temporal.string());
+  DWORD escrito = 0;
+  bool ok = WriteFile(h, contenido.data(), static_cast<DWORD>(contenido.size()), &escrito, nullptr) &&
+            escrito == contenido.size() && FlushFileBuffers(h);
+  CloseHandle(h);
+  if (ok) ok = MoveFileExW(temporal.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    DeleteFileW(temporal.c_str());
+    return fallo("No se pudo reemplazar " + destino.string());
+  }
+  return {};
+}
+
+CerrojoDeArchivo::CerrojoDeArchivo(const fs::path& ruta) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED ov{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov)) {
+    CloseHandle(h);
+    return;
+  }
+  manija_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+CerrojoDeArchivo::~CerrojoDeArchivo() {
+  // Closing the handle releases the lock.
+  if (manija_ != -1) CloseHandle(reinterpret_cast<HANDLE>(manija_));
 }
 
 }  // namespace plataforma
