@@ -10,15 +10,23 @@ namespace {
 // The id goes into every journal batch; a file larger than this is not one.
 constexpr std::uintmax_t TOPE_ID = 64;
 
-std::optional<std::string> id_guardado(const fs::path& ruta) {
+// What the file holds: a usable id, nothing (no file), or something that
+// is not an id (blank, oversized, not text).
+struct Guardado {
+  bool existe = false;
+  std::optional<std::string> id;
+};
+
+Guardado id_guardado(const fs::path& ruta) {
   std::error_code ec;
   auto tamano = fs::file_size(ruta, ec);
-  if (ec || tamano > TOPE_ID) return std::nullopt;
+  if (ec) return {};
+  if (tamano > TOPE_ID) return {true, std::nullopt};
   auto bytes = leer_entero(ruta);
-  if (!bytes || !utf8_valido(*bytes)) return std::nullopt;
+  if (!bytes || !utf8_valido(*bytes)) return {true, std::nullopt};
   std::string id(recortar(*bytes));
-  if (id.empty()) return std::nullopt;
-  return id;
+  if (id.empty()) return {true, std::nullopt};
+  return {true, id};
 }
 
 // Makes the file appear whole and only if it is still missing: written
@@ -40,8 +48,7 @@ std::string crear_id(const fs::path& ruta) {
   fs::create_hard_link(temporal, ruta, ec);
   if (ec && !fs::exists(ruta, ec)) fs::rename(temporal, ruta, ec);  // a volume without hard links
   fs::remove(temporal, ec);
-  if (auto ganador = id_guardado(ruta)) return *ganador;
-  return nuevo;
+  return id_guardado(ruta).id.value_or(nuevo);
 }
 
 InfoPrograma cargar_info_programa() {
@@ -78,9 +85,12 @@ const std::string& ID_DE_EJECUCION() {
 std::string id_de_instalacion(const Resultado<fs::path>& carpeta) {
   if (!carpeta) return "sin-identificar";
   fs::path ruta = *carpeta / "instalacion.txt";
-  if (auto id = id_guardado(ruta)) return *id;
+  Guardado guardado = id_guardado(ruta);
+  if (guardado.id) return *guardado.id;
+  // Removed only when seen to be unusable: a file that was missing may by
+  // now hold the id another process just made.
   std::error_code ec;
-  fs::remove(ruta, ec);  // missing, blank, oversized or not text: made anew
+  if (guardado.existe) fs::remove(ruta, ec);
   return crear_id(ruta);
 }
 

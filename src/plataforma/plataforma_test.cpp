@@ -114,3 +114,50 @@ TEST(Hilo, CorreConLaPilaPedidaYEspera) {
 }
 
 }  // namespace
+
+namespace {
+
+// util-linux's flock(1) is the other process.
+std::string quien_tiene(const fs::path& archivo) {
+  return apoyo::salida_de("flock -n '" + archivo.string() + "' -c 'echo libre' || echo tomado");
+}
+
+TEST(Cerrojo, OtroProcesoNoLoTomaHastaQueSeSuelta) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path archivo = tmp.ruta() / "x.lock";
+  {
+    plataforma::CerrojoDeArchivo cerrojo(archivo);
+    ASSERT_TRUE(cerrojo.tomado());
+    EXPECT_EQ(quien_tiene(archivo), "tomado\n");
+  }
+  EXPECT_EQ(quien_tiene(archivo), "libre\n");
+}
+
+TEST(Cerrojo, SinCarpetaNoTomaNada) {
+  apoyo::CarpetaTemporal tmp;
+  plataforma::CerrojoDeArchivo cerrojo(tmp.ruta() / "no" / "x.lock");
+  EXPECT_FALSE(cerrojo.tomado());
+}
+
+TEST(Reemplazar, ElNuevoContenidoEntraEntero) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path destino = tmp.ruta() / "a.ndjson";
+  fs::path temporal = tmp.ruta() / "a.ndjson.tmp";
+  apoyo::escribir_archivo(destino, "viejo\n");
+  ASSERT_TRUE(plataforma::reemplazar_archivo(destino, "nuevo\n", temporal));
+  EXPECT_EQ(apoyo::leer_archivo(destino), "nuevo\n");
+  EXPECT_FALSE(fs::exists(temporal));
+
+  auto r = plataforma::reemplazar_archivo(destino, "perdido", tmp.ruta() / "no" / "a.tmp");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "No such file or directory");
+  EXPECT_EQ(apoyo::leer_archivo(destino), "nuevo\n");
+}
+
+TEST(Sistema, DescripcionYVersionDelMotor) {
+  EXPECT_EQ(plataforma::descripcion_del_sistema(), std::string(recortar(apoyo::salida_de("uname -sr"))));
+  EXPECT_EQ(plataforma::version_del_webview(),
+            std::string(recortar(apoyo::salida_de("pkg-config --modversion webkit2gtk-4.1"))));
+}
+
+}  // namespace
