@@ -12,13 +12,6 @@ std::mutex CANDADO_BITACORA;
 
 constexpr std::string_view ARCHIVO = "morvasta-cable.log";
 
-void anexar(const fs::path& ruta, const std::string& linea) {
-  std::FILE* f = std::fopen(ruta.c_str(), "ab");
-  if (!f) return;
-  std::fwrite(linea.data(), 1, linea.size(), f);
-  std::fclose(f);
-}
-
 }  // namespace
 
 std::string marca_de_tiempo(std::int64_t ms_unix) {

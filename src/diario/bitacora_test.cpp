@@ -251,13 +251,6 @@ TEST(ComandosBitacora, RutaYLectura) {
   EXPECT_EQ(*leido, "dos\ntres");
 }
 
-// Waits for a file the started program writes; the command does not wait.
-std::string esperar_archivo(const fs::path& ruta) {
-  for (int i = 0; i < 500 && !fs::exists(ruta); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return apoyo::leer_archivo(ruta);
-}
-
 TEST(ComandosBitacora, AbrirMuestraLaCarpetaSinShell) {
   apoyo::CarpetaTemporal bin;
   fs::path salida = bin.ruta() / "argv";
@@ -270,7 +263,7 @@ TEST(ComandosBitacora, AbrirMuestraLaCarpetaSinShell) {
   auto r = cuerpo_abrir_bitacora(entorno, {});
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->is_null());
-  EXPECT_EQ(esperar_archivo(salida), "1|" + archivo_de_bitacora()->parent_path().string() + "|");
+  EXPECT_EQ(apoyo::esperar_archivo(salida), "1|" + archivo_de_bitacora()->parent_path().string() + "|");
 }
 
 TEST(ComandosBitacora, AbrirSinProgramaDiceQueNoPudo) {

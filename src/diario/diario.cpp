@@ -38,13 +38,6 @@ void recortar_pendiente(const fs::path& ruta) {
   (void)plataforma::reemplazar_archivo(ruta, nuevo, temporal);
 }
 
-void anexar(const fs::path& ruta, const std::string& linea) {
-  std::FILE* f = std::fopen(ruta.c_str(), "ab");
-  if (!f) return;
-  std::fwrite(linea.data(), 1, linea.size(), f);
-  std::fclose(f);
-}
-
 }  // namespace
 
 CerrojoDiario::CerrojoDiario(const fs::path& carpeta)

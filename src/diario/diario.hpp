@@ -77,6 +77,9 @@ std::vector<std::string_view> dividir_en_lineas(std::string_view texto);
 // The whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> leer_entero(const std::filesystem::path& ruta);
 
+// Appends to the file, creating it when missing; a failure is ignored.
+void anexar(const std::filesystem::path& ruta, std::string_view texto);
+
 struct ArgsDiarioRegistrar {
   std::string nivel;
   std::string evento;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -27,4 +28,11 @@ std::optional<std::string> leer_entero(const std::filesystem::path& ruta) {
   s << f.rdbuf();
   if (f.bad()) return std::nullopt;
   return std::move(s).str();
+}
+
+void anexar(const std::filesystem::path& ruta, std::string_view texto) {
+  std::FILE* f = std::fopen(ruta.c_str(), "ab");
+  if (!f) return;
+  std::fwrite(texto.data(), 1, texto.size(), f);
+  std::fclose(f);
 }
