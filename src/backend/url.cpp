@@ -99,6 +99,15 @@ class Analizador {
     return falla();
   }
 
+  // "?" starts the query and "#" the fragment; false for anything else.
+  bool abrir_consulta_o_fragmento(char32_t c) {
+    if (c == '?') url_.consulta = "";
+    else if (c == '#') url_.fragmento = "";
+    else return false;
+    estado_ = c == '?' ? Estado::consulta : Estado::fragmento;
+    return true;
+  }
+
   bool cambiar(Estado nuevo, bool retroceder) {
     estado_ = nuevo;
     if (retroceder) --p_;
@@ -168,14 +177,7 @@ class Analizador {
     copiar_autoridad_de_base();
     url_.segmentos = base_->segmentos;
     url_.consulta = base_->consulta;
-    if (c == '?') {
-      url_.consulta = "";
-      return cambiar(Estado::consulta, false);
-    }
-    if (c == '#') {
-      url_.fragmento = "";
-      return cambiar(Estado::fragmento, false);
-    }
+    if (abrir_consulta_o_fragmento(c)) return true;
     if (c == FIN) return true;
     url_.consulta.reset();
     acortar_ruta();
@@ -250,14 +252,7 @@ class Analizador {
 
   bool inicio_ruta(char32_t c) {
     if (url_.especial()) return cambiar(Estado::ruta, c != '/' && c != '\\');
-    if (c == '?') {
-      url_.consulta = "";
-      return cambiar(Estado::consulta, false);
-    }
-    if (c == '#') {
-      url_.fragmento = "";
-      return cambiar(Estado::fragmento, false);
-    }
+    if (abrir_consulta_o_fragmento(c)) return true;
     if (c != FIN) return cambiar(Estado::ruta, c != '/');
     return true;
   }
@@ -278,25 +273,12 @@ class Analizador {
       url_.segmentos.emplace_back(buffer_.begin(), buffer_.end());  // ASCII by now
     }
     buffer_.clear();
-    if (c == '?') {
-      url_.consulta = "";
-      estado_ = Estado::consulta;
-    } else if (c == '#') {
-      url_.fragmento = "";
-      estado_ = Estado::fragmento;
-    }
+    abrir_consulta_o_fragmento(c);
     return true;
   }
 
   bool ruta_opaca(char32_t c) {
-    if (c == '?') {
-      url_.consulta = "";
-      return cambiar(Estado::consulta, false);
-    }
-    if (c == '#') {
-      url_.fragmento = "";
-      return cambiar(Estado::fragmento, false);
-    }
+    if (abrir_consulta_o_fragmento(c)) return true;
     if (c != FIN) codificar(*url_.ruta_opaca, c, Conjunto::control_c0);
     return true;
   }
@@ -309,10 +291,7 @@ class Analizador {
     Conjunto conjunto = url_.especial() ? Conjunto::consulta_especial : Conjunto::consulta;
     for (char32_t b : buffer_) codificar(*url_.consulta, b, conjunto);
     buffer_.clear();
-    if (c == '#') {
-      url_.fragmento = "";
-      estado_ = Estado::fragmento;
-    }
+    if (c == '#') abrir_consulta_o_fragmento(c);
     return true;
   }
 
