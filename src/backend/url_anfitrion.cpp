@@ -267,7 +267,7 @@ std::string decodificar_porcentajes(std::string_view e) {
 
 Resultado<std::string> analizar_anfitrion(std::u32string_view entrada, bool especial) {
   if (!entrada.empty() && entrada.front() == '[') {
-    if (entrada.back() != ']' || entrada.size() < 2) return fallo(std::string(URL_INVALIDA));
+    if (entrada.back() != ']') return fallo(std::string(URL_INVALIDA));
     auto dir = analizar_ipv6(entrada.substr(1, entrada.size() - 2));
     if (!dir) return fallo(std::string(URL_INVALIDA));
     return serializar_ipv6(*dir);
