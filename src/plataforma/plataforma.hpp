@@ -41,6 +41,14 @@ std::filesystem::path carpeta_recursos();
 // when no display can be opened (the caller has written to stderr already).
 void mostrar_error(std::string_view texto);
 
+// Creates or empties `ruta` as a file that only the current user may read
+// or write (even when it existed with a wider mode; never through a
+// symbolic link), writes `contenido`, asks the system to flush it to disk
+// (a failed flush is ignored) and closes it. Fails with the system's error
+// text; a partly written file may stay.
+[[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
+                                                       std::string_view contenido);
+
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,

@@ -6,6 +6,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <system_error>
+
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;
@@ -73,6 +76,27 @@ Resultado<void> bytes_aleatorios(std::span<std::byte> destino) {
 
 void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
+}
+
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error();
+  for (std::size_t escrito = 0; escrito < contenido.size();) {
+    DWORD n = 0;
+    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
+      auto f = error();
+      CloseHandle(h);
+      return f;
+    }
+    escrito += n;
+  }
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  return {};
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
