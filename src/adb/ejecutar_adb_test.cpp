@@ -1,0 +1,281 @@
+// The runner against /bin/sh stand-ins for the tool.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <numeric>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "adb.hpp"
+#include "apoyo.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Real time fast-forwarded twenty times: children run for real while the
+// runner's seconds-long waits take a twentieth of that.
+class RelojAcelerado : public Reloj {
+ public:
+  std::int64_t ahora_ms() const override { return monotono_ms(); }
+  std::int64_t monotono_ms() const override { return reloj_del_sistema().monotono_ms() * 20; }
+  void dormir(std::chrono::milliseconds d) override { reloj_del_sistema().dormir(d / 20); }
+};
+
+std::string mostrar(const ResultadoAdb& r) {
+  auto salida = [](const SalidaAdb& s) {
+    return "salida=[" + s.salida + "] errores=[" + s.errores + "] codigo=" + std::to_string(s.codigo);
+  };
+  if (r) return "SalidaAdb " + salida(*r);
+  if (auto* c = std::get_if<ErrorAdbCodigo>(&r.error())) return "ErrorAdbCodigo " + salida(c->salida);
+  return "otro error: " + describir_error_adb(r.error());
+}
+
+// A process that ended counts as gone even while it waits, as a zombie, for
+// its new parent to reap it.
+bool sigue_vivo(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string linea;
+  if (!std::getline(f, linea)) return false;
+  auto fin = linea.rfind(')');
+  return fin != std::string::npos && fin + 2 < linea.size() && linea[fin + 2] != 'Z' && linea[fin + 2] != 'X';
+}
+
+bool muere_pronto(pid_t pid) {
+  for (int i = 0; i < 500 && sigue_vivo(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !sigue_vivo(pid);
+}
+
+pid_t leer_pid(const fs::path& ruta) { return static_cast<pid_t>(std::stol(apoyo::leer_archivo(ruta))); }
+
+void hacer_ejecutable(const fs::path& ruta, std::string_view cuerpo) {
+  fs::create_directories(ruta.parent_path());
+  apoyo::escribir_archivo(ruta, "#!/bin/sh\n" + std::string(cuerpo));
+  fs::permissions(ruta, fs::perms::owner_all);
+}
+
+class EjecutarAdb : public ::testing::Test {
+ protected:
+  // The stand-in tool, where the program looks first.
+  fs::path poner_adb(std::string_view cuerpo) {
+    fs::path ruta = recursos / "adb" / "adb";
+    hacer_ejecutable(ruta, cuerpo);
+    return ruta;
+  }
+
+  apoyo::CarpetaTemporal tmp;
+  fs::path recursos = tmp.ruta() / "recursos";
+  ContextoAdb contexto{recursos, &reloj_del_sistema()};
+  // Only the stand-ins, never a real adb, whatever the machine's settings.
+  apoyo::VariableDeEntorno sin_serial{"ANDROID_SERIAL", std::nullopt};
+};
+
+// ---- Outcomes, table ----------------------------------------------------------
+
+struct Caso {
+  std::string nombre;
+  std::string guion;
+  std::vector<std::string> argumentos;
+  ResultadoAdb esperado;
+};
+
+SalidaAdb salida(std::string out, std::string err, std::int32_t codigo) { return {out, err, codigo}; }
+std::unexpected<ErrorAdb> codigo(std::string out, std::string err, std::int32_t c) {
+  return std::unexpected(ErrorAdb{ErrorAdbCodigo{{out, err, c}}});
+}
+
+class Resultados : public EjecutarAdb, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(Resultados, SegunComoTermina) {
+  poner_adb(GetParam().guion);
+  EXPECT_EQ(mostrar(ejecutar_adb(contexto, GetParam().argumentos, 30)), mostrar(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Resultados,
+    ::testing::Values(
+        Caso{"CeroSinSalida", "exit 0\n", {}, salida("", "", 0)},
+        Caso{"UnoSinSalida", "exit 1\n", {}, codigo("", "", 1)},
+        Caso{"TelefonoAusente", "echo \"error: device 'R58N123ABC' not found\" >&2\nexit 1\n", {},
+             codigo("", "error: device 'R58N123ABC' not found\n", 1)},
+        Caso{"AmbosFlujosYCodigo255", "echo fuera\necho dentro >&2\nexit 255\n", {},
+             codigo("fuera\n", "dentro\n", 255)},
+        Caso{"MuertoPorUnaSenal", "kill -9 $$\n", {}, codigo("", "", 128 + SIGKILL)},
+        Caso{"Utf8Invalido", "printf '\\377ok\\300\\n'; printf 'ñ\\342\\202' >&2\n", {},
+             salida("\xEF\xBF\xBDok\xEF\xBF\xBD\n", "ñ\xEF\xBF\xBD", 0)},
+        Caso{"EntradaVacia", "cat\n", {}, salida("", "", 0)},
+        Caso{"ArgumentosIntactosSinShell", "for a in \"$@\"; do printf '[%s]' \"$a\"; done\n",
+             {"-s", "R58N", "shell", "getprop x; echo @@ | grep -c 'Account {'", "", "$(touch nunca)"},
+             salida("[-s][R58N][shell][getprop x; echo @@ | grep -c 'Account {'][][$(touch nunca)]", "",
+                    0)}),
+    [](const auto& info) { return info.param.nombre; });
+
+// ---- Pipes ----------------------------------------------------------------------
+
+TEST_F(EjecutarAdb, MuchoEnErroresAntesDeLaSalidaNoTraba) {
+  poner_adb("head -c 1048576 /dev/zero | tr '\\0' e >&2\necho fin\n");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  ASSERT_TRUE(r) << mostrar(r);
+  EXPECT_EQ(r->salida, "fin\n");
+  EXPECT_EQ(r->errores, std::string(1048576, 'e'));
+}
+
+TEST_F(EjecutarAdb, CadaFlujoSeRecortaPeroSeSigueLeyendo) {
+  poner_adb("head -c " + std::to_string(TOPE_SALIDA_ADB + 1048576) + " /dev/zero | tr '\\0' s\necho fin >&2\n");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  ASSERT_TRUE(r) << mostrar(r).substr(0, 200);
+  EXPECT_EQ(r->salida.size(), TOPE_SALIDA_ADB);
+  EXPECT_EQ(r->errores, "fin\n");
+}
+
+TEST_F(EjecutarAdb, UnNietoQueRetieneUnTuboNoLoTraba) {
+  // The grandchild keeps stdout but not stderr.
+  poner_adb("sleep 30 2>/dev/null &\necho $! > \"$1/nieto\"\necho hola\necho aviso >&2\n");
+  RelojAcelerado reloj;
+  contexto.reloj = &reloj;
+  std::int64_t inicio = reloj.monotono_ms();
+  auto r = ejecutar_adb(contexto, {tmp.ruta().string()}, 60);
+  std::int64_t tardo = reloj.monotono_ms() - inicio;
+  kill(leer_pid(tmp.ruta() / "nieto"), SIGKILL);
+  EXPECT_EQ(mostrar(r), mostrar(salida("", "aviso\n", 0)));
+  EXPECT_GE(tardo, 3000);  // it waited its 3 s for the held stream, on its own clock
+}
+
+TEST_F(EjecutarAdb, ElHijoSoloHeredaSusTresFlujos) {
+  int archivo = open((tmp.ruta() / "fuga").c_str(), O_CREAT | O_WRONLY, 0600);  // inheritable
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);  // inheritable too
+  fs::path guion = poner_adb("ls -l /proc/$$/fd\n");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  close(archivo);
+  close(tubo[0]);
+  close(tubo[1]);
+  ASSERT_TRUE(r) << mostrar(r);
+
+  std::istringstream lineas(r->salida);
+  std::map<int, std::string> abiertos;
+  for (std::string linea; std::getline(lineas, linea);) {
+    auto flecha = linea.find(" -> ");
+    if (flecha == std::string::npos) continue;
+    auto antes = linea.substr(0, flecha);
+    abiertos[std::stoi(antes.substr(antes.rfind(' ') + 1))] = linea.substr(flecha + 4);
+  }
+  EXPECT_EQ(abiertos[0], "/dev/null");
+  EXPECT_TRUE(abiertos[1].starts_with("pipe:")) << abiertos[1];
+  EXPECT_TRUE(abiertos[2].starts_with("pipe:")) << abiertos[2];
+  for (const auto& [fd, destino] : abiertos) {  // beyond those, only the shell reading its script
+    if (fd > 2) EXPECT_EQ(fs::path(destino), guion) << fd;
+  }
+}
+
+// ---- Time limit -------------------------------------------------------------------
+
+TEST_F(EjecutarAdb, AlLimiteMataAlHijoYALoQueArranco) {
+  poner_adb("echo $$ > \"$1/hijo\"\nsleep 1000 &\necho $! > \"$1/nieto\"\necho empezado\nwait\n");
+  auto r = ejecutar_adb(contexto, {tmp.ruta().string()}, 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(describir_error_adb(r.error()), "adb no respondio en 1 segundos");
+  EXPECT_TRUE(es_conexion_perdida(describir_error_adb(r.error())));
+  EXPECT_TRUE(muere_pronto(leer_pid(tmp.ruta() / "hijo")));
+  EXPECT_TRUE(muere_pronto(leer_pid(tmp.ruta() / "nieto")));
+}
+
+TEST_F(EjecutarAdb, ConRelojFalsoDoceSegundosPasanEnSeguida) {
+  poner_adb("exec sleep 1000\n");
+  apoyo::RelojFalso reloj;
+  contexto.reloj = &reloj;
+  auto r = ejecutar_adb(contexto, {}, 12);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(describir_error_adb(r.error()), "adb no respondio en 12 segundos");
+  // Pauses of 4 ms doubling up to 120 ms; cut in the first pass after 12 s.
+  auto suenos = reloj.suenos();
+  ASSERT_GE(suenos.size(), 6u);
+  EXPECT_EQ(std::vector<std::int64_t>(suenos.begin(), suenos.begin() + 6),
+            (std::vector<std::int64_t>{4, 8, 16, 32, 64, 120}));
+  for (std::size_t i = 6; i < suenos.size(); ++i) EXPECT_EQ(suenos[i], 120);
+  std::int64_t total = std::accumulate(suenos.begin(), suenos.end(), std::int64_t{0});
+  EXPECT_GE(total, 12000);
+  EXPECT_LT(total, 12000 + 120);
+}
+
+// ---- Environment ---------------------------------------------------------------------
+
+TEST_F(EjecutarAdb, ApagaMdnsYHeredaElRestoDelEntorno) {
+  apoyo::VariableDeEntorno heredada("MORVASTA_PRUEBA_HEREDADA", "sí");
+  apoyo::VariableDeEntorno mdns("ADB_MDNS", "1");
+  poner_adb("printf '%s|%s|%s|' \"$ADB_MDNS\" \"$ADB_MDNS_OPENSCREEN\" \"$MORVASTA_PRUEBA_HEREDADA\"\n"
+            "env | grep -c '^ADB_MDNS='\n");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  ASSERT_TRUE(r) << mostrar(r);
+  EXPECT_EQ(r->salida, "0|0|sí|1\n");
+}
+
+// ---- Finding the tool ------------------------------------------------------------------
+
+class BuscarAdb : public EjecutarAdb {
+ protected:
+  BuscarAdb() {
+    hacer_ejecutable(en_path / "adb", "echo del-path\n");
+    hacer_ejecutable(actual / "adb", "echo carpeta-actual\n");
+    fs::current_path(actual);
+  }
+  ~BuscarAdb() override { fs::current_path(anterior); }
+
+  fs::path anterior = fs::current_path();
+  fs::path en_path = tmp.ruta() / "bin";
+  fs::path actual = tmp.ruta() / "actual";
+};
+
+TEST_F(BuscarAdb, LaIncluidaGanaAlPath) {
+  poner_adb("echo incluida\n");
+  apoyo::VariableDeEntorno path("PATH", en_path.string() + ":/usr/bin:/bin");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  EXPECT_EQ(mostrar(r), mostrar(salida("incluida\n", "", 0)));
+}
+
+TEST_F(BuscarAdb, SinIncluidaUsaElPathPeroNuncaLaCarpetaActual) {
+  apoyo::VariableDeEntorno path("PATH", "::.:actual:/no/existe:" + en_path.string() + ":/usr/bin:/bin");
+  auto r = ejecutar_adb(contexto, {}, 30);
+  EXPECT_EQ(mostrar(r), mostrar(salida("del-path\n", "", 0)));
+  EXPECT_EQ(ruta_de_adb(contexto), en_path / "adb");
+}
+
+TEST_F(BuscarAdb, EnNingunLadoEsUnFalloDeEjecucion) {
+  apoyo::VariableDeEntorno path("PATH", ":.:actual");
+  contexto.recursos = fs::path();  // no resource folder known
+  auto r = ejecutar_adb(contexto, {}, 30);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(describir_error_adb(r.error()), "no se pudo ejecutar adb: adb: No such file or directory");
+}
+
+TEST_F(EjecutarAdb, LaIncluidaQueNoArrancaNoSeCambiaPorOtra) {
+  fs::path ruta = poner_adb("echo nunca\n");
+  fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write);
+  auto r = ejecutar_adb(contexto, {}, 30);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(describir_error_adb(r.error()), "no se pudo ejecutar adb: " + ruta.string() + ": Permission denied");
+}
+
+// ---- Runs at once ------------------------------------------------------------------------
+
+TEST_F(EjecutarAdb, CorridasSimultaneasNoSeMezclan) {
+  poner_adb("echo \"$1\"\necho \"$1\" >&2\n");
+  std::vector<std::thread> hilos;
+  std::atomic<int> bien{0};
+  for (int h = 0; h < 8; ++h)
+    hilos.emplace_back([&, h] {
+      for (int i = 0; i < 4; ++i) {
+        std::string id = std::to_string(h) + "-" + std::to_string(i);
+        if (mostrar(ejecutar_adb(contexto, {id}, 30)) == mostrar(salida(id + "\n", id + "\n", 0))) ++bien;
+      }
+    });
+  for (auto& h : hilos) h.join();
+  EXPECT_EQ(bien, 32);
+}
+
+}  // namespace
