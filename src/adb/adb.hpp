@@ -26,7 +26,7 @@
 // The program's own is ContextoAdb{}; tests point either elsewhere.
 struct ContextoAdb {
   std::filesystem::path recursos = plataforma::carpeta_recursos();  // empty: none
-  Reloj* reloj = &reloj_del_sistema();
+  Reloj* reloj = &reloj_del_sistema();                               // never null
 };
 
 // A run that ended by itself. `salida` and `errores` are the child's stdout
@@ -58,8 +58,9 @@ using ResultadoAdb = std::expected<SalidaAdb, ErrorAdb>;
 // recursos/adb/adb when that file exists, else `adb` from an absolute PATH
 // folder, never the current folder. The child gets ADB_MDNS=0,
 // ADB_MDNS_OPENSCREEN=0 and, when set, ANDROID_ADB_SERVER_PORT=PUERTO_ADB.
-// With a fake clock a run that does not end at once reaches its limit at
-// once: give runs that must finish a real clock.
+// A fake clock whose time moves only in the runner's pauses makes a long
+// limit pass in milliseconds; a run meant to finish then needs a limit far
+// beyond its length, or a clock that also sleeps for real.
 ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& argumentos,
                           std::uint64_t limite_s);
 

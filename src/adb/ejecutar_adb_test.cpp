@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <fstream>
+#include <map>
 #include <numeric>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -18,13 +23,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Real time fast-forwarded twenty times: children run for real while the
-// runner's seconds-long waits take a twentieth of that.
-class RelojAcelerado : public Reloj {
+// Time that passes only in the runner's own pauses, each also slept for real
+// at a twentieth of its length so that children still get to run: the
+// pauses are exact and a 3 s wait takes 150 ms.
+class RelojDePausas : public Reloj {
  public:
   std::int64_t ahora_ms() const override { return monotono_ms(); }
-  std::int64_t monotono_ms() const override { return reloj_del_sistema().monotono_ms() * 20; }
-  void dormir(std::chrono::milliseconds d) override { reloj_del_sistema().dormir(d / 20); }
+  std::int64_t monotono_ms() const override {
+    std::lock_guard l(m_);
+    return std::accumulate(pausas_.begin(), pausas_.end(), std::int64_t{0});
+  }
+  void dormir(std::chrono::milliseconds d) override {
+    {
+      std::lock_guard l(m_);
+      pausas_.push_back(d.count());
+    }
+    std::this_thread::sleep_for(d / 20);
+  }
+  std::vector<std::int64_t> pausas() const {
+    std::lock_guard l(m_);
+    return pausas_;
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::vector<std::int64_t> pausas_;
 };
 
 std::string mostrar(const ResultadoAdb& r) {
@@ -108,7 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"MuertoPorUnaSenal", "kill -9 $$\n", {}, codigo("", "", 128 + SIGKILL)},
         Caso{"Utf8Invalido", "printf '\\377ok\\300\\n'; printf 'ñ\\342\\202' >&2\n", {},
              salida("\xEF\xBF\xBDok\xEF\xBF\xBD\n", "ñ\xEF\xBF\xBD", 0)},
-        Caso{"EntradaVacia", "cat\n", {}, salida("", "", 0)},
         Caso{"ArgumentosIntactosSinShell", "for a in \"$@\"; do printf '[%s]' \"$a\"; done\n",
              {"-s", "R58N", "shell", "getprop x; echo @@ | grep -c 'Account {'", "", "$(touch nunca)"},
              salida("[-s][R58N][shell][getprop x; echo @@ | grep -c 'Account {'][][$(touch nunca)]", "",
@@ -136,14 +158,47 @@ TEST_F(EjecutarAdb, CadaFlujoSeRecortaPeroSeSigueLeyendo) {
 TEST_F(EjecutarAdb, UnNietoQueRetieneUnTuboNoLoTraba) {
   // The grandchild keeps stdout but not stderr.
   poner_adb("sleep 30 2>/dev/null &\necho $! > \"$1/nieto\"\necho hola\necho aviso >&2\n");
-  RelojAcelerado reloj;
+  RelojDePausas reloj;
   contexto.reloj = &reloj;
-  std::int64_t inicio = reloj.monotono_ms();
   auto r = ejecutar_adb(contexto, {tmp.ruta().string()}, 60);
-  std::int64_t tardo = reloj.monotono_ms() - inicio;
   kill(leer_pid(tmp.ruta() / "nieto"), SIGKILL);
   EXPECT_EQ(mostrar(r), mostrar(salida("", "aviso\n", 0)));
-  EXPECT_GE(tardo, 3000);  // it waited its 3 s for the held stream, on its own clock
+  // The pauses start again at 4 ms once the child has ended; from there it
+  // waited 3 s for the held stream, not more.
+  auto pausas = reloj.pausas();
+  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
+  ASSERT_NE(tras_el_final, pausas.rend());
+  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  EXPECT_GE(espera, 3000);
+  EXPECT_LT(espera, 3000 + 120);
+}
+
+TEST_F(EjecutarAdb, ConRelojFalsoLoQueDijoElHijoLlegaEntero) {
+  // Here the wait after the end is over before the reading thread has seen
+  // the pipes close: what the child wrote must still all arrive. The race
+  // goes either way, so it is run a few times.
+  poner_adb("head -c 100000 /dev/zero | tr '\\0' s\necho fin >&2\n");
+  apoyo::RelojFalso reloj;
+  contexto.reloj = &reloj;
+  for (int i = 0; i < 20; ++i) {
+    auto r = ejecutar_adb(contexto, {}, std::uint64_t{1} << 40);
+    ASSERT_TRUE(r) << mostrar(r).substr(0, 200);
+    ASSERT_EQ(r->salida, std::string(100000, 's'));
+    ASSERT_EQ(r->errores, "fin\n");
+  }
+}
+
+TEST_F(EjecutarAdb, LaEntradaEsElDispositivoNuloAunqueLaNuestraNoLoSea) {
+  int guardada = dup(0);
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  ASSERT_EQ(write(tubo[1], "del host\n", 9), 9);
+  dup2(tubo[0], 0);
+  poner_adb("cat\n");
+  auto r = ejecutar_adb(contexto, {}, 2);
+  dup2(guardada, 0);
+  for (int fd : {guardada, tubo[0], tubo[1]}) close(fd);
+  EXPECT_EQ(mostrar(r), mostrar(salida("", "", 0)));
 }
 
 TEST_F(EjecutarAdb, ElHijoSoloHeredaSusTresFlujos) {
@@ -169,7 +224,9 @@ TEST_F(EjecutarAdb, ElHijoSoloHeredaSusTresFlujos) {
   EXPECT_TRUE(abiertos[1].starts_with("pipe:")) << abiertos[1];
   EXPECT_TRUE(abiertos[2].starts_with("pipe:")) << abiertos[2];
   for (const auto& [fd, destino] : abiertos) {  // beyond those, only the shell reading its script
-    if (fd > 2) EXPECT_EQ(fs::path(destino), guion) << fd;
+    if (fd > 2) {
+      EXPECT_EQ(fs::path(destino), guion) << fd;
+    }
   }
 }
 
@@ -208,11 +265,17 @@ TEST_F(EjecutarAdb, ConRelojFalsoDoceSegundosPasanEnSeguida) {
 TEST_F(EjecutarAdb, ApagaMdnsYHeredaElRestoDelEntorno) {
   apoyo::VariableDeEntorno heredada("MORVASTA_PRUEBA_HEREDADA", "sí");
   apoyo::VariableDeEntorno mdns("ADB_MDNS", "1");
-  poner_adb("printf '%s|%s|%s|' \"$ADB_MDNS\" \"$ADB_MDNS_OPENSCREEN\" \"$MORVASTA_PRUEBA_HEREDADA\"\n"
-            "env | grep -c '^ADB_MDNS='\n");
+  // env itself as the tool: it prints the list as it came, duplicates included.
+  fs::create_directories(recursos / "adb");
+  fs::create_symlink("/usr/bin/env", recursos / "adb" / "adb");
   auto r = ejecutar_adb(contexto, {}, 30);
   ASSERT_TRUE(r) << mostrar(r);
-  EXPECT_EQ(r->salida, "0|0|sí|1\n");
+  std::istringstream lineas(r->salida);
+  std::multiset<std::string> vistas;
+  for (std::string linea; std::getline(lineas, linea);)
+    if (linea.starts_with("ADB_MDNS") || linea.starts_with("MORVASTA_PRUEBA_")) vistas.insert(linea);
+  EXPECT_EQ(vistas, (std::multiset<std::string>{"ADB_MDNS=0", "ADB_MDNS_OPENSCREEN=0",
+                                                "MORVASTA_PRUEBA_HEREDADA=sí"}));
 }
 
 // ---- Finding the tool ------------------------------------------------------------------
@@ -259,6 +322,14 @@ TEST_F(EjecutarAdb, LaIncluidaQueNoArrancaNoSeCambiaPorOtra) {
   auto r = ejecutar_adb(contexto, {}, 30);
   ASSERT_FALSE(r);
   EXPECT_EQ(describir_error_adb(r.error()), "no se pudo ejecutar adb: " + ruta.string() + ": Permission denied");
+}
+
+TEST_F(EjecutarAdb, ElAdbDelSistemaContestaSuVersion) {
+  // No tool in the resources: Debian's adb from PATH, which answers
+  // `version` by itself, without a server.
+  auto r = ejecutar_adb(contexto, {"version"}, 12);
+  ASSERT_TRUE(r) << mostrar(r);
+  EXPECT_TRUE(r->salida.starts_with("Android Debug Bridge version ")) << r->salida;
 }
 
 // ---- Runs at once ------------------------------------------------------------------------

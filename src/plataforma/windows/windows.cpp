@@ -6,6 +6,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdlib>
+
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;
@@ -125,7 +127,8 @@ std::optional<fs::path> buscar_en_path(std::string_view nombre) {
   const wchar_t* path = _wgetenv(L"PATH");
   std::wstring lista = path ? path : L"";
   for (std::size_t inicio = 0; inicio <= lista.size();) {
-    std::size_t fin = std::min(lista.find(L';', inicio), lista.size());
+    std::size_t fin = lista.find(L';', inicio);
+    if (fin == std::wstring::npos) fin = lista.size();
     fs::path carpeta = lista.substr(inicio, fin - inicio);
     inicio = fin + 1;
     if (!carpeta.is_absolute()) continue;  // never the current folder
