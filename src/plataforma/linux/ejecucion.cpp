@@ -267,16 +267,14 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
     int estado = 0;
     pid_t r = waitpid(*pid, &estado, WNOHANG);
     if (r == *pid) return recoger(lector, reloj, estado);
-    if (r < 0 && errno != EINTR) {
-      std::string texto = texto_de_error(errno);
-      matar_grupo(*pid);
-      return fallo(texto);
-    }
+    // Not ours to wait for any more (reaped elsewhere): its number may
+    // already name another process, so nothing is killed.
+    if (r < 0 && errno != EINTR) return fallo(texto_de_error(errno));
     auto segundos = static_cast<std::uint64_t>(std::max<std::int64_t>(0, reloj.monotono_ms() - inicio) / 1000);
     if (segundos >= pedido.limite_s) {
       matar_grupo(*pid);
       esperar_sin_limite(*pid);
-      return EjecucionTerminada{.tiempo_agotado = true};  // the lector stops reading as it goes
+      return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
     }
     dormir_y_doblar(reloj, pausa);
   }

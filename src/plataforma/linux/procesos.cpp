@@ -41,10 +41,6 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   return {};
 }
 
-}  // namespace plataforma
-
-namespace plataforma {
-
 std::string nombre_de_programa(std::string_view base) { return std::string(base); }
 
 std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre) {
