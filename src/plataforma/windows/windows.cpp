@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 #include "plataforma.hpp"
@@ -135,6 +136,37 @@ Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* d
   WaitForSingleObject(hilo, INFINITE);
   CloseHandle(hilo);
   return {};
+}
+
+}  // namespace plataforma
+#endif
+
+#ifdef _WIN32
+namespace plataforma {
+
+std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
+
+std::optional<fs::path> buscar_en_path(std::string_view nombre) {
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring lista = path ? path : L"";
+  for (std::size_t inicio = 0; inicio <= lista.size();) {
+    std::size_t fin = lista.find(L';', inicio);
+    if (fin == std::wstring::npos) fin = lista.size();
+    fs::path carpeta = lista.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    if (!carpeta.is_absolute()) continue;  // never the current folder
+    std::error_code ec;
+    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+  }
+  return std::nullopt;
+}
+
+// Not built for Windows yet: it needs CreateProcessW with
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST (only the two pipes and NUL inherited),
+// CREATE_NO_WINDOW, a job object to kill what the child starts, and two
+// reader threads. Until then every run fails to start.
+Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj&) {
+  return fallo(pedido.programa.string() + ": esta versión para Windows todavía no ejecuta herramientas");
 }
 
 }  // namespace plataforma
