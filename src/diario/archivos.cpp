@@ -36,3 +36,14 @@ void anexar(const std::filesystem::path& ruta, std::string_view texto) {
   std::fwrite(texto.data(), 1, texto.size(), f);
   std::fclose(f);
 }
+
+bool reemplazar_archivo(const std::filesystem::path& ruta, std::string_view contenido) {
+  std::filesystem::path temporal = ruta;
+  temporal += ".tmp";
+  std::error_code ec;
+  bool hecho = plataforma::escribir_archivo_privado(temporal, contenido).has_value();
+  if (hecho) std::filesystem::rename(temporal, ruta, ec);
+  hecho = hecho && !ec;
+  if (!hecho) std::filesystem::remove(temporal, ec);
+  return hecho;
+}

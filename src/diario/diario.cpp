@@ -33,9 +33,7 @@ void recortar_pendiente(const fs::path& ruta) {
     nuevo.append(lineas[i]);
     nuevo.push_back('\n');
   }
-  fs::path temporal = ruta;
-  temporal += ".tmp";
-  (void)plataforma::reemplazar_archivo(ruta, nuevo, temporal);
+  (void)reemplazar_archivo(ruta, nuevo);
 }
 
 }  // namespace

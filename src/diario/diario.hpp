@@ -80,6 +80,11 @@ std::optional<std::string> leer_entero(const std::filesystem::path& ruta);
 // Appends to the file, creating it when missing; a failure is ignored.
 void anexar(const std::filesystem::path& ruta, std::string_view texto);
 
+// Writes `contenido` to the sibling `ruta`.tmp and moves it over `ruta`, so
+// a crash leaves the old file or the new one, never half of one. On
+// failure `ruta` is unchanged.
+[[nodiscard]] bool reemplazar_archivo(const std::filesystem::path& ruta, std::string_view contenido);
+
 struct ArgsDiarioRegistrar {
   std::string nivel;
   std::string evento;

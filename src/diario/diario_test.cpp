@@ -354,6 +354,19 @@ TEST(DatosDeLaPagina, ElAnidamientoMasHondoQueSeLeeSeEscribe) {
   EXPECT_EQ(volcar(e[0]["datos"]), hondo);
 }
 
+TEST(Archivos, ReemplazarDejaElNuevoEnteroOElViejo) {
+  apoyo::CarpetaTemporal carpeta;
+  fs::path archivo = carpeta.ruta() / "a.ndjson";
+  fs::path temporal = carpeta.ruta() / "a.ndjson.tmp";
+  apoyo::escribir_archivo(archivo, "viejo\n");
+  ASSERT_TRUE(reemplazar_archivo(archivo, "nuevo\n"));
+  EXPECT_EQ(apoyo::leer_archivo(archivo), "nuevo\n");
+  EXPECT_FALSE(fs::exists(temporal));
+  fs::create_directory(temporal);  // the sibling cannot be written
+  EXPECT_FALSE(reemplazar_archivo(archivo, "perdido\n"));
+  EXPECT_EQ(apoyo::leer_archivo(archivo), "nuevo\n");
+}
+
 TEST(Lineas, SeCortanComoEnElArchivo) {
   using V = std::vector<std::string_view>;
   EXPECT_EQ(dividir_en_lineas(""), V{});

@@ -131,21 +131,6 @@ TEST(Cerrojo, SinCarpetaNoTomaNada) {
   EXPECT_FALSE(cerrojo.tomado());
 }
 
-TEST(Reemplazar, ElNuevoContenidoEntraEntero) {
-  apoyo::CarpetaTemporal tmp;
-  fs::path destino = tmp.ruta() / "a.ndjson";
-  fs::path temporal = tmp.ruta() / "a.ndjson.tmp";
-  apoyo::escribir_archivo(destino, "viejo\n");
-  ASSERT_TRUE(plataforma::reemplazar_archivo(destino, "nuevo\n", temporal));
-  EXPECT_EQ(apoyo::leer_archivo(destino), "nuevo\n");
-  EXPECT_FALSE(fs::exists(temporal));
-
-  auto r = plataforma::reemplazar_archivo(destino, "perdido", tmp.ruta() / "no" / "a.tmp");
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "No such file or directory");
-  EXPECT_EQ(apoyo::leer_archivo(destino), "nuevo\n");
-}
-
 TEST(Sistema, DescripcionYVersionDelMotor) {
   EXPECT_EQ(plataforma::descripcion_del_sistema(), std::string(recortar(apoyo::salida_de("uname -sr"))));
   EXPECT_EQ(plataforma::version_del_webview(),

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,24 +9,28 @@
 
 namespace plataforma {
 
-Resultado<void> reemplazar_archivo(const std::filesystem::path& destino, std::string_view contenido,
-                                   const std::filesystem::path& temporal) {
-  int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido) {
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return fallo(std::strerror(errno));
-  int error = 0;
-  for (std::size_t hecho = 0; hecho < contenido.size() && error == 0;) {
-    ssize_t n = ::write(fd, contenido.data() + hecho, contenido.size() - hecho);
-    if (n > 0) hecho += static_cast<std::size_t>(n);
-    else if (n == 0) error = EIO;
-    else if (errno != EINTR) error = errno;
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporal.c_str(), destino.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporal.c_str());
+  // O_CREAT's mode does not apply to a file that was already there.
+  if (::fchmod(fd, 0600) != 0) {
+    int error = errno;
+    ::close(fd);
     return fallo(std::strerror(error));
   }
+  std::size_t escrito = 0;
+  while (escrito < contenido.size()) {
+    ssize_t n = ::write(fd, contenido.data() + escrito, contenido.size() - escrito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      return fallo(std::strerror(error));
+    }
+    escrito += static_cast<std::size_t>(n);
+  }
+  ::fsync(fd);
+  if (::close(fd) != 0 && errno != EINTR) return fallo(std::strerror(errno));
   return {};
 }
 

@@ -7,6 +7,10 @@
 #include <shlobj.h>
 #include <WebView2.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
 #include "plataforma.hpp"
 #include "utf8.hpp"
 
@@ -90,6 +94,27 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error();
+  for (std::size_t escrito = 0; escrito < contenido.size();) {
+    DWORD n = 0;
+    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
+      auto f = error();
+      CloseHandle(h);
+      return f;
+    }
+    escrito += n;
+  }
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  return {};
+}
+
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
   std::wstring linea = citar(a_utf16(programa));
   for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
@@ -114,33 +139,15 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
 std::optional<std::string> descripcion_del_sistema() {
   std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
   if (sistema.empty()) return std::nullopt;
-  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-  HANDLE leer = nullptr, escribir = nullptr;
-  if (!CreatePipe(&leer, &escribir, &sa, 0)) return std::nullopt;
-  SetHandleInformation(leer, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW si{sizeof(si)};
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = escribir;
-  PROCESS_INFORMATION pi{};
-  std::wstring linea = L"\"" + sistema + L"\\cmd.exe\" /c ver";
-  BOOL ok = CreateProcessW(nullptr, linea.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                           nullptr, &si, &pi);
-  CloseHandle(escribir);
-  std::string salida;
-  if (ok) {
-    char buf[512];
-    DWORD n = 0;
-    while (ReadFile(leer, buf, sizeof buf, &n, nullptr) && n > 0) salida.append(buf, n);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  CloseHandle(leer);
-  if (!ok) return std::nullopt;
+  PedidoDeEjecucion pedido{fs::path(sistema) / L"cmd.exe", {"/c", "ver"}};
+  pedido.limite_s = 30;
+  auto r = ejecutar_capturando(pedido, reloj_del_sistema());
+  if (!r || r->tiempo_agotado) return std::nullopt;
   // cmd writes in the console's OEM code page ("Versión" on Spanish systems).
-  int n = MultiByteToWideChar(CP_OEMCP, 0, salida.data(), static_cast<int>(salida.size()), nullptr, 0);
+  const std::string& bytes = r->salida;
+  int n = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring ancho(n, L'\0');
-  MultiByteToWideChar(CP_OEMCP, 0, salida.data(), static_cast<int>(salida.size()), ancho.data(), n);
+  MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), ancho.data(), n);
   std::string texto(recortar(a_utf8(ancho)));
   if (texto.empty()) return std::nullopt;
   return texto;
@@ -153,23 +160,6 @@ std::optional<std::string> version_del_webview() {
   std::string texto = a_utf8(version);
   CoTaskMemFree(version);
   return texto;
-}
-
-Resultado<void> reemplazar_archivo(const fs::path& destino, std::string_view contenido,
-                                   const fs::path& temporal) {
-  HANDLE h = CreateFileW(temporal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fallo("No se pudo escribir " + temporal.string());
-  DWORD escrito = 0;
-  bool ok = WriteFile(h, contenido.data(), static_cast<DWORD>(contenido.size()), &escrito, nullptr) &&
-            escrito == contenido.size() && FlushFileBuffers(h);
-  CloseHandle(h);
-  if (ok) ok = MoveFileExW(temporal.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) {
-    DeleteFileW(temporal.c_str());
-    return fallo("No se pudo reemplazar " + destino.string());
-  }
-  return {};
 }
 
 CerrojoDeArchivo::CerrojoDeArchivo(const fs::path& ruta) {
@@ -213,6 +203,37 @@ Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* d
   WaitForSingleObject(hilo, INFINITE);
   CloseHandle(hilo);
   return {};
+}
+
+}  // namespace plataforma
+#endif
+
+#ifdef _WIN32
+namespace plataforma {
+
+std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
+
+std::optional<fs::path> buscar_en_path(std::string_view nombre) {
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring lista = path ? path : L"";
+  for (std::size_t inicio = 0; inicio <= lista.size();) {
+    std::size_t fin = lista.find(L';', inicio);
+    if (fin == std::wstring::npos) fin = lista.size();
+    fs::path carpeta = lista.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    if (!carpeta.is_absolute()) continue;  // never the current folder
+    std::error_code ec;
+    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+  }
+  return std::nullopt;
+}
+
+// Not built for Windows yet: it needs CreateProcessW with
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST (only the two pipes and NUL inherited),
+// CREATE_NO_WINDOW, a job object to kill what the child starts, and two
+// reader threads. Until then every run fails to start.
+Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj&) {
+  return fallo(pedido.programa.string() + ": esta versión para Windows todavía no ejecuta herramientas");
 }
 
 }  // namespace plataforma
