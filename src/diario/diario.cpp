@@ -94,7 +94,10 @@ void registrar_en_diario(NivelDiario nivel, std::string_view evento, const json&
     entrada["datos"] = datos;
     std::string linea = volcar(entrada) + "\n";
 
-    if (auto carpeta = carpeta_diario()) {
+    // A thread that already holds the lock (a failure reported from inside
+    // the journal's own file work) would wait for itself: that entry is lost.
+    auto carpeta = carpeta_diario();
+    if (carpeta && !CerrojoDiario::tomado_en_este_hilo()) {
       CerrojoDiario cerrojo(*carpeta);
       fs::path ruta = *carpeta / PENDIENTE;
       recortar_pendiente(ruta);

@@ -65,6 +65,7 @@ std::optional<std::filesystem::path> ruta_pendiente();
 // Appends one entry {datos, evento, nivel, seq, t} to the spool, halving
 // the spool first when it is above the cap. Does nothing while
 // DIARIO_ACTIVO is clear. An error-level entry then notifies the upload.
+// On a thread that holds CerrojoDiario the entry is dropped, not waited on.
 void registrar_en_diario(NivelDiario nivel, std::string_view evento, const json& datos);
 
 // "info", "warn" or "error".

@@ -122,6 +122,22 @@ TEST(Diario, SoloElNivelErrorAvisaAunSinCarpeta) {
   EXPECT_TRUE(aviso.esperar(std::chrono::milliseconds(0)));
 }
 
+TEST(Diario, QuienYaTieneElCandadoNoSeEsperaASiMismo) {
+  apoyo::HogarTemporal hogar;
+  Senal& aviso = crear_aviso_de_envio();
+  aviso.esperar(std::chrono::milliseconds(0));
+  {
+    CerrojoDiario cerrojo(*carpeta_diario());
+    EXPECT_TRUE(CerrojoDiario::tomado_en_este_hilo());
+    registrar_en_diario(NivelDiario::error, "panico", nullptr);
+  }
+  EXPECT_FALSE(CerrojoDiario::tomado_en_este_hilo());
+  EXPECT_FALSE(fs::exists(spool()));
+  EXPECT_TRUE(aviso.esperar(std::chrono::milliseconds(0)));
+  registrar_en_diario(NivelDiario::info, "despues", nullptr);
+  ASSERT_EQ(entradas().size(), 1u);
+}
+
 TEST(Diario, ElArchivoBorradoSeVuelveACrear) {
   apoyo::HogarTemporal hogar;
   registrar_en_diario(NivelDiario::info, "uno", nullptr);
