@@ -102,6 +102,52 @@ struct EjecucionTerminada {
 [[nodiscard]] Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido,
                                                                 Reloj& reloj);
 
+// Shows `archivo` in the system's file manager and does not wait for it
+// (Linux: its folder through xdg-open; Windows: explorer, by its full path,
+// with the file selected). Fails with the system's description of the
+// error when the program cannot be started.
+[[nodiscard]] Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo);
+
+// The system's own description of itself (Linux: kernel name and release,
+// as `uname -sr`; Windows: the line of `ver`); nullopt when it cannot be
+// had. May start a child process and wait for it.
+std::optional<std::string> descripcion_del_sistema();
+
+// The web-view engine's version, e.g. "2.44.2"; nullopt when unknown.
+std::optional<std::string> version_del_webview();
+
+// Words that name this build's system, engine and processor in texts.
+#ifdef _WIN32
+inline constexpr std::string_view NOMBRE_DEL_SISTEMA = "windows";
+inline constexpr std::string_view MOTOR_WEBVIEW = "WebView2";
+#else
+inline constexpr std::string_view NOMBRE_DEL_SISTEMA = "linux";
+inline constexpr std::string_view MOTOR_WEBVIEW = "WebKitGTK";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+inline constexpr std::string_view ARQUITECTURA = "x86_64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+inline constexpr std::string_view ARQUITECTURA = "aarch64";
+#else
+inline constexpr std::string_view ARQUITECTURA = "desconocida";
+#endif
+
+// An exclusive lock on the file `ruta` (created when missing), shared with
+// every process that locks the same file, held until destroyed. Waits for
+// it. When the file cannot be opened or locked it holds nothing and
+// tomado() is false; callers then go on with their process-local lock only.
+class CerrojoDeArchivo {
+ public:
+  explicit CerrojoDeArchivo(const std::filesystem::path& ruta);
+  ~CerrojoDeArchivo();
+  CerrojoDeArchivo(const CerrojoDeArchivo&) = delete;
+  CerrojoDeArchivo& operator=(const CerrojoDeArchivo&) = delete;
+  bool tomado() const { return manija_ != -1; }
+
+ private:
+  std::intptr_t manija_ = -1;
+};
+
 }  // namespace plataforma
 
 namespace plataforma {

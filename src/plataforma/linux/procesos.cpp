@@ -65,4 +65,9 @@ std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre) {
   return std::nullopt;
 }
 
+Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo) {
+  // No file manager call selects a file everywhere; opening its folder does.
+  return lanzar_programa("xdg-open", {archivo.parent_path().string()});
+}
+
 }  // namespace plataforma

@@ -5,17 +5,32 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <WebView2.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
 #include "plataforma.hpp"
+#include "utf8.hpp"
 
 namespace fs = std::filesystem;
 
 namespace plataforma {
 namespace {
+
+std::string a_utf8(std::wstring_view w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string t(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
+  return t;
+}
+
+std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
+  wchar_t ruta[MAX_PATH];
+  UINT n = consultar(ruta, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+}
 
 std::wstring a_utf16(std::string_view t) {
   int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
@@ -111,6 +126,58 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return {};
+}
+
+Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
+  // By its full path: a bare name would be looked up in the program's and
+  // the current folder first.
+  std::wstring windows = carpeta_del_sistema(GetWindowsDirectoryW);
+  if (windows.empty()) return fallo("No se encontró la carpeta de Windows.");
+  return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
+}
+
+std::optional<std::string> descripcion_del_sistema() {
+  std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+  if (sistema.empty()) return std::nullopt;
+  PedidoDeEjecucion pedido{fs::path(sistema) / L"cmd.exe", {"/c", "ver"}};
+  pedido.limite_s = 30;
+  auto r = ejecutar_capturando(pedido, reloj_del_sistema());
+  if (!r || r->tiempo_agotado) return std::nullopt;
+  // cmd writes in the console's OEM code page ("Versión" on Spanish systems).
+  const std::string& bytes = r->salida;
+  int n = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring ancho(n, L'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), ancho.data(), n);
+  std::string texto(recortar(a_utf8(ancho)));
+  if (texto.empty()) return std::nullopt;
+  return texto;
+}
+
+std::optional<std::string> version_del_webview() {
+  LPWSTR version = nullptr;
+  if (FAILED(GetAvailableCoreWebView2BrowserVersionString(nullptr, &version)) || !version)
+    return std::nullopt;
+  std::string texto = a_utf8(version);
+  CoTaskMemFree(version);
+  return texto;
+}
+
+CerrojoDeArchivo::CerrojoDeArchivo(const fs::path& ruta) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED ov{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov)) {
+    CloseHandle(h);
+    return;
+  }
+  manija_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+CerrojoDeArchivo::~CerrojoDeArchivo() {
+  // Closing the handle releases the lock.
+  if (manija_ != -1) CloseHandle(reinterpret_cast<HANDLE>(manija_));
 }
 
 }  // namespace plataforma
