@@ -171,7 +171,8 @@ export async function abrirChromium() {
     async nuevaPagina() {
       const contexto = await navegador.newContext();
       const pagina = await contexto.newPage();
-      pagina.once("close", () => void contexto.close());
+      // A context may still be closing when the browser goes away at the end.
+      pagina.once("close", () => contexto.close().catch(() => {}));
       const problemas = [];
       pagina.on("console", (m) => {
         if (m.type() === "error") problemas.push(`consola: ${m.text()}`);

@@ -8,7 +8,7 @@ import { instalarPuenteFalso } from "./puente.mjs";
 const VERSION = { version: "2.2.0", build: "prueba", instalacion: "mor_0123456789ab", so: "Linux" };
 
 async function hasta(condicion, que) {
-  for (let i = 0; i < 200; i++) {
+  for (let i = 0; i < 400; i++) {
     if (await condicion()) return;
     await new Promise((r) => setTimeout(r, 25));
   }

@@ -1,46 +1,22 @@
-// A fake of the object the desktop host injects, for driving the desktop road
-// in Chromium. It keeps the host's contract (replies as one JSON envelope, a
-// failure as the bare error text, events through __emitir) and sends every call
-// to this process: a command answers by the test's script, or peticion_api is
-// forwarded to a real server as the host would send it.
+// A fake host for driving the desktop road in Chromium. The page runs the
+// host's real injected script (replies as one JSON envelope, a failure as the
+// bare error text, events through __emitir); every message it posts comes to
+// this process, where a command answers by the test's script, or peticion_api
+// is forwarded to a real server as the host would send it.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { RAIZ } from "./banco.mjs";
 
-const SHIM = `(() => {
-  "use strict";
-  const enviar = (mensaje) =>
-    window.__puenteDePrueba(JSON.stringify(mensaje)).then((texto) => {
-      const sobre = JSON.parse(texto);
-      if (sobre.ok) return sobre.valor;
-      throw sobre.error;
-    });
-  const oyentes = new Map();
-  const internos = {
-    invocar(nombre, args) {
-      return enviar({ op: "invocar", nombre: String(nombre), args: args === undefined ? {} : args });
-    },
-    escuchar(evento, fn) {
-      const nombre = String(evento);
-      let lista = oyentes.get(nombre);
-      if (!lista) { lista = new Set(); oyentes.set(nombre, lista); }
-      const entrada = { fn };
-      lista.add(entrada);
-      return Promise.resolve(() => { lista.delete(entrada); });
-    },
-    ventana(operacion) {
-      return enviar({ op: "ventana", accion: String(operacion) }).then(() => undefined);
-    },
-    __emitir(nombre, textoJson) {
-      const lista = oyentes.get(nombre);
-      if (!lista) return;
-      const datos = JSON.parse(textoJson);
-      for (const entrada of [...lista]) {
-        try { entrada.fn(datos); } catch (e) { setTimeout(() => { throw e; }); }
-      }
-    },
-  };
-  Object.defineProperty(window, "__MORVASTA_INTERNOS__", {
-    value: Object.freeze(internos), writable: false, configurable: false, enumerable: false,
-  });
-})();`;
+// The host's own page-side script, as the web-view layer injects it, with a
+// message handler that reaches this process instead of WebKit's.
+function guionDelHost() {
+  const cabecera = readFileSync(join(RAIZ, "..", "src", "ventana", "gtk", "puente_js.hpp"), "utf8");
+  const guion = /R"JS\(([\s\S]*?)\)JS"/.exec(cabecera)?.[1];
+  if (guion === undefined) throw new Error("no se encontró el guion del puente en puente_js.hpp");
+  const manejador =
+    "window.webkit = { messageHandlers: { morvasta: { postMessage: (texto) => window.__puenteDePrueba(texto) } } };";
+  return `${manejador}\n${guion}`;
+}
 
 // What the host sends with a proxied request (signed in: the bearer token).
 async function reenviar(origen, token, { ruta, metodo, cuerpo }) {
@@ -83,7 +59,7 @@ export async function instalarPuenteFalso(pagina, { guion = {}, reenviarA = null
       return JSON.stringify({ ok: false, error: typeof error === "string" ? error : String(error) });
     }
   });
-  await pagina.addInitScript(SHIM);
+  await pagina.addInitScript(guionDelHost());
   return {
     llamadas,
     ventana,

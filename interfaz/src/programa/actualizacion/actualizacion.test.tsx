@@ -1,6 +1,6 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
 import { BandaActualizar } from "./BandaActualizar";
 import { BandaVersionNueva } from "./BandaVersionNueva";
@@ -28,6 +28,10 @@ const OPCIONAL = {
 };
 
 let falso: PuenteFalso;
+// Loaded once up front, so a host call settles within the fake clock's own steps.
+beforeAll(async () => {
+  await import("../../peticiones/escritorio/core");
+});
 beforeEach(() => {
   vi.useFakeTimers({ shouldAdvanceTime: true });
   localStorage.clear();
@@ -46,16 +50,21 @@ async function pasar(ms: number) {
 
 describe("revisiones", () => {
   it("la primera a los 5 s, luego cada 6 h, y una al momento cuando el servidor pide versión nueva", async () => {
+    // Only the fake clock moves here, so the 5 s edge is exact.
+    vi.useFakeTimers();
     falso.contestar("buscar_actualizacion", () => null);
     const { rerender } = render(<Puerta />);
     await pasar(PRIMERA_REVISION_MS - 1);
     expect(falso.llamadas("buscar_actualizacion")).toHaveLength(0);
     await pasar(1);
-    await vi.waitFor(() => expect(falso.llamadas("buscar_actualizacion")).toHaveLength(1));
-    await pasar(CADA_REVISION_MS);
-    await vi.waitFor(() => expect(falso.llamadas("buscar_actualizacion")).toHaveLength(2));
+    expect(falso.llamadas("buscar_actualizacion")).toHaveLength(1);
+    await pasar(CADA_REVISION_MS - 1);
+    expect(falso.llamadas("buscar_actualizacion")).toHaveLength(1);
+    await pasar(1);
+    expect(falso.llamadas("buscar_actualizacion")).toHaveLength(2);
     rerender(<Puerta actualizar />);
-    await vi.waitFor(() => expect(falso.llamadas("buscar_actualizacion")).toHaveLength(3));
+    await pasar(0);
+    expect(falso.llamadas("buscar_actualizacion")).toHaveLength(3);
   });
 
   it("una revisión que falla deja la oferta conocida", async () => {
@@ -180,12 +189,12 @@ describe("en el navegador", () => {
   });
 
   it("la vista previa obligatoria simula la descarga de 12 MB en 40 pasos", async () => {
+    vi.useFakeTimers();
     history.replaceState(null, "", "/?actualizacion=obligatoria");
-    const u = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
     render(<Puerta />);
     const dialogo = screen.getByRole("dialog", { name: "Hay que actualizar Morvasta" });
     expect(dialogo.querySelectorAll(".actualizacion-novedades li")).toHaveLength(2);
-    await u.click(screen.getByRole("button", { name: "Actualizar ahora" }));
+    fireEvent.click(screen.getByRole("button", { name: "Actualizar ahora" }));
     await pasar(2_000);
     expect(dialogo).toHaveTextContent("Descargando, 50 %");
     await pasar(2_000);
