@@ -6,3 +6,15 @@ import { afterEach } from "vitest";
 afterEach(() => {
   cleanup();
 });
+
+// jsdom has no layout, so offsetParent is always null there. Browsers give null
+// for an element that is not displayed; this stands in for that much.
+Object.defineProperty(HTMLElement.prototype, "offsetParent", {
+  configurable: true,
+  get(this: HTMLElement) {
+    for (let el: HTMLElement | null = this; el !== null; el = el.parentElement) {
+      if (el.hidden || getComputedStyle(el).display === "none") return null;
+    }
+    return this.isConnected ? this.parentElement : null;
+  },
+});

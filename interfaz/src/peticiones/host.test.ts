@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { escuchar, esEscritorio, invocarComando, operarVentana } from "./host";
+import { escuchar, esEscritorio, llamarHost, operarVentana } from "./host";
 import { instalarPuenteFalso } from "./puente-falso";
 
 afterEach(() => {
@@ -16,17 +16,17 @@ describe("con el puente del escritorio", () => {
   it.each([
     ["una respuesta", () => Promise.resolve({ version: "1.4.0", extra: [1, 2] }), { valor: { version: "1.4.0", extra: [1, 2] } }],
     ["un rechazo con texto", () => Promise.reject("comando desconocido: x"), { error: "comando desconocido: x" }],
-  ])("invocarComando deja pasar %s sin tocarla", async (_caso, contestar, esperado) => {
+  ])("llamarHost deja pasar %s sin tocarla", async (_caso, contestar, esperado) => {
     const { puente } = instalarPuenteFalso();
     puente.invocar.mockImplementation(contestar);
 
     expect(esEscritorio()).toBe(true);
-    expect(await resultado(invocarComando("x", { id: 7 }))).toStrictEqual(esperado);
+    expect(await resultado(llamarHost("x", { id: 7 }))).toStrictEqual(esperado);
     expect(puente.invocar).toHaveBeenCalledExactlyOnceWith("x", { id: 7 });
   });
 
   it.each(["antes", "después"])("escuchar: soltar %s de que el host confirme libera una sola vez", async (momento) => {
-    const falso = instalarPuenteFalso();
+    const falso = instalarPuenteFalso({ demorarRegistro: true });
     const fn = vi.fn();
     const soltar = escuchar("adb-ok", fn);
     await vi.waitFor(() => expect(falso.puente.escuchar).toHaveBeenCalledOnce());
@@ -45,7 +45,7 @@ describe("con el puente del escritorio", () => {
 
 it("sin puente: no es escritorio, los comandos fallan con sin-escritorio y lo demás no hace nada", async () => {
   expect(esEscritorio()).toBe(false);
-  await expect(invocarComando("version_del_programa", {})).rejects.toBe("sin-escritorio");
+  await expect(llamarHost("version_del_programa", {})).rejects.toBe("sin-escritorio");
   expect(() => escuchar("sesion-vencida", () => {})()).not.toThrow();
   await expect(operarVentana("cerrar")).resolves.toBeUndefined();
 });

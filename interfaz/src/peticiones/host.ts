@@ -1,22 +1,24 @@
+// The only module that touches the object the desktop host injects. The three
+// modules it loads on demand stay out of the browser bundle's entry.
 import type { EventoHost } from "./eventos";
 
-// The global is read on every call, not cached: the host injects it before page
-// scripts, and tests install and remove it between cases.
+// Read on every call, never cached: the host injects it before page scripts,
+// and tests install and remove it between cases.
 function internos(): InternosMorvasta | undefined {
-  return window.__MORVASTA_INTERNOS__;
+  return typeof window === "undefined" ? undefined : window.__MORVASTA_INTERNOS__;
 }
 
 export function esEscritorio(): boolean {
   return internos() !== undefined;
 }
 
-export async function invocarComando<T>(nombre: string, args: Record<string, unknown>): Promise<T> {
+// Calls a host command; fails with the host's raw error text, untouched.
+export async function llamarHost<T>(nombre: string, args: Record<string, unknown> = {}): Promise<T> {
   const puente = internos();
   if (puente === undefined) {
     throw "sin-escritorio";
   }
-  const { invocar } = await import("../programa/escritorio/core");
-  // The host rejects with the error text; it passes through untouched.
+  const { invocar } = await import("./escritorio/core");
   return (await invocar(puente, nombre, args)) as T;
 }
 
@@ -31,7 +33,7 @@ export function escuchar(evento: EventoHost, fn: (datos: unknown) => void): () =
   const oyente = (datos: unknown): void => {
     if (!soltado) fn(datos);
   };
-  import("../programa/escritorio/event")
+  import("./escritorio/event")
     .then(({ registrar }) => registrar(puente, evento, oyente))
     .then(
       (soltar) => {
@@ -54,6 +56,6 @@ export function escuchar(evento: EventoHost, fn: (datos: unknown) => void): () =
 export async function operarVentana(op: OperacionVentana): Promise<void> {
   const puente = internos();
   if (puente === undefined) return;
-  const { operar } = await import("../programa/escritorio/window");
+  const { operar } = await import("./escritorio/window");
   await operar(puente, op);
 }

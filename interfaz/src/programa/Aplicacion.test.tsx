@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { instalarPuenteFalso } from "../peticiones/puente-falso";
@@ -20,7 +20,7 @@ it.each([
   expect(puente.invocar).toHaveBeenCalledExactlyOnceWith("version_del_programa", {});
 });
 
-it("en un navegador muestra Versión web", () => {
+it("en un navegador muestra Versión web, sin botones de ventana", () => {
   render(<Aplicacion />);
   expect(screen.getByRole("heading", { name: "Morvasta" })).toBeInTheDocument();
   expect(screen.getByText("Versión web")).toBeInTheDocument();
@@ -42,12 +42,12 @@ it.each<[string, (u: UserEvent) => Promise<void>, OperacionVentana]>([
 });
 
 it("avisa cuando la sesión vence y deja de escuchar al desmontarse", async () => {
-  const falso = instalarPuenteFalso();
+  const falso = instalarPuenteFalso({ demorarRegistro: true });
   const { unmount } = render(<Aplicacion />);
   await vi.waitFor(() => expect(falso.puente.escuchar).toHaveBeenCalledWith("sesion-vencida", expect.any(Function)));
   falso.confirmarRegistro();
 
-  falso.emitir("sesion-vencida");
+  act(() => falso.emitir("sesion-vencida"));
   expect(await screen.findByRole("alert")).toHaveTextContent("Sesión vencida");
 
   unmount();

@@ -1,46 +1,25 @@
-import { useEffect, useState, type MouseEvent } from "react";
-import { esEscritorio, escuchar, invocarComando, operarVentana } from "../peticiones/host";
+import { useEffect, useState } from "react";
+import { Banda } from "../kit/Banda";
+import { esEscritorio, escuchar } from "../peticiones/host";
+import { versionDelPrograma } from "../peticiones/programa";
+import { BarraVentana } from "./BarraVentana";
+import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
+import { DialogoActualizacion } from "./actualizacion/DialogoActualizacion";
+import { usarActualizacion } from "./actualizacion/usarActualizacion";
 
-interface VersionDelPrograma {
-  version: string;
-}
-
-const botonesVentana = [
-  { op: "minimizar", etiqueta: "Minimizar", simbolo: "–" },
-  { op: "alternarMaximizado", etiqueta: "Maximizar", simbolo: "□" },
-  { op: "cerrar", etiqueta: "Cerrar", simbolo: "×" },
-] as const satisfies readonly { op: OperacionVentana; etiqueta: string; simbolo: string }[];
-
-function BarraVentana() {
-  // The desktop window has no native frame: the bar itself moves it, except over its buttons.
-  const alPulsar = (e: MouseEvent<HTMLElement>) => {
-    if (e.button === 0 && !(e.target instanceof Element && e.target.closest("button"))) {
-      void operarVentana("arrastrar");
-    }
-  };
-  return (
-    <header onMouseDown={alPulsar}>
-      <h1>Morvasta</h1>
-      {botonesVentana.map(({ op, etiqueta, simbolo }) => (
-        <button key={op} type="button" aria-label={etiqueta} onClick={() => void operarVentana(op)}>
-          {simbolo}
-        </button>
-      ))}
-    </header>
-  );
-}
-
+// A stand-in for the program window until the session gate exists: the
+// program's version, the update offer and the session-expiry notice.
 export function Aplicacion() {
   const [escritorio] = useState(esEscritorio);
   const [version, setVersion] = useState<string | null>(null);
   const [sesionVencida, setSesionVencida] = useState(false);
+  const actualizacion = usarActualizacion(false);
 
   useEffect(() => {
-    if (!escritorio) return;
     let vigente = true;
-    invocarComando<VersionDelPrograma>("version_del_programa", {}).then(
-      (respuesta) => {
-        if (vigente) setVersion(respuesta.version);
+    versionDelPrograma().then(
+      (v) => {
+        if (vigente) setVersion(v.version);
       },
       // While the host is young this command may fail; its text is shown as it came.
       (error: unknown) => {
@@ -52,23 +31,24 @@ export function Aplicacion() {
       vigente = false;
       soltar();
     };
-  }, [escritorio]);
+  }, []);
 
-  if (!escritorio) {
-    return (
-      <main>
-        <h1>Morvasta</h1>
-        <p>Versión web</p>
-      </main>
-    );
-  }
+  const dialogo = actualizacion.mostrar === "obligatoria" || actualizacion.abierta;
   return (
     <>
-      <BarraVentana />
-      <main>
-        <p>{version ?? "…"}</p>
-        {sesionVencida && <p role="alert">Sesión vencida</p>}
+      {escritorio ? (
+        <BarraVentana />
+      ) : (
+        <header className="barra-titulo">
+          <h1>Morvasta</h1>
+        </header>
+      )}
+      {actualizacion.mostrar === "banda" && <BandaVersionNueva estado={actualizacion} />}
+      {sesionVencida && <Banda alerta tono="atencion" titulo="Sesión vencida" />}
+      <main className="inicio">
+        <p>{escritorio ? (version ?? "…") : "Versión web"}</p>
       </main>
+      {dialogo && <DialogoActualizacion estado={actualizacion} />}
     </>
   );
 }

@@ -1,0 +1,185 @@
+// The browser test bed: Debian's Chromium driven by playwright-core, the built
+// interface served on 127.0.0.1 (by our own small server, or by the stand-in
+// back end when MORVASTA_SERVIDOR names its program), and a harness page that
+// exposes the real request layer.
+import { spawn } from "node:child_process";
+import { cpSync, createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { dirname, extname, join, normalize, resolve, sep } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { build } from "vite";
+
+export const RAIZ = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+export const DIST = join(RAIZ, "dist");
+export const CHROMIUM = process.env.MORVASTA_CHROMIUM || "/usr/bin/chromium";
+export const SERVIDOR = process.env.MORVASTA_SERVIDOR || "";
+
+// The page policy the host sends with every asset (its connect-src adds the
+// default back end's origin, which these pages never reach).
+export const POLITICA =
+  "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; " +
+  "font-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'; connect-src 'self'";
+
+const TIPOS = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".woff2": "font/woff2",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".webp": "image/webp",
+  ".json": "application/json",
+  ".txt": "text/plain; charset=utf-8",
+  ".ico": "image/x-icon",
+};
+
+export function faltaDist() {
+  return existsSync(join(DIST, "index.html")) ? null : "falta interfaz/dist: corré npm run build";
+}
+
+export function faltaServidor() {
+  if (SERVIDOR === "") return "sin MORVASTA_SERVIDOR: esta prueba necesita el servidor de prueba (build/morvasta-servidor)";
+  if (!existsSync(SERVIDOR)) return `MORVASTA_SERVIDOR apunta a ${SERVIDOR}, que no existe`;
+  return null;
+}
+
+// Builds the harness page under /banco/ of a web folder that also holds dist/.
+export async function prepararWeb() {
+  const web = mkdtempSync(join(tmpdir(), "morvasta-web-"));
+  cpSync(DIST, web, { recursive: true });
+  await build({
+    configFile: join(RAIZ, "vite.config.ts"),
+    root: join(RAIZ, "navegador", "banco"),
+    base: "/banco/",
+    publicDir: false,
+    logLevel: "silent",
+    build: { outDir: join(web, "banco"), emptyOutDir: true },
+  });
+  return { web, borrar: () => rmSync(web, { recursive: true, force: true }) };
+}
+
+function archivoPedido(web, camino) {
+  let ruta = decodeURIComponent(camino);
+  if (ruta.endsWith("/")) ruta += "index.html";
+  const archivo = normalize(join(web, ruta));
+  if (!archivo.startsWith(web + sep)) return null;
+  return existsSync(archivo) && statSync(archivo).isFile() ? archivo : null;
+}
+
+function leerCuerpo(pedido) {
+  return new Promise((listo, fallo) => {
+    const partes = [];
+    pedido.on("data", (p) => partes.push(p));
+    pedido.on("end", () => listo(Buffer.concat(partes).toString("utf8")));
+    pedido.on("error", fallo);
+  });
+}
+
+// Our own small server: the web folder with the page policy and nosniff, an
+// echo under /api/ that keeps a request log, and a route that sets a session cookie.
+export async function servirPropio(web) {
+  const pedidos = [];
+  const servidor = createServer(async (pedido, respuesta) => {
+    const url = new URL(pedido.url, "http://127.0.0.1");
+    respuesta.setHeader("Content-Security-Policy", POLITICA);
+    respuesta.setHeader("X-Content-Type-Options", "nosniff");
+    respuesta.setHeader("Cache-Control", "no-store");
+    if (url.pathname.startsWith("/api/")) {
+      const cuerpo = await leerCuerpo(pedido);
+      pedidos.push({ metodo: pedido.method, objetivo: pedido.url, cabeceras: pedido.headers, cuerpo });
+      respuesta.writeHead(200, { "Content-Type": "application/json" });
+      respuesta.end(JSON.stringify({ metodo: pedido.method, objetivo: pedido.url }));
+      return;
+    }
+    if (url.pathname === "/__prueba/galleta") {
+      respuesta.writeHead(204, { "Set-Cookie": "morvasta_sesion=prueba-123; HttpOnly; SameSite=Strict; Path=/" });
+      respuesta.end();
+      return;
+    }
+    const archivo = pedido.method === "GET" || pedido.method === "HEAD" ? archivoPedido(web, url.pathname) : null;
+    if (archivo === null) {
+      respuesta.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" });
+      respuesta.end("no existe");
+      return;
+    }
+    respuesta.writeHead(200, { "Content-Type": TIPOS[extname(archivo)] ?? "application/octet-stream" });
+    if (pedido.method === "HEAD") respuesta.end();
+    else createReadStream(archivo).pipe(respuesta);
+  });
+  await new Promise((listo) => servidor.listen(0, "127.0.0.1", listo));
+  const origen = `http://127.0.0.1:${servidor.address().port}`;
+  return {
+    origen,
+    propio: true,
+    pedidos,
+    cerrar: () =>
+      new Promise((listo) => {
+        servidor.close(listo);
+        servidor.closeAllConnections();
+      }),
+  };
+}
+
+// The stand-in back end, serving the same web folder; it prints its port first.
+export async function servirConServidor(web) {
+  const proceso = spawn(SERVIDOR, ["--puerto", "0", "--base", ":memory:", "--prueba", "--web", web], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const primera = await new Promise((listo, fallo) => {
+    const lineas = createInterface({ input: proceso.stdout });
+    lineas.once("line", listo);
+    proceso.once("exit", (codigo) => fallo(new Error(`morvasta-servidor terminó con ${codigo}`)));
+  });
+  const puerto = Number(/\d+/.exec(primera)?.[0]);
+  return {
+    origen: `http://127.0.0.1:${puerto}`,
+    propio: false,
+    cerrar: async () => {
+      proceso.kill();
+      await new Promise((listo) => (proceso.exitCode !== null ? listo() : proceso.once("exit", listo)));
+    },
+  };
+}
+
+// The stand-in when it is there, else our own server.
+export function servir(web) {
+  return faltaServidor() === null ? servirConServidor(web) : servirPropio(web);
+}
+
+// Playwright starts Chromium with a new empty --user-data-dir of its own; every
+// page gets its own context, so cookies, storage and a fake clock never leak
+// from one test to the next. Loopback only, nothing in the background.
+export async function abrirChromium() {
+  const navegador = await chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+  return {
+    async nuevaPagina() {
+      const contexto = await navegador.newContext();
+      const pagina = await contexto.newPage();
+      // A context may still be closing when the browser goes away at the end.
+      pagina.once("close", () => contexto.close().catch(() => {}));
+      const problemas = [];
+      pagina.on("console", (m) => {
+        if (m.type() === "error") problemas.push(`consola: ${m.text()}`);
+      });
+      pagina.on("pageerror", (e) => problemas.push(`página: ${e.message}`));
+      return { pagina, problemas };
+    },
+    cerrar: () => navegador.close(),
+  };
+}

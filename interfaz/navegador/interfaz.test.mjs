@@ -1,0 +1,127 @@
+// The built interface in a real Chromium: it loads clean under the page policy,
+// its fonts come from /fuentes/, and reduced motion is honoured.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { abrirChromium, faltaDist, prepararWeb, servir } from "./banco.mjs";
+
+const falta = faltaDist();
+
+describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
+  let web, servidor, chromium;
+  before(async () => {
+    web = await prepararWeb();
+    servidor = await servir(web.web);
+    chromium = await abrirChromium();
+  });
+  after(async () => {
+    await chromium?.cerrar();
+    await servidor?.cerrar();
+    web?.borrar();
+  });
+
+  it("carga sin errores en la consola, con la política de la página y nosniff", async () => {
+    const { pagina, problemas } = await chromium.nuevaPagina();
+    const respuesta = await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+    await pagina.getByRole("heading", { name: "Morvasta" }).waitFor();
+    assert.equal(await pagina.title(), "Morvasta");
+    assert.ok(await pagina.getByText("Versión web").isVisible());
+    const cabeceras = respuesta.headers();
+    assert.match(cabeceras["content-security-policy"], /default-src 'self'; script-src 'self';/);
+    assert.match(cabeceras["content-security-policy"], /frame-ancestors 'none'/);
+    assert.equal(cabeceras["x-content-type-options"], "nosniff");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("las cinco caras cargan desde /fuentes/", async () => {
+    const { pagina, problemas } = await chromium.nuevaPagina();
+    const fuentes = [];
+    pagina.on("response", (r) => {
+      const url = new URL(r.url());
+      if (url.pathname.endsWith(".woff2")) fuentes.push([url.pathname, r.status(), r.headers()["content-type"]]);
+    });
+    await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+    const caras = ['400 16px "IBM Plex Sans"', '500 16px "IBM Plex Sans"', '600 16px "IBM Plex Sans"', '400 16px "IBM Plex Mono"', '500 16px "IBM Plex Mono"'];
+    const cargadas = await pagina.evaluate(async (lista) => {
+      const resultados = await Promise.all(lista.map((c) => document.fonts.load(c)));
+      return resultados.map((r, i) => r.length === 1 && document.fonts.check(lista[i]));
+    }, caras);
+    assert.deepEqual(cargadas, [true, true, true, true, true]);
+    assert.deepEqual(
+      fuentes.map(([camino]) => camino).sort(),
+      [
+        "/fuentes/ibm-plex-mono-latin-400-normal.woff2",
+        "/fuentes/ibm-plex-mono-latin-500-normal.woff2",
+        "/fuentes/ibm-plex-sans-latin-400-normal.woff2",
+        "/fuentes/ibm-plex-sans-latin-500-normal.woff2",
+        "/fuentes/ibm-plex-sans-latin-600-normal.woff2",
+      ],
+    );
+    for (const [camino, estado, tipo] of fuentes) {
+      assert.equal(estado, 200, camino);
+      assert.equal(tipo, "font/woff2", camino);
+    }
+    assert.equal(await pagina.evaluate(() => getComputedStyle(document.body).fontFamily.split(",")[0]), '"IBM Plex Sans"');
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  // Elements with the sheet's own classes, measured as the browser draws them.
+  async function medir(pagina) {
+    return pagina.evaluate(() => {
+      const raiz = document.getElementById("raiz");
+      const crear = (padre, clases, etiqueta = "span") => {
+        const el = document.createElement(etiqueta);
+        el.className = clases;
+        padre.append(el);
+        return el;
+      };
+      const rueda = crear(raiz, "rueda");
+      const chip = crear(raiz, "chip en-transito");
+      const punto = crear(chip, "chip-punto");
+      const barra = crear(raiz, "actualizacion-barra", "div");
+      barra.style.width = "200px";
+      const relleno = crear(barra, "actualizacion-relleno sin-total", "div");
+      const campo = crear(raiz, "", "input");
+      const e = (el) => getComputedStyle(el);
+      return {
+        rueda: [e(rueda).animationName, e(rueda).animationDuration, e(rueda).animationIterationCount],
+        // A pulsing dot's opacity is only fixed when nothing moves.
+        punto: [e(punto).animationName, matchMedia("(prefers-reduced-motion: reduce)").matches ? e(punto).opacity : "-"],
+        relleno: [e(relleno).animationName, e(relleno).opacity, e(relleno).width],
+        seleccion: [e(document.body).userSelect, e(campo).userSelect],
+      };
+    });
+  }
+
+  for (const [movimiento, esperado] of [
+    [
+      "reduce",
+      {
+        rueda: ["girar", "1e-05s", "1"],
+        punto: ["none", "1"],
+        relleno: ["none", "0.5", "200px"],
+        seleccion: ["none", "text"],
+      },
+    ],
+    [
+      "no-preference",
+      {
+        rueda: ["girar", "0.72s", "infinite"],
+        punto: ["latido", "-"],
+        relleno: ["actualizacion-vaiven", "1", "60px"],
+        seleccion: ["none", "text"],
+      },
+    ],
+  ]) {
+    it(`movimiento ${movimiento}: lo que se mueve y lo que queda quieto`, async () => {
+      const { pagina, problemas } = await chromium.nuevaPagina();
+      await pagina.emulateMedia({ reducedMotion: movimiento });
+      await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+      const medido = await medir(pagina);
+      assert.deepEqual(medido, esperado);
+      assert.deepEqual(problemas, []);
+      await pagina.close();
+    });
+  }
+});

@@ -1,0 +1,73 @@
+import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
+
+const ENFOCABLES = [
+  "button:not([disabled])",
+  "[href]",
+  "input:not([disabled])",
+  "select",
+  "textarea",
+  '[tabindex]:not([tabindex="-1"])',
+].join(",");
+
+// Only displayed elements count: one inside a closed panel has no layout parent.
+export function enfocables(contenedor: HTMLElement): HTMLElement[] {
+  return Array.from(contenedor.querySelectorAll<HTMLElement>(ENFOCABLES)).filter((el) => el.offsetParent !== null);
+}
+
+interface Opciones {
+  alSalir: () => void;
+  primerFoco?: RefObject<HTMLElement | null>;
+  clave?: unknown;
+}
+
+// Keeps the keyboard inside a container while it is shown (a modal dialog),
+// and gives the focus back to whoever had it once the container goes away.
+export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir, primerFoco, clave }: Opciones): void {
+  const ultimoAlSalir = useRef(alSalir);
+  useLayoutEffect(() => {
+    ultimoAlSalir.current = alSalir;
+  });
+
+  useEffect(() => {
+    const previo = document.activeElement;
+    const alTecla = (e: KeyboardEvent) => {
+      const caja = contenedor.current;
+      if (caja === null) return;
+      if (e.key === "Escape") {
+        e.preventDefault();
+        ultimoAlSalir.current();
+        return;
+      }
+      if (e.key !== "Tab") return;
+      const lista = enfocables(caja);
+      const primero = lista[0];
+      const ultimo = lista[lista.length - 1];
+      if (primero === undefined || ultimo === undefined) {
+        e.preventDefault();
+        return;
+      }
+      const activo = document.activeElement;
+      const fuera = !caja.contains(activo);
+      if (e.shiftKey && (activo === primero || fuera)) {
+        e.preventDefault();
+        ultimo.focus();
+      } else if (!e.shiftKey && (activo === ultimo || fuera)) {
+        e.preventDefault();
+        primero.focus();
+      }
+    };
+    document.addEventListener("keydown", alTecla, true);
+    return () => {
+      document.removeEventListener("keydown", alTecla, true);
+      // A row that went away while the dialog was open takes nothing with it.
+      if (previo instanceof HTMLElement && previo.isConnected) previo.focus();
+    };
+  }, [contenedor]);
+
+  useEffect(() => {
+    const caja = contenedor.current;
+    if (caja === null) return;
+    const lista = enfocables(caja);
+    (primerFoco?.current ?? lista[lista.length - 1] ?? caja).focus();
+  }, [contenedor, primerFoco, clave]);
+}

@@ -1,0 +1,72 @@
+// Calendar dates are YYYY-MM-DD texts; arithmetic runs on UTC midnights so no
+// time-zone shift can move a date.
+import { perfilMonetario } from "./paises";
+
+const DIA_MS = 86_400_000;
+const MESES = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"] as const;
+const FORMA = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+function medianoche(fecha: string): number {
+  const m = FORMA.exec(fecha);
+  if (m === null) return Number.NaN;
+  const [anio, mes, dia] = [Number(m[1]), Number(m[2]), Number(m[3])];
+  const t = new Date(0).setUTCFullYear(anio, mes - 1, dia);
+  const d = new Date(t);
+  return d.getUTCFullYear() === anio && d.getUTCMonth() === mes - 1 && d.getUTCDate() === dia ? t : Number.NaN;
+}
+
+export function esFechaValida(texto: string): boolean {
+  return !Number.isNaN(medianoche(texto));
+}
+
+function escribir(t: number): string {
+  const d = new Date(t);
+  const dos = (n: number) => String(n).padStart(2, "0");
+  return `${String(d.getUTCFullYear()).padStart(4, "0")}-${dos(d.getUTCMonth() + 1)}-${dos(d.getUTCDate())}`;
+}
+
+export function sumarDias(fecha: string, dias: number): string {
+  return escribir(medianoche(fecha) + dias * DIA_MS);
+}
+
+export function diasEntre(desde: string, hasta: string): number {
+  return Math.round((medianoche(hasta) - medianoche(desde)) / DIA_MS);
+}
+
+export function diaDeLaSemana(fecha: string): number {
+  return new Date(medianoche(fecha)).getUTCDay();
+}
+
+// The instant's calendar date in an IANA zone (the computer's own without one);
+// "" for an invalid instant or an unknown zone.
+export function fechaEnZona(instante: number | Date, zona?: string): string {
+  const t = instante instanceof Date ? instante.getTime() : instante;
+  if (!Number.isFinite(t)) return "";
+  try {
+    const partes = new Intl.DateTimeFormat("en-US", {
+      timeZone: zona,
+      year: "numeric",
+      month: "2-digit",
+      day: "2-digit",
+    }).formatToParts(t);
+    const parte = (tipo: string) => partes.find((p) => p.type === tipo)?.value ?? "";
+    return `${parte("year").padStart(4, "0")}-${parte("month")}-${parte("day")}`;
+  } catch {
+    return "";
+  }
+}
+
+export function hoyEnPais(clave: string, instante: number = Date.now()): string {
+  return fechaEnZona(instante, perfilMonetario(clave).zonaHoraria);
+}
+
+export function formatearFecha(valor: string | number | Date | null | undefined, zona?: string): string {
+  if (valor === null || valor === undefined || valor === "") return "";
+  let fecha: string;
+  if (typeof valor === "string" && FORMA.test(valor)) fecha = valor;
+  else fecha = fechaEnZona(typeof valor === "number" || valor instanceof Date ? valor : Date.parse(valor), zona);
+  const t = medianoche(fecha);
+  if (Number.isNaN(t)) return "";
+  const d = new Date(t);
+  return `${d.getUTCDate()} ${MESES[d.getUTCMonth()]} ${d.getUTCFullYear()}`;
+}

@@ -1,0 +1,268 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { instalarPuenteFalso, type PuenteFalso } from "./puente-falso";
+import {
+  consultarAlta,
+  darDeAlta,
+  estadoAsistente,
+  leerConsultaAlta,
+  leerResultadoAlta,
+  pasoCumplido,
+  reintentarAdb,
+  reintentarExencion,
+  revisarAntesDelAlta,
+  seguirTelefonos,
+  TEXTO_ALTA_SOLO_ESCRITORIO,
+  type EstadoAsistente,
+} from "./telefonos";
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.unstubAllEnvs();
+  history.replaceState(null, "", "/");
+});
+
+const enDireccion = (consulta: string) => history.replaceState(null, "", `/?${consulta}`);
+
+describe("seguirTelefonos y la actividad de la ventana", () => {
+  let falso: PuenteFalso;
+  let foco: boolean;
+  let visibilidad: DocumentVisibilityState;
+  beforeEach(() => {
+    falso = instalarPuenteFalso();
+    falso.contestar("ritmo_vigilante", () => null);
+    foco = true;
+    visibilidad = "visible";
+    vi.spyOn(document, "hasFocus").mockImplementation(() => foco);
+    vi.spyOn(document, "visibilityState", "get").mockImplementation(() => visibilidad);
+  });
+
+  const ritmos = () => falso.llamadas("ritmo_vigilante").map((a) => a.activa);
+
+  it("escucha, pide la lista una vez, informa solo los cambios y al parar deja al vigilante activo", async () => {
+    falso.contestar("listar_telefonos", () => [{ serial: "A1" }]);
+    const alTelefonos = vi.fn();
+    const alAdb = vi.fn();
+    const alAviso = vi.fn();
+    const parar = seguirTelefonos(alTelefonos, alAdb, alAviso);
+    await vi.waitFor(() => expect(alTelefonos).toHaveBeenCalledWith([{ serial: "A1" }]));
+    expect(falso.puente.escuchar.mock.calls.map(([e]) => e)).toStrictEqual([
+      "telefonos-cambiaron",
+      "adb-fallo",
+      "agente-actualizacion",
+      "adb-ok",
+    ]);
+
+    // Another program takes the focus; then the window is minimised.
+    foco = false;
+    window.dispatchEvent(new Event("blur"));
+    visibilidad = "hidden";
+    document.dispatchEvent(new Event("visibilitychange"));
+    foco = true;
+    visibilidad = "visible";
+    window.dispatchEvent(new Event("focus"));
+    falso.emitir("adb-ok", null);
+    falso.emitir("adb-fallo", { ok: false, causa: "colgado" });
+    falso.emitir("agente-actualizacion", { serial: "A1", estado: "lista" });
+    falso.emitir("telefonos-cambiaron", []);
+
+    parar();
+    parar();
+    falso.emitir("telefonos-cambiaron", [{ serial: "B2" }]);
+    window.dispatchEvent(new Event("blur"));
+
+    await vi.waitFor(() => expect(ritmos()).toStrictEqual([true, false, true, true]));
+    expect(alAdb.mock.calls).toStrictEqual([
+      [{ ok: true, causa: "listo", titulo: "", texto: "", queHacer: "", detalle: "", version: "" }],
+      [{ ok: false, causa: "colgado" }],
+    ]);
+    expect(alAviso).toHaveBeenCalledExactlyOnceWith({ serial: "A1", estado: "lista" });
+    expect(alTelefonos.mock.calls).toStrictEqual([[[{ serial: "A1" }]], [[]]]);
+    expect(falso.liberar).toHaveBeenCalledTimes(4);
+  });
+
+  it("una lista que falla o que llega después de parar no se entrega", async () => {
+    let contestar: (v: unknown) => void = () => {};
+    falso.contestar("listar_telefonos", () => new Promise((r) => (contestar = r)));
+    const alTelefonos = vi.fn();
+    const parar = seguirTelefonos(alTelefonos, vi.fn(), vi.fn());
+    await vi.waitFor(() => expect(falso.llamadas("listar_telefonos")).toHaveLength(1));
+    parar();
+    contestar([{ serial: "A1" }]);
+    await new Promise((r) => setTimeout(r, 0));
+    expect(alTelefonos).not.toHaveBeenCalled();
+  });
+
+  it("en una ventana que arranca sin foco el primer envío es false", async () => {
+    foco = false;
+    falso.contestar("listar_telefonos", () => []);
+    const parar = seguirTelefonos(vi.fn(), vi.fn(), vi.fn());
+    parar();
+    await vi.waitFor(() => expect(ritmos()).toStrictEqual([false, true]));
+  });
+});
+
+describe("darDeAlta en el escritorio", () => {
+  it.each([
+    ["termina bien", () => ({ serial: "A1", deviceOwner: true, entregaBoleto: "entregado", boletoEntregado: true })],
+    ["falla", () => Promise.reject("El teléfono se desconectó.")],
+  ])("pasa solo el avance de su teléfono y deja de escuchar cuando %s", async (_caso, respuesta) => {
+    const falso = instalarPuenteFalso();
+    let terminar: () => void = () => {};
+    falso.contestar("dar_de_alta", () => new Promise<void>((r) => (terminar = r)).then(respuesta));
+    const alAvanzar = vi.fn();
+    const alta = darDeAlta("A1", { boleto: "XYZ", alAvanzar }).then(
+      (valor) => ({ valor }),
+      (error: unknown) => ({ error }),
+    );
+    await vi.waitFor(() => expect(falso.oyentes("alta-progreso")).toBe(1));
+    await vi.waitFor(() => expect(falso.llamadas("dar_de_alta")).toHaveLength(1));
+    falso.emitir("alta-progreso", { serial: "A1", etapa: "revisando", texto: "Revisando el teléfono.", intento: 1 });
+    falso.emitir("alta-progreso", { serial: "B2", etapa: "instalando", texto: "x", intento: 1 });
+    falso.emitir("alta-progreso", "basura");
+    terminar();
+    const fin = await alta;
+
+    expect(falso.llamadas("dar_de_alta")).toStrictEqual([{ serial: "A1", permitirVarios: false, boleto: "XYZ" }]);
+    expect(alAvanzar.mock.calls).toStrictEqual([
+      [{ serial: "A1", etapa: "revisando", texto: "Revisando el teléfono.", intento: 1 }],
+    ]);
+    expect(falso.oyentes("alta-progreso")).toBe(0);
+    if ("error" in fin) expect(fin.error).toBe("El teléfono se desconectó.");
+    else expect(fin.valor).toMatchObject({ serial: "A1", deviceOwner: true, advertencias: [], exentoDeAhorro: false });
+  });
+});
+
+describe("en el navegador", () => {
+  it("sin el interruptor el alta se niega con el texto de la aplicación instalada", async () => {
+    await expect(darDeAlta("A1", { boleto: "x" })).rejects.toBe(TEXTO_ALTA_SOLO_ESCRITORIO);
+  });
+
+  it("con alta=lista simula las cuatro etapas y arma el resultado con los interruptores", async () => {
+    vi.useFakeTimers();
+    enDireccion("alta=lista&avisos=Batería baja||Sin SIM&exento=no&boleto=no");
+    const alAvanzar = vi.fn();
+    const alta = darDeAlta("A1", { boleto: "x", alAvanzar });
+    await vi.advanceTimersByTimeAsync(1599);
+    expect(alAvanzar).toHaveBeenCalledTimes(4);
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(alta).resolves.toStrictEqual({
+      serial: "A1",
+      deviceOwner: true,
+      detalle: "alta simulada en el navegador",
+      advertencias: ["Batería baja", "Sin SIM"],
+      exentoDeAhorro: false,
+      boletoEntregado: false,
+      entregaBoleto: "sin-respuesta",
+    });
+    expect(alAvanzar.mock.calls.map(([p]) => p.etapa)).toStrictEqual([
+      "revisando",
+      "instalando",
+      "haciendo-dueno",
+      "ahorro-energia",
+    ]);
+  });
+
+  it("en una versión publicada la dirección no simula nada", async () => {
+    vi.stubEnv("DEV", false);
+    vi.stubEnv("MODE", "production");
+    enDireccion("alta=lista&consulta=registrado&oem=1&avance=autorizado");
+    await expect(darDeAlta("A1", { boleto: "x" })).rejects.toBe(TEXTO_ALTA_SOLO_ESCRITORIO);
+    await expect(consultarAlta("A1")).resolves.toStrictEqual({ estado: "sin-agente", motivo: null });
+    await expect(revisarAntesDelAlta("A1")).resolves.toStrictEqual({ oemDesbloqueado: false, bateria: null });
+    await expect(estadoAsistente("A1")).resolves.toBeNull();
+  });
+
+  it("en una versión de demostración sí", async () => {
+    vi.stubEnv("DEV", false);
+    vi.stubEnv("MODE", "demo");
+    enDireccion("consulta=sin-registro&motivo= vencido ");
+    await expect(consultarAlta("A1")).resolves.toStrictEqual({ estado: "sin-registro", motivo: "vencido" });
+  });
+
+  it.each<[string, Partial<EstadoAsistente> | null]>([
+    ["", null],
+    ["avance=visible", { visible: true, estado: "unauthorized", autorizado: false, setupTerminado: null, cuentas: null }],
+    [
+      "avance=autorizado,setup,interruptores",
+      { visible: true, estado: "device", autorizado: true, setupTerminado: true, modoArchivos: false, instalarViaUsb: true, depuracionSeguridad: true, cuentas: 2 },
+    ],
+    ["avance=autorizado,sin-cuentas", { instalarViaUsb: null, cuentas: 0 }],
+    ["avance=", { visible: false, estado: "", autorizado: false }],
+  ])("estadoAsistente con %j", async (consulta, esperado) => {
+    enDireccion(consulta);
+    const estado = await estadoAsistente("A1");
+    if (esperado === null) expect(estado).toBeNull();
+    else expect(estado).toMatchObject(esperado);
+  });
+
+  it.each([
+    ["oem=1&bateria=42", { oemDesbloqueado: true, bateria: 42 }],
+    ["oem=0&bateria=", { oemDesbloqueado: false, bateria: null }],
+    ["bateria=mucha", { oemDesbloqueado: false, bateria: null }],
+  ])("revisarAntesDelAlta con %s", async (consulta, esperado) => {
+    enDireccion(consulta);
+    await expect(revisarAntesDelAlta("A1")).resolves.toStrictEqual(esperado);
+  });
+
+  it("reintentarExencion falla la primera vez por teléfono y anda después", async () => {
+    vi.useFakeTimers();
+    const veces = [reintentarExencion("S1"), reintentarExencion("S1"), reintentarExencion("S2")];
+    await vi.advanceTimersByTimeAsync(900);
+    await expect(Promise.all(veces)).resolves.toStrictEqual([false, true, false]);
+  });
+
+  it("reintentarAdb contesta navegador", async () => {
+    await expect(reintentarAdb()).resolves.toBe("navegador");
+  });
+});
+
+it.each([
+  [{ estado: "registrado" }, { estado: "registrado", motivo: null }],
+  [{ estado: "registrado", motivo: "x" }, { estado: "registrado", motivo: null }],
+  [{ estado: "sin-registro", motivo: "   " }, { estado: "sin-registro", motivo: null }],
+  ["sin-registro", { estado: "sin-registro", motivo: null }],
+  [{ estado: "otro" }, { estado: "sin-agente", motivo: null }],
+  [null, { estado: "sin-agente", motivo: null }],
+])("leerConsultaAlta(%j)", (valor, esperado) => {
+  expect(leerConsultaAlta(valor)).toStrictEqual(esperado);
+});
+
+it.each([
+  [{}, { serial: "", deviceOwner: false, detalle: "", advertencias: [], exentoDeAhorro: false, boletoEntregado: false, entregaBoleto: "sin-respuesta" }],
+  [
+    { serial: "A", deviceOwner: "true", advertencias: ["a", 3, "b"], exentoDeAhorro: true, entregaBoleto: "ya-registrado" },
+    { serial: "A", deviceOwner: false, detalle: "", advertencias: ["a", "b"], exentoDeAhorro: true, boletoEntregado: false, entregaBoleto: "ya-registrado" },
+  ],
+  [{ entregaBoleto: "perdido" }, { entregaBoleto: "sin-respuesta" }],
+])("leerResultadoAlta(%j)", (valor, esperado) => {
+  expect(leerResultadoAlta(valor)).toMatchObject(esperado);
+});
+
+const TODO: EstadoAsistente = {
+  visible: true,
+  estado: "device",
+  autorizado: true,
+  setupTerminado: true,
+  modoArchivos: true,
+  instalarViaUsb: true,
+  depuracionSeguridad: true,
+  cuentas: 0,
+};
+
+it.each<[object, Partial<EstadoAsistente> | null, boolean]>([
+  [{ comprobacion: "depuracion" }, null, false],
+  [{ inicial: true, comprobacion: "depuracion" }, { setupTerminado: null }, false],
+  [{ inicial: true }, {}, true],
+  [{ comprobacion: "depuracion" }, { visible: false }, false],
+  [{ comprobacion: "interruptores-extra" }, { depuracionSeguridad: null }, false],
+  [{ comprobacion: "interruptores-extra" }, {}, true],
+  [{ comprobacion: "modo-archivos" }, { modoArchivos: null }, false],
+  [{ comprobacion: "autorizado" }, {}, true],
+  [{ comprobacion: "sin-cuentas" }, { cuentas: 1 }, false],
+  [{ comprobacion: "sin-cuentas" }, { autorizado: false }, false],
+  [{ comprobacion: "sin-cuentas" }, {}, true],
+  [{ comprobacion: "otra" }, {}, false],
+])("pasoCumplido(%j, %j) = %s", (paso, cambios, esperado) => {
+  expect(pasoCumplido(paso, cambios === null ? null : { ...TODO, ...cambios })).toBe(esperado);
+});
