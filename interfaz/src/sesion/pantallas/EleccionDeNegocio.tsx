@@ -46,7 +46,7 @@ export function EleccionDeNegocio({ negocios, error, entrarA, alOtraCuenta }: Pr
               disabled={entrando !== null}
               onClick={() => void elegir(n.id)}
             >
-              <span className="sesion-negocio-nombre">{n.nombre}</span>
+              <span className="sesion-negocio-nombre">{n.nombre}</span>{" "}
               <span className="sesion-negocio-rol">{entrando === n.id ? "Entrando…" : etiquetaDeRol(n.rol)}</span>
             </button>
           </li>
