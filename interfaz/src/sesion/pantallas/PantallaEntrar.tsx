@@ -5,6 +5,7 @@ import { esEleccionDeNegocio, type NegocioDelUsuario, type Sesion } from "../ses
 import type { Aviso } from "../usePuerta";
 import { esCorreo, textoDeFalla } from "../validacion";
 import { BotonDeEnvio } from "./BotonDeEnvio";
+import { CampoCorreo } from "./CampoCorreo";
 import { EleccionDeNegocio } from "./EleccionDeNegocio";
 import { Formulario } from "./Formulario";
 import { LineaDeError } from "./LineaDeError";
@@ -98,19 +99,7 @@ export function PantallaEntrar({ aviso, correo: correoInicial = "", alEntrar, al
       }
     >
       <Formulario alEnviar={() => void enviar()}>
-        <CampoForm etiqueta="Correo" error={errorCorreo}>
-          {(a) => (
-            <input
-              {...a}
-              type="email"
-              autoComplete="username"
-              autoFocus
-              spellCheck={false}
-              value={correo}
-              onChange={(e) => setCorreo(e.target.value)}
-            />
-          )}
-        </CampoForm>
+        <CampoCorreo valor={correo} alCambiar={setCorreo} error={errorCorreo} />
         <CampoForm etiqueta="Contraseña" error={errorClave}>
           {(a) => (
             <input

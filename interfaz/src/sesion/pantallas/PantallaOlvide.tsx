@@ -3,6 +3,7 @@ import { CampoForm } from "../../kit/CampoForm";
 import { confirmarRestablecer, pedirRestablecer } from "../llamadas";
 import { CLAVE_MINIMA, errorDeClave, errorDeCodigo, esCorreo, textoDeFalla } from "../validacion";
 import { BotonDeEnvio } from "./BotonDeEnvio";
+import { CampoCorreo } from "./CampoCorreo";
 import { CampoCodigo } from "./CampoCodigo";
 import { Formulario } from "./Formulario";
 import { LineaDeError } from "./LineaDeError";
@@ -75,19 +76,11 @@ export function PantallaOlvide({ correo: correoInicial, alClaveNueva, alVolver }
         pie={pie}
       >
         <Formulario alEnviar={pedir}>
-          <CampoForm etiqueta="Correo" error={intentado && !esCorreo(correo) ? "Escribí el correo de tu usuario." : null}>
-            {(a) => (
-              <input
-                {...a}
-                type="email"
-                autoComplete="username"
-                autoFocus
-                spellCheck={false}
-                value={correo}
-                onChange={(e) => setCorreo(e.target.value)}
-              />
-            )}
-          </CampoForm>
+          <CampoCorreo
+            valor={correo}
+            alCambiar={setCorreo}
+            error={intentado && !esCorreo(correo) ? "Escribí el correo de tu usuario." : null}
+          />
           <LineaDeError texto={error} />
           <BotonDeEnvio ocupado={enviando} texto="Mandarme el código" ocupadoTexto="Mandando…" />
         </Formulario>
