@@ -229,7 +229,7 @@ Respuesta Servidor::responder(const httplib::Request& req, const std::vector<std
     r = archivo_web(estado_.opciones.web, segmentos);
     r.cabeceras.emplace_back("Content-Security-Policy", POLITICA_DE_LA_PAGINA);
   } else {
-    r = error_api(405, "metodo", "Ese método no se usa acá.");
+    r = error_no_encontrado();
   }
   r.cabeceras.emplace_back("X-Content-Type-Options", "nosniff");
   return r;

@@ -113,9 +113,11 @@ Respuesta registrar(Estado& e, const Pedido& p) {
   if (!tipo) return error;
   std::string limite = "registro:" + p.direccion();
   if (auto segundos = e.limitador.espera(limite, REGISTROS, e.ahora())) return error_espera(*segundos);
-  e.limitador.anotar(limite, e.ahora());
   Registro r;
   if (auto malo = leer_registro(*c, r)) return *malo;
+  // Counted once the form is complete: this bounds new accounts and the
+  // probing of which addresses are in use.
+  e.limitador.anotar(limite, e.ahora());
   if (e.base().consulta("SELECT 1 FROM usuarios WHERE correo = ?1", r.correo).paso())
     return error_api(409, "correo_en_uso",
                      "Ya hay un usuario con ese correo. Entrá con tu contraseña o pedí una nueva.");
