@@ -6,45 +6,68 @@ namespace {
 constexpr std::size_t MAXIMO_BYTES = 256ull * 1024 * 1024;
 constexpr std::int64_t MAXIMA_DEMORA_MS = 600'000;
 
-Resultado<std::int64_t> entero_entre(const json& datos, const char* clave, std::int64_t desde,
-                                     std::int64_t hasta, std::int64_t si_falta) {
-  auto it = datos.find(clave);
-  if (it == datos.end()) return si_falta;
-  if (!it->is_number_integer() || it->get<std::int64_t>() < desde || it->get<std::int64_t>() > hasta)
-    return fallo(std::string(clave) + ": a whole number from " + std::to_string(desde) + " to " +
-                 std::to_string(hasta));
-  return it->get<std::int64_t>();
-}
+// Reads members of one object, keeping the first complaint.
+class Lector {
+ public:
+  explicit Lector(const json& datos) : d_(datos) {}
 
-Resultado<std::optional<std::string>> texto_opcional(const json& datos, const char* clave) {
-  auto it = datos.find(clave);
-  if (it == datos.end()) return std::optional<std::string>();
-  if (!it->is_string()) return fallo(std::string(clave) + ": text");
-  return std::optional<std::string>(it->get<std::string>());
-}
-
-Resultado<std::vector<std::pair<std::string, std::string>>> leer_cabeceras(const json& datos) {
-  std::vector<std::pair<std::string, std::string>> salida;
-  auto it = datos.find("cabeceras");
-  if (it == datos.end()) return salida;
-  if (!it->is_object()) return fallo("cabeceras: an object of texts");
-  for (const auto& [nombre, valor] : it->items()) {
-    bool limpio = !nombre.empty() && valor.is_string();
-    for (char c : nombre) limpio = limpio && c > ' ' && c < 127 && c != ':';
-    if (limpio)
-      for (char c : valor.get<std::string>()) limpio = limpio && c != '\r' && c != '\n';
-    if (!limpio) return fallo("cabeceras: bad header " + nombre);
-    salida.emplace_back(nombre, valor.get<std::string>());
+  std::optional<std::int64_t> entero(const char* clave, std::int64_t desde, std::int64_t hasta) {
+    auto it = d_.find(clave);
+    if (it == d_.end()) return std::nullopt;
+    if (it->is_number_integer() && it->get<std::int64_t>() >= desde && it->get<std::int64_t>() <= hasta)
+      return it->get<std::int64_t>();
+    quejarse(std::string(clave) + ": a whole number from " + std::to_string(desde) + " to " +
+             std::to_string(hasta));
+    return std::nullopt;
   }
-  return salida;
-}
 
-Resultado<bool> booleano(const json& datos, const char* clave) {
-  auto it = datos.find(clave);
-  if (it == datos.end()) return false;
-  if (!it->is_boolean()) return fallo(std::string(clave) + ": true or false");
-  return it->get<bool>();
-}
+  std::optional<std::string> texto(const char* clave) {
+    auto it = d_.find(clave);
+    if (it == d_.end()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    quejarse(std::string(clave) + ": text");
+    return std::nullopt;
+  }
+
+  bool booleano(const char* clave) {
+    auto it = d_.find(clave);
+    if (it == d_.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    quejarse(std::string(clave) + ": true or false");
+    return false;
+  }
+
+  // Header names are tokens and values never break the line.
+  std::vector<std::pair<std::string, std::string>> cabeceras() {
+    std::vector<std::pair<std::string, std::string>> salida;
+    auto it = d_.find("cabeceras");
+    if (it == d_.end()) return salida;
+    if (!it->is_object()) {
+      quejarse("cabeceras: an object of texts");
+      return salida;
+    }
+    for (const auto& [nombre, valor] : it->items()) {
+      bool limpio = !nombre.empty() && valor.is_string();
+      for (char c : nombre) limpio = limpio && c > ' ' && c < 127 && c != ':';
+      if (limpio)
+        for (char c : valor.get<std::string>()) limpio = limpio && c != '\r' && c != '\n';
+      if (limpio)
+        salida.emplace_back(nombre, valor.get<std::string>());
+      else
+        quejarse("cabeceras: bad header " + nombre);
+    }
+    return salida;
+  }
+
+  void quejarse(std::string queja) {
+    if (!queja_) queja_ = std::move(queja);
+  }
+  const std::optional<std::string>& queja() const { return queja_; }
+
+ private:
+  const json& d_;
+  std::optional<std::string> queja_;
+};
 }  // namespace
 
 const std::string CUERPO_UTF8_INVALIDO = "{\"error\":\"prueba\",\"mensaje\":\"caf\xE9 \xFF\xFE\"}";
@@ -62,55 +85,27 @@ bool Falla::toca(std::string_view metodo_pedido, std::string_view ruta_pedida) c
 
 Resultado<Falla> leer_falla(const json& d) {
   if (!d.is_object()) return fallo("a fault is a JSON object");
+  Lector l(d);
   Falla f;
-  auto metodo = texto_opcional(d, "metodo");
-  auto ruta = texto_opcional(d, "ruta");
-  auto redirigir = texto_opcional(d, "redirigir");
-  auto veces = entero_entre(d, "veces", 1, 1'000'000, 1);
-  auto demora = entero_entre(d, "demoraMs", 0, MAXIMA_DEMORA_MS, 0);
-  auto demora_cuerpo = entero_entre(d, "demoraCuerpoMs", 0, MAXIMA_DEMORA_MS, 0);
-  auto trozo = entero_entre(d, "trozoBytes", 1, 1 << 20, 64);
-  auto cabeceras = leer_cabeceras(d);
-  auto utf8 = booleano(d, "utf8Invalido");
-  auto cortar = booleano(d, "cortar");
-  for (const std::string* error :
-       {metodo ? nullptr : &metodo.error(), ruta ? nullptr : &ruta.error(),
-        redirigir ? nullptr : &redirigir.error(), veces ? nullptr : &veces.error(),
-        demora ? nullptr : &demora.error(), demora_cuerpo ? nullptr : &demora_cuerpo.error(),
-        trozo ? nullptr : &trozo.error(), cabeceras ? nullptr : &cabeceras.error(),
-        utf8 ? nullptr : &utf8.error(), cortar ? nullptr : &cortar.error()})
-    if (error) return fallo(*error);
-  f.metodo = metodo->value_or("");
-  f.ruta = ruta->value_or("");
-  f.redirigir = *redirigir;
-  f.veces = static_cast<int>(*veces);
-  f.demora_ms = *demora;
-  f.demora_cuerpo_ms = *demora_cuerpo;
-  f.trozo = static_cast<std::size_t>(*trozo);
-  f.cabeceras = *cabeceras;
-  f.utf8_invalido = *utf8;
-  f.cortar = *cortar;
-  if (d.contains("estado")) {
-    auto estado = entero_entre(d, "estado", 100, 599, 0);
-    if (!estado) return fallo(estado.error());
-    f.estado = static_cast<int>(*estado);
-  }
-  if (auto it = d.find("cuerpo"); it != d.end())
-    f.cuerpo = it->is_string() ? it->get<std::string>() : volcar(*it);
-  if (d.contains("bytes")) {
-    auto n = entero_entre(d, "bytes", 0, MAXIMO_BYTES, 0);
-    if (!n) return fallo(n.error());
-    f.bytes = static_cast<std::size_t>(*n);
-  }
-  if (d.contains("cortarTrasBytes")) {
-    auto n = entero_entre(d, "cortarTrasBytes", 0, MAXIMO_BYTES, 0);
-    if (!n) return fallo(n.error());
-    f.cortar_tras_bytes = static_cast<std::size_t>(*n);
-  }
+  f.metodo = l.texto("metodo").value_or("");
+  f.ruta = l.texto("ruta").value_or("");
+  f.veces = static_cast<int>(l.entero("veces", 1, 1'000'000).value_or(1));
+  if (auto estado = l.entero("estado", 100, 599)) f.estado = static_cast<int>(*estado);
+  if (auto it = d.find("cuerpo"); it != d.end()) f.cuerpo = it->is_string() ? it->get<std::string>() : volcar(*it);
+  f.cabeceras = l.cabeceras();
+  if (auto n = l.entero("bytes", 0, MAXIMO_BYTES)) f.bytes = static_cast<std::size_t>(*n);
+  f.utf8_invalido = l.booleano("utf8Invalido");
+  f.redirigir = l.texto("redirigir");
+  f.demora_ms = l.entero("demoraMs", 0, MAXIMA_DEMORA_MS).value_or(0);
+  f.demora_cuerpo_ms = l.entero("demoraCuerpoMs", 0, MAXIMA_DEMORA_MS).value_or(0);
+  f.trozo = static_cast<std::size_t>(l.entero("trozoBytes", 1, 1 << 20).value_or(64));
+  if (auto n = l.entero("cortarTrasBytes", 0, MAXIMO_BYTES)) f.cortar_tras_bytes = static_cast<std::size_t>(*n);
+  f.cortar = l.booleano("cortar");
   int cuerpos = (f.cuerpo ? 1 : 0) + (f.bytes ? 1 : 0) + (f.utf8_invalido ? 1 : 0);
-  if (cuerpos > 1) return fallo("cuerpo, bytes and utf8Invalido exclude each other");
+  if (cuerpos > 1) l.quejarse("cuerpo, bytes and utf8Invalido exclude each other");
   if (f.redirigir && (cuerpos > 0 || (f.estado && (*f.estado < 300 || *f.estado > 399))))
-    return fallo("redirigir takes no body and a 3xx estado");
+    l.quejarse("redirigir takes no body and a 3xx estado");
+  if (l.queja()) return fallo(*l.queja());
   return f;
 }
 
