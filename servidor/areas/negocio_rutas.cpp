@@ -70,23 +70,23 @@ Respuesta cambiar_negocio_datos(Estado& e, const Pedido& p) {
   return negocio_actual(e, p);
 }
 
-Respuesta guardar_marca(Estado& e, const Pedido& p) {
+// The brand and the policy are stored whole, as their check rebuilt them.
+Respuesta guardar_entero(Estado& e, const Pedido& p,
+                         std::optional<json> (*revisar)(const json&, Respuesta&), std::string_view sql) {
   Respuesta error;
   if (!p.cuerpo_legible || !p.cuerpo) return error_cuerpo_invalido();
-  auto marca = marca_valida(*p.cuerpo, error);
-  if (!marca) return error;
-  e.base().cambiar("UPDATE negocios SET marca = ?2 WHERE id = ?1", p.sesion->negocio_id, volcar(*marca));
+  auto valor = revisar(*p.cuerpo, error);
+  if (!valor) return error;
+  e.base().cambiar(sql, p.sesion->negocio_id, volcar(*valor));
   return negocio_actual(e, p);
 }
 
+Respuesta guardar_marca(Estado& e, const Pedido& p) {
+  return guardar_entero(e, p, marca_valida, "UPDATE negocios SET marca = ?2 WHERE id = ?1");
+}
+
 Respuesta guardar_cobranza(Estado& e, const Pedido& p) {
-  Respuesta error;
-  if (!p.cuerpo_legible || !p.cuerpo) return error_cuerpo_invalido();
-  auto politica = cobranza_valida(*p.cuerpo, error);
-  if (!politica) return error;
-  e.base().cambiar("UPDATE negocios SET cobranza = ?2 WHERE id = ?1", p.sesion->negocio_id,
-                   volcar(*politica));
-  return negocio_actual(e, p);
+  return guardar_entero(e, p, cobranza_valida, "UPDATE negocios SET cobranza = ?2 WHERE id = ?1");
 }
 
 Respuesta subir_logo(Estado& e, const Pedido& p) {
