@@ -139,10 +139,9 @@ Rutas::Hallazgo Rutas::buscar(std::string_view metodo, const std::vector<std::st
     std::vector<std::string> parametros;
     bool coincide = true;
     for (std::size_t i = 0; i < segmentos.size() && coincide; ++i) {
-      if (r.patron[i].starts_with(':'))
-        coincide = !segmentos[i].empty(), parametros.push_back(segmentos[i]);
-      else
-        coincide = r.patron[i] == segmentos[i];
+      bool variable = r.patron[i].starts_with(':');
+      coincide = variable ? !segmentos[i].empty() : r.patron[i] == segmentos[i];
+      if (variable) parametros.push_back(segmentos[i]);
     }
     if (!coincide) continue;
     bool mismo = r.metodo == metodo || (metodo == "HEAD" && r.metodo == "GET");

@@ -70,6 +70,15 @@ contiene "sign-out clears the cookie" "Max-Age=0" "$(cabecera Set-Cookie)"
 pedir GET /api/auth/yo -H "$C" -H "$M"
 error 401 sesion "yo after the web sign-out"
 
+# Registering a business from the browser also answers with the cookie.
+REGISTRO='{"negocio":{"nombre":"Web","pais":"SV"},"dueno":{"nombre":"Eva","correo":"eva@x.example","clave":"clave-larga"},"aceptaTerminos":{"version":"2026-09-27"},"tipo":"web"}'
+json POST /api/registro "$REGISTRO"
+error 403 origen "web registration without X-Morvasta"
+json POST /api/registro "$REGISTRO" -H "$M"
+igual "web registration" 201 "$ESTADO"
+igual "web registration has no token" false "$(campo 'has("token")')"
+contiene "web registration cookie" "; HttpOnly; SameSite=Strict" "$(cabecera Set-Cookie)"
+
 # The interface at "/".
 POLITICA="default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; font-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'; connect-src 'self'"
 pedir GET /
