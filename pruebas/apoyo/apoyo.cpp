@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -86,6 +87,12 @@ std::string leer_archivo(const fs::path& ruta) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string esperar_archivo(const fs::path& ruta) {
+  for (int i = 0; i < 500 && !fs::exists(ruta); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer finish
+  return leer_archivo(ruta);
 }
 
 std::string salida_de(const std::string& linea) {

@@ -85,6 +85,10 @@ class RelojFalso : public Reloj {
 void escribir_archivo(const std::filesystem::path& ruta, std::string_view contenido);
 std::string leer_archivo(const std::filesystem::path& ruta);
 
+// Waits (up to 5 s) for a file that a started program writes, then reads
+// it; for launchers that do not wait for their child.
+std::string esperar_archivo(const std::filesystem::path& ruta);
+
 // Runs a shell command line and returns its standard output (tests only).
 std::string salida_de(const std::string& linea);
 

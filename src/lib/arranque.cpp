@@ -1,3 +1,4 @@
+#include "diario.hpp"
 #include "lib.hpp"
 
 namespace {
@@ -7,8 +8,13 @@ void correr(const std::function<void()>& paso) {
 }  // namespace
 
 PasosDeArranque pasos_del_programa(Entorno&) {
-  // The journal and the device watcher add their steps as they are built.
-  return {};
+  // The journal upload, the fatal-error hook and the device watcher add
+  // their steps as they are built.
+  PasosDeArranque pasos;
+  pasos.preparar_aviso_de_envio = [] { crear_aviso_de_envio(); };
+  pasos.calcular_info_programa = [] { INFO_PROGRAMA(); };
+  pasos.anotar_arranque = [] { registrar_en_diario(NivelDiario::info, "app.arranque", nullptr); };
+  return pasos;
 }
 
 void arranque_app(std::string_view credencial, const PasosDeArranque& pasos) {

@@ -75,17 +75,19 @@ struct CasoArgumentos {
 
 class ReglasDeArgumentos : public testing::TestWithParam<CasoArgumentos> {};
 
-// Bodies not built yet answer "sin_construir": reaching them proves the
-// arguments were read; an argument error names the command and the key.
+// Reaching the body proves the arguments were read: it answers a value or
+// an error of its own (a body not built yet: "sin_construir"), never the
+// argument error, which names the command and the key.
 TEST_P(ReglasDeArgumentos, ComoDiceLaTabla) {
+  apoyo::HogarTemporal hogar;  // bodies already built use the user's folders
   const auto& c = GetParam();
   auto r = invocar(c.comando, c.args);
-  ASSERT_FALSE(r);
   if (c.clave_rechazada) {
+    ASSERT_FALSE(r);
     EXPECT_NE(r.error().find(std::string("`") + c.clave_rechazada + "`"), std::string::npos) << r.error();
     EXPECT_NE(r.error().find(c.comando), std::string::npos) << r.error();
-  } else {
-    EXPECT_NE(r.error().find("sin_construir"), std::string::npos) << r.error();
+  } else if (!r) {
+    EXPECT_FALSE(r.error().starts_with("argumento ")) << r.error();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ajustes_compilacion.hpp"
 #include "apoyo.hpp"
+#include "diario.hpp"
 #include "lib.hpp"
 
 namespace {
@@ -133,6 +134,29 @@ TEST(Arranque, SinCredencialApagaElDiarioYSoloVigila) {
     EXPECT_FALSE(DIARIO_ACTIVO);
   }
   DIARIO_ACTIVO = true;
+}
+
+// The program's own journal steps: nothing without a credential; with one,
+// the wake-up signal, the program information and the start entry.
+TEST(Arranque, PasosDelDiario) {
+  apoyo::HogarTemporal hogar;
+  apoyo::EntornoDePrueba entorno;
+  auto instalacion = hogar.ruta() / "config" / "work.brenik.morvasta" / "instalacion.txt";
+  auto spool = hogar.ruta() / "datos" / "work.brenik.morvasta" / "logs" / "diario-pendiente.ndjson";
+  DIARIO_ACTIVO = true;
+  arranque_app("", pasos_del_programa(entorno));
+  EXPECT_FALSE(DIARIO_ACTIVO);
+  EXPECT_EQ(aviso_de_envio(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(instalacion));
+  EXPECT_FALSE(std::filesystem::exists(spool));
+
+  DIARIO_ACTIVO = true;
+  arranque_app("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", pasos_del_programa(entorno));
+  EXPECT_NE(aviso_de_envio(), nullptr);
+  EXPECT_EQ(apoyo::leer_archivo(instalacion), INFO_PROGRAMA().instalacion);
+  std::string linea = apoyo::leer_archivo(spool);
+  EXPECT_TRUE(linea.starts_with(R"({"datos":null,"evento":"app.arranque","nivel":"info","seq":)")) << linea;
+  EXPECT_EQ(std::count(linea.begin(), linea.end(), '\n'), 1);
 }
 
 TEST(Contexto, PoliticaDeSeguridadExacta) {

@@ -3,12 +3,16 @@
 // Nothing here keeps state between calls.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "reloj.hpp"
 #include "resultado.hpp"
 
 namespace plataforma {
@@ -41,12 +45,108 @@ std::filesystem::path carpeta_recursos();
 // when no display can be opened (the caller has written to stderr already).
 void mostrar_error(std::string_view texto);
 
+// Creates or empties `ruta` as a file that only the current user may read
+// or write (even when it existed with a wider mode; never through a
+// symbolic link), writes `contenido`, asks the system to flush it to disk
+// (a failed flush is ignored) and closes it. Fails with the system's error
+// text; a partly written file may stay.
+[[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
+                                                       std::string_view contenido);
+
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,
 // and is reaped when it ends. Does not wait for it.
 [[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
                                               const std::vector<std::string>& argumentos);
+
+// The file name of a program called `base` on this system ("adb" here,
+// "adb.exe" on Windows).
+std::string nombre_de_programa(std::string_view base);
+
+// The first PATH folder holding the program `nombre`. Only absolute PATH
+// entries count: an empty or relative one would mean the current folder,
+// where anyone may have left a file of that name.
+std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre);
+
+// One program run to its end with both output streams captured.
+struct PedidoDeEjecucion {
+  std::filesystem::path programa;  // run as given, never looked up
+  std::vector<std::string> argumentos;
+  // Added to the inherited environment, replacing variables of that name.
+  std::vector<std::pair<std::string, std::string>> entorno_extra;
+  std::uint64_t limite_s = 0;  // whole seconds on the caller's clock
+  // Bytes kept per stream; the rest is read and dropped so the child
+  // never blocks on a full pipe.
+  std::size_t tope_por_flujo = 16u << 20;
+};
+
+struct EjecucionTerminada {
+  // Killed (with everything in its process group) at the limit; the
+  // fields below are then empty.
+  bool tiempo_agotado = false;
+  // Exit code; 128 + the signal when a signal ended it.
+  std::int32_t codigo = 0;
+  // Raw bytes of stdout and stderr. A stream still held open by some other
+  // process 3 seconds after the child ended counts as "".
+  std::string salida;
+  std::string errores;
+};
+
+// Runs the program without a shell: stdin on the null device, stdout and
+// stderr each on a pipe drained as it fills, and no other descriptor of
+// ours. Polls for its end on `reloj` (pauses 4 ms doubling up to 120 ms),
+// so a fake clock makes long limits pass at once. Blocks; any thread.
+// Fails with "{programa}: {system text}" when it cannot start, or with the
+// system text when waiting for it fails.
+[[nodiscard]] Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido,
+                                                                Reloj& reloj);
+
+// Shows `archivo` in the system's file manager and does not wait for it
+// (Linux: its folder through xdg-open; Windows: explorer, by its full path,
+// with the file selected). Fails with the system's description of the
+// error when the program cannot be started.
+[[nodiscard]] Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo);
+
+// The system's own description of itself (Linux: kernel name and release,
+// as `uname -sr`; Windows: the line of `ver`); nullopt when it cannot be
+// had. May start a child process and wait for it.
+std::optional<std::string> descripcion_del_sistema();
+
+// The web-view engine's version, e.g. "2.44.2"; nullopt when unknown.
+std::optional<std::string> version_del_webview();
+
+// Words that name this build's system, engine and processor in texts.
+#ifdef _WIN32
+inline constexpr std::string_view NOMBRE_DEL_SISTEMA = "windows";
+inline constexpr std::string_view MOTOR_WEBVIEW = "WebView2";
+#else
+inline constexpr std::string_view NOMBRE_DEL_SISTEMA = "linux";
+inline constexpr std::string_view MOTOR_WEBVIEW = "WebKitGTK";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+inline constexpr std::string_view ARQUITECTURA = "x86_64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+inline constexpr std::string_view ARQUITECTURA = "aarch64";
+#else
+inline constexpr std::string_view ARQUITECTURA = "desconocida";
+#endif
+
+// An exclusive lock on the file `ruta` (created when missing), shared with
+// every process that locks the same file, held until destroyed. Waits for
+// it. When the file cannot be opened or locked it holds nothing and
+// tomado() is false; callers then go on with their process-local lock only.
+class CerrojoDeArchivo {
+ public:
+  explicit CerrojoDeArchivo(const std::filesystem::path& ruta);
+  ~CerrojoDeArchivo();
+  CerrojoDeArchivo(const CerrojoDeArchivo&) = delete;
+  CerrojoDeArchivo& operator=(const CerrojoDeArchivo&) = delete;
+  bool tomado() const { return manija_ != -1; }
+
+ private:
+  std::intptr_t manija_ = -1;
+};
 
 }  // namespace plataforma
 

@@ -53,14 +53,6 @@ TEST(Aleatorio, LlenaYCambia) {
   EXPECT_NE(a, b);
 }
 
-// Waits for a file the child writes; the launcher does not wait itself.
-std::string esperar_archivo(const fs::path& ruta) {
-  for (int i = 0; i < 500 && !fs::exists(ruta); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return apoyo::leer_archivo(ruta);
-}
-
 TEST(Lanzar, CadaArgumentoLlegaIntactoSinShell) {
   apoyo::CarpetaTemporal tmp;
   fs::path salida = tmp.ruta() / "argv";
@@ -71,7 +63,7 @@ TEST(Lanzar, CadaArgumentoLlegaIntactoSinShell) {
   apoyo::VariableDeEntorno var("SALIDA", salida.string());
   std::vector<std::string> args = {"https://x.example/?a=1&b=2", "$(touch /tmp/nunca)", "a;b", "con espacio", "*"};
   ASSERT_TRUE(plataforma::lanzar_programa(grabador.string(), args));
-  EXPECT_EQ(esperar_archivo(salida),
+  EXPECT_EQ(apoyo::esperar_archivo(salida),
             "https://x.example/?a=1&b=2\n$(touch /tmp/nunca)\na;b\ncon espacio\n*\n");
 }
 
@@ -83,7 +75,7 @@ TEST(Lanzar, ElHijoSoloHeredaLosTresFlujos) {
   ASSERT_TRUE(plataforma::lanzar_programa(
       "/bin/sh", {"-c", "ls /proc/$$/fd > " + salida.string() + ".tmp; mv " + salida.string() +
                             ".tmp " + salida.string()}));
-  std::string fds = esperar_archivo(salida);
+  std::string fds = apoyo::esperar_archivo(salida);
   close(abierto);
   // 0, 1, 2 and the descriptor ls itself opens on the listed folder, at most.
   EXPECT_EQ(fds.find(std::to_string(abierto) + "\n"), std::string::npos) << fds;
@@ -111,6 +103,38 @@ TEST(Hilo, CorreConLaPilaPedidaYEspera) {
   EXPECT_EQ(pila, 8u << 20);
   ASSERT_TRUE(plataforma::correr_en_hilo(1u << 20, medir_pila, &pila));
   EXPECT_EQ(pila, 1u << 20);
+}
+
+}  // namespace
+
+namespace {
+
+// util-linux's flock(1) is the other process.
+std::string quien_tiene(const fs::path& archivo) {
+  return apoyo::salida_de("flock -n '" + archivo.string() + "' -c 'echo libre' || echo tomado");
+}
+
+TEST(Cerrojo, OtroProcesoNoLoTomaHastaQueSeSuelta) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path archivo = tmp.ruta() / "x.lock";
+  {
+    plataforma::CerrojoDeArchivo cerrojo(archivo);
+    ASSERT_TRUE(cerrojo.tomado());
+    EXPECT_EQ(quien_tiene(archivo), "tomado\n");
+  }
+  EXPECT_EQ(quien_tiene(archivo), "libre\n");
+}
+
+TEST(Cerrojo, SinCarpetaNoTomaNada) {
+  apoyo::CarpetaTemporal tmp;
+  plataforma::CerrojoDeArchivo cerrojo(tmp.ruta() / "no" / "x.lock");
+  EXPECT_FALSE(cerrojo.tomado());
+}
+
+TEST(Sistema, DescripcionYVersionDelMotor) {
+  EXPECT_EQ(plataforma::descripcion_del_sistema(), std::string(recortar(apoyo::salida_de("uname -sr"))));
+  EXPECT_EQ(plataforma::version_del_webview(),
+            std::string(recortar(apoyo::salida_de("pkg-config --modversion webkit2gtk-4.1"))));
 }
 
 }  // namespace

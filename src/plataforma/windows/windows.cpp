@@ -5,13 +5,32 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <WebView2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
 
 #include "plataforma.hpp"
+#include "utf8.hpp"
 
 namespace fs = std::filesystem;
 
 namespace plataforma {
 namespace {
+
+std::string a_utf8(std::wstring_view w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string t(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
+  return t;
+}
+
+std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
+  wchar_t ruta[MAX_PATH];
+  UINT n = consultar(ruta, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+}
 
 std::wstring a_utf16(std::string_view t) {
   int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
@@ -75,6 +94,27 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error();
+  for (std::size_t escrito = 0; escrito < contenido.size();) {
+    DWORD n = 0;
+    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
+      auto f = error();
+      CloseHandle(h);
+      return f;
+    }
+    escrito += n;
+  }
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  return {};
+}
+
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
   std::wstring linea = citar(a_utf16(programa));
   for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
@@ -86,6 +126,58 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return {};
+}
+
+Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
+  // By its full path: a bare name would be looked up in the program's and
+  // the current folder first.
+  std::wstring windows = carpeta_del_sistema(GetWindowsDirectoryW);
+  if (windows.empty()) return fallo("No se encontró la carpeta de Windows.");
+  return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
+}
+
+std::optional<std::string> descripcion_del_sistema() {
+  std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+  if (sistema.empty()) return std::nullopt;
+  PedidoDeEjecucion pedido{fs::path(sistema) / L"cmd.exe", {"/c", "ver"}};
+  pedido.limite_s = 30;
+  auto r = ejecutar_capturando(pedido, reloj_del_sistema());
+  if (!r || r->tiempo_agotado) return std::nullopt;
+  // cmd writes in the console's OEM code page ("Versión" on Spanish systems).
+  const std::string& bytes = r->salida;
+  int n = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring ancho(n, L'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), ancho.data(), n);
+  std::string texto(recortar(a_utf8(ancho)));
+  if (texto.empty()) return std::nullopt;
+  return texto;
+}
+
+std::optional<std::string> version_del_webview() {
+  LPWSTR version = nullptr;
+  if (FAILED(GetAvailableCoreWebView2BrowserVersionString(nullptr, &version)) || !version)
+    return std::nullopt;
+  std::string texto = a_utf8(version);
+  CoTaskMemFree(version);
+  return texto;
+}
+
+CerrojoDeArchivo::CerrojoDeArchivo(const fs::path& ruta) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED ov{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov)) {
+    CloseHandle(h);
+    return;
+  }
+  manija_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+CerrojoDeArchivo::~CerrojoDeArchivo() {
+  // Closing the handle releases the lock.
+  if (manija_ != -1) CloseHandle(reinterpret_cast<HANDLE>(manija_));
 }
 
 }  // namespace plataforma
@@ -111,6 +203,37 @@ Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* d
   WaitForSingleObject(hilo, INFINITE);
   CloseHandle(hilo);
   return {};
+}
+
+}  // namespace plataforma
+#endif
+
+#ifdef _WIN32
+namespace plataforma {
+
+std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
+
+std::optional<fs::path> buscar_en_path(std::string_view nombre) {
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring lista = path ? path : L"";
+  for (std::size_t inicio = 0; inicio <= lista.size();) {
+    std::size_t fin = lista.find(L';', inicio);
+    if (fin == std::wstring::npos) fin = lista.size();
+    fs::path carpeta = lista.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    if (!carpeta.is_absolute()) continue;  // never the current folder
+    std::error_code ec;
+    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+  }
+  return std::nullopt;
+}
+
+// Not built for Windows yet: it needs CreateProcessW with
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST (only the two pipes and NUL inherited),
+// CREATE_NO_WINDOW, a job object to kill what the child starts, and two
+// reader threads. Until then every run fails to start.
+Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj&) {
+  return fallo(pedido.programa.string() + ": esta versión para Windows todavía no ejecuta herramientas");
 }
 
 }  // namespace plataforma

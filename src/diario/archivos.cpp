@@ -1,0 +1,49 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "diario.hpp"
+
+std::vector<std::string_view> dividir_en_lineas(std::string_view texto) {
+  std::vector<std::string_view> lineas;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fin = texto.find('\n', inicio);
+    if (fin == std::string_view::npos) {
+      lineas.push_back(texto.substr(inicio));
+      break;
+    }
+    std::string_view linea = texto.substr(inicio, fin - inicio);
+    if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+    lineas.push_back(linea);
+    inicio = fin + 1;
+  }
+  return lineas;
+}
+
+std::optional<std::string> leer_entero(const std::filesystem::path& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::ostringstream s;
+  s << f.rdbuf();
+  if (f.bad()) return std::nullopt;
+  return std::move(s).str();
+}
+
+void anexar(const std::filesystem::path& ruta, std::string_view texto) {
+  std::FILE* f = std::fopen(ruta.c_str(), "ab");
+  if (!f) return;
+  std::fwrite(texto.data(), 1, texto.size(), f);
+  std::fclose(f);
+}
+
+bool reemplazar_archivo(const std::filesystem::path& ruta, std::string_view contenido) {
+  std::filesystem::path temporal = ruta;
+  temporal += ".tmp";
+  std::error_code ec;
+  bool hecho = plataforma::escribir_archivo_privado(temporal, contenido).has_value();
+  if (hecho) std::filesystem::rename(temporal, ruta, ec);
+  hecho = hecho && !ec;
+  if (!hecho) std::filesystem::remove(temporal, ec);
+  return hecho;
+}
