@@ -42,6 +42,8 @@ Respuesta archivo_web(const std::string& carpeta, const std::vector<std::string>
   // Segments were already refused when they hold "/", "\", "." or "..";
   // the canonical check also keeps symbolic links from leaving the folder.
   fs::path real = fs::canonical(ruta, error);
+  // A folder is served by its own index page, as any web server does.
+  if (!error && fs::is_directory(real, error)) real = fs::canonical(real / "index.html", error);
   if (error || !fs::is_regular_file(real, error)) return no_esta();
   auto [fin_raiz, fin_real] = std::mismatch(raiz.begin(), raiz.end(), real.begin(), real.end());
   if (fin_raiz != raiz.end()) return no_esta();
