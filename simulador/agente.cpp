@@ -9,6 +9,10 @@ namespace {
 
 std::string componente(const std::string& receptor) { return "ComponentInfo{" + receptor + "}"; }
 
+std::string receptor_del_dueno(const Telefono& t) {
+  return t.dueno == PAQUETE_AGENTE ? RECEPTOR_DUENO : t.dueno + "/.AdminReceiver";
+}
+
 Respuesta excepcion(const std::string& orden, const std::string& tipo, const std::string& texto) {
   return {"",
           "Exception occurred while executing '" + orden + "':\n" + tipo + ": " + texto + "\n"
@@ -117,9 +121,8 @@ std::string volcado_de_politicas(const Contexto& c) {
                   "    mHasTelephonyFeature=true\n"
                   "    mSafetyChecker=null\n";
   if (!t.dueno.empty()) {
-    std::string receptor = t.dueno == PAQUETE_AGENTE ? RECEPTOR_DUENO : t.dueno + "/.AdminReceiver";
     s += "  Device Owner: \n"
-         "    admin=" + componente(receptor) + "\n"
+         "    admin=" + componente(receptor_del_dueno(t)) + "\n"
          "    name=\n"
          "    package=" + t.dueno + "\n"
          "    isOrganizationOwnedDevice=true\n"
@@ -130,8 +133,7 @@ std::string volcado_de_politicas(const Contexto& c) {
   s += "\n  Encryption Status: per-user\n  Logout user: null\n\n"
        "  Enabled Device Admins (User 0, provisioningState: " + std::string(t.dueno.empty() ? "0" : "3") + "):\n";
   if (!t.dueno.empty()) {
-    std::string receptor = t.dueno == PAQUETE_AGENTE ? RECEPTOR_DUENO : t.dueno + "/.AdminReceiver";
-    s += "    " + receptor + ":\n      uid=10234\n      testOnlyAdmin=true\n      policies:\n        force-lock\n        wipe-data\n";
+    s += "    " + receptor_del_dueno(t) + ":\n      uid=10234\n      testOnlyAdmin=true\n      policies:\n        force-lock\n        wipe-data\n";
   }
   return s + "\n  Constants:\n    DAS_DIED_SERVICE_RECONNECT_BACKOFF_SEC: 3600\n";
 }

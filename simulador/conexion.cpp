@@ -110,7 +110,10 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
       c.escribir("STAT" + u32_le(existe ? 0100644 : 0) + u32_le(0) + u32_le(0));
       continue;
     }
-    if (*id != "SEND") return (void)c.fail("unknown sync request"), c.terminar();
+    if (*id != "SEND") {
+      c.fail("unknown sync request");
+      return c.terminar();
+    }
     Huella h;
     std::uint64_t total = 0;
     while (true) {
@@ -118,7 +121,10 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
       auto n = c.leer_u32();
       if (!tipo || !n) return;
       if (*tipo == "DONE") break;
-      if (*tipo != "DATA" || *n > MAXIMO_TROZO || (total += *n) > MAXIMO_PAQUETE) return (void)c.fail("bad sync data"), c.terminar();
+      if (*tipo != "DATA" || *n > MAXIMO_TROZO || (total += *n) > MAXIMO_PAQUETE) {
+        c.fail("bad sync data");
+        return c.terminar();
+      }
       auto datos = c.leer(*n);
       if (!datos) return;
       h.agregar(*datos);
@@ -133,7 +139,10 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
 void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& serial, const std::string& pedido) {
   if (pedido == "sync:") return sincronizar(e, c, serial);
   bool shell = pedido.starts_with("shell:") || pedido.starts_with("shell,");
-  if (!shell && !pedido.starts_with("exec:")) return (void)c.fail("closed"), c.terminar();
+  if (!shell && !pedido.starts_with("exec:")) {
+    c.fail("closed");
+    return c.terminar();
+  }
   const auto dos_puntos = pedido.find(':');
   const std::string opciones = pedido.substr(0, dos_puntos);
   const std::string linea = pedido.substr(dos_puntos + 1);
@@ -150,27 +159,90 @@ void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& se
   responder(e, c, r.value_or(Respuesta{"", "", 0, Fin::cortada}), v2);
 }
 
+// The phone a host request names (nullopt: the only one on the bus) and
+// what it asks of it.
+struct Destino {
+  bool hay = false;
+  std::optional<std::string> serial;
+  std::string orden;
+};
+
+Destino destino_de(const std::string& pedido) {
+  if (pedido.starts_with("host-serial:")) {
+    auto ultimo = pedido.rfind(':');
+    return {true, pedido.substr(12, ultimo - 12), pedido.substr(ultimo + 1)};
+  }
+  if (pedido.starts_with("host:tport:serial:")) return {true, pedido.substr(18), "tport"};
+  if (pedido == "host:tport:any" || pedido == "host:tport:usb") return {true, std::nullopt, "tport"};
+  for (const char* prefijo : {"host-usb:", "host-any:", "host:"}) {
+    std::string orden = pedido.substr(std::min(pedido.size(), std::string_view(prefijo).size()));
+    if (pedido.starts_with(prefijo) && (orden == "features" || orden.starts_with("wait-for-")))
+      return {true, std::nullopt, orden};
+  }
+  return {};
+}
+
+// Answers a host request about one phone; true when the connection goes
+// on to a device service for `serial`.
+bool atender_destino(Simulador::Estado& e, Enchufe& c, const Destino& d, std::string& serial) {
+  if (d.orden.starts_with("wait-for-")) {
+    c.okay();
+    auto listo = [&] {
+      std::lock_guard lock(e.m);
+      std::string elegido;
+      return e.elegir(d.serial, elegido).empty();
+    };
+    if (c.esperar_hasta(listo)) {
+      c.okay();
+      c.terminar();
+    }
+    return false;
+  }
+  if (d.orden != "features" && d.orden != "tport") {
+    c.fail("unknown host service");
+    c.terminar();
+    return false;
+  }
+  std::string elegido, motivo;
+  bool antiguo = false;
+  std::uint64_t transporte = 0;
+  {
+    std::lock_guard lock(e.m);
+    motivo = e.elegir(d.serial, elegido);
+    if (motivo.empty()) {
+      const Telefono& t = *e.visibles(elegido).front();
+      antiguo = t.protocolo_antiguo;
+      transporte = t.transporte;
+    }
+  }
+  if (!motivo.empty() || d.orden == "features") {
+    if (!motivo.empty()) c.fail(motivo);
+    else c.okay(antiguo ? "" : "shell_v2,cmd,stat_v2,ls_v2,fixed_push_mkdir,apex,fixed_push_symlink_timestamp");
+    c.terminar();
+    return false;
+  }
+  // The transport id, 8 bytes little-endian; the device service follows.
+  c.escribir("OKAY" + u32_le(transporte & 0xffffffff) + u32_le(transporte >> 32));
+  serial = elegido;
+  return true;
+}
+
 // Answers one host service; true when the connection goes on to a device
 // service for `serial`.
 bool atender_host(Simulador::Estado& e, Enchufe& c, const std::string& pedido, std::string& serial) {
-  std::string del_pedido;  // the phone a host-serial or tport request names
-  std::string orden = pedido;
-  if (pedido.starts_with("host-serial:")) {
-    auto ultimo = pedido.rfind(':');
-    del_pedido = pedido.substr(12, ultimo - 12);
-    orden = pedido.substr(ultimo + 1);
-  } else if (pedido.starts_with("host:tport:serial:")) {
-    del_pedido = pedido.substr(18);
-    orden = "tport";
-  }
-  if (auto f = e.tomar_falla(del_pedido, pedido)) {
+  const Destino d = destino_de(pedido);
+  if (auto f = e.tomar_falla(d.serial.value_or(""), pedido)) {
     if (f->tipo == TipoFalla::salida) c.fail(f->error);
     if (f->tipo == TipoFalla::cuelgue) colgar(e, c);
     return false;  // a cut closes without an answer
   }
+  if (d.hay) return atender_destino(e, c, d, serial);
   if (pedido == "host:version") {
     int version;
-    { std::lock_guard lock(e.m); version = e.version; }
+    {
+      std::lock_guard lock(e.m);
+      version = e.version;
+    }
     c.okay(hex4(static_cast<std::size_t>(version)));
   } else if (pedido == "host:kill") {
     c.okay();  // the listener stays: nothing else may take the port
@@ -178,35 +250,6 @@ bool atender_host(Simulador::Estado& e, Enchufe& c, const std::string& pedido, s
     std::lock_guard lock(e.m);
     e.actualizar_regresos();
     c.okay(listado(e.telefonos, pedido == "host:devices-l"));
-  } else if (orden == "features" || orden == "tport") {
-    std::string motivo;
-    bool antiguo = false;
-    std::uint64_t transporte = 0;
-    {
-      std::lock_guard lock(e.m);
-      motivo = e.motivo_no_disponible(del_pedido);
-      if (motivo.empty()) {
-        const Telefono& t = *e.visibles(del_pedido).front();
-        antiguo = t.protocolo_antiguo;
-        transporte = t.transporte;
-      }
-    }
-    if (!motivo.empty()) c.fail(motivo);
-    else if (orden == "features") c.okay(antiguo ? "" : "shell_v2,cmd,stat_v2,ls_v2,fixed_push_mkdir,apex,fixed_push_symlink_timestamp");
-    else {
-      // The transport id, 8 bytes little-endian; the device service follows.
-      c.escribir("OKAY" + u32_le(transporte & 0xffffffff) + u32_le(transporte >> 32));
-      serial = del_pedido;
-      return true;
-    }
-  } else if (orden.starts_with("wait-for-")) {
-    c.okay();
-    auto listo = [&] {
-      std::lock_guard lock(e.m);
-      return e.motivo_no_disponible(del_pedido).empty();
-    };
-    if (!c.esperar_hasta(listo)) return false;
-    c.okay();
   } else {
     c.fail("unknown host service");
   }

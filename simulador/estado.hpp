@@ -47,6 +47,9 @@ struct Simulador::Estado {
   std::vector<Telefono*> visibles(const std::string& serial);
   // "" when the phone can be served, else the server's refusal text.
   std::string motivo_no_disponible(const std::string& serial);
+  // With `m` held: picks the phone a request names (nullopt: the only one
+  // listed) into `elegido`; answers as `motivo_no_disponible`.
+  std::string elegir(const std::optional<std::string>& pedido, std::string& elegido);
   // Runs `trabajo` on the one phone with this serial under the lock;
   // nullopt when it cannot be served.
   std::optional<detalle::Respuesta> con_telefono(

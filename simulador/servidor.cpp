@@ -50,6 +50,17 @@ std::string Simulador::Estado::motivo_no_disponible(const std::string& serial) {
   return detalle::motivo_no_disponible(std::vector<const Telefono*>(v.begin(), v.end()), serial);
 }
 
+std::string Simulador::Estado::elegir(const std::optional<std::string>& pedido, std::string& elegido) {
+  if (pedido) return motivo_no_disponible(elegido = *pedido);
+  actualizar_regresos();
+  std::vector<const Telefono*> listados;
+  for (const Telefono& t : telefonos)
+    if (t.estado != "ausente") listados.push_back(&t);
+  if (listados.empty()) return "no devices/emulators found";
+  if (listados.size() > 1) return "more than one device/emulator";
+  return motivo_no_disponible(elegido = listados.front()->serial);
+}
+
 std::optional<detalle::Respuesta> Simulador::Estado::con_telefono(
     const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo) {
   std::lock_guard lock(m);

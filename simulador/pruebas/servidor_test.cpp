@@ -125,3 +125,29 @@ TEST_F(Servidor, OtraVersionLlevaAlClienteAlCaminoDelPuertoTomado) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SinSerial {
+  int telefonos;
+  int codigo;
+  std::string salida, error;
+  friend void PrintTo(const SinSerial& c, std::ostream* os) { *os << c.telefonos; }
+};
+
+class ElUnicoTelefono : public ConSimulador, public ::testing::WithParamInterface<SinSerial> {};
+
+TEST_P(ElUnicoTelefono, SinSerialSeHablaConElUnicoQueHay) {
+  for (int i = 0; i < GetParam().telefonos; ++i) sim.agregar(simulador::telefono_de_muestra("T" + std::to_string(i)));
+  Corrida r = adb({"shell", "echo", "ok"});
+  EXPECT_EQ(r.codigo, GetParam().codigo);
+  EXPECT_EQ(r.salida, GetParam().salida);
+  EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidor, ElUnicoTelefono,
+                         ::testing::Values(SinSerial{0, 1, "", "error: no devices/emulators found\n"},
+                                           SinSerial{1, 0, "ok\n", ""},
+                                           SinSerial{2, 1, "", "error: more than one device/emulator\n"}));
+
+}  // namespace
