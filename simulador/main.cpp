@@ -92,8 +92,12 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   simulador::Simulador sim;
-  auto paquetes = sim.cargar_paquetes(opciones->paquetes.value_or(carpeta_del_programa() / "recursos"));
-  if (!paquetes) return fallar(paquetes.error());
+  // Without a folder of fixtures every package is unknown to the phones.
+  const fs::path fixtures = opciones->paquetes.value_or(carpeta_del_programa() / "recursos");
+  if (opciones->paquetes || fs::exists(fixtures)) {
+    auto paquetes = sim.cargar_paquetes(fixtures);
+    if (!paquetes) return fallar(paquetes.error());
+  }
   if (opciones->telefonos) {
     if (auto r = cargar_telefonos(sim, *opciones->telefonos); !r) return fallar(r.error());
   } else {

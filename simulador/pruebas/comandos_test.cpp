@@ -46,6 +46,8 @@ const Caso CASOS[] = {
     {"agente_y_paquete_parecido", [](Telefono& t) { con_agente(t), t.otros_paquetes = {P + ".ayuda"}; },
      {"shell", "pm", "list", "packages", P}, "shell,v2,raw:pm list packages " + P,
      "package:" + P + ".ayuda\npackage:" + P + "\n"},
+    {"ruta_del_agente", con_agente, {"shell", "pm", "path", P}, "shell,v2,raw:pm path " + P,
+     "package:/data/app/~~Jq3xK1bX0xq8k2Lw5cQ9Zw==/" + P + "-Hq7tYv2mW4nRkz0aQd1sLg==/base.apk\n"},
     {"sin_agente", nada, {"shell", "pm", "list", "packages", P}, "shell,v2,raw:pm list packages " + P, ""},
     {"dueno", [](Telefono& t) { con_agente(t), t.dueno = P; }, {"shell", "dumpsys", "device_policy"},
      "shell,v2,raw:dumpsys device_policy",

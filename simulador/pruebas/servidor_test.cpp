@@ -97,6 +97,13 @@ TEST_F(Servidor, DosTelefonosConElMismoSerialSeListanAmbosYNoSeLesHabla) {
   EXPECT_EQ(r.error, "error: more than one device\n");
 }
 
+TEST_F(Servidor, LaVersionDelClienteNoPreguntaAlServidor) {
+  Corrida r = adb({"version"});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.salida.rfind("Android Debug Bridge version 1.0.41\n", 0), 0u) << r.salida;
+  EXPECT_TRUE(pares().empty());
+}
+
 TEST_F(Servidor, ArrancarElServidorSoloPideLaVersion) {
   Corrida r = adb({"start-server"});
   EXPECT_EQ(r.codigo, 0) << r.error;
