@@ -3,12 +3,16 @@
 // Nothing here keeps state between calls.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "reloj.hpp"
 #include "resultado.hpp"
 
 namespace plataforma {
@@ -41,12 +45,62 @@ std::filesystem::path carpeta_recursos();
 // when no display can be opened (the caller has written to stderr already).
 void mostrar_error(std::string_view texto);
 
+// Creates or empties `ruta` as a file that only the current user may read
+// or write (even when it existed with a wider mode; never through a
+// symbolic link), writes `contenido`, asks the system to flush it to disk
+// (a failed flush is ignored) and closes it. Fails with the system's error
+// text; a partly written file may stay.
+[[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
+                                                       std::string_view contenido);
+
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,
 // and is reaped when it ends. Does not wait for it.
 [[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
                                               const std::vector<std::string>& argumentos);
+
+// The file name of a program called `base` on this system ("adb" here,
+// "adb.exe" on Windows).
+std::string nombre_de_programa(std::string_view base);
+
+// The first PATH folder holding the program `nombre`. Only absolute PATH
+// entries count: an empty or relative one would mean the current folder,
+// where anyone may have left a file of that name.
+std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre);
+
+// One program run to its end with both output streams captured.
+struct PedidoDeEjecucion {
+  std::filesystem::path programa;  // run as given, never looked up
+  std::vector<std::string> argumentos;
+  // Added to the inherited environment, replacing variables of that name.
+  std::vector<std::pair<std::string, std::string>> entorno_extra;
+  std::uint64_t limite_s = 0;  // whole seconds on the caller's clock
+  // Bytes kept per stream; the rest is read and dropped so the child
+  // never blocks on a full pipe.
+  std::size_t tope_por_flujo = 16u << 20;
+};
+
+struct EjecucionTerminada {
+  // Killed (with everything in its process group) at the limit; the
+  // fields below are then empty.
+  bool tiempo_agotado = false;
+  // Exit code; 128 + the signal when a signal ended it.
+  std::int32_t codigo = 0;
+  // Raw bytes of stdout and stderr. A stream still held open by some other
+  // process 3 seconds after the child ended counts as "".
+  std::string salida;
+  std::string errores;
+};
+
+// Runs the program without a shell: stdin on the null device, stdout and
+// stderr each on a pipe drained as it fills, and no other descriptor of
+// ours. Polls for its end on `reloj` (pauses 4 ms doubling up to 120 ms),
+// so a fake clock makes long limits pass at once. Blocks; any thread.
+// Fails with "{programa}: {system text}" when it cannot start, or with the
+// system text when waiting for it fails.
+[[nodiscard]] Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido,
+                                                                Reloj& reloj);
 
 }  // namespace plataforma
 

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -37,6 +39,30 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
     }
   }).detach();
   return {};
+}
+
+std::string nombre_de_programa(std::string_view base) { return std::string(base); }
+
+std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre) {
+  std::string lista;
+  if (const char* path = std::getenv("PATH")) {
+    lista = path;
+  } else {
+    // What execvp would search without PATH.
+    lista.resize(confstr(_CS_PATH, nullptr, 0));
+    confstr(_CS_PATH, lista.data(), lista.size());
+    lista.resize(std::strlen(lista.c_str()));
+  }
+  for (std::size_t inicio = 0; inicio <= lista.size();) {
+    std::size_t fin = std::min(lista.find(':', inicio), lista.size());
+    std::string_view carpeta(lista.data() + inicio, fin - inicio);
+    inicio = fin + 1;
+    if (carpeta.empty() || carpeta.front() != '/') continue;
+    std::filesystem::path ruta = std::filesystem::path(carpeta) / nombre;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ruta, ec) && access(ruta.c_str(), X_OK) == 0) return ruta;
+  }
+  return std::nullopt;
 }
 
 }  // namespace plataforma

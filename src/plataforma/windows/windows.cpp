@@ -6,6 +6,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;
@@ -75,6 +79,27 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error();
+  for (std::size_t escrito = 0; escrito < contenido.size();) {
+    DWORD n = 0;
+    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
+      auto f = error();
+      CloseHandle(h);
+      return f;
+    }
+    escrito += n;
+  }
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  return {};
+}
+
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
   std::wstring linea = citar(a_utf16(programa));
   for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
@@ -111,6 +136,37 @@ Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* d
   WaitForSingleObject(hilo, INFINITE);
   CloseHandle(hilo);
   return {};
+}
+
+}  // namespace plataforma
+#endif
+
+#ifdef _WIN32
+namespace plataforma {
+
+std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
+
+std::optional<fs::path> buscar_en_path(std::string_view nombre) {
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring lista = path ? path : L"";
+  for (std::size_t inicio = 0; inicio <= lista.size();) {
+    std::size_t fin = lista.find(L';', inicio);
+    if (fin == std::wstring::npos) fin = lista.size();
+    fs::path carpeta = lista.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    if (!carpeta.is_absolute()) continue;  // never the current folder
+    std::error_code ec;
+    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+  }
+  return std::nullopt;
+}
+
+// Not built for Windows yet: it needs CreateProcessW with
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST (only the two pipes and NUL inherited),
+// CREATE_NO_WINDOW, a job object to kill what the child starts, and two
+// reader threads. Until then every run fails to start.
+Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj&) {
+  return fallo(pedido.programa.string() + ": esta versión para Windows todavía no ejecuta herramientas");
 }
 
 }  // namespace plataforma

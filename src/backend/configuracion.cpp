@@ -1,0 +1,139 @@
+// "configuracion.json": the server address and the saved session. Loaded
+// afresh by every operation; the session changes under
+// CANDADO_CONFIGURACION.
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend.hpp"
+#include "plataforma.hpp"
+
+namespace fs = std::filesystem;
+
+std::mutex CANDADO_CONFIGURACION;
+
+namespace {
+
+// Parses like leer_json, and also refuses an object that names a member
+// twice: the file must mean one thing, not whatever its last copy says.
+std::optional<json> leer_json_sin_repetidos(std::string_view texto) {
+  std::vector<std::set<std::string>> abiertos;
+  bool malo = false;
+  // Returning true always: a discarded value would skip the callbacks
+  // that keep `abiertos` in step with the parser.
+  auto vigilar = [&](int profundidad, json::parse_event_t evento, json& valor) {
+    if (static_cast<std::size_t>(profundidad) >= PROFUNDIDAD_MAXIMA_JSON) malo = true;
+    if (evento == json::parse_event_t::object_start) abiertos.emplace_back();
+    if (evento == json::parse_event_t::object_end && !abiertos.empty()) abiertos.pop_back();
+    if (evento == json::parse_event_t::key && !abiertos.empty() &&
+        !abiertos.back().insert(valor.get<std::string>()).second)
+      malo = true;
+    return true;
+  };
+  json valor = json::parse(texto.begin(), texto.end(), vigilar, /*allow_exceptions=*/false);
+  if (malo || valor.is_discarded()) return std::nullopt;
+  return valor;
+}
+
+std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
+  if (s.is_null()) return std::nullopt;
+  SesionGuardada sesion;
+  for (auto [nombre, destino] : {std::pair{"token", &sesion.token}, {"usuarioId", &sesion.usuarioId},
+                                 {"negocioId", &sesion.negocioId}, {"correo", &sesion.correo}}) {
+    auto it = s.is_object() ? s.find(nombre) : s.end();
+    if (it == s.end() || !it->is_string()) {
+      valido = false;
+      return std::nullopt;
+    }
+    *destino = it->get<std::string>();
+  }
+  return sesion;
+}
+
+// The file's members, or nothing when it is not exactly what we write.
+std::optional<Configuracion> leer_archivo(const fs::path& ruta) {
+  std::ifstream archivo(ruta, std::ios::binary);
+  if (!archivo) return std::nullopt;
+  std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+  if (archivo.bad()) return std::nullopt;
+  auto valor = leer_json_sin_repetidos(texto);
+  if (!valor || !valor->is_object()) return std::nullopt;
+  Configuracion config;
+  if (auto it = valor->find("urlBackend"); it != valor->end()) {
+    if (!it->is_string()) return std::nullopt;
+    config.urlBackend = it->get<std::string>();
+  }
+  if (auto it = valor->find("sesion"); it != valor->end()) {
+    bool valido = true;
+    config.sesion = leer_sesion(*it, valido);
+    if (!valido) return std::nullopt;
+  }
+  return config;
+}
+
+}  // namespace
+
+bool es_token_valido(std::string_view token) {
+  // RFC 6750 b64token: 1*( ALPHA / DIGIT / "-" / "." / "_" / "~" / "+" / "/" ) *"="
+  std::size_t i = 0;
+  auto es_caracter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~' || c == '+' || c == '/';
+  };
+  while (i < token.size() && es_caracter(token[i])) ++i;
+  if (i == 0) return false;
+  while (i < token.size() && token[i] == '=') ++i;
+  return i == token.size();
+}
+
+Resultado<fs::path> ruta_configuracion() {
+  auto carpeta = plataforma::carpeta_configuracion();
+  if (!carpeta) return fallo("no se pudo ubicar la carpeta de configuracion: " + carpeta.error());
+  return *carpeta / "configuracion.json";
+}
+
+Resultado<fs::path> ruta_configuracion_o_error() {
+  auto ruta = ruta_configuracion();
+  if (!ruta)
+    return fallo(armar_error("configuracion",
+                             "No se pudo preparar la conexión con el servidor. Cerrá Morvasta y volvé a abrirla."));
+  return ruta;
+}
+
+Configuracion cargar_configuracion(const fs::path& ruta) {
+  // A damaged file loses the session along with the address.
+  Configuracion config = leer_archivo(ruta).value_or(Configuracion{});
+  config.urlBackend = direccion_efectiva(config.urlBackend);
+  // A token that could not travel in an Authorization header as it stands
+  // is no session at all.
+  if (config.sesion && !es_token_valido(config.sesion->token)) config.sesion.reset();
+  return config;
+}
+
+Resultado<Configuracion> cargar_configuracion_app() {
+  auto ruta = ruta_configuracion();
+  if (!ruta) return fallo(ruta.error());
+  return cargar_configuracion(*ruta);
+}
+
+void olvidar_sesion(const fs::path& ruta, std::string_view token) {
+  std::lock_guard candado(CANDADO_CONFIGURACION);
+  Configuracion config = cargar_configuracion(ruta);
+  if (!config.sesion || config.sesion->token != token) return;
+  config.sesion.reset();
+  (void)guardar_configuracion(ruta, config);
+}
+
+Resultado<std::optional<SesionGuardada>> reemplazar_sesion(const fs::path& ruta,
+                                                           std::optional<SesionGuardada> nueva) {
+  std::lock_guard candado(CANDADO_CONFIGURACION);
+  Configuracion config = cargar_configuracion(ruta);
+  std::optional<SesionGuardada> anterior = std::move(config.sesion);
+  if (!anterior && !nueva) return std::nullopt;
+  config.sesion = std::move(nueva);
+  if (auto guardado = guardar_configuracion(ruta, config); !guardado) return fallo(guardado.error());
+  return anterior;
+}

@@ -1,0 +1,65 @@
+// Saving "configuracion.json" without ever leaving it half-written: the
+// text goes to a sibling temporary file, which is then moved over it.
+#include <string>
+#include <system_error>
+
+#include "backend.hpp"
+#include "plataforma.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int INTENTOS_DE_MOVER = 3;
+constexpr std::chrono::milliseconds ESPERA_ENTRE_INTENTOS{60};
+
+// Pretty-printed with two spaces, members in their declared order, no
+// session member without a session, no final newline.
+std::string texto_configuracion(const Configuracion& config) {
+  registro valor;
+  valor["urlBackend"] = config.urlBackend;
+  if (config.sesion) {
+    registro sesion;
+    sesion["token"] = config.sesion->token;
+    sesion["usuarioId"] = config.sesion->usuarioId;
+    sesion["negocioId"] = config.sesion->negocioId;
+    sesion["correo"] = config.sesion->correo;
+    valor["sesion"] = std::move(sesion);
+  }
+  return valor.dump(2, ' ', false, registro::error_handler_t::replace);
+}
+
+// Only a file of ours is removed: never a folder or a link someone put there.
+void quitar_temporal(const fs::path& temporal) {
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(temporal, ec))) fs::remove(temporal, ec);
+}
+
+}  // namespace
+
+Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion& config, Reloj& reloj) {
+  const std::string texto = texto_configuracion(config);
+  std::error_code ec;
+  fs::create_directories(ruta.parent_path(), ec);
+  if (ec) return fallo("no se pudo crear " + ruta.parent_path().string() + ": " + ec.message());
+
+  fs::path temporal = ruta;
+  temporal.replace_extension("json.tmp");
+  // The file holds the session token: readable by this user only, and no
+  // stray copy left behind by a failed write.
+  if (auto escrito = plataforma::escribir_archivo_privado(temporal, texto); !escrito) {
+    quitar_temporal(temporal);
+    return fallo("no se pudo escribir " + temporal.string() + ": " + escrito.error());
+  }
+
+  for (int intento = 1;; ++intento) {
+    fs::rename(temporal, ruta, ec);
+    if (!ec) return {};
+    // Windows refuses while another program holds the file open; it
+    // usually lets go within moments.
+    reloj.dormir(ESPERA_ENTRE_INTENTOS);
+    if (intento == INTENTOS_DE_MOVER) break;
+  }
+  quitar_temporal(temporal);
+  return fallo("no se pudo guardar " + ruta.string() + ": " + ec.message());
+}

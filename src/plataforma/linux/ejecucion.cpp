@@ -1,0 +1,283 @@
+// Runs a program to its end with both output streams captured.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "plataforma.hpp"
+
+extern char** environ;
+
+namespace plataforma {
+namespace {
+
+std::string texto_de_error(int error) { return std::generic_category().message(error); }
+
+// Owns one file descriptor.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& o) noexcept {
+    std::swap(fd_, o.fd_);
+    return *this;
+  }
+  ~Descriptor() { cerrar(); }
+  int get() const { return fd_; }
+  void cerrar() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A close-on-exec pipe whose ends sit above 2, so that placing the write end
+// on the child's stdout or stderr never lands on itself.
+Resultado<std::pair<Descriptor, Descriptor>> tubo() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return fallo(texto_de_error(errno));
+  Descriptor extremos[2] = {Descriptor(fds[0]), Descriptor(fds[1])};
+  for (auto& d : extremos) {
+    if (d.get() > 2) continue;
+    int alto = fcntl(d.get(), F_DUPFD_CLOEXEC, 3);
+    if (alto < 0) return fallo(texto_de_error(errno));
+    d = Descriptor(alto);
+  }
+  return std::pair{std::move(extremos[0]), std::move(extremos[1])};
+}
+
+// Drains the read ends of stdout and stderr on a thread of its own, so a
+// child that fills one pipe while we wait on the other never blocks.
+class LectorDeTubos {
+ public:
+  LectorDeTubos(Descriptor salida, Descriptor errores, std::size_t tope) : tope_(tope) {
+    flujos_[0].fd = std::move(salida);
+    flujos_[1].fd = std::move(errores);
+  }
+  ~LectorDeTubos() { parar(); }
+
+  Resultado<void> iniciar() {
+    aviso_ = Descriptor(eventfd(0, EFD_CLOEXEC));
+    if (aviso_.get() < 0) return fallo(texto_de_error(errno));
+    for (auto& f : flujos_) fcntl(f.fd.get(), F_SETFL, fcntl(f.fd.get(), F_GETFL) | O_NONBLOCK);
+    try {
+      hilo_ = std::thread([this] { leer_hasta_el_final(); });
+    } catch (const std::system_error& e) {
+      return fallo(e.what());
+    }
+    return {};
+  }
+
+  // Both streams reached their end.
+  bool terminado() const { return terminado_.load(); }
+
+  // Stops reading: takes what is already buffered, then closes both pipes.
+  void parar() {
+    if (!hilo_.joinable()) return;
+    std::uint64_t uno = 1;
+    (void)!write(aviso_.get(), &uno, sizeof uno);
+    hilo_.join();
+    for (auto& f : flujos_) f.fd.cerrar();
+  }
+
+  // What a stream carried when it reached its end; "" when it did not.
+  std::string texto(int cual) { return flujos_[cual].fin ? std::move(flujos_[cual].bytes) : ""; }
+
+ private:
+  struct Flujo {
+    Descriptor fd;
+    std::string bytes;
+    bool fin = false;
+  };
+
+  // Reads what the pipe holds now (a bounded amount, so a writer that never
+  // pauses cannot keep us from noticing the stop); marks the end at EOF or a
+  // read error (what came before an error still counts).
+  void vaciar(Flujo& f) {
+    std::array<char, 65536> buf;
+    for (int lecturas = 0; !f.fin && lecturas < 32; ++lecturas) {
+      ssize_t n = read(f.fd.get(), buf.data(), buf.size());
+      if (n > 0) {
+        std::size_t cabe = std::min(static_cast<std::size_t>(n), tope_ - std::min(tope_, f.bytes.size()));
+        f.bytes.append(buf.data(), cabe);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        f.fin = true;
+      } else if (errno == EAGAIN) {
+        return;
+      }
+    }
+  }
+
+  void leer_hasta_el_final() {
+    while (!flujos_[0].fin || !flujos_[1].fin) {
+      std::array<pollfd, 3> p{{{flujos_[0].fin ? -1 : flujos_[0].fd.get(), POLLIN, 0},
+                               {flujos_[1].fin ? -1 : flujos_[1].fd.get(), POLLIN, 0},
+                               {aviso_.get(), POLLIN, 0}}};
+      if (poll(p.data(), p.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (p[2].revents != 0) break;
+      for (int i = 0; i < 2; ++i)
+        if (p[i].revents != 0) vaciar(flujos_[i]);
+    }
+    // Told to stop: what the child wrote before it ended is in the pipe.
+    for (auto& f : flujos_) vaciar(f);
+    terminado_ = flujos_[0].fin && flujos_[1].fin;
+  }
+
+  std::size_t tope_;
+  std::array<Flujo, 2> flujos_;
+  Descriptor aviso_;
+  std::thread hilo_;
+  std::atomic<bool> terminado_{false};
+};
+
+// The inherited environment with the extra variables put in.
+std::vector<std::string> armar_entorno(const PedidoDeEjecucion& p) {
+  std::vector<std::string> entorno;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view v(*e);
+    bool reemplazada = std::ranges::any_of(p.entorno_extra, [&](const auto& extra) {
+      return v.size() > extra.first.size() && v.starts_with(extra.first) && v[extra.first.size()] == '=';
+    });
+    if (!reemplazada) entorno.emplace_back(v);
+  }
+  for (const auto& [nombre, valor] : p.entorno_extra) entorno.push_back(nombre + "=" + valor);
+  return entorno;
+}
+
+std::vector<char*> punteros(std::vector<std::string>& textos) {
+  std::vector<char*> p;
+  for (auto& t : textos) p.push_back(t.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// Starts the child in a process group of its own (so a time-out can kill
+// whatever it started too), with default signal handling, an empty signal
+// mask, stdin on /dev/null, the two pipes, and nothing else open.
+Resultado<pid_t> arrancar(const PedidoDeEjecucion& p, int salida, int errores) {
+  std::vector<std::string> args = {p.programa.string()};
+  args.insert(args.end(), p.argumentos.begin(), p.argumentos.end());
+  std::vector<std::string> entorno = armar_entorno(p);
+  auto argv = punteros(args);
+  auto envp = punteros(entorno);
+
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&acciones, salida, 1);
+  posix_spawn_file_actions_adddup2(&acciones, errores, 2);
+  posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
+
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  sigset_t senales;
+  sigemptyset(&senales);
+  posix_spawnattr_setsigmask(&atributos, &senales);
+  sigfillset(&senales);
+  sigdelset(&senales, SIGKILL);
+  sigdelset(&senales, SIGSTOP);
+  posix_spawnattr_setsigdefault(&atributos, &senales);
+  posix_spawnattr_setpgroup(&atributos, 0);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = 0;
+  int error = posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&acciones);
+  posix_spawnattr_destroy(&atributos);
+  if (error != 0) return fallo(p.programa.string() + ": " + texto_de_error(error));
+  return pid;
+}
+
+void matar_grupo(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);  // in case it left its group
+}
+
+void esperar_sin_limite(pid_t pid) {
+  int estado = 0;
+  while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::int32_t codigo_de_salida(int estado) {
+  if (WIFEXITED(estado)) return WEXITSTATUS(estado);
+  if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
+  return -1;
+}
+
+constexpr std::int64_t ESPERA_TRAS_EL_FINAL_MS = 3000;
+constexpr std::int64_t PAUSA_INICIAL_MS = 4;
+constexpr std::int64_t PAUSA_MAXIMA_MS = 120;
+
+void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa) {
+  reloj.dormir(std::chrono::milliseconds(pausa));
+  pausa = std::min(pausa * 2, PAUSA_MAXIMA_MS);
+}
+
+// After the child ended: its output is in the pipes already, but a process
+// it started may hold them open; give them up to 3 seconds to close.
+EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, int estado) {
+  std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
+  while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS)
+    dormir_y_doblar(reloj, pausa);
+  lector.parar();
+  return {false, codigo_de_salida(estado), lector.texto(0), lector.texto(1)};
+}
+
+}  // namespace
+
+Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj& reloj) {
+  auto con_programa = [&](std::string texto) { return fallo(pedido.programa.string() + ": " + texto); };
+  auto salida = tubo();
+  if (!salida) return con_programa(salida.error());
+  auto errores = tubo();
+  if (!errores) return con_programa(errores.error());
+
+  auto pid = arrancar(pedido, salida->second.get(), errores->second.get());
+  if (!pid) return fallo(pid.error());
+  // Only the child may hold the write ends, or the pipes never reach EOF.
+  salida->second.cerrar();
+  errores->second.cerrar();
+
+  LectorDeTubos lector(std::move(salida->first), std::move(errores->first), pedido.tope_por_flujo);
+  if (auto r = lector.iniciar(); !r) {
+    matar_grupo(*pid);
+    esperar_sin_limite(*pid);
+    return con_programa(r.error());
+  }
+
+  std::int64_t inicio = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
+  for (;;) {
+    int estado = 0;
+    pid_t r = waitpid(*pid, &estado, WNOHANG);
+    if (r == *pid) return recoger(lector, reloj, estado);
+    // Not ours to wait for any more (reaped elsewhere): its number may
+    // already name another process, so nothing is killed.
+    if (r < 0 && errno != EINTR) return fallo(texto_de_error(errno));
+    auto segundos = static_cast<std::uint64_t>(std::max<std::int64_t>(0, reloj.monotono_ms() - inicio) / 1000);
+    if (segundos >= pedido.limite_s) {
+      matar_grupo(*pid);
+      esperar_sin_limite(*pid);
+      return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
+    }
+    dormir_y_doblar(reloj, pausa);
+  }
+}
+
+}  // namespace plataforma
