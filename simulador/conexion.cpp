@@ -78,7 +78,6 @@ void instalar_por_flujo(Simulador::Estado& e, Enchufe& c, const std::string& ser
   if (tamano > MAXIMO_PAQUETE) return c.terminar();
   c.okay();
   Huella h;
-  std::string trozo;
   for (std::uint64_t falta = tamano; falta > 0;) {
     auto leido = c.leer(static_cast<std::size_t>(std::min<std::uint64_t>(falta, MAXIMO_TROZO)));
     if (!leido) return;
@@ -106,7 +105,10 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
     if (*id == "QUIT") return c.terminar();
     if (*id == "STAT") {
       bool existe = false;
-      e.con_telefono(serial, [&](Contexto& ctx) { return existe = ctx.telefono.archivos.contains(*arg), Respuesta{}; });
+      e.con_telefono(serial, [&](Contexto& ctx) {
+        existe = ctx.telefono.archivos.contains(*arg);
+        return Respuesta{};
+      });
       c.escribir("STAT" + u32_le(existe ? 0100644 : 0) + u32_le(0) + u32_le(0));
       continue;
     }
@@ -131,7 +133,10 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
     }
     const std::string ruta = arg->substr(0, arg->rfind(','));
     const std::string sha = h.hex();
-    e.con_telefono(serial, [&](Contexto& ctx) { return ctx.telefono.archivos[ruta] = sha, Respuesta{}; });
+    e.con_telefono(serial, [&](Contexto& ctx) {
+      ctx.telefono.archivos[ruta] = sha;
+      return Respuesta{};
+    });
     c.escribir("OKAY" + u32_le(0));
   }
 }
@@ -148,8 +153,8 @@ void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& se
   const std::string linea = pedido.substr(dos_puntos + 1);
   const bool v2 = shell && (opciones + ",").find(",v2,") != std::string::npos;
   auto palabras_de_linea = palabras(linea).value_or(Argumentos{});
-  if (!shell && palabras_de_linea.size() > 2 && palabras_de_linea[2] == "install" &&
-      ((palabras_de_linea[0] == "cmd" && palabras_de_linea[1] == "package") || palabras_de_linea[0] == "pm"))
+  if (!shell && palabras_de_linea.size() > 2 && palabras_de_linea[0] == "cmd" && palabras_de_linea[1] == "package" &&
+      palabras_de_linea[2] == "install")
     return instalar_por_flujo(e, c, serial, linea, palabras_de_linea);
   c.okay();
   std::optional<Respuesta> r;
@@ -217,7 +222,7 @@ bool atender_destino(Simulador::Estado& e, Enchufe& c, const Destino& d, std::st
   }
   if (!motivo.empty() || d.orden == "features") {
     if (!motivo.empty()) c.fail(motivo);
-    else c.okay(antiguo ? "" : "shell_v2,cmd,stat_v2,ls_v2,fixed_push_mkdir,apex,fixed_push_symlink_timestamp");
+    else c.okay(antiguo ? "" : "shell_v2,cmd");
     c.terminar();
     return false;
   }

@@ -17,6 +17,9 @@ namespace simulador {
 
 void Simulador::Estado::anotar(Peticion p) {
   std::lock_guard lock(m);
+  // A demo left running for days keeps only its recent history.
+  if (transcripcion.size() >= MAXIMO_TRANSCRIPCION)
+    transcripcion.erase(transcripcion.begin(), transcripcion.begin() + MAXIMO_TRANSCRIPCION / 2);
   transcripcion.push_back(std::move(p));
   cambio.notify_all();
 }

@@ -126,6 +126,8 @@ struct Peticion {
   std::string servicio;
 };
 
+inline constexpr std::size_t MAXIMO_TRANSCRIPCION = 100'000;
+
 // What a package file is, found by its SHA-256.
 struct Paquete {
   std::string application_id;
@@ -166,6 +168,8 @@ class Simulador {
   // applicationId); answers how many were read.
   [[nodiscard]] Resultado<int> cargar_paquetes(const std::filesystem::path& carpeta);
 
+  // The requests so far, oldest first; past MAXIMO_TRANSCRIPCION the older
+  // half is dropped.
   std::vector<Peticion> transcripcion() const;
   void borrar_transcripcion();
   // Requests held open by a hang right now, and a wait for that count.
