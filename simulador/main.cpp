@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+volatile std::sig_atomic_t SALIR = 0;
+
+extern "C" void al_pedir_salida(int) { SALIR = 1; }
 
 struct Opciones {
   std::uint16_t puerto = 0;
@@ -83,13 +88,19 @@ int main(int argc, char** argv) {
   auto opciones = leer_opciones(argc, argv);
   if (!opciones) return fallar(opciones.error());
 
-  // Every thread inherits the blocked set; the main thread takes the signals.
+  // A handler, not the default action, whichever thread a signal reaches;
+  // the serving threads inherit a blocked set so that the main one takes it.
+  struct sigaction accion {};
+  accion.sa_handler = al_pedir_salida;
+  accion.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &accion, nullptr);
+  sigaction(SIGTERM, &accion, nullptr);
+  signal(SIGPIPE, SIG_IGN);
   sigset_t senales;
   sigemptyset(&senales);
   sigaddset(&senales, SIGINT);
   sigaddset(&senales, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &senales, nullptr);
-  signal(SIGPIPE, SIG_IGN);
 
   simulador::Simulador sim;
   // Without a folder of fixtures every package is unknown to the phones.
@@ -111,11 +122,11 @@ int main(int argc, char** argv) {
   std::printf("%u\n%u\n", *puerto, *puerto_control);
   std::fflush(stdout);
 
-  timespec paso{1, 0};
-  while (true) {
-    int s = sigtimedwait(&senales, nullptr, &paso);
-    if (s == SIGINT || s == SIGTERM) break;
+  pthread_sigmask(SIG_UNBLOCK, &senales, nullptr);
+  while (!SALIR) {
     if (opciones->mientras_viva > 0 && kill(opciones->mientras_viva, 0) != 0 && errno == ESRCH) break;
+    timespec paso{0, 200'000'000};
+    nanosleep(&paso, nullptr);  // a signal cuts it short
   }
   control.detener();
   sim.detener();
