@@ -77,19 +77,10 @@ fs::path carpeta_del_programa() {
   return ec ? fs::current_path() : exe.parent_path();
 }
 
-int fallar(const std::string& texto) {
-  std::cerr << "morvasta-telefono: " << texto << "\n";
-  return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  auto opciones = leer_opciones(argc, argv);
-  if (!opciones) return fallar(opciones.error());
-
-  // A handler, not the default action, whichever thread a signal reaches;
-  // the serving threads inherit a blocked set so that the main one takes it.
+// A handler, not the default action, whichever thread a signal reaches;
+// the serving threads inherit the blocked set answered, so that the main
+// thread, which unblocks it once they run, takes the signal.
+sigset_t preparar_senales() {
   struct sigaction accion {};
   accion.sa_handler = al_pedir_salida;
   accion.sa_flags = SA_RESTART;
@@ -101,6 +92,21 @@ int main(int argc, char** argv) {
   sigaddset(&senales, SIGINT);
   sigaddset(&senales, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+  return senales;
+}
+
+int fallar(const std::string& texto) {
+  std::cerr << "morvasta-telefono: " << texto << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto opciones = leer_opciones(argc, argv);
+  if (!opciones) return fallar(opciones.error());
+
+  const sigset_t senales = preparar_senales();
 
   simulador::Simulador sim;
   // Without a folder of fixtures every package is unknown to the phones.
