@@ -26,7 +26,7 @@ struct Caso {
   std::string servicio;
   std::string salida;  // exact, unless `contiene`
   bool contiene = false;
-  std::string error;  // a part of stderr
+  std::string error;  // expected within stderr
   int codigo = 0;
   friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 };

@@ -16,8 +16,8 @@ struct CasoInstalacion {
   std::vector<std::string> opciones;  // between "install" and the package
   std::string paquete;
   int codigo;
-  std::string salida;  // a part of stdout
-  std::string error;   // a part of stderr ("" = empty)
+  std::string salida;  // expected within stdout
+  std::string error;   // expected within stderr ("" = empty)
   std::optional<std::uint64_t> version;  // installed afterwards
   friend void PrintTo(const CasoInstalacion& c, std::ostream* os) { *os << c.nombre; }
 };
