@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds as needed and opens the program against the stand-in back end
-# (built-in demo seed, stopped when the program exits). The program's own
+# (built-in demo seed) and one simulated phone, both stopped when the
+# program exits. The program's own
 # settings and logs for this run live under build/demo, never in the
 # user's real folders.
 set -eu
@@ -37,4 +38,17 @@ mv "$CONFIG/configuracion.json.tmp" "$CONFIG/configuracion.json"
 
 echo "Stand-in back end: $DIRECCION (also the interface in a browser)."
 echo "Demo accounts (password demo-1234): see servidor/README.md, e.g. duena@demo.example."
+# Simulated phones: our own adb server with one demo phone on a free port.
+# It watches this shell's process id and ends with it.
+puertos_telefono=$(mktemp)
+build/morvasta-telefono --mientras-viva $$ >"$puertos_telefono" &
+until [ "$(wc -l <"$puertos_telefono")" -ge 2 ]; do
+  kill -0 $! 2>/dev/null || { echo "build/morvasta-telefono did not start" >&2; exit 1; }
+  sleep 0.1
+done
+MORVASTA_PUERTO_ADB=$(sed -n 1p "$puertos_telefono")
+export MORVASTA_PUERTO_ADB
+echo "Simulated phone: adb server on port $MORVASTA_PUERTO_ADB, control on http://127.0.0.1:$(sed -n 2p "$puertos_telefono")" >&2
+rm -f "$puertos_telefono"
+
 XDG_CONFIG_HOME=$DEMO/config XDG_DATA_HOME=$DEMO/datos build/morvasta
