@@ -68,7 +68,7 @@ std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre) {
 
 Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo) {
   // No file manager call selects a file everywhere; opening its folder does.
-  return lanzar_programa("xdg-open", {archivo.parent_path().string()});
+  return abrir_con_el_sistema(archivo.parent_path().string());
 }
 
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
