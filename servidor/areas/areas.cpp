@@ -1,0 +1,8 @@
+#include "areas/areas.hpp"
+
+void registrar_areas(Rutas& api) {
+  rutas_de_auth(api);
+  rutas_de_cuenta(api);
+  rutas_de_negocio(api);
+  rutas_de_escritorio(api);
+}

@@ -1,0 +1,13 @@
+// areas: the routes, one file per area of the API. A new area adds its
+// function here and one line in registrar_areas().
+#pragma once
+#include "nucleo.hpp"
+
+void registrar_areas(Rutas& api);
+// Test-mode routes under /__prueba/ (see servidor/README.md).
+void registrar_control(Rutas& control);
+
+void rutas_de_auth(Rutas& api);        // sign-in, session, password, open sessions
+void rutas_de_cuenta(Rutas& api);      // registration, e-mail check, password reset
+void rutas_de_negocio(Rutas& api);     // the business record, brand, policy, logo
+void rutas_de_escritorio(Rutas& api);  // journal upload, update check, required version

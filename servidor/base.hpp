@@ -1,0 +1,96 @@
+// base: the stand-in's one SQLite connection. Every statement that carries
+// a value is prepared and bound; SQL text never holds outside input.
+// Not thread-safe: the core serialises every use under its lock.
+// A failing statement throws ErrorDeBase, which the core turns into a 500.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "comun.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class ErrorDeBase : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using Valor = std::variant<std::nullptr_t, std::int64_t, std::string_view, bool>;
+
+inline Valor a_valor(const std::optional<std::string>& v) {
+  return v ? Valor(std::string_view(*v)) : Valor(nullptr);
+}
+template <class T>
+Valor a_valor(const T& v) {
+  return Valor(v);
+}
+
+class Sentencia {
+ public:
+  Sentencia(sqlite3* db, std::string_view sql);
+  ~Sentencia();
+  Sentencia(const Sentencia&) = delete;
+  Sentencia& operator=(const Sentencia&) = delete;
+  Sentencia(Sentencia&& otra) noexcept;
+
+  void enlazar(int indice, const Valor& valor);
+  // Next row: true while there is one.
+  bool paso();
+  std::string texto(int columna) const;
+  std::optional<std::string> texto_opcional(int columna) const;
+  std::int64_t entero(int columna) const;
+  bool es_nulo(int columna) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+class Base {
+ public:
+  // Opens (creating) the file, or a private in-memory database for ":memory:".
+  static Resultado<std::unique_ptr<Base>> abrir(const std::string& ruta);
+  ~Base();
+
+  // Prepares `sql` and binds the values to ?1, ?2, ...
+  template <class... V>
+  Sentencia consulta(std::string_view sql, const V&... valores) {
+    Sentencia s(db_, sql);
+    int i = 1;
+    (s.enlazar(i++, a_valor(valores)), ...);
+    return s;
+  }
+  // Runs a statement that returns no rows; answers the rows changed.
+  template <class... V>
+  std::int64_t cambiar(std::string_view sql, const V&... valores) {
+    auto s = consulta(sql, valores...);
+    while (s.paso()) {
+    }
+    return cambios();
+  }
+  // Fixed SQL of the schema only (several statements, no values).
+  void guion(std::string_view sql);
+  std::int64_t cambios() const;
+
+ private:
+  explicit Base(sqlite3* db) : db_(db) {}
+  sqlite3* db_;
+};
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back when left without confirmar().
+class Transaccion {
+ public:
+  explicit Transaccion(Base& base);
+  ~Transaccion();
+  void confirmar();
+
+ private:
+  Base& base_;
+  bool hecha_ = false;
+};

@@ -1,0 +1,93 @@
+#include "cripto.hpp"
+
+#include <sodium.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+// libsodium's interactive limits: about a tenth of a second per check.
+constexpr auto OPERACIONES = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr auto MEMORIA = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+std::string hex(const unsigned char* datos, std::size_t n) {
+  std::string salida(n * 2 + 1, '\0');
+  sodium_bin2hex(salida.data(), salida.size(), datos, n);
+  salida.pop_back();
+  return salida;
+}
+}  // namespace
+
+bool preparar_cripto() { return sodium_init() >= 0; }
+
+std::string hash_de_clave(std::string_view clave) {
+  char salida[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(salida, clave.data(), clave.size(), OPERACIONES, MEMORIA) != 0)
+    throw std::runtime_error("crypto_pwhash_str: sin memoria");
+  return salida;
+}
+
+bool clave_coincide(std::string_view hash, std::string_view clave) {
+  std::string h(hash);
+  return crypto_pwhash_str_verify(h.c_str(), clave.data(), clave.size()) == 0;
+}
+
+void gastar_como_una_verificacion(std::string_view clave) {
+  static const std::string falso = hash_de_clave("morvasta-sin-usuario");
+  (void)clave_coincide(falso, clave);
+}
+
+std::string token_nuevo() {
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  char salida[sodium_base64_ENCODED_LEN(32, sodium_base64_VARIANT_URLSAFE_NO_PADDING)];
+  sodium_bin2base64(salida, sizeof salida, bytes, sizeof bytes,
+                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  return salida;
+}
+
+std::string id_nuevo() {
+  unsigned char bytes[12];
+  randombytes_buf(bytes, sizeof bytes);
+  return hex(bytes, sizeof bytes);
+}
+
+std::string codigo_nuevo() {
+  std::string codigo;
+  for (int i = 0; i < 8; ++i) codigo += static_cast<char>('0' + randombytes_uniform(10));
+  return codigo;
+}
+
+std::string sha256_hex(std::string_view datos) {
+  unsigned char h[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(h, reinterpret_cast<const unsigned char*>(datos.data()), datos.size());
+  return hex(h, sizeof h);
+}
+
+bool iguales_sin_atajos(std::string_view a, std::string_view b) {
+  // Digests have one length, so only equal inputs compare equal.
+  unsigned char ha[crypto_hash_sha256_BYTES], hb[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(ha, reinterpret_cast<const unsigned char*>(a.data()), a.size());
+  crypto_hash_sha256(hb, reinterpret_cast<const unsigned char*>(b.data()), b.size());
+  return sodium_memcmp(ha, hb, sizeof ha) == 0;
+}
+
+std::string a_base64(std::string_view bytes) {
+  std::string salida(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(salida.data(), salida.size(),
+                    reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  salida.resize(salida.size() - 1);
+  return salida;
+}
+
+std::optional<std::string> de_base64(std::string_view texto) {
+  std::vector<unsigned char> salida(texto.size() / 4 * 3 + 3);
+  std::size_t largo = 0;
+  const char* fin = nullptr;
+  if (sodium_base642bin(salida.data(), salida.size(), texto.data(), texto.size(), nullptr, &largo,
+                        &fin, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      fin != texto.data() + texto.size())
+    return std::nullopt;
+  return std::string(reinterpret_cast<char*>(salida.data()), largo);
+}

@@ -1,0 +1,39 @@
+#include "fechas.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Fechas, InstanteIso) {
+  EXPECT_EQ(instante_iso(0), "1970-01-01T00:00:00.000Z");
+  EXPECT_EQ(instante_iso(1'767'614'400'123), "2026-01-05T12:00:00.123Z");
+}
+
+TEST(Fechas, HoyCambiaALasSeisUtcEnCentroamerica) {
+  // 2026-01-05 05:59:59 UTC is still the 4th in Tegucigalpa; 06:00 is the 5th.
+  std::int64_t seis = 1'767'592'800'000;
+  EXPECT_EQ(fecha_en_zona(seis - 1000, "America/Tegucigalpa"), "2026-01-04");
+  EXPECT_EQ(fecha_en_zona(seis, "America/Costa_Rica"), "2026-01-05");
+  EXPECT_EQ(fecha_en_zona(seis - 1000, "Europe/Nowhere"), "2026-01-05");
+}
+
+TEST(Fechas, MediodiaUtc) {
+  EXPECT_EQ(mediodia_utc("2026-01-05"), 1'767'614'400'000);
+  for (const char* mala : {"2025-02-29", "2026-13-01", "2026-1-05", "2026/01/05", "", "20260105xx"})
+    EXPECT_EQ(mediodia_utc(mala), std::nullopt) << mala;
+}
+
+TEST(Versiones, Comparar) {
+  struct Caso {
+    const char *a, *b;
+    std::optional<int> r;
+  };
+  for (const Caso& c : std::initializer_list<Caso>{{"2.2.0", "2.2.0", 0},
+                                                   {"2.2", "2.2.0", 0},
+                                                   {"2.10.0", "2.9.9", 1},
+                                                   {"2.1.9", "2.2.0", -1},
+                                                   {"3", "2.99.99", 1},
+                                                   {"2.2.0-beta", "2.2.0", std::nullopt},
+                                                   {"", "2.2.0", std::nullopt},
+                                                   {"2..0", "2.2.0", std::nullopt},
+                                                   {"2.2.", "2.2.0", std::nullopt}})
+    EXPECT_EQ(comparar_versiones(c.a, c.b), c.r) << c.a << " vs " << c.b;
+}

@@ -1,0 +1,145 @@
+// nucleo: the stand-in back end's core. Every request passes, in order:
+// the request log, the injected fault, then either the built interface (web)
+// or the API: version gate, authentication (bearer token or cookie with
+// "X-Morvasta: 1"), route, permission, handler. Routes live in areas/, one
+// file per area, each adding its rows to a Rutas table.
+// Threads: cpp-httplib's pool; every use of Estado is under Estado::candado.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base.hpp"
+#include "comun.hpp"
+#include "fallas.hpp"
+#include "limitador.hpp"
+#include "opciones.hpp"
+#include "pedidos.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+inline constexpr std::string_view TIPO_JSON = "application/json; charset=utf-8";
+
+struct Respuesta {
+  int estado = 200;
+  std::string cuerpo;
+  std::string tipo = std::string(TIPO_JSON);
+  std::vector<std::pair<std::string, std::string>> cabeceras;
+};
+
+// The signed-in caller, with its role in the session's business.
+struct SesionActiva {
+  std::string id, usuario_id, negocio_id, tipo, rol;
+};
+
+// What a handler sees of its request.
+struct Pedido {
+  const httplib::Request& http;
+  std::vector<std::string> parametros;  // the ":name" segments, decoded, in order
+  std::optional<SesionActiva> sesion;
+  bool tls = false;
+  // "X-Morvasta: 1" and no foreign Origin: the interface's own request.
+  bool de_la_pagina = false;
+  // The body read as JSON: nullopt for an empty body; `cuerpo_legible`
+  // false when it is not JSON.
+  std::optional<json> cuerpo;
+  bool cuerpo_legible = true;
+
+  std::string consulta(const std::string& nombre) const;
+  std::string cabecera(const std::string& nombre) const;
+  std::string direccion() const;  // the client's address
+};
+
+// Everything the server keeps; used only under `candado`.
+class Estado {
+ public:
+  Estado(Opciones opciones, std::unique_ptr<Base> base, json semilla);
+  std::mutex candado;
+  const Opciones opciones;
+
+  Base& base() { return *base_; }
+  const json& semilla() const { return semilla_; }
+  // The server's clock: real time moved by the date set in test mode.
+  std::int64_t ahora() const;
+  void fijar_ahora(std::optional<std::int64_t> ms);
+
+  // Stands in for e-mail: kept for the control routes and told on stderr.
+  void enviar_correo(const std::string& para, const std::string& asunto, const std::string& codigo);
+  const std::vector<json>& correos() const { return correos_; }
+  void vaciar_correos() { correos_.clear(); }
+
+  json actualizaciones;   // update records, newest decides
+  json diario;            // journal entries received, in order
+  std::set<std::string> diario_visto;  // installation, process and seq of each
+  Limitador limitador;
+  RegistroDePedidos pedidos;
+  Fallas fallas;
+
+  // Back to the seed: data, sessions, limits, mail, faults, log and date.
+  void reiniciar();
+
+ private:
+  std::unique_ptr<Base> base_;
+  json semilla_;
+  std::int64_t desfase_ms_ = 0;
+  std::vector<json> correos_;
+};
+
+using Manejador = std::function<Respuesta(Estado&, const Pedido&)>;
+
+enum class Acceso { publico, sesion };
+
+struct Ruta {
+  std::string metodo;
+  std::vector<std::string> patron;  // literal segments and ":name" placeholders
+  Acceso acceso;
+  std::string permiso;              // needed by the caller's role; empty: none
+  Manejador manejador;
+};
+
+class Rutas {
+ public:
+  void agregar(std::string metodo, std::string_view patron, Acceso acceso, Manejador manejador,
+               std::string permiso = {});
+
+  struct Hallazgo {
+    const Ruta* ruta = nullptr;
+    std::vector<std::string> parametros;
+    bool otro_metodo = false;  // the path exists, with other methods
+  };
+  Hallazgo buscar(std::string_view metodo, const std::vector<std::string>& segmentos) const;
+
+ private:
+  std::vector<Ruta> rutas_;
+};
+
+class Servidor {
+ public:
+  Servidor(Estado& estado, bool tls);
+  // Sends every method of every path through the pipeline above.
+  void instalar(httplib::Server& http);
+
+ private:
+  void atender(const httplib::Request& req, httplib::Response& res);
+  Respuesta responder(const httplib::Request& req, const std::vector<std::string>& segmentos);
+  Respuesta responder_api(const httplib::Request& req, const std::vector<std::string>& segmentos);
+  Respuesta responder_control(const httplib::Request& req, const std::vector<std::string>& segmentos);
+  Respuesta ejecutar(const Rutas& rutas, const httplib::Request& req,
+                     const std::vector<std::string>& segmentos, bool con_sesion);
+  bool de_la_pagina(const httplib::Request& req) const;
+
+  Estado& estado_;
+  bool tls_;
+  Rutas api_, control_;
+};

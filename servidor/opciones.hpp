@@ -1,0 +1,24 @@
+// opciones: the command line of morvasta-servidor.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comun.hpp"
+
+struct Opciones {
+  int puerto = 0;                   // 0: the system chooses; printed first on stdout
+  std::string base = ":memory:";    // SQLite file, or ":memory:"
+  std::optional<std::string> semilla;  // seed file; the built-in demo seed when absent
+  std::string web;                  // folder served at "/"
+  std::optional<std::string> certificado, clave_privada;  // TLS when both are given
+  bool prueba = false;              // control routes under /__prueba/
+  std::optional<std::string> version_minima;  // older programs get 426
+  std::string url_descarga;         // where a required version is downloaded
+  std::string credencial_diario;    // bearer of journal uploads; empty refuses them all
+};
+
+// Reads argv (without the program name); the error names the bad option.
+Resultado<Opciones> leer_opciones(const std::vector<std::string>& argumentos);
+
+extern const char* const AYUDA_OPCIONES;

@@ -1,0 +1,105 @@
+// morvasta-servidor: the stand-in back end. Binds 127.0.0.1 only; with
+// --puerto 0 the first line on stdout is the port chosen.
+#include <httplib.h>
+#include <signal.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "cripto.hpp"
+#include "nucleo.hpp"
+#include "semilla.hpp"
+
+namespace {
+constexpr std::size_t CUERPO_MAXIMO = 64ull * 1024 * 1024;
+
+Resultado<json> cargar_semilla(const Opciones& o) {
+  if (!o.semilla) return semilla_demo();
+  std::ifstream archivo(*o.semilla, std::ios::binary);
+  if (!archivo) return fallo("cannot read the seed " + *o.semilla);
+  std::ostringstream texto;
+  texto << archivo.rdbuf();
+  auto s = leer_semilla(texto.str());
+  if (!s) return fallo(*o.semilla + ": " + s.error());
+  return s;
+}
+
+Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& semilla) {
+  auto base = Base::abrir(o.base);
+  if (!base) return base;
+  try {
+    crear_esquema(**base);
+    if (base_vacia(**base)) sembrar(**base, semilla, ahora_ms());
+  } catch (const std::exception& e) {
+    return fallo(o.base + ": " + e.what());
+  }
+  return base;
+}
+
+std::unique_ptr<httplib::Server> crear_http(const Opciones& o) {
+  if (o.certificado)
+    return std::make_unique<httplib::SSLServer>(o.certificado->c_str(), o.clave_privada->c_str());
+  return std::make_unique<httplib::Server>();
+}
+
+// SIGINT and SIGTERM stop the server cleanly (the database is closed).
+void esperar_senales(httplib::Server& http) {
+  sigset_t senales;
+  sigemptyset(&senales);
+  sigaddset(&senales, SIGINT);
+  sigaddset(&senales, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+  std::thread([senales, &http] {
+    int cual = 0;
+    sigwait(&senales, &cual);
+    http.stop();
+  }).detach();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  auto o = leer_opciones(std::vector<std::string>(argv + 1, argv + argc));
+  if (!o) {
+    std::cerr << "morvasta-servidor: " << o.error() << "\n" << AYUDA_OPCIONES;
+    return 2;
+  }
+  if (!preparar_cripto()) {
+    std::cerr << "morvasta-servidor: libsodium cannot start\n";
+    return 1;
+  }
+  auto semilla = cargar_semilla(*o);
+  if (!semilla) {
+    std::cerr << "morvasta-servidor: " << semilla.error() << "\n";
+    return 2;
+  }
+  auto base = preparar_base(*o, *semilla);
+  if (!base) {
+    std::cerr << "morvasta-servidor: " << base.error() << "\n";
+    return 1;
+  }
+  auto http = crear_http(*o);
+  if (!http->is_valid()) {
+    std::cerr << "morvasta-servidor: cannot load the TLS certificate or key\n";
+    return 1;
+  }
+  esperar_senales(*http);
+  http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  http->set_payload_max_length(CUERPO_MAXIMO);
+  Estado estado(*o, std::move(*base), *semilla);
+  Servidor servidor(estado, o->certificado.has_value());
+  servidor.instalar(*http);
+
+  int puerto = o->puerto == 0 ? http->bind_to_any_port("127.0.0.1")
+                              : (http->bind_to_port("127.0.0.1", o->puerto) ? o->puerto : -1);
+  if (puerto <= 0) {
+    std::cerr << "morvasta-servidor: cannot listen on 127.0.0.1:" << o->puerto << "\n";
+    return 1;
+  }
+  std::cout << puerto << std::endl;
+  std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << puerto
+            << (o->prueba ? " (test mode)" : "") << "\n";
+  return http->listen_after_bind() ? 0 : 1;
+}

@@ -1,0 +1,64 @@
+// Inside the simulator: the shared state behind `Simulador` and the
+// connection side that works on it.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "detalle.hpp"
+
+namespace simulador {
+
+struct Simulador::Estado {
+  explicit Estado(Reloj& r) : reloj(r) {}
+
+  Reloj& reloj;
+  mutable std::mutex m;
+  mutable std::condition_variable cambio;  // the transcript or a hang count moved
+  std::vector<Telefono> telefonos;
+  std::vector<Falla> fallas;
+  std::vector<Peticion> transcripcion;
+  detalle::TablaPaquetes paquetes;
+  int version = VERSION_DEL_CLIENTE;
+  std::uint64_t siguiente_transporte = 1;
+
+  std::atomic<bool> detenido{false};
+  std::atomic<int> colgadas{0};
+  int oyente = -1;
+  std::uint16_t puerto = 0;
+  std::thread aceptador;
+  struct Hilo {
+    std::thread hilo;
+    std::shared_ptr<std::atomic<bool>> hecho;
+  };
+  std::list<Hilo> hilos;  // only the accepting thread and `detener` touch it
+  std::set<int> abiertos;  // connections, under `m`
+
+  void anotar(Peticion p);
+  // The first fault for this phone and request, used up by one use.
+  std::optional<Falla> tomar_falla(const std::string& serial, const std::string& texto);
+  // Brings back phones whose absence ended; with `m` held.
+  void actualizar_regresos();
+  // With `m` held: the listed phones with this serial.
+  std::vector<Telefono*> visibles(const std::string& serial);
+  // "" when the phone can be served, else the server's refusal text.
+  std::string motivo_no_disponible(const std::string& serial);
+  // With `m` held: picks the phone a request names (nullopt: the only one
+  // listed) into `elegido`; answers as `motivo_no_disponible`.
+  std::string elegir(const std::optional<std::string>& pedido, std::string& elegido);
+  // Runs `trabajo` on the one phone with this serial under the lock;
+  // nullopt when it cannot be served.
+  std::optional<detalle::Respuesta> con_telefono(
+      const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo);
+};
+
+namespace detalle {
+// Serves one accepted connection to its end; closes it.
+void atender(Simulador::Estado& e, int fd);
+}  // namespace detalle
+
+}  // namespace simulador

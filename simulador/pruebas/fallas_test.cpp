@@ -1,0 +1,150 @@
+// Scripted faults as the real client lives them: cut streams, hangs,
+// failing commands, a phone that leaves and comes back.
+#include <signal.h>
+
+#include <thread>
+
+#include "con_simulador.hpp"
+
+using namespace prueba;
+using simulador::Falla;
+using simulador::Telefono;
+using simulador::TipoFalla;
+
+namespace {
+
+const std::vector<std::string> POLITICAS{"-s", S, "shell", "dumpsys", "device_policy"};
+
+class Fallas : public ConSimulador {
+ protected:
+  void SetUp() override {
+    ConSimulador::SetUp();
+    Telefono t = simulador::telefono_de_muestra(S);
+    t.version_agente = 140;
+    t.dueno = P;
+    sim.agregar(t);
+  }
+};
+
+TEST_F(Fallas, UnFlujoCortadoAntesDelFinalTerminaBienConLaSalidaAMedias) {
+  const std::string parcial = "Current Device Policy Manager state:\n  Immutable state:\n";
+  sim.programar_falla({S, "dumpsys device_policy", TipoFalla::corte, parcial});
+  Corrida cortada = adb(POLITICAS);
+  EXPECT_EQ(cortada.codigo, 0);
+  EXPECT_EQ(cortada.salida, parcial);
+  // Used up: the next run sees the whole listing.
+  EXPECT_NE(adb(POLITICAS).salida.find("Device Owner: "), std::string::npos);
+}
+
+TEST_F(Fallas, UnaSalidaProgramadaReemplazaALaDelTelefono) {
+  sim.programar_falla({"", "dpm set-device-owner", TipoFalla::salida, "", "Error: Unknown command: set-device-owner\n", 1, 0});
+  for (int i = 0; i < 2; ++i) {
+    Corrida r = adb({"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "Error: Unknown command: set-device-owner\n");
+  }
+  sim.quitar_fallas();
+  EXPECT_NE(adb({"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO}).error.find("already set"),
+            std::string::npos);
+}
+
+TEST_F(Fallas, UnaFallaDeOtroTelefonoNoToca) {
+  sim.programar_falla({"OTRO", "", TipoFalla::salida, "", "no\n", 3});
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "ok\n");
+}
+
+TEST_F(Fallas, CortarAntesDeElegirElTelefonoEsUnFalloDeProtocolo) {
+  sim.programar_falla({"", "host:tport:serial:", TipoFalla::corte});
+  Corrida r = adb({"-s", S, "shell", "echo", "ok"});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.error, "error: protocol fault (couldn't read status): Success\n");
+}
+
+struct Cuelgue {
+  std::string nombre;
+  std::function<void(simulador::Simulador&)> preparar;
+  std::vector<std::string> argumentos;
+  friend void PrintTo(const Cuelgue& c, std::ostream* os) { *os << c.nombre; }
+};
+
+class Cuelgues : public Fallas, public ::testing::WithParamInterface<Cuelgue> {};
+
+TEST_P(Cuelgues, ElClienteEsperaHastaQueLoCortanYElSimuladorLoSuelta) {
+  const auto& c = GetParam();
+  c.preparar(sim);
+  ClienteAdb cliente(puerto, c.argumentos);
+  ASSERT_TRUE(sim.esperar_colgadas(1));
+  EXPECT_TRUE(cliente.sigue_corriendo());
+  // What it printed so far is lost with it: its stdout is a full buffer.
+  EXPECT_EQ(cliente.matar().codigo, 128 + SIGKILL);
+  EXPECT_TRUE(sim.esperar_colgadas(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallas, Cuelgues,
+    ::testing::Values(
+        Cuelgue{"comando", [](auto& s) { s.programar_falla({S, "dumpsys battery", TipoFalla::cuelgue, "Current"}); },
+                {"-s", S, "shell", "dumpsys", "battery"}},
+        Cuelgue{"agente",
+                [](auto& s) { s.cambiar(S, [](Telefono& t) { t.agente.conducta = simulador::Conducta::colgado; }); },
+                {"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n", simulador::RECEPTOR_ALTA,
+                 "--include-stopped-packages", "--ez", "consulta", "true"}},
+        Cuelgue{"instalacion", [](auto& s) { s.programar_falla({S, "cmd package 'install'", TipoFalla::cuelgue}); },
+                {"-s", S, "install", "-t", "-r", "-g", APK_NUEVO}},
+        Cuelgue{"servidor", [](auto& s) { s.programar_falla({"", "host:version", TipoFalla::cuelgue}); },
+                {"start-server"}}),
+    [](const auto& info) { return info.param.nombre; });
+
+TEST_F(Fallas, DetenerElSimuladorSueltaLoQueColgaba) {
+  sim.programar_falla({S, "echo", TipoFalla::cuelgue});
+  ClienteAdb cliente(puerto, {"-s", S, "shell", "echo", "ok"});
+  ASSERT_TRUE(sim.esperar_colgadas(1));
+  sim.detener();
+  EXPECT_EQ(sim.colgadas(), 0);
+  EXPECT_EQ(cliente.esperar().salida, "");
+}
+
+class Ausencia : public Fallas, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Ausencia, ElTelefonoSeVaYVuelveEnElEstadoPedido) {
+  const std::string vuelve_como = GetParam();
+  sim.ausentar(S, std::chrono::seconds(30), vuelve_como);
+  EXPECT_EQ(adb({"devices"}).salida, "List of devices attached\n\n");
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).error, "error: device '" + S + "' not found\n");
+
+  reloj.avanzar(std::chrono::seconds(29));
+  EXPECT_EQ(adb({"devices"}).salida, "List of devices attached\n\n");
+  reloj.avanzar(std::chrono::seconds(1));
+  EXPECT_EQ(adb({"devices"}).salida, "List of devices attached\n" + S + "\t" + vuelve_como + "\n\n");
+  // A new connection on the bus: a new transport.
+  EXPECT_NE(adb({"devices", "-l"}).salida.find("transport_id:2\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, Ausencia, ::testing::Values("device", "unauthorized"));
+
+TEST_F(Fallas, QuitarUnAgenteDeUnTelefonoAusenteEsperaAQueVuelva) {
+  sim.cambiar(S, [](Telefono& t) { t.dueno.clear(); });
+  sim.ausentar(S, std::chrono::seconds(10));
+  ClienteAdb cliente(puerto, {"-s", S, "uninstall", P});
+  ASSERT_TRUE(sim.esperar([](const auto& t) {
+    return !t.empty() && t.back().servicio == "host-serial:" + S + ":wait-for-any-device";
+  }));
+  EXPECT_TRUE(cliente.sigue_corriendo());
+  reloj.avanzar(std::chrono::seconds(10));
+  Corrida r = cliente.esperar();
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.salida, "Success\n");
+  EXPECT_EQ(r.error, "error: device '" + S + "' not found\n- waiting for device -\n");
+  EXPECT_FALSE(sim.telefono(S)->version_agente.has_value());
+}
+
+TEST_F(Fallas, MuchosClientesALaVez) {
+  std::vector<std::thread> hilos;
+  std::vector<Corrida> corridas(16);
+  for (std::size_t i = 0; i < corridas.size(); ++i)
+    hilos.emplace_back([&, i] { corridas[i] = adb({"-s", S, "shell", "echo", "ok" + std::to_string(i)}); });
+  for (auto& h : hilos) h.join();
+  for (std::size_t i = 0; i < corridas.size(); ++i) EXPECT_EQ(corridas[i].salida, "ok" + std::to_string(i) + "\n");
+}
+
+}  // namespace
