@@ -33,7 +33,7 @@ it.each([
 ])("radio: %s desde %s salta la deshabilitada, da la vuelta y elige %s", async (tecla, desde, hasta) => {
   const alCambiar = vi.fn();
   render(<Elegible inicial={desde} alCambiar={alCambiar} />);
-  const u = userEvent.setup();
+  const u = userEvent.setup({ delay: null });
   await u.tab();
   await u.keyboard(tecla);
   expect(alCambiar).toHaveBeenCalledExactlyOnceWith(hasta);
@@ -58,7 +58,7 @@ it("navegación: marca la página actual y las flechas no eligen", async () => {
   expect(nav).toHaveClass("segmentado", "en-barra");
   expect(screen.getByRole("button", { name: "Tres" })).toHaveAttribute("aria-current", "page");
   expect(screen.getByRole("button", { name: "Tres" })).toHaveAttribute("title", "La tercera");
-  const u = userEvent.setup();
+  const u = userEvent.setup({ delay: null });
   await u.click(screen.getByRole("button", { name: "Uno" }));
   await u.keyboard("{ArrowRight}");
   expect(alCambiar.mock.calls).toStrictEqual([["a"]]);

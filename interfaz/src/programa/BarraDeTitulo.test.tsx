@@ -27,7 +27,7 @@ describe("en el escritorio", () => {
   ])("%s pide al host una sola operación de ventana", async (_caso, accion, op) => {
     const { puente } = instalarPuenteFalso();
     render(<BarraDeTitulo negocio="Centro" />);
-    await accion(userEvent.setup());
+    await accion(userEvent.setup({ delay: null }));
     await vi.waitFor(() => expect(puente.ventana.mock.calls).toStrictEqual([[op]]));
   });
 
@@ -74,7 +74,7 @@ describe("selector de negocio", () => {
     render(<BarraDeTitulo negocio="Centro" negocios={NEGOCIOS} alCambiarNegocio={alCambiar} />);
     const boton = screen.getByRole("button", { name: /Centro/ });
     expect(boton).toHaveAttribute("title", "Centro: cambiar de negocio");
-    const u = userEvent.setup();
+    const u = userEvent.setup({ delay: null });
     await u.tab();
     await u.keyboard("{ArrowDown}");
     const menu = screen.getByRole("menu", { name: "Tus negocios" });

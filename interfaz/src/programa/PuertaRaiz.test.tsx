@@ -55,7 +55,7 @@ const revisiones = () => falso.llamadas("sesion_actual").length;
 // clock also moves with real time in tests that type and click.
 function usuario() {
   vi.useFakeTimers({ shouldAdvanceTime: true });
-  return userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+  return userEvent.setup({ delay: null, advanceTimers: vi.advanceTimersByTime });
 }
 const enEntrar = () => screen.queryByRole("heading", { level: 1, name: "Entrá a Morvasta" }) !== null;
 

@@ -118,7 +118,7 @@ describe("la banda del correo sin verificar", () => {
     await pasar(0);
     vi.useFakeTimers({ shouldAdvanceTime: true });
     falso.contestar("peticion_api", () => ({ estado: 200, cuerpo: '{"negocio":{"id":"n1","correoVerificado":true}}' }));
-    const u = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    const u = userEvent.setup({ delay: null, advanceTimers: vi.advanceTimersByTime });
     await u.click(screen.getByRole("button", { name: "Escribir el código" }));
     const dialogo = screen.getByRole("dialog", { name: "Verificá el correo del negocio" });
     expect(dialogo).toHaveTextContent("El código se mandó a ana@tienda.hn.");

@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
-import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
 import { PantallaCrear } from "./PantallaCrear";
 
@@ -9,6 +9,10 @@ const SESION = { usuario: { id: "u1", correo: "beto@nueva.cr" }, negocio: { id: 
 let falso: PuenteFalso;
 const alCreado = vi.fn();
 
+// Loaded up front, so the first host call does not wait on a module load.
+beforeAll(async () => {
+  await import("../../peticiones/escritorio/core");
+});
 beforeEach(() => {
   falso = instalarPuenteFalso();
   falso.contestar("registrar_negocio", () => SESION);
@@ -21,7 +25,7 @@ afterEach(() => {
 
 function abrir() {
   render(<PantallaCrear alCreado={alCreado} alEntrar={() => {}} />);
-  return userEvent.setup();
+  return userEvent.setup({ delay: null });
 }
 
 async function llenar(u: UserEvent, { pais = "Costa Rica", telefono = "" } = {}) {

@@ -1,6 +1,6 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
 import { PantallaEntrar } from "./PantallaEntrar";
 
@@ -19,6 +19,10 @@ let respuesta: (args: Record<string, unknown>) => unknown;
 const alEntrar = vi.fn();
 const alOlvide = vi.fn();
 
+// Loaded up front, so the first host call does not wait on a module load.
+beforeAll(async () => {
+  await import("../../peticiones/escritorio/core");
+});
 beforeEach(() => {
   falso = instalarPuenteFalso();
   respuesta = () => SESION;
@@ -32,7 +36,7 @@ afterEach(() => {
 
 function abrir(correo?: string) {
   render(<PantallaEntrar correo={correo} alEntrar={alEntrar} alCrear={() => {}} alOlvide={alOlvide} />);
-  return userEvent.setup();
+  return userEvent.setup({ delay: null });
 }
 
 const correo = () => screen.getByLabelText("Correo");

@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
 import { PantallaOlvide } from "./PantallaOlvide";
 import { PantallaSinServidor } from "./PantallaSinServidor";
@@ -10,6 +10,10 @@ let api: (args: Record<string, unknown>) => unknown;
 const alClaveNueva = vi.fn();
 const alVolver = vi.fn();
 
+// Loaded up front, so the first host call does not wait on a module load.
+beforeAll(async () => {
+  await import("../../peticiones/escritorio/core");
+});
 beforeEach(() => {
   falso = instalarPuenteFalso();
   api = () => ({ estado: 204, cuerpo: "" });
@@ -23,7 +27,7 @@ afterEach(() => {
 
 function abrir(correo = "") {
   render(<PantallaOlvide correo={correo} alClaveNueva={alClaveNueva} alVolver={alVolver} />);
-  return userEvent.setup();
+  return userEvent.setup({ delay: null });
 }
 
 const pedidos = () => falso.llamadas("peticion_api");
@@ -93,7 +97,7 @@ it("Volver a Entrar en las dos fases", async () => {
 it("sin servidor: Volver a probar, y Probando… mientras prueba", async () => {
   const alReintentar = vi.fn();
   const { rerender } = render(<PantallaSinServidor reintentando={false} alReintentar={alReintentar} />);
-  await userEvent.setup().click(screen.getByRole("button", { name: "Volver a probar" }));
+  await userEvent.setup({ delay: null }).click(screen.getByRole("button", { name: "Volver a probar" }));
   expect(alReintentar).toHaveBeenCalledOnce();
   rerender(<PantallaSinServidor reintentando alReintentar={alReintentar} />);
   expect(screen.getByRole("button", { name: "Probando…" })).toBeDisabled();

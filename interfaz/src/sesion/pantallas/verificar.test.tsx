@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
 import { DialogoVerificarCorreo } from "./DialogoVerificarCorreo";
 import { PantallaVerificar } from "./PantallaVerificar";
@@ -11,6 +11,10 @@ let falso: PuenteFalso;
 let api: (args: Record<string, unknown>) => unknown;
 const alVerificado = vi.fn();
 
+// Loaded up front, so the first host call does not wait on a module load.
+beforeAll(async () => {
+  await import("../../peticiones/escritorio/core");
+});
 beforeEach(() => {
   falso = instalarPuenteFalso();
   api = () => ({ estado: 200, cuerpo: JSON.stringify(SESION) });
@@ -28,7 +32,7 @@ describe("la pantalla", () => {
   function abrir(correo = "beto@nueva.hn") {
     const alHacerloDespues = vi.fn();
     render(<PantallaVerificar correo={correo} alVerificado={alVerificado} alHacerloDespues={alHacerloDespues} />);
-    return { u: userEvent.setup(), alHacerloDespues };
+    return { u: userEvent.setup({ delay: null }), alHacerloDespues };
   }
 
   it.each([
@@ -103,7 +107,7 @@ describe("el diálogo", () => {
   function abrir() {
     const alCerrar = vi.fn();
     render(<DialogoVerificarCorreo correo="ana@tienda.hn" alVerificado={alVerificado} alCerrar={alCerrar} />);
-    return { u: userEvent.setup(), alCerrar };
+    return { u: userEvent.setup({ delay: null }), alCerrar };
   }
 
   it("se abre con el foco en el código y verifica con Enter", async () => {
