@@ -1,4 +1,3 @@
-import { Boton } from "../../kit/Boton";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { Sesion } from "../sesion";
 import { useCodigo } from "../useCodigo";
@@ -37,9 +36,9 @@ export function PantallaVerificar({ correo, alVerificado, alHacerloDespues }: Pr
         />
         <LineaDeError texto={c.error} />
         <BotonDeEnvio ocupado={c.verificando} texto="Verificar" ocupadoTexto="Verificando…" />
-        <Boton variante="plano" disabled={c.reenvio === "enviando"} onClick={() => void c.reenviar()}>
+        <button type="button" className="sesion-enlace" disabled={c.reenvio === "enviando"} onClick={() => void c.reenviar()}>
           <TextoEnviando enviando={c.reenvio === "enviando"} texto="Mandame otro código" enviandoTexto="Mandando…" />
-        </Boton>
+        </button>
         <button type="button" className="sesion-enlace" onClick={alHacerloDespues}>
           Hacerlo después
         </button>
