@@ -28,7 +28,7 @@ Resultado<std::string> leer_texto(const fs::path& ruta) {
   if (!f) return fallo(error_del_sistema(ruta));
   std::string texto{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   if (f.bad()) return fallo(error_del_sistema(ruta));
-  if (!utf8_valido(texto)) return fallo(ruta.string() + ": no es texto UTF-8");
+  if (!utf8_valido(texto)) return fallo(ruta.filename().string() + " no es texto UTF-8.");
   return texto;
 }
 
