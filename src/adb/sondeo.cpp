@@ -4,16 +4,15 @@
 
 namespace {
 
-// How long what a phone said stays good: an answering phone is asked
-// again after 45 s, one that did not answer after 8 s.
-constexpr std::int64_t VIGENCIA_SI_RESPONDIO_MS = 45'000;
-constexpr std::int64_t VIGENCIA_SIN_RESPUESTA_MS = 8'000;
+// How long what a phone said stays good, in whole seconds: an answering
+// phone is asked again after 45 s, one that did not answer after 8 s.
+constexpr std::int64_t VIGENCIA_SI_RESPONDIO_S = 45;
+constexpr std::int64_t VIGENCIA_SIN_RESPUESTA_S = 8;
 
 bool sigue_vigente(const EntradaDeCache& copia, const std::string& estado, std::int64_t ahora) {
   if (copia.estado != estado) return false;
-  // Whole seconds, as the thresholds are stated.
   std::int64_t edad_s = (ahora - copia.consultado) / 1000;
-  return edad_s * 1000 < (copia.respondio ? VIGENCIA_SI_RESPONDIO_MS : VIGENCIA_SIN_RESPUESTA_MS);
+  return edad_s < (copia.respondio ? VIGENCIA_SI_RESPONDIO_S : VIGENCIA_SIN_RESPUESTA_S);
 }
 
 void leer_todo(const ContextoAdb& c, const std::string& serial, EntradaDeCache& nueva) {
