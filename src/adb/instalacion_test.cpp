@@ -178,29 +178,37 @@ class RelojDeEsperasDelCliente : public Reloj {
   int saltos_ = 0;
 };
 
-TEST_F(ConAgente, DeshacerEnUnTelefonoQueSeFueNoLoQuitaDosVeces) {
+struct Ausencia {
+  std::string nombre;
+  std::chrono::seconds duracion;
+  bool limpio;
+  std::size_t quitadas;  // removals that reached the phone
+  std::int64_t esperado_ms;  // the wait after the failed removal
+};
+
+class DeshacerSinElTelefono : public ConAgente, public ::testing::WithParamInterface<Ausencia> {};
+
+TEST_P(DeshacerSinElTelefono, UnaQuitadaQueEsperaYOtraSiVuelve) {
   agregar([](Telefono& t) { t.version_agente = 140; });
-  sim.ausentar(S, 1h);
+  sim.ausentar(S, GetParam().duracion);
   RelojDeEsperasDelCliente cliente(sim);
   ContextoAdb c{RECURSOS_DE_PRUEBA, &cliente, &esperas};
-  EXPECT_FALSE(deshacer_instalacion(c, S));
-  EXPECT_EQ(cliente.saltos(), 1);  // one removal, run into its limit
-  std::int64_t esperado = 0;
-  for (auto p : pausas()) esperado += p;
-  EXPECT_EQ(esperado, 30'400);  // lookups every 0.8 s until 30 s had passed
-  EXPECT_EQ(sim.telefono(S)->version_agente, 140u);
+  std::int64_t antes = esperas.monotono_ms();
+  EXPECT_EQ(deshacer_instalacion(c, S), GetParam().limpio);
+  EXPECT_EQ(cliente.saltos(), 1);  // the first removal ran into its limit
+  EXPECT_EQ(contar(servicios_de(S), "uninstall"), GetParam().quitadas);
+  EXPECT_EQ(esperas.monotono_ms() - antes, GetParam().esperado_ms);
+  EXPECT_EQ(sim.telefono(S)->version_agente.has_value(), !GetParam().limpio);
 }
 
-TEST_F(ConAgente, DeshacerEsperaAlTelefonoYLoQuitaCuandoVuelve) {
-  agregar([](Telefono& t) { t.version_agente = 140; });
-  sim.ausentar(S, 10s);
-  RelojDeEsperasDelCliente cliente(sim);
-  ContextoAdb c{RECURSOS_DE_PRUEBA, &cliente, &esperas};
-  EXPECT_TRUE(deshacer_instalacion(c, S));
-  EXPECT_EQ(cliente.saltos(), 1);
-  EXPECT_EQ(contar(servicios_de(S), "uninstall"), 1u);  // the first never reached it
-  EXPECT_FALSE(sim.telefono(S)->version_agente.has_value());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, DeshacerSinElTelefono,
+    ::testing::Values(
+        // Lookups every 0.8 s until 30 s have passed; no second removal.
+        Ausencia{"NoVuelve", 1h, false, 0, 30'400},
+        // Seen back by the lookup at 10.4 s, then removed.
+        Ausencia{"VuelveALos10", 10s, true, 1, 10'400 + 1200}),
+    [](const auto& info) { return info.param.nombre; });
 
 // ---- Waiting for a phone ----------------------------------------------------------
 
