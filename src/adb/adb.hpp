@@ -433,10 +433,12 @@ enum class ResultadoEntrega { entregado, ya_registrado, boleto_invalido, sin_res
 std::string_view texto_de_entrega(ResultadoEntrega resultado);
 
 // Hands the one-time ticket to the agent (`--es boleto T`): up to three
-// attempts, a 2 s pause after an unanswered or failed one, and after a cut
-// cable up to 90 s waiting for the phone (told to the operator through
-// "alta-progreso"). Never fails; every attempt is written to the cable log
-// with the ticket shown as "[boleto]".
+// attempts, a 2 s pause after an unanswered or failed one (a hung agent
+// included). After a cut cable it tells the operator ("alta-progreso"
+// "esperando-cable"), waits up to 90 s for the phone and, once it is back,
+// says "entregando-boleto" again and retries at once; a phone that asks for
+// its permission again ends the delivery. Never fails; every attempt is
+// written to the cable log with the ticket shown as "[boleto]".
 ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                  const std::string& boleto);
 
@@ -452,8 +454,8 @@ inline constexpr std::string_view TEXTO_ENTREGANDO_BOLETO = "Enlazando el teléf
 // How far a phone's set-up has come. The switches and `cuentas` are
 // nothing when not read.
 struct EstadoAsistente {
-  bool visible = false;  // listed by the bridge
-  std::string estado;    // its bridge state; "" when not listed or not asked
+  bool visible = false;     // listed by the bridge
+  std::string estado;       // its bridge state; "" when not listed or not asked
   bool autorizado = false;  // "device" and it answers a shell command
   std::optional<bool> setup_terminado;
   std::optional<bool> modo_archivos;
