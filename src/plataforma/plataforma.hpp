@@ -172,8 +172,14 @@ struct Recepcion {
 class ConexionLocal {
  public:
   ConexionLocal(ConexionLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
-  ConexionLocal& operator=(ConexionLocal&& otra) noexcept;
-  ~ConexionLocal();
+  ConexionLocal& operator=(ConexionLocal&& otra) noexcept {
+    if (this != &otra) {
+      cerrar();
+      manija_ = std::exchange(otra.manija_, -1);
+    }
+    return *this;
+  }
+  ~ConexionLocal() { cerrar(); }
 
   // Blocking mode; false when the system refuses.
   bool bloqueante();
@@ -191,6 +197,7 @@ class ConexionLocal {
  private:
   friend class EscuchaLocal;
   explicit ConexionLocal(std::intptr_t manija) : manija_(manija) {}
+  void cerrar();
   std::intptr_t manija_ = -1;
 };
 
@@ -202,7 +209,13 @@ class EscuchaLocal {
   // connections. Fails with the system's text.
   [[nodiscard]] static Resultado<EscuchaLocal> abrir(int cola);
   EscuchaLocal(EscuchaLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
-  EscuchaLocal& operator=(EscuchaLocal&& otra) noexcept;
+  EscuchaLocal& operator=(EscuchaLocal&& otra) noexcept {
+    if (this != &otra) {
+      cerrar();
+      manija_ = std::exchange(otra.manija_, -1);
+    }
+    return *this;
+  }
   ~EscuchaLocal() { cerrar(); }
 
   // The port the system gave. Fails with the system's text.

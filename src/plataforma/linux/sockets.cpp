@@ -25,16 +25,8 @@ bool poner_bloqueo(int fd, bool bloquear) {
 
 }  // namespace
 
-ConexionLocal& ConexionLocal::operator=(ConexionLocal&& otra) noexcept {
-  if (this != &otra) {
-    if (manija_ != -1) ::close(static_cast<int>(manija_));
-    manija_ = std::exchange(otra.manija_, -1);
-  }
-  return *this;
-}
-
-ConexionLocal::~ConexionLocal() {
-  if (manija_ != -1) ::close(static_cast<int>(manija_));
+void ConexionLocal::cerrar() {
+  if (manija_ != -1) ::close(static_cast<int>(std::exchange(manija_, -1)));
 }
 
 bool ConexionLocal::bloqueante() { return poner_bloqueo(static_cast<int>(manija_), true); }
@@ -78,14 +70,6 @@ Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0 || ::listen(fd, cola) != 0)
     return fallo(texto_de_errno(errno));
   return escucha;
-}
-
-EscuchaLocal& EscuchaLocal::operator=(EscuchaLocal&& otra) noexcept {
-  if (this != &otra) {
-    cerrar();
-    manija_ = std::exchange(otra.manija_, -1);
-  }
-  return *this;
 }
 
 Resultado<std::uint16_t> EscuchaLocal::puerto() const {

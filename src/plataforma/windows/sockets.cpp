@@ -32,16 +32,8 @@ bool iniciar_winsock() {
 
 }  // namespace
 
-ConexionLocal& ConexionLocal::operator=(ConexionLocal&& otra) noexcept {
-  if (this != &otra) {
-    if (manija_ != -1) ::closesocket(s(manija_));
-    manija_ = std::exchange(otra.manija_, -1);
-  }
-  return *this;
-}
-
-ConexionLocal::~ConexionLocal() {
-  if (manija_ != -1) ::closesocket(s(manija_));
+void ConexionLocal::cerrar() {
+  if (manija_ != -1) ::closesocket(s(std::exchange(manija_, -1)));
 }
 
 bool ConexionLocal::bloqueante() { return poner_bloqueo(manija_, true); }
@@ -84,14 +76,6 @@ Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0 || ::listen(fd, cola) != 0)
     return fallo(texto_de_error(::WSAGetLastError()));
   return escucha;
-}
-
-EscuchaLocal& EscuchaLocal::operator=(EscuchaLocal&& otra) noexcept {
-  if (this != &otra) {
-    cerrar();
-    manija_ = std::exchange(otra.manija_, -1);
-  }
-  return *this;
 }
 
 Resultado<std::uint16_t> EscuchaLocal::puerto() const {
