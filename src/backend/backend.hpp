@@ -7,12 +7,15 @@
 // server, and "configuracion.json" with its lock. Failures are values;
 // nothing here throws, logs or shows anything.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ajustes_compilacion.hpp"
@@ -86,6 +89,83 @@ inline constexpr std::string_view RUTA_INVALIDA = "ruta invalida";
 // bad address.
 [[nodiscard]] Resultado<Url> url_de_ruta(std::string_view direccion, std::string_view ruta);
 
+// ---- Requests -----------------------------------------------------------------
+
+// Time limits (whole request, answer included) and answer caps by caller.
+inline constexpr std::chrono::seconds LIMITE_PEDIDO{15};
+inline constexpr std::chrono::seconds LIMITE_LARGO{120};  // import, collection policy, exports
+inline constexpr std::chrono::seconds LIMITE_SALIDA{5};   // sign-out
+inline constexpr std::size_t TOPE_API = 20u << 20;
+inline constexpr std::size_t TOPE_EXPORTACION = 60u << 20;
+inline constexpr std::size_t TOPE_SESION = 2u << 20;
+
+// Once per process, before any other thread starts.
+void preparar_cliente_http();
+
+// The answer of a request: every status counts, 3xx included.
+struct RespuestaBackend {
+  std::uint16_t estado = 0;
+  std::string cuerpo;  // the body's bytes as they came
+};
+
+// `local`: refused on this computer (client not built, method not
+// supported, answer over the cap); else no answer came (connection, name,
+// TLS, time limit, broken transfer). The text goes to the journal only.
+struct FalloPedido {
+  std::string texto;
+  bool local = false;
+};
+
+using ResultadoPedido = std::expected<RespuestaBackend, FalloPedido>;
+
+// One HTTP exchange on a client of its own: no shared connection, no
+// redirect followed, no retry, TLS peer and host name always verified,
+// headers sent in the given order and nothing else but Host, the
+// User-Agent when given and the body's length.
+struct PeticionHttp {
+  std::string metodo;  // "GET", "POST", "PUT", "PATCH" or "DELETE"
+  std::string url;     // absolute http or https
+  std::vector<std::pair<std::string, std::string>> cabeceras;
+  std::optional<std::string> cuerpo;  // sent unchanged
+  std::optional<std::string> agente;  // User-Agent
+  std::chrono::milliseconds limite{LIMITE_PEDIDO};
+  std::size_t tope = TOPE_API;  // largest answer body kept
+  bool descartar_cuerpo = false;  // read the answer body and drop it
+};
+[[nodiscard]] ResultadoPedido enviar_http(const PeticionHttp& peticion);
+
+// A request of the host's commands to the back end.
+struct PedidoBackend {
+  std::string metodo;
+  Url url;                           // from url_de_ruta
+  std::optional<std::string> token;  // Bearer credential
+  std::optional<std::string> cuerpo; // JSON text
+  std::chrono::milliseconds limite{LIMITE_PEDIDO};
+  std::size_t tope = TOPE_API;
+};
+
+// Sends with the User-Agent "Morvasta-Escritorio/<version>" and, in this
+// order, "X-Morvasta: 1", "X-Morvasta-Version", "Authorization: Bearer"
+// with the token, "Content-Type: application/json" with the body. A token
+// that is not a b64token is refused as a local failure, never sent.
+[[nodiscard]] ResultadoPedido enviar_pedido(const PedidoBackend& pedido);
+
+// {"cuerpo": the body decoded as UTF-8 (invalid bytes replaced), "estado"}.
+std::string armar_error_de_estado(std::uint16_t estado, std::string_view cuerpo);
+
+// A route as the journal keeps it: query and fragment cut off, each
+// identifier-like segment replaced by ":id".
+std::string ruta_para_diario(std::string_view ruta);
+// ":id" for a segment of 12 bytes or more holding an ASCII digit and an
+// ASCII letter; any other segment unchanged.
+std::string normalizar_segmento(std::string_view segmento);
+
+// The answer text without its top-level "token" member (objects that have
+// one are written again with sorted keys; anything else is returned as it
+// is). nullopt when a token is there but cannot be taken out (the text is
+// not readable JSON): such an answer must not be handed on.
+std::optional<std::string> quitar_token(std::string_view cuerpo);
+
 // ---- Configuration file -----------------------------------------------------
 
 struct SesionGuardada {
@@ -146,7 +226,20 @@ struct ArgsPeticionApi {
   std::optional<std::string> cuerpo;
 };
 Resultado<ArgsPeticionApi> leer_peticion_api(const Argumentos& a);
+// Forwards the page's request with the saved session's token and answers
+// {estado, cuerpo} for every status. Reserved (session-making) routes and
+// disguised paths (empty segments, encoded "/" or "\") are refused. A 401
+// ends the saved session unless the answer's "error" is "credenciales".
 Resultado<registro> cuerpo_peticion_api(Entorno& e, const ArgsPeticionApi& args);
+
+// 120 s for the portfolio import and the collection-policy save (the
+// path compared exactly, trailing "/" ignored), else 15 s.
+std::chrono::seconds limite_de_peticion_api(const Url& url);
+
+// The session is over: forgets it when it still holds `token`, journals
+// "sesion.vencida" and tells the page with "sesion-vencida".
+void avisar_sesion_vencida(Entorno& e, const std::filesystem::path& ruta,
+                           const std::optional<std::string>& token);
 
 struct ArgsExportar {
   std::string ruta;

@@ -1,0 +1,118 @@
+#include "servidor_de_prueba.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+extern char** environ;
+
+namespace apoyo {
+
+CertificadosDePrueba::CertificadosDePrueba(const std::string& nombres) {
+  const std::string c = "cd '" + carpeta_.ruta().string() + "' && ";
+  const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  std::string ordenes =
+      c + "openssl req -x509 " + ec + " -days 1 -keyout ca.key -out ca.pem -subj /CN=Morvasta-prueba-CA && " +
+      "openssl req " + ec + " -keyout servidor.key -out servidor.csr -subj /CN=localhost && " +
+      "printf 'subjectAltName=" + nombres + "\\n' > ext.cnf && " +
+      "openssl x509 -req -in servidor.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 " +
+      "-extfile ext.cnf -out servidor.pem";
+  if (std::system((ordenes + " 2>/dev/null").c_str()) != 0) throw std::runtime_error("openssl");
+}
+
+json RespuestaDePrueba::valor() const { return leer_json(cuerpo).value_or(json()); }
+
+ServidorDePrueba::ServidorDePrueba(const std::vector<std::string>& opciones) { arrancar(opciones); }
+
+ServidorDePrueba::ServidorDePrueba(const CertificadosDePrueba& c) : tls_(true) {
+  arrancar({"--certificado", c.certificado().string(), "--clave-privada", c.clave().string()});
+}
+
+void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
+  std::vector<std::string> textos{MORVASTA_PROGRAMA_SERVIDOR, "--puerto", "0", "--base", ":memory:", "--prueba"};
+  textos.insert(textos.end(), opciones.begin(), opciones.end());
+  std::vector<char*> argv;
+  for (auto& t : textos) argv.push_back(t.data());
+  argv.push_back(nullptr);
+
+  int tubo[2];
+  if (pipe2(tubo, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&acciones, tubo[1], 1);
+  posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+  int r = posix_spawn(&pid_, argv[0], &acciones, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acciones);
+  close(tubo[1]);
+  if (r != 0) {
+    close(tubo[0]);
+    throw std::runtime_error("no se pudo ejecutar " + textos[0]);
+  }
+  // The first line on stdout is the port it listens on.
+  std::string linea;
+  pollfd p{tubo[0], POLLIN, 0};
+  char c = 0;
+  while (linea.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0 && read(tubo[0], &c, 1) == 1)
+    linea += c;
+  close(tubo[0]);
+  puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
+  if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
+}
+
+ServidorDePrueba::~ServidorDePrueba() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int estado = 0;
+  waitpid(pid_, &estado, 0);
+}
+
+std::string ServidorDePrueba::url() const {
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(puerto_);
+}
+
+RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta,
+                                          const std::string& cuerpo, const std::string& token) {
+  if (tls_) throw std::logic_error("control routes are reached over plain HTTP only");
+  httplib::Client cliente("127.0.0.1", puerto_);
+  cliente.set_read_timeout(30, 0);
+  httplib::Request req;
+  req.method = metodo;
+  req.path = ruta;
+  req.body = cuerpo;
+  if (!cuerpo.empty()) req.set_header("Content-Type", "application/json");
+  if (!token.empty()) req.set_header("Authorization", "Bearer " + token);
+  auto res = cliente.send(req);
+  if (!res) {
+    ADD_FAILURE() << metodo << " " << ruta << ": no answer";
+    return {};
+  }
+  return {res->status, res->body};
+}
+
+json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valor(); }
+
+void ServidorDePrueba::vaciar_pedidos() { pedir("DELETE", "/__prueba/pedidos"); }
+
+void ServidorDePrueba::falla(const json& falla) {
+  auto r = pedir("POST", "/__prueba/fallas", volcar(falla));
+  EXPECT_EQ(r.estado, 201) << r.cuerpo;
+}
+
+json ServidorDePrueba::diario() { return pedir("GET", "/__prueba/diario").valor(); }
+
+std::string ServidorDePrueba::entrar(const std::string& correo) {
+  json datos{{"correo", correo}, {"clave", "demo-1234"}, {"tipo", "escritorio"}};
+  auto r = pedir("POST", "/api/auth/entrar", volcar(datos));
+  EXPECT_EQ(r.estado, 200) << r.cuerpo;
+  return r.valor().value("token", "");
+}
+
+}  // namespace apoyo
