@@ -65,13 +65,19 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
   close(tubo[0]);
   puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
   if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
+  // Answering means it serves; a stop asked for before that would be lost.
+  if (!tls_) pedir("GET", "/__prueba/fallas");
 }
 
 ServidorDePrueba::~ServidorDePrueba() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  int estado = 0;
-  waitpid(pid_, &estado, 0);
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    usleep(10'000);
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 std::string ServidorDePrueba::url() const {

@@ -191,8 +191,8 @@ TEST_F(ContraElServidor, SinRespuestaEsFalloDeRed) {
   const json fallas[] = {
       {{"cortar", true}},                                                // closed before any answer
       {{"bytes", 100}, {"cortarTrasBytes", 10}},                         // cut inside the body
-      {{"demoraMs", 3000}},                                              // headers after the limit
-      {{"bytes", 2000}, {"trozoBytes", 10}, {"demoraCuerpoMs", 100}}};  // body after the limit
+      {{"demoraMs", 1500}},                                              // headers after the limit
+      {{"bytes", 100}, {"trozoBytes", 10}, {"demoraCuerpoMs", 100}}};   // body after the limit
   for (const auto& f : fallas) {
     servidor_.falla(f);
     auto r = pedir(500ms);
