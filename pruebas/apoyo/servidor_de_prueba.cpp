@@ -1,11 +1,14 @@
 #include "servidor_de_prueba.hpp"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +122,55 @@ std::string ServidorDePrueba::entrar(const std::string& correo) {
   auto r = pedir("POST", "/api/auth/entrar", volcar(datos));
   EXPECT_EQ(r.estado, 200) << r.cuerpo;
   return r.valor().value("token", "");
+}
+
+PeerCrudo::PeerCrudo() {
+  oyente_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t largo = sizeof dir;
+  if (bind(oyente_, reinterpret_cast<sockaddr*>(&dir), largo) != 0 || listen(oyente_, 1) != 0 ||
+      getsockname(oyente_, reinterpret_cast<sockaddr*>(&dir), &largo) != 0)
+    throw std::runtime_error("socket");
+  puerto_ = ntohs(dir.sin_port);
+  hilo_ = std::thread([this] { atender(); });
+}
+
+PeerCrudo::~PeerCrudo() {
+  shutdown(oyente_, SHUT_RDWR);  // ends an accept still waiting
+  if (hilo_.joinable()) hilo_.join();
+  close(oyente_);
+}
+
+std::string PeerCrudo::url(const std::string& ruta) const {
+  return "http://127.0.0.1:" + std::to_string(puerto_) + ruta;
+}
+
+std::string PeerCrudo::recibido() {
+  if (hilo_.joinable()) hilo_.join();
+  return recibido_;
+}
+
+void PeerCrudo::atender() {
+  int c = accept(oyente_, nullptr, nullptr);
+  if (c < 0) return;
+  auto completo = [this] {
+    auto fin = recibido_.find("\r\n\r\n");
+    if (fin == std::string::npos) return false;
+    auto p = recibido_.find("Content-Length: ");
+    std::size_t largo = p < fin ? std::stoul(recibido_.substr(p + 16)) : 0;
+    return recibido_.size() >= fin + 4 + largo;
+  };
+  char b[4096];
+  while (!completo()) {
+    ssize_t n = read(c, b, sizeof b);
+    if (n <= 0) break;
+    recibido_.append(b, static_cast<std::size_t>(n));
+  }
+  const char respuesta[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+  (void)!write(c, respuesta, sizeof respuesta - 1);
+  close(c);
 }
 
 }  // namespace apoyo

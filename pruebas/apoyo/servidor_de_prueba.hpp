@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apoyo.hpp"
@@ -60,6 +61,26 @@ class ServidorDePrueba {
   pid_t pid_ = -1;
   std::uint16_t puerto_ = 0;
   bool tls_ = false;
+};
+
+// A loopback peer that keeps the raw bytes of one request (headers up to
+// the blank line, then Content-Length bytes) and answers a fixed 200 "ok":
+// the witness of what goes on the wire, byte for byte.
+class PeerCrudo {
+ public:
+  PeerCrudo();
+  ~PeerCrudo();
+  std::uint16_t puerto() const { return puerto_; }
+  std::string url(const std::string& ruta = "") const;
+  // Waits for the request to be answered, then gives its bytes.
+  std::string recibido();
+
+ private:
+  void atender();
+  int oyente_ = -1;
+  std::uint16_t puerto_ = 0;
+  std::thread hilo_;
+  std::string recibido_;
 };
 
 }  // namespace apoyo

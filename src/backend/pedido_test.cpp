@@ -1,10 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <thread>
 
 #include "apoyo.hpp"
 #include "backend.hpp"
@@ -21,62 +15,6 @@ class ConCliente : public testing::Test {
 
 Url url_de(const std::string& texto) { return *analizar_url(texto); }
 
-// A loopback peer that keeps the raw bytes of one request (headers up to
-// the blank line, then Content-Length bytes) and answers a fixed 200.
-class PeerCrudo {
- public:
-  PeerCrudo() {
-    oyente_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in dir{};
-    dir.sin_family = AF_INET;
-    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof dir;
-    if (bind(oyente_, reinterpret_cast<sockaddr*>(&dir), largo) != 0 || listen(oyente_, 1) != 0 ||
-        getsockname(oyente_, reinterpret_cast<sockaddr*>(&dir), &largo) != 0)
-      throw std::runtime_error("socket");
-    puerto_ = ntohs(dir.sin_port);
-    hilo_ = std::thread([this] { atender(); });
-  }
-  ~PeerCrudo() {
-    shutdown(oyente_, SHUT_RDWR);
-    hilo_.join();
-    close(oyente_);
-  }
-  std::string url(const std::string& ruta) const { return "http://127.0.0.1:" + std::to_string(puerto_) + ruta; }
-  std::uint16_t puerto() const { return puerto_; }
-  std::string recibido() {
-    hilo_.join();
-    hilo_ = std::thread([] {});
-    return recibido_;
-  }
-
- private:
-  void atender() {
-    int c = accept(oyente_, nullptr, nullptr);
-    if (c < 0) return;
-    char b[4096];
-    std::size_t fin = std::string::npos;
-    while (true) {
-      fin = recibido_.find("\r\n\r\n");
-      if (fin != std::string::npos && recibido_.size() >= fin + 4 + largo_declarado(fin)) break;
-      ssize_t n = read(c, b, sizeof b);
-      if (n <= 0) break;
-      recibido_.append(b, static_cast<std::size_t>(n));
-    }
-    const char respuesta[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-    (void)!write(c, respuesta, sizeof respuesta - 1);
-    close(c);
-  }
-  std::size_t largo_declarado(std::size_t fin) const {
-    auto p = recibido_.find("Content-Length: ");
-    return p < fin ? std::stoul(recibido_.substr(p + 16)) : 0;
-  }
-  int oyente_ = -1;
-  std::uint16_t puerto_ = 0;
-  std::thread hilo_;
-  std::string recibido_;
-};
-
 // ---- The request on the wire --------------------------------------------------
 
 struct CasoCrudo {
@@ -90,7 +28,7 @@ class PedidoEnElCable : public ConCliente, public testing::WithParamInterface<Ca
 
 TEST_P(PedidoEnElCable, CabecerasEnOrdenYCuerpoIntacto) {
   const auto& caso = GetParam();
-  PeerCrudo peer;
+  apoyo::PeerCrudo peer;
   auto r = enviar_pedido({caso.metodo, url_de(peer.url("/api/x/y?desde=2024-01-01")), caso.token, caso.cuerpo});
   ASSERT_TRUE(r) << r.error().texto;
   EXPECT_EQ(r->estado, 200);
