@@ -55,10 +55,6 @@ bool rechazo_de_credenciales(std::string_view cuerpo) {
   return valor && valor->is_object() && valor->value("error", json()) == "credenciales";
 }
 
-Resultado<registro> fallo_local() {
-  return fallo(armar_error("peticion_invalida", "No se pudo hacer. Volvé a intentar; si sigue igual, avisale a Brenik."));
-}
-
 }  // namespace
 
 std::chrono::seconds limite_de_peticion_api(const Url& url) {
@@ -84,12 +80,11 @@ Resultado<registro> cuerpo_peticion_api(Entorno& e, const ArgsPeticionApi& args)
 
   auto url = url_de_ruta(config.urlBackend, args.ruta);
   if (url && ruta_reservada(*url))
-    return fallo(armar_error("ruta_reservada", "Para entrar o crear tu negocio usá la pantalla de entrar."));
+    return fallo(errores::RUTA_RESERVADA.texto());
   if (url && ruta_disfrazada(*url)) url = fallo(std::string(RUTA_INVALIDA));
   if (!url) {
     registrar_en_diario(NivelDiario::warn, "api.ruta_rechazada", json{{"motivo", url.error()}, {"ruta", ruta_diario}});
-    return fallo(armar_error("peticion_invalida",
-                             "No se pudo hacer. Cerrá Morvasta y volvé a abrirla; si sigue igual, avisale a Brenik."));
+    return fallo(errores::RUTA_RECHAZADA.texto());
   }
 
   std::optional<std::string> token;
@@ -101,13 +96,13 @@ Resultado<registro> cuerpo_peticion_api(Entorno& e, const ArgsPeticionApi& args)
 
   if (!respuesta) {
     registrar_llamada_api(metodo, ruta_diario, std::nullopt, ms, respuesta.error().texto);
-    return respuesta.error().local ? fallo_local() : fallo("sin-conexion");
+    return fallo(respuesta.error().local ? errores::PEDIDO_NO_HECHO.texto() : std::string(SIN_CONEXION));
   }
   registrar_llamada_api(metodo, ruta_diario, respuesta->estado, ms, std::nullopt);
   std::string cuerpo = utf8_con_reemplazo(respuesta->cuerpo);
   if (respuesta->estado == 401 && !rechazo_de_credenciales(cuerpo)) avisar_sesion_vencida(e, *ruta, token);
   auto sin_token = quitar_token(cuerpo);
-  if (!sin_token) return fallo_local();
+  if (!sin_token) return fallo(errores::PEDIDO_NO_HECHO.texto());
   registro resultado;
   resultado["estado"] = respuesta->estado;
   resultado["cuerpo"] = std::move(*sin_token);
