@@ -19,15 +19,9 @@ extern char** environ;
 namespace apoyo {
 
 CertificadosDePrueba::CertificadosDePrueba(const std::string& nombres) {
-  const std::string c = "cd '" + carpeta_.ruta().string() + "' && ";
-  const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-  std::string ordenes =
-      c + "openssl req -x509 " + ec + " -days 1 -keyout ca.key -out ca.pem -subj /CN=Morvasta-prueba-CA && " +
-      "openssl req " + ec + " -keyout servidor.key -out servidor.csr -subj /CN=localhost && " +
-      "printf 'subjectAltName=" + nombres + "\\n' > ext.cnf && " +
-      "openssl x509 -req -in servidor.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 " +
-      "-extfile ext.cnf -out servidor.pem";
-  if (std::system((ordenes + " 2>/dev/null").c_str()) != 0) throw std::runtime_error("openssl");
+  std::string orden = std::string("sh '") + MORVASTA_SCRIPT_CERTIFICADOS + "' '" + carpeta_.ruta().string() + "' '" +
+                      nombres + "'";
+  if (std::system(orden.c_str()) != 0) throw std::runtime_error("openssl");
 }
 
 json RespuestaDePrueba::valor() const { return leer_json(cuerpo).value_or(json()); }

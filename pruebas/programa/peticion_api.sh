@@ -82,15 +82,7 @@ guardar "http://127.0.0.1:9"
 [ "$("$invocar" peticion_api '{"ruta":"/api/auth/yo"}')" = '"sin-conexion"' ] || falla "no server"
 
 # TLS: only a certificate of a trusted authority, for this host, is accepted.
-cd "$tmp" || exit 1
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
-  -keyout ca.key -out ca.pem -subj /CN=Morvasta-prueba-CA 2>/dev/null
-openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
-  -keyout servidor.key -out servidor.csr -subj /CN=localhost 2>/dev/null
-printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >ext.cnf
-openssl x509 -req -in servidor.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 \
-  -extfile ext.cnf -out servidor.pem 2>/dev/null
-cd - >/dev/null || exit 1
+sh "$(dirname "$0")/../apoyo/certificados.sh" "$tmp"
 arrancar https --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key"
 guardar "$url"
 [ "$("$invocar" peticion_api '{"ruta":"/api/escritorio/version"}')" = '"sin-conexion"' ] ||
