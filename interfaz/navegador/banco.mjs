@@ -175,7 +175,10 @@ export async function abrirChromium() {
       pagina.once("close", () => contexto.close().catch(() => {}));
       const problemas = [];
       pagina.on("console", (m) => {
-        if (m.type() === "error") problemas.push(`consola: ${m.text()}`);
+        // A refused request (a 401 before signing in) is part of a flow, not a fault of the page.
+        if (m.type() === "error" && !m.text().startsWith("Failed to load resource: the server responded with a status of")) {
+          problemas.push(`consola: ${m.text()}`);
+        }
       });
       pagina.on("pageerror", (e) => problemas.push(`página: ${e.message}`));
       return { pagina, problemas };

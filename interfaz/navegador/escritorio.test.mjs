@@ -3,9 +3,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { abrirChromium, faltaDist, prepararWeb, servirPropio } from "./banco.mjs";
+import { NO_SE_GUARDO, SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
-
-const VERSION = { version: "2.2.0", build: "prueba", instalacion: "mor_0123456789ab", so: "Linux" };
 
 async function hasta(condicion, que) {
   for (let i = 0; i < 400; i++) {
@@ -28,30 +27,90 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
     web?.borrar();
   });
 
-  it("muestra la versión del host, manda las operaciones de ventana y oye al host", async () => {
+  it("entrar eligiendo negocio, cambiar de negocio, la sesión vencida y salir", async () => {
     const { pagina, problemas } = await chromium.nuevaPagina();
-    const host = await instalarPuenteFalso(pagina, { guion: { version_del_programa: () => VERSION } });
+    const { estado, guion } = hostDeSesion();
+    const host = await instalarPuenteFalso(pagina, { guion });
     await pagina.goto(`${servidor.origen}/`);
-    await pagina.getByText("2.2.0").waitFor();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
+    assert.equal(await pagina.title(), "Morvasta");
 
+    // The title bar over the entry screens moves and works the window.
     await pagina.getByRole("button", { name: "Minimizar" }).click();
-    await pagina.getByRole("button", { name: "Cerrar" }).click();
-    await pagina.getByRole("heading", { name: "Morvasta" }).dispatchEvent("mousedown", { button: 0 });
-    await hasta(() => host.ventana.length === 3, "tres operaciones de ventana");
-    assert.deepEqual(host.ventana, ["minimizar", "cerrar", "arrastrar"]);
+    await pagina.locator(".barra-titulo").getByText("Morvasta", { exact: true }).dispatchEvent("mousedown", { button: 0 });
+    await hasta(() => host.ventana.length === 2, "dos operaciones de ventana");
+    assert.deepEqual(host.ventana, ["minimizar", "arrastrar"]);
 
+    await pagina.getByLabel("Correo").fill("Ana@Tienda.hn");
+    await pagina.getByLabel("Contraseña").fill("mala");
+    await pagina.keyboard.press("Enter");
+    await pagina.getByRole("alert").filter({ hasText: "El correo o la contraseña no coinciden." }).waitFor();
+    assert.equal(await pagina.getByLabel("Contraseña").inputValue(), "");
+
+    await pagina.getByLabel("Contraseña").fill("clave-de-ana");
+    await pagina.getByRole("button", { name: "Entrar", exact: true }).click();
+    await pagina.getByRole("button", { name: "Celulares Norte Administrador" }).click();
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    assert.equal(await pagina.title(), "Celulares Norte · Morvasta");
+    assert.deepEqual(host.de("iniciar_sesion"), [
+      { correo: "ana@tienda.hn", clave: "mala", negocioId: null },
+      { correo: "ana@tienda.hn", clave: "clave-de-ana", negocioId: null },
+      { correo: "ana@tienda.hn", clave: "clave-de-ana", negocioId: "n2" },
+    ]);
+    const secciones = pagina.getByRole("navigation", { name: "Secciones" });
+    assert.deepEqual(await secciones.getByRole("button").allTextContents(), ["Equipos", "Cobros", "Clientes"]);
+
+    await pagina.getByRole("button", { name: /Celulares Norte/ }).dispatchEvent("mousedown", { button: 0 });
+    await pagina.getByRole("menuitemradio", { name: "Celulares Centro" }).click();
+    await hasta(async () => (await pagina.title()) === "Celulares Centro · Morvasta", "el otro negocio");
+    assert.deepEqual(host.de("cambiar_negocio"), [{ negocioId: "n1" }]);
+
+    estado.guardada = null;
     await host.emitir("sesion-vencida", null);
-    await pagina.getByRole("alert").filter({ hasText: "Sesión vencida" }).waitFor();
-    assert.deepEqual(host.de("version_del_programa"), [{}]);
+    await pagina.getByRole("status").filter({ hasText: "Tu sesión se cerró. Entrá de nuevo para seguir" }).waitFor();
+    assert.equal(await pagina.getByLabel("Correo").inputValue(), "ana@tienda.hn");
+
+    await pagina.getByLabel("Contraseña").fill("clave-de-ana");
+    await pagina.keyboard.press("Enter");
+    await pagina.getByRole("button", { name: "Celulares Centro Dueño" }).click();
+    estado.fallaAlSalir = NO_SE_GUARDO;
+    await pagina.getByRole("button", { name: "Ajustes" }).click();
+    await pagina.getByRole("button", { name: "Cerrar sesión" }).click();
+    await pagina.getByRole("alert").filter({ hasText: "No pudimos guardar la sesión en esta computadora." }).waitFor();
+    assert.equal(await pagina.title(), "Celulares Centro · Morvasta");
+    estado.fallaAlSalir = null;
+    await pagina.getByRole("button", { name: "Cerrar sesión" }).click();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
+    assert.equal(await pagina.getByLabel("Correo").inputValue(), "ana@tienda.hn");
+    assert.equal(estado.guardada, null);
     assert.deepEqual(problemas, []);
     await pagina.close();
+  });
+
+  it("con la sesión guardada abre la ventana directo; sin servidor, la pantalla que sigue sola", async () => {
+    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { guion } = hostDeSesion({ guardada: SESION_CENTRO });
+    await instalarPuenteFalso(pagina, { guion });
+    await pagina.goto(`${servidor.origen}/`);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    assert.equal(await pagina.title(), "Celulares Centro · Morvasta");
+
+    const otra = await chromium.nuevaPagina();
+    await instalarPuenteFalso(otra.pagina, {
+      guion: { ...guion, sesion_actual: () => ({ estado: "sin-conexion", sesionGuardada: false }) },
+    });
+    await otra.pagina.goto(`${servidor.origen}/`);
+    await otra.pagina.getByRole("heading", { name: "No hay conexión con Morvasta" }).waitFor();
+    assert.deepEqual([...problemas, ...otra.problemas], []);
+    await pagina.close();
+    await otra.pagina.close();
   });
 
   it("una versión obligatoria: a los 5 s el diálogo, que no se cierra, y el avance del host", async () => {
     const { pagina } = await chromium.nuevaPagina();
     const host = await instalarPuenteFalso(pagina, {
       guion: {
-        version_del_programa: () => VERSION,
+        ...hostDeSesion().guion,
         buscar_actualizacion: () => ({
           version: "2.3.0",
           obligatoria: true,
@@ -62,7 +121,7 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
     });
     await pagina.clock.install();
     await pagina.goto(`${servidor.origen}/`);
-    await pagina.getByText("2.2.0").waitFor();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     assert.deepEqual(host.de("buscar_actualizacion"), []);
     await pagina.clock.fastForward(5_000);
     const dialogo = pagina.getByRole("dialog", { name: "Hay que actualizar Morvasta" });

@@ -22,9 +22,10 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
   it("carga sin errores en la consola, con la política de la página y nosniff", async () => {
     const { pagina, problemas } = await chromium.nuevaPagina();
     const respuesta = await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
-    await pagina.getByRole("heading", { name: "Morvasta" }).waitFor();
-    assert.equal(await pagina.title(), "Morvasta");
-    assert.ok(await pagina.getByText("Versión web").isVisible());
+    await pagina.locator(".barra-titulo").getByText("Morvasta", { exact: true }).waitFor();
+    assert.match(await pagina.title(), /Morvasta$/);
+    // A plain browser has no window buttons to offer.
+    assert.equal(await pagina.getByRole("button", { name: "Cerrar", exact: true }).count(), 0);
     const cabeceras = respuesta.headers();
     assert.match(cabeceras["content-security-policy"], /default-src 'self'; script-src 'self';/);
     assert.match(cabeceras["content-security-policy"], /frame-ancestors 'none'/);

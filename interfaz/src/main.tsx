@@ -1,6 +1,7 @@
 import { createRoot } from "react-dom/client";
 import { instalarManejadoresGlobales } from "./peticiones/diario";
-import { Aplicacion } from "./programa/Aplicacion";
+import { PuertaRaiz } from "./programa/PuertaRaiz";
+import { RedDeSeguridad } from "./programa/RedDeSeguridad";
 import "./estilo/estilo.css";
 
 // Before mounting, so a failure while drawing the first screen is journalled too.
@@ -10,4 +11,8 @@ const raiz = document.getElementById("raiz");
 if (raiz === null) {
   throw new Error("falta el elemento #raiz");
 }
-createRoot(raiz).render(<Aplicacion />);
+createRoot(raiz).render(
+  <RedDeSeguridad>
+    <PuertaRaiz />
+  </RedDeSeguridad>,
+);

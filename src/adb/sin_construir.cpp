@@ -1,17 +1,5 @@
 #include "adb.hpp"
 
-Resultado<registro> cuerpo_estado_adb(Entorno&, const SinArgumentos&) {
-  return fallo(error_sin_construir("estado_adb"));
-}
-Resultado<registro> cuerpo_preparar_adb(Entorno&, const SinArgumentos&) {
-  return fallo(error_sin_construir("preparar_adb"));
-}
-Resultado<registro> cuerpo_reintentar_adb(Entorno&, const SinArgumentos&) {
-  return fallo(error_sin_construir("reintentar_adb"));
-}
-Resultado<registro> cuerpo_listar_telefonos(Entorno&, const SinArgumentos&) {
-  return fallo(error_sin_construir("listar_telefonos"));
-}
 Resultado<registro> cuerpo_dar_de_alta(Entorno&, const ArgsDarDeAlta&) {
   return fallo(error_sin_construir("dar_de_alta"));
 }

@@ -1,6 +1,8 @@
 // backend: the configuration file, requests to the back end, the API proxy,
 // export to Downloads and link opening. Commands: peticion_api,
-// exportar_a_descargas, abrir_enlace, abrir_en_navegador. Any thread.
+// exportar_a_descargas, abrir_enlace, abrir_en_navegador (the last two only
+// check and start a program, so they may run on the thread delivering the
+// call). Any thread.
 //
 // Offers a URL parser of its own (the URL Standard for http, https and
 // mailto), the server-address rules, the joining of an API route to the
@@ -261,6 +263,20 @@ void olvidar_sesion(const std::filesystem::path& ruta, std::string_view token);
 // session, or the save's failure text (the file keeps the old session).
 [[nodiscard]] Resultado<std::optional<SesionGuardada>> reemplazar_sesion(
     const std::filesystem::path& ruta, std::optional<SesionGuardada> nueva);
+
+// ---- Link opening -------------------------------------------------------------
+
+// Build settings: the hosts an https link may name (compared with the
+// link's host in lower case), and the start of a map-search address, to
+// which "lat,lon" is appended.
+inline constexpr auto& SITIOS_PERMITIDOS = ajustes::SITIOS_PERMITIDOS;
+inline constexpr std::string_view ENLACE_DE_MAPA = ajustes::ENLACE_DE_MAPA;
+
+// Hands `direccion` to the system, which opens it with the program of its
+// kind; does not wait for that program. Fails with "La dirección tiene
+// caracteres que no se pueden abrir" (a double quote, line feed or carriage
+// return) or "No se pudo abrir el navegador: {system text}".
+[[nodiscard]] Resultado<void> abrir_direccion(std::string_view direccion);
 
 // ---- Host commands ------------------------------------------------------------
 

@@ -108,6 +108,15 @@ struct EjecucionTerminada {
 // error when the program cannot be started.
 [[nodiscard]] Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo);
 
+// Hands the address `direccion` to the system, which opens it with the
+// program associated with its kind (the default browser for web pages),
+// and does not wait (Linux: xdg-open from an absolute PATH folder, with the
+// address as its only argument; Windows: the shell's open operation with
+// the address as the file). No command interpreter ever reads the address.
+// Fails with the system's description of the error when nothing could be
+// started.
+[[nodiscard]] Resultado<void> abrir_con_el_sistema(std::string_view direccion);
+
 // The system's own description of itself (Linux: kernel name and release,
 // as `uname -sr`; Windows: the line of `ver`); nullopt when it cannot be
 // had. May start a child process and wait for it.

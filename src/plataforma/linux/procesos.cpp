@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -67,7 +68,15 @@ std::optional<std::filesystem::path> buscar_en_path(std::string_view nombre) {
 
 Resultado<void> mostrar_en_carpeta(const std::filesystem::path& archivo) {
   // No file manager call selects a file everywhere; opening its folder does.
-  return lanzar_programa("xdg-open", {archivo.parent_path().string()});
+  return abrir_con_el_sistema(archivo.parent_path().string());
+}
+
+Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
+  // Looked up here rather than by posix_spawnp, which would also try the
+  // current folder for an empty PATH entry.
+  auto abridor = buscar_en_path("xdg-open");
+  if (!abridor) return fallo(std::strerror(ENOENT));
+  return lanzar_programa(abridor->string(), {std::string(direccion)});
 }
 
 }  // namespace plataforma

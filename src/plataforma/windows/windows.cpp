@@ -136,6 +136,25 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
   return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
 }
 
+Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
+  // The shell's open operation with the address as the file: no command
+  // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
+  // Some protocol handlers are COM objects, so the shell wants COM on this
+  // thread, single-threaded; an already initialised thread keeps its mode.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::wstring archivo = a_utf16(direccion);
+  SHELLEXECUTEINFOW info{sizeof(info)};
+  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
+  info.lpVerb = L"open";
+  info.lpFile = archivo.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  BOOL abierto = ShellExecuteExW(&info);
+  DWORD error = abierto ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
+  return {};
+}
+
 std::optional<std::string> descripcion_del_sistema() {
   std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
   if (sistema.empty()) return std::nullopt;

@@ -1,0 +1,167 @@
+import { useEffect, useState } from "react";
+import { Banda } from "../kit/Banda";
+import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
+import { Boton } from "../kit/Boton";
+import { mensajeDeError } from "../peticiones/errores";
+import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
+import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { BandaActualizar } from "./actualizacion/BandaActualizar";
+import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
+import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
+import { BandaAgente } from "./BandaAgente";
+import { BarraDeEstado } from "./BarraDeEstado";
+import { BarraDeTitulo } from "./BarraDeTitulo";
+import { CuerpoDeVista } from "./CuerpoDeVista";
+import { MovilPendiente } from "./MovilPendiente";
+import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
+import { useEquipos } from "./useEquipos";
+import { useTelefonos } from "./useTelefonos";
+import { useVistaMovil } from "./useVistaMovil";
+
+export interface PropsVentana {
+  sesion: Sesion | null;
+  alSesion: (sesion: Sesion) => void;
+  alCambiarNegocio: (negocioId: string) => Promise<void>;
+  alSalir: () => Promise<void>;
+  alInstalando: (si: boolean) => void;
+  actualizacionRequerida: boolean;
+  urlDescarga: string | null;
+  actualizacion: EstadoActualizacion;
+}
+
+const CON_BANDA_DE_CORREO: ReadonlySet<Vista["en"]> = new Set(["tablero", "cobros", "clientes"]);
+
+function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: string; alDescartar: () => void }) {
+  return (
+    <Banda alerta tono="atencion" titulo={titulo} acciones={<Boton onClick={alDescartar}>Entendido</Boton>}>
+      {texto}
+    </Banda>
+  );
+}
+
+export function VentanaPrograma(props: PropsVentana) {
+  const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
+  const [vista, setVista] = useState<Vista>({ en: "tablero" });
+  const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
+  const [errorDeSalida, setErrorDeSalida] = useState<string | null>(null);
+  const [versionCompleta, setVersionCompleta] = useState(false);
+  const [verificarCorreo, setVerificarCorreo] = useState(false);
+  const equipos = useEquipos();
+  const { avisoAgente } = useTelefonos();
+  const movil = useVistaMovil();
+  const libre = sePuedeSalir(vista);
+
+  // The gate holds a session expiry back while an enrolment installs.
+  const instalando = vista.en === "instalando";
+  useEffect(() => alInstalando(instalando), [instalando, alInstalando]);
+  useEffect(() => () => alInstalando(false), [alInstalando]);
+
+  const irASeccion = (seccion: Seccion) => {
+    if (libre) setVista(vistaDeSeccion(seccion));
+  };
+  const abrirAjustes = () => {
+    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: vista });
+  };
+  const cambiarNegocio = (negocioId: string) => {
+    if (!libre) return;
+    setErrorDeCambio(null);
+    alCambiarNegocio(negocioId).catch((falla: unknown) =>
+      setErrorDeCambio(mensajeDeError(falla, "No se pudo cambiar de negocio. Revisá la conexión y volvé a intentar.")),
+    );
+  };
+  // The session stays when the host could not forget it, and the person is told why.
+  const salir = () => {
+    setErrorDeSalida(null);
+    alSalir().catch((falla: unknown) =>
+      setErrorDeSalida(mensajeDeError(falla, "No se pudo cerrar la sesión. Volvé a intentar.")),
+    );
+  };
+
+  const bandasDeVersion = (
+    <>
+      {props.actualizacionRequerida && <BandaActualizar url={props.urlDescarga} />}
+      {actualizacion.mostrar === "banda" && <BandaVersionNueva estado={actualizacion} />}
+    </>
+  );
+  const bandaDeSalida = errorDeSalida !== null && (
+    <Descartable titulo="No se pudo cerrar la sesión" texto={errorDeSalida} alDescartar={() => setErrorDeSalida(null)} />
+  );
+  const dialogoDeCorreo = verificarCorreo && sesion !== null && (
+    <DialogoVerificarCorreo
+      correo={sesion.usuario.correo}
+      alVerificado={(verificada) => {
+        alSesion(verificada);
+        setVerificarCorreo(false);
+      }}
+      alCerrar={() => setVerificarCorreo(false)}
+    />
+  );
+
+  if (movil && sesion !== null && !versionCompleta) {
+    return (
+      <>
+        {bandasDeVersion}
+        {bandaDeSalida}
+        <MovilPendiente
+          sesion={sesion}
+          alSalir={salir}
+          alVerificarCorreo={() => setVerificarCorreo(true)}
+          alVersionCompleta={() => setVersionCompleta(true)}
+        />
+        {dialogoDeCorreo}
+      </>
+    );
+  }
+
+  const correoPendiente =
+    sesion !== null &&
+    !sesion.negocio.correoVerificado &&
+    tienePermiso(sesion, "equipos.alta") &&
+    CON_BANDA_DE_CORREO.has(vista.en);
+
+  return (
+    <>
+      <BarraDeTitulo
+        negocio={sesion?.negocio.nombre}
+        negocios={sesion?.negocios}
+        alCambiarNegocio={sesion !== null ? cambiarNegocio : undefined}
+        secciones={seccionesPermitidas(sesion)}
+        seccion={seccionDeVista(vista)}
+        alSeccion={irASeccion}
+        alAjustes={abrirAjustes}
+      />
+      <div className="cuerpo">
+        {bandasDeVersion}
+        {errorDeCambio !== null && (
+          <Descartable titulo="No se pudo cambiar de negocio" texto={errorDeCambio} alDescartar={() => setErrorDeCambio(null)} />
+        )}
+        {bandaDeSalida}
+        {movil && versionCompleta && sesion !== null && (
+          <Banda
+            titulo="Estás viendo la versión completa"
+            acciones={<Boton onClick={() => setVersionCompleta(false)}>Volver a la vista del celular</Boton>}
+          >
+            Está pensada para una computadora. Para cobrar en la calle, la vista del celular es más cómoda.
+          </Banda>
+        )}
+        {vista.en === "tablero" && avisoAgente !== null && <BandaAgente aviso={avisoAgente} />}
+        {correoPendiente && (
+          <BandaCorreoSinVerificar
+            alVerificar={sesion.usuario.rol === "DUENO" ? () => setVerificarCorreo(true) : undefined}
+          />
+        )}
+        <main className="vista">
+          <CuerpoDeVista
+            vista={vista}
+            sesion={sesion}
+            alReintentar={() => void equipos.refrescarEquipos()}
+            alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+            alSalir={salir}
+          />
+        </main>
+      </div>
+      <BarraDeEstado conexion={equipos.conexion} ultimoContacto={equipos.ultimoContacto} />
+      {dialogoDeCorreo}
+    </>
+  );
+}

@@ -1,0 +1,106 @@
+// What the window can show: its sections, the settings sections, and the view
+// (`Vista`) that fills its body.
+import type { Telefono } from "../peticiones/telefonos";
+import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
+
+export type Seccion = "equipos" | "cobros" | "clientes";
+
+export const SECCIONES: readonly { valor: Seccion; texto: string }[] = [
+  { valor: "equipos", texto: "Equipos" },
+  { valor: "cobros", texto: "Cobros" },
+  { valor: "clientes", texto: "Clientes" },
+];
+
+const PERMISO_DE_SECCION: Record<Seccion, Permiso> = {
+  equipos: "equipos.ver",
+  cobros: "clientes.ver",
+  clientes: "clientes.ver",
+};
+
+// Without a session (offline) the phones are all there is.
+export function seccionesPermitidas(sesion: Sesion | null): Seccion[] {
+  if (sesion === null) return ["equipos"];
+  return SECCIONES.map((s) => s.valor).filter((s) => tienePermiso(sesion, PERMISO_DE_SECCION[s]));
+}
+
+export type SeccionAjustes = "negocio" | "marca" | "cobranza" | "usuarios" | "cuentas-rescate" | "mi-cuenta" | "programa";
+
+export const SECCIONES_DE_AJUSTES: readonly { valor: SeccionAjustes; texto: string; permiso: Permiso | null }[] = [
+  { valor: "negocio", texto: "Negocio", permiso: "negocio.editar" },
+  { valor: "marca", texto: "Pantalla de bloqueo", permiso: "negocio.editar" },
+  { valor: "cobranza", texto: "Cobranza", permiso: "negocio.editar" },
+  { valor: "usuarios", texto: "Usuarios", permiso: "usuarios.gestionar" },
+  { valor: "cuentas-rescate", texto: "Cuentas de rescate", permiso: "negocio.cuentasRescate" },
+  { valor: "mi-cuenta", texto: "Mi cuenta", permiso: null },
+  { valor: "programa", texto: "Este programa", permiso: null },
+];
+
+export function seccionesDeAjustes(sesion: Sesion | null): SeccionAjustes[] {
+  if (sesion === null) return ["programa"];
+  return SECCIONES_DE_AJUSTES.filter((s) => s.permiso === null || tienePermiso(sesion, s.permiso)).map((s) => s.valor);
+}
+
+export function seccionInicialDeAjustes(sesion: Sesion | null, pedida?: SeccionAjustes): SeccionAjustes {
+  const permitidas = seccionesDeAjustes(sesion);
+  if (pedida !== undefined && permitidas.includes(pedida)) return pedida;
+  return permitidas[0] ?? "programa";
+}
+
+// Records of the views the window routes to; those of views still to come
+// are carried without being read here.
+export type Vista =
+  | { en: "tablero" }
+  | { en: "asistente"; telefono: Telefono; etiqueta: string; paso?: number; alta?: unknown }
+  | { en: "instalando"; telefono: Telefono; etiqueta: string }
+  | {
+      en: "alta-lista";
+      telefono: Telefono;
+      etiqueta: string;
+      avisos: string[];
+      equipo?: unknown;
+      enCamino?: unknown;
+      sinEnlazar: boolean;
+      exentoDeAhorro: boolean;
+      cuentaRescate: unknown;
+      cuentaMi: boolean;
+    }
+  | { en: "alta-fallida"; telefono: Telefono; etiqueta: string; alta: unknown; motivo: unknown }
+  | { en: "alta-rechazada"; telefono: Telefono; etiqueta: string; alta: unknown; rechazo: unknown }
+  | { en: "ubicacion"; equipo: unknown }
+  | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
+  | { en: "cobros" }
+  | { en: "credito"; creditoId: string; volverA?: Vista }
+  | { en: "nuevo-credito"; clienteId?: string; volverA?: Vista }
+  | { en: "importar" }
+  | { en: "reportes" }
+  | { en: "clientes" }
+  | { en: "cliente"; clienteId: string; volverA?: Vista };
+
+export function seccionDeVista(vista: Vista): Seccion | null {
+  switch (vista.en) {
+    case "cobros":
+    case "credito":
+    case "nuevo-credito":
+    case "importar":
+    case "reportes":
+      return "cobros";
+    case "clientes":
+    case "cliente":
+      return "clientes";
+    case "ajustes":
+      return null;
+    default:
+      return "equipos";
+  }
+}
+
+export function vistaDeSeccion(seccion: Seccion): Vista {
+  if (seccion === "cobros") return { en: "cobros" };
+  if (seccion === "clientes") return { en: "clientes" };
+  return { en: "tablero" };
+}
+
+// A running enrolment cannot be left.
+export function sePuedeSalir(vista: Vista): boolean {
+  return vista.en !== "instalando";
+}

@@ -1,0 +1,78 @@
+#!/bin/sh
+# The bridge and phone-list commands through the real dispatcher, the real
+# adb client and morvasta-telefono's demo phone, each command a process of
+# its own, in a home of their own.
+# Usage: telefonos.sh build/morvasta-invocar build/morvasta-telefono
+set -u
+invocar=$1
+telefono=$2
+tmp=$(mktemp -d)
+simulador=""
+trap '[ -z "$simulador" ] || kill "$simulador" 2>/dev/null; rm -rf "$tmp"' EXIT
+export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+# The shell service string would carry TERM; no serial or port of the machine.
+unset TERM ANDROID_SERIAL ANDROID_ADB_SERVER_PORT
+fallas=0
+falla() { echo "FAIL: $*"; fallas=1; }
+
+# The simulator listens before any client runs, so no real server is forked.
+: >"$tmp/puertos"
+"$telefono" --mientras-viva $$ >"$tmp/puertos" &
+simulador=$!
+n=0
+until [ "$(wc -l <"$tmp/puertos")" -ge 2 ]; do
+  n=$((n + 1))
+  [ $n -le 200 ] && kill -0 "$simulador" 2>/dev/null || { echo "FAIL: morvasta-telefono did not start"; exit 1; }
+  sleep 0.05
+done
+MORVASTA_PUERTO_ADB=$(sed -n 1p "$tmp/puertos")
+export MORVASTA_PUERTO_ADB
+control="http://127.0.0.1:$(sed -n 2p "$tmp/puertos")"
+
+# Answer (first line only; events would follow) and exit code of one command.
+correr() {
+  respuesta=$("$invocar" "$@" | head -n 1)
+}
+cumple() {  # jq-condition: on $respuesta
+  printf '%s' "$respuesta" | jq -e "$1" >/dev/null || falla "$2: [$respuesta]"
+}
+
+# The demo phone, ready, as one Telefono with its 17 keys in order.
+correr listar_telefonos '{}'
+cumple 'length == 1 and (.[0] | keys_unsorted) == ["serial","estado","fabricante","modelo","versionAndroid",
+  "situacion","problema","queHacer","segundosAsi","yaConfigurado","versionAgente","versionAgenteIncluida",
+  "actualizacionPendiente","agenteSuelto","otroAdministrador","bateria","duplicado"]' "listar_telefonos keys"
+cumple '.[0] | .serial == "R58N123ABC" and .situacion == "listo" and .estado == "device"
+  and .fabricante == "samsung" and .modelo == "Galaxy A52" and .versionAndroid == "13" and .bateria == 85
+  and .versionAgenteIncluida == 140 and .versionAgente == null and .yaConfigurado == false' "listar_telefonos"
+
+# The server: its health record, its version, the operator's retry.
+version=$(adb version | head -n 1)
+correr estado_adb '{}'
+cumple ". == {\"ok\":true,\"causa\":\"listo\",\"titulo\":\"\",\"texto\":\"\",\"queHacer\":\"\",\"detalle\":\"\",
+  \"version\":\"$version\"}" "estado_adb"
+correr preparar_adb '{}'
+[ "$respuesta" = "\"$version\"" ] || falla "preparar_adb: [$respuesta]"
+curl -sS -f -X DELETE "$control/transcripcion" >/dev/null
+correr reintentar_adb '{}'
+[ "$respuesta" = "\"$version\"" ] || falla "reintentar_adb: [$respuesta]"
+curl -sS -f "$control/transcripcion" | jq -e 'any(.servicio == "host:kill")' >/dev/null ||
+  falla "reintentar_adb did not stop the server"
+grep -q "  adb.reintento pedido por el operador$" "$XDG_DATA_HOME/work.brenik.morvasta/logs/morvasta-cable.log" ||
+  falla "reintentar_adb was not written to the cable log"
+
+# A phone waiting for its permission.
+curl -sS -f -X PATCH "$control/telefonos/R58N123ABC" -d '{"estado": "unauthorized"}' >/dev/null
+correr listar_telefonos '{}'
+cumple '.[0] | .situacion == "sin-permiso" and .fabricante == "" and (.queHacer | startswith("Mirá la pantalla"))' \
+  "listar_telefonos unauthorized"
+
+# Without the tool the list fails with the operator's two paragraphs.
+mkdir "$tmp/vacio"
+respuesta=$(env PATH="$tmp/vacio" "$invocar" listar_telefonos '{}'); codigo=$?
+[ $codigo -eq 2 ] || falla "listar_telefonos without adb: exit $codigo"
+[ "$respuesta" = '"Morvasta trae adentro la herramienta que se comunica con los teléfonos por cable, y en esta computadora no está.\n\nVolvé a instalar Morvasta. Si el antivirus mostró un aviso cuando la instalaste, hay que permitirla y reinstalar."' ] ||
+  falla "listar_telefonos without adb: [$respuesta]"
+
+[ $fallas -eq 0 ] && echo ok
+exit $fallas

@@ -1,0 +1,126 @@
+// Tests only: the program's bridge work through the real `adb` client
+// against one simulated adb server per test process, which listens before
+// any run and is named by MORVASTA_PUERTO_ADB (read once per process).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adb.hpp"
+#include "apoyo.hpp"
+#include "diario.hpp"
+#include "simulador.hpp"
+
+namespace prueba {
+
+inline const std::string S = "R58N123ABC";
+
+// Time that stands still while the runner's pauses are slept for real, so
+// runs end by themselves and never reach their limit.
+class RelojQuieto : public Reloj {
+ public:
+  std::int64_t ahora_ms() const override { return 1'700'000'000'000; }
+  std::int64_t monotono_ms() const override { return 0; }
+  void dormir(std::chrono::milliseconds d) override { std::this_thread::sleep_for(d); }
+};
+
+// Stands still until `cuando` holds; from then on every pause lasts ten
+// seconds, so a run that is known to hang reaches its limit at once.
+class RelojQueSalta : public Reloj {
+ public:
+  explicit RelojQueSalta(std::function<bool()> cuando) : cuando_(std::move(cuando)) {}
+  std::int64_t ahora_ms() const override { return monotono_ms(); }
+  std::int64_t monotono_ms() const override { return ms_.load(); }
+  void dormir(std::chrono::milliseconds d) override {
+    std::this_thread::sleep_for(std::min(d, std::chrono::milliseconds(20)));
+    if (cuando_()) ms_ += 10'000;
+  }
+
+ private:
+  std::function<bool()> cuando_;
+  std::atomic<std::int64_t> ms_{0};
+};
+
+// What every test of the process shares: a home of its own (the cable log
+// and the journal land there), no TERM or ANDROID_SERIAL reaching the
+// client, and the simulator.
+struct Mundo {
+  Mundo() {
+    auto puerto = sim.iniciar();
+    if (!puerto) throw std::runtime_error(puerto.error());
+    variable_del_puerto.emplace("MORVASTA_PUERTO_ADB", std::to_string(*puerto));
+  }
+  apoyo::HogarTemporal hogar;
+  apoyo::VariableDeEntorno sin_term{"TERM", std::nullopt};
+  apoyo::VariableDeEntorno sin_serial{"ANDROID_SERIAL", std::nullopt};
+  apoyo::VariableDeEntorno sin_puerto_propio{"ANDROID_ADB_SERVER_PORT", std::nullopt};
+  apoyo::RelojFalso reloj_del_simulador;
+  simulador::Simulador sim{reloj_del_simulador};
+  std::optional<apoyo::VariableDeEntorno> variable_del_puerto;
+};
+
+inline Mundo& mundo() {
+  static Mundo m;
+  return m;
+}
+
+class ConTelefonos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& t : sim.telefonos()) sim.quitar(t.serial);
+    sim.quitar_fallas();
+    sim.fijar_version(simulador::VERSION_DEL_CLIENTE);
+    sim.borrar_transcripcion();
+    CACHE_DE_TELEFONOS().vaciar();
+    std::error_code ec;
+    if (auto archivo = archivo_de_bitacora()) std::filesystem::remove(*archivo, ec);
+    if (auto spool = ruta_pendiente()) std::filesystem::remove(*spool, ec);
+  }
+
+  // The phone-side command lines sent to `serial`, in order.
+  std::vector<std::string> servicios_de(const std::string& serial) const {
+    std::vector<std::string> r;
+    for (const auto& p : sim.transcripcion())
+      if (p.serial == serial) r.push_back(p.servicio);
+    return r;
+  }
+  // The server's own services, but the version, feature and transport
+  // requests that come before every phone command.
+  std::vector<std::string> servicios_del_servidor() const {
+    std::vector<std::string> r;
+    for (const auto& p : sim.transcripcion()) {
+      const std::string& s = p.servicio;
+      if (!p.serial.empty() || s == "host:version" || s.starts_with("host:tport:") ||
+          (s.starts_with("host-serial:") && s.ends_with(":features")))
+        continue;
+      r.push_back(s);
+    }
+    return r;
+  }
+  bool pidio(const std::string& servicio) const {
+    for (const auto& p : sim.transcripcion())
+      if (p.servicio == servicio) return true;
+    return false;
+  }
+
+  std::string bitacora() const {
+    auto archivo = archivo_de_bitacora();
+    if (!archivo || !std::filesystem::exists(*archivo)) return "";
+    return apoyo::leer_archivo(*archivo);
+  }
+  std::string diario() const {
+    auto spool = ruta_pendiente();
+    if (!spool || !std::filesystem::exists(*spool)) return "";
+    return apoyo::leer_archivo(*spool);
+  }
+
+  simulador::Simulador& sim = mundo().sim;
+  RelojQuieto quieto;
+  apoyo::RelojFalso reloj;  // the cache's ages and the pauses between runs
+  ContextoAdb c{RECURSOS_DE_PRUEBA, &quieto, &reloj};
+};
+
+}  // namespace prueba
