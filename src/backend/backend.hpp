@@ -105,23 +105,29 @@ namespace errores {
 inline constexpr ErrorDeComando CONFIGURACION{
     "configuracion", "No se pudo preparar la conexión con el servidor. Cerrá Morvasta y volvé a abrirla."};
 inline constexpr ErrorDeComando SESION_NO_GUARDADA{
-    "no_se_guardo", "No pudimos guardar la sesión en esta computadora. Cerrá Morvasta, volvé a abrirla y entrá de nuevo."};
+    "no_se_guardo",
+    "No pudimos guardar la sesión en esta computadora. Cerrá Morvasta, volvé a abrirla y entrá de nuevo."};
 inline constexpr ErrorDeComando ARCHIVO_NO_GUARDADO{
     "no_se_guardo", "No se pudo guardar el archivo en Descargas. Revisá que haya espacio libre y volvé a intentar."};
-inline constexpr ErrorDeComando SIN_DESCARGAS{"sin_descargas", "No encontramos la carpeta Descargas de esta computadora."};
-inline constexpr ErrorDeComando DESCARGA_INVALIDA{"peticion_invalida", "No se pudo preparar la descarga. Volvé a intentar."};
+inline constexpr ErrorDeComando SIN_DESCARGAS{"sin_descargas",
+    "No encontramos la carpeta Descargas de esta computadora."};
+inline constexpr ErrorDeComando DESCARGA_INVALIDA{"peticion_invalida",
+    "No se pudo preparar la descarga. Volvé a intentar."};
 inline constexpr ErrorDeComando RUTA_RECHAZADA{
     "peticion_invalida", "No se pudo hacer. Cerrá Morvasta y volvé a abrirla; si sigue igual, avisale a Brenik."};
 inline constexpr ErrorDeComando PEDIDO_NO_HECHO{
     "peticion_invalida", "No se pudo hacer. Volvé a intentar; si sigue igual, avisale a Brenik."};
 inline constexpr ErrorDeComando EXPORTACION_GRANDE{
-    "exportacion_grande", "El archivo es demasiado grande para bajarlo de una vez. Elegí un rango de fechas más corto."};
+    "exportacion_grande",
+    "El archivo es demasiado grande para bajarlo de una vez. Elegí un rango de fechas más corto."};
 inline constexpr ErrorDeComando NOMBRE_INVALIDO{"nombre_invalido", "El nombre del archivo no sirve. Volvé a intentar."};
 inline constexpr ErrorDeComando SIN_SESION{"sin_sesion", "Tu sesión se cerró. Entrá de nuevo para seguir."};
-inline constexpr ErrorDeComando RUTA_RESERVADA{"ruta_reservada", "Para entrar o crear tu negocio usá la pantalla de entrar."};
+inline constexpr ErrorDeComando RUTA_RESERVADA{"ruta_reservada",
+    "Para entrar o crear tu negocio usá la pantalla de entrar."};
 inline constexpr ErrorDeComando RESPUESTA_INVALIDA{
     "respuesta_invalida", "El servidor contestó algo que no entendemos. Volvé a intentar en un momento."};
-inline constexpr ErrorDeComando DATOS_INVALIDOS{"datos_invalidos", "Faltan datos para crear el negocio. Revisalos y volvé a intentar."};
+inline constexpr ErrorDeComando DATOS_INVALIDOS{"datos_invalidos",
+    "Faltan datos para crear el negocio. Revisalos y volvé a intentar."};
 inline constexpr ErrorDeComando BUSQUEDA_SIN_CONEXION{"sin-conexion", "No se pudo buscar si hay una versión nueva."};
 inline constexpr ErrorDeComando ALTA_EN_CURSO{
     "alta_en_curso", "Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."};
