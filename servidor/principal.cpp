@@ -54,6 +54,8 @@ void esperar_senales(httplib::Server& http) {
   std::thread([senales, &http] {
     int cual = 0;
     sigwait(&senales, &cual);
+    // A stop asked for before the accept loop runs would be lost.
+    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     http.stop();
   }).detach();
 }

@@ -1,15 +1,7 @@
 #!/bin/sh
 # HTTPS with a certificate made for this run by a throwaway test CA.
 . "$(dirname "$0")/apoyo.sh"
-cd "$TMP"
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
-  -keyout ca.key -out ca.pem -subj /CN=Morvasta-prueba-CA 2>/dev/null
-openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
-  -keyout servidor.key -out servidor.csr -subj /CN=localhost 2>/dev/null
-printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >ext.cnf
-openssl x509 -req -in servidor.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 \
-  -extfile ext.cnf -out servidor.pem 2>/dev/null
-cd - >/dev/null
+sh "$(dirname "$0")/../../pruebas/apoyo/certificados.sh" "$TMP"
 
 ESQUEMA=https arrancar --certificado "$TMP/servidor.pem" --clave-privada "$TMP/servidor.key"
 CURL_EXTRA="--cacert $TMP/ca.pem"

@@ -97,9 +97,7 @@ Resultado<fs::path> ruta_configuracion() {
 
 Resultado<fs::path> ruta_configuracion_o_error() {
   auto ruta = ruta_configuracion();
-  if (!ruta)
-    return fallo(armar_error("configuracion",
-                             "No se pudo preparar la conexión con el servidor. Cerrá Morvasta y volvé a abrirla."));
+  if (!ruta) return fallo(errores::CONFIGURACION.texto());
   return ruta;
 }
 

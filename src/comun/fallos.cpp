@@ -24,9 +24,10 @@ GanchoDeFallo instalar_gancho_de_fallo(GanchoDeFallo nuevo) { return GANCHO.exch
 
 void informar_fallo(std::exception_ptr fallo) {
   DescripcionDeFallo d = describir_fallo(fallo);
-  if (GanchoDeFallo g = GANCHO.load()) {
-    g(d);
-    return;
-  }
+  GanchoDeFallo g = GANCHO.load();
+  (g ? g : informe_predeterminado)(d);
+}
+
+void informe_predeterminado(const DescripcionDeFallo& d) {
   std::fprintf(stderr, "morvasta: fallo en %s: %s\n", d.donde.c_str(), d.que.c_str());
 }

@@ -31,3 +31,5 @@ DescripcionDeFallo describir_fallo(std::exception_ptr fallo);
 using GanchoDeFallo = void (*)(const DescripcionDeFallo&);
 GanchoDeFallo instalar_gancho_de_fallo(GanchoDeFallo nuevo);
 void informar_fallo(std::exception_ptr fallo);
+// What happens to a failure while no hook is installed: one line on stderr.
+void informe_predeterminado(const DescripcionDeFallo& fallo);

@@ -1,3 +1,4 @@
+#include "ajustes_compilacion.hpp"
 #include "diario.hpp"
 #include "lib.hpp"
 
@@ -8,12 +9,13 @@ void correr(const std::function<void()>& paso) {
 }  // namespace
 
 PasosDeArranque pasos_del_programa(Entorno&) {
-  // The journal upload, the fatal-error hook and the device watcher add
-  // their steps as they are built.
+  // The device watcher adds its step when it is built.
   PasosDeArranque pasos;
   pasos.preparar_aviso_de_envio = [] { crear_aviso_de_envio(); };
   pasos.calcular_info_programa = [] { INFO_PROGRAMA(); };
   pasos.anotar_arranque = [] { registrar_en_diario(NivelDiario::info, "app.arranque", nullptr); };
+  pasos.instalar_gancho_de_fallo = [] { instalar_registro_de_panico(ajustes::CREDENCIAL_DIARIO); };
+  pasos.iniciar_envio_del_diario = [] { iniciar_envio_del_diario(ajustes::CREDENCIAL_DIARIO); };
   return pasos;
 }
 

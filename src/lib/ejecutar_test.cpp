@@ -150,8 +150,14 @@ TEST(Arranque, PasosDelDiario) {
   EXPECT_FALSE(std::filesystem::exists(instalacion));
   EXPECT_FALSE(std::filesystem::exists(spool));
 
+  // The upload thread and the hook are theirs to test; here they must only be there.
   DIARIO_ACTIVO = true;
-  arranque_app("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", pasos_del_programa(entorno));
+  PasosDeArranque pasos = pasos_del_programa(entorno);
+  EXPECT_TRUE(pasos.instalar_gancho_de_fallo);
+  EXPECT_TRUE(pasos.iniciar_envio_del_diario);
+  pasos.instalar_gancho_de_fallo = nullptr;
+  pasos.iniciar_envio_del_diario = nullptr;
+  arranque_app("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", pasos);
   EXPECT_NE(aviso_de_envio(), nullptr);
   EXPECT_EQ(apoyo::leer_archivo(instalacion), INFO_PROGRAMA().instalacion);
   std::string linea = apoyo::leer_archivo(spool);

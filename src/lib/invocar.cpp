@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "backend.hpp"
 #include "lib.hpp"
 
 namespace {
@@ -45,6 +46,7 @@ class EntornoQueGraba final : public Entorno {
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  preparar_cliente_http();  // before any thread starts
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}']\n");
     return 2;

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backend.hpp"
 #include "lib.hpp"
 
 int main(int argc, char** argv) {
   // A peer closing a socket must not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
+  preparar_cliente_http();  // before any thread starts
   bool automatizacion = false;
 #ifdef MORVASTA_PRUEBAS
   for (int i = 1; i < argc; ++i)

@@ -2,6 +2,7 @@
 // system: linux/ here, windows/ behind _WIN32. Any thread unless noted.
 // Nothing here keeps state between calls.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -154,6 +155,81 @@ class CerrojoDeArchivo {
   bool tomado() const { return manija_ != -1; }
 
  private:
+  std::intptr_t manija_ = -1;
+};
+
+// ---- Loopback sockets ---------------------------------------------------
+
+// What one receive on a ConexionLocal brought.
+struct Recepcion {
+  enum class Tipo { datos, fin, tiempo_agotado, error };
+  Tipo tipo = Tipo::fin;
+  std::size_t bytes = 0;  // with datos: how many were written to the buffer
+  std::string error;      // with error: the system's text
+};
+
+// One accepted TCP connection, closed when destroyed. One thread at a time.
+class ConexionLocal {
+ public:
+  ConexionLocal(ConexionLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
+  ConexionLocal& operator=(ConexionLocal&& otra) noexcept {
+    if (this != &otra) {
+      cerrar();
+      manija_ = std::exchange(otra.manija_, -1);
+    }
+    return *this;
+  }
+  ~ConexionLocal() { cerrar(); }
+
+  // Blocking mode; false when the system refuses.
+  bool bloqueante();
+  // Each later receive waits at most `limite` (1 ms at least); false when
+  // the system refuses.
+  bool limite_de_recepcion(std::chrono::milliseconds limite);
+  // Waits for bytes into `destino`. An interrupted wait is repeated; a
+  // reset by the peer counts as the end of the stream; a receive past the
+  // limit is tiempo_agotado.
+  Recepcion recibir(std::span<char> destino);
+  // Writes all of `bytes`; a failure (the peer gone) is ignored and never
+  // raises a signal.
+  void enviar(std::string_view bytes);
+
+ private:
+  friend class EscuchaLocal;
+  explicit ConexionLocal(std::intptr_t manija) : manija_(manija) {}
+  void cerrar();
+  std::intptr_t manija_ = -1;
+};
+
+// A TCP listener on 127.0.0.1 only, closed when destroyed. One thread at a
+// time; it may be handed to another thread.
+class EscuchaLocal {
+ public:
+  // Listens at a port chosen by the system with room for `cola` pending
+  // connections. Fails with the system's text.
+  [[nodiscard]] static Resultado<EscuchaLocal> abrir(int cola);
+  EscuchaLocal(EscuchaLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
+  EscuchaLocal& operator=(EscuchaLocal&& otra) noexcept {
+    if (this != &otra) {
+      cerrar();
+      manija_ = std::exchange(otra.manija_, -1);
+    }
+    return *this;
+  }
+  ~EscuchaLocal() { cerrar(); }
+
+  // The port the system gave. Fails with the system's text.
+  [[nodiscard]] Resultado<std::uint16_t> puerto() const;
+  // Non-blocking accepts. Fails with the system's text.
+  [[nodiscard]] Resultado<void> sin_bloqueo();
+  // The next pending connection, or nullopt when none waits (non-blocking
+  // mode). An interrupted call is repeated. Fails with the system's text.
+  [[nodiscard]] Resultado<std::optional<ConexionLocal>> aceptar();
+  // Stops listening; pending connections are refused from then on.
+  void cerrar();
+
+ private:
+  explicit EscuchaLocal(std::intptr_t manija) : manija_(manija) {}
   std::intptr_t manija_ = -1;
 };
 

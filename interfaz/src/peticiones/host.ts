@@ -23,9 +23,18 @@ export async function llamarHost<T>(nombre: string, args: Record<string, unknown
 }
 
 export function escuchar(evento: EventoHost, fn: (datos: unknown) => void): () => void {
+  return suscribir(evento, fn).soltar;
+}
+
+// Like escuchar, and `listo` settles once the host has the listener: what
+// is asked after it cannot miss an event emitted in between.
+export function suscribir(
+  evento: EventoHost,
+  fn: (datos: unknown) => void,
+): { soltar: () => void; listo: Promise<void> } {
   const puente = internos();
   if (puente === undefined) {
-    return () => {};
+    return { soltar: () => {}, listo: Promise.resolve() };
   }
   let soltado = false;
   let liberar: (() => void) | undefined;
@@ -33,7 +42,7 @@ export function escuchar(evento: EventoHost, fn: (datos: unknown) => void): () =
   const oyente = (datos: unknown): void => {
     if (!soltado) fn(datos);
   };
-  import("./escritorio/event")
+  const listo = import("./escritorio/event")
     .then(({ registrar }) => registrar(puente, evento, oyente))
     .then(
       (soltar) => {
@@ -44,12 +53,13 @@ export function escuchar(evento: EventoHost, fn: (datos: unknown) => void): () =
         console.error(`escuchar ${evento}:`, error);
       },
     );
-  return () => {
+  const soltar = () => {
     if (soltado) return;
     soltado = true;
     liberar?.();
     liberar = undefined;
   };
+  return { soltar, listo };
 }
 
 // Window buttons mean nothing in a plain browser, so there it quietly does nothing.

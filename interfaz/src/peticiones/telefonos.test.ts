@@ -102,6 +102,30 @@ describe("seguirTelefonos y la actividad de la ventana", () => {
   });
 });
 
+describe("con un anfitrión lento para registrar oyentes", () => {
+  // The host confirms listeners late: nothing may be asked before that, or
+  // an event emitted in between would be lost.
+  it.each([
+    ["seguirTelefonos", "listar_telefonos"],
+    ["darDeAlta", "dar_de_alta"],
+  ])("%s pide %s solo con los oyentes confirmados", async (quien, comando) => {
+    const falso = instalarPuenteFalso({ demorarRegistro: true });
+    falso.contestar("ritmo_vigilante", () => null);
+    falso.contestar("listar_telefonos", () => []);
+    falso.contestar("dar_de_alta", () => ({ serial: "A1" }));
+    const parar =
+      quien === "seguirTelefonos"
+        ? seguirTelefonos(vi.fn(), vi.fn(), vi.fn())
+        : (void darDeAlta("A1", { boleto: "b", alAvanzar: vi.fn() }), () => {});
+    await vi.waitFor(() => expect(falso.puente.escuchar).toHaveBeenCalled());
+    await new Promise((r) => setTimeout(r, 20));
+    expect(falso.llamadas(comando)).toStrictEqual([]);
+    falso.confirmarRegistro();
+    await vi.waitFor(() => expect(falso.llamadas(comando)).toHaveLength(1));
+    parar();
+  });
+});
+
 describe("darDeAlta en el escritorio", () => {
   it.each([
     ["termina bien", () => ({ serial: "A1", deviceOwner: true, entregaBoleto: "entregado", boletoEntregado: true })],

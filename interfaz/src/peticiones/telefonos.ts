@@ -2,7 +2,7 @@
 // plain browser does instead (simulate, for reviewing texts, or refuse).
 import { esObjeto } from "./errores";
 import { interruptor } from "./configuracion";
-import { escuchar, esEscritorio, llamarHost } from "./host";
+import { esEscritorio, llamarHost, suscribir } from "./host";
 import { informarActividad } from "./actividad";
 
 export interface Telefono {
@@ -94,18 +94,23 @@ export function seguirTelefonos(
 ): () => void {
   if (!esEscritorio()) return () => {};
   let vigente = true;
-  const soltar = [
-    escuchar("telefonos-cambiaron", (d) => alTelefonos(d as Telefono[])),
-    escuchar("adb-fallo", (d) => alAdb(d as EstadoAdb)),
-    escuchar("agente-actualizacion", (d) => alAviso(d as AvisoActualizacionAgente)),
-    escuchar("adb-ok", () => alAdb({ ...ADB_LISTO })),
+  const suscripciones = [
+    suscribir("telefonos-cambiaron", (d) => alTelefonos(d as Telefono[])),
+    suscribir("adb-fallo", (d) => alAdb(d as EstadoAdb)),
+    suscribir("agente-actualizacion", (d) => alAviso(d as AvisoActualizacionAgente)),
+    suscribir("adb-ok", () => alAdb({ ...ADB_LISTO })),
   ];
-  llamarHost<Telefono[]>("listar_telefonos").then(
-    (lista) => {
-      if (vigente) alTelefonos(lista);
-    },
-    () => {},
-  );
+  const soltar = suscripciones.map((s) => s.soltar);
+  // The list is asked only once every listener is in place, so a change
+  // the watcher reports meanwhile is never lost.
+  void Promise.all(suscripciones.map((s) => s.listo))
+    .then(() => (vigente ? llamarHost<Telefono[]>("listar_telefonos") : null))
+    .then(
+      (lista) => {
+        if (vigente && lista) alTelefonos(lista);
+      },
+      () => {},
+    );
   const pararActividad = informarActividad();
   return () => {
     if (!vigente) return;
@@ -183,12 +188,14 @@ export async function darDeAlta(serial: string, { boleto, alAvanzar, permitirVar
     throw TEXTO_ALTA_SOLO_ESCRITORIO;
   }
   // Progress of another phone's enrolment is not this caller's business.
-  const soltar = alAvanzar
-    ? escuchar("alta-progreso", (d) => {
+  const { soltar, listo } = alAvanzar
+    ? suscribir("alta-progreso", (d) => {
         if (esObjeto(d) && d.serial === serial) alAvanzar(d as unknown as ProgresoAlta);
       })
-    : () => {};
+    : { soltar: () => {}, listo: Promise.resolve() };
   try {
+    // The first stages follow at once: listen before asking.
+    await listo;
     return leerResultadoAlta(await llamarHost("dar_de_alta", { serial, permitirVarios, boleto }));
   } finally {
     soltar();

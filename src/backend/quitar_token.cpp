@@ -1,0 +1,54 @@
+// The session token never reaches the page, whatever route answered it.
+#include "backend.hpp"
+
+namespace {
+
+// Streams through the text, without building it, until it meets a member
+// named "token" of the top-level object. Members seen before a syntax
+// error count too: the page gets the text even when it is not JSON.
+class BuscaToken final : public nlohmann::json_sax<json> {
+ public:
+  bool hallado = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return entrar(); }
+  bool start_array(std::size_t) override { return entrar(); }
+  bool end_object() override { return salir(); }
+  bool end_array() override { return salir(); }
+  bool key(string_t& nombre) override {
+    hallado = profundidad_ == 1 && nombre == "token";
+    return !hallado;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool entrar() {
+    ++profundidad_;
+    return true;
+  }
+  bool salir() {
+    --profundidad_;
+    return true;
+  }
+  std::size_t profundidad_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> quitar_token(std::string_view cuerpo) {
+  BuscaToken busca;
+  json::sax_parse(cuerpo.begin(), cuerpo.end(), &busca, nlohmann::detail::input_format_t::json, true);
+  if (!busca.hallado) return std::string(cuerpo);
+  auto valor = leer_json(cuerpo);
+  if (!valor || !valor->is_object()) return std::nullopt;
+  valor->erase("token");
+  return volcar(*valor);
+}

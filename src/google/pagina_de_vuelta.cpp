@@ -1,0 +1,92 @@
+// What the browser's request says and what it gets back.
+#include <string>
+
+#include "google.hpp"
+#include "vuelta.hpp"
+
+namespace {
+
+int valor_hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The second word of the line (words split by Unicode white space); "" when
+// there is none.
+std::string_view segunda_palabra(std::string_view linea) {
+  std::size_t pos = 0;
+  int palabra = 0;
+  std::size_t inicio = 0;
+  bool dentro = false;
+  while (pos < linea.size()) {
+    std::size_t antes = pos;
+    bool espacio = es_espacio_unicode(siguiente_codigo(linea, pos));
+    if (!espacio && !dentro) {
+      dentro = true;
+      inicio = antes;
+      ++palabra;
+    } else if (espacio && dentro) {
+      dentro = false;
+      if (palabra == 2) return linea.substr(inicio, antes - inicio);
+    }
+  }
+  return dentro && palabra == 2 ? linea.substr(inicio) : std::string_view();
+}
+
+}  // namespace
+
+std::string decodificar_porcentaje(std::string_view texto) {
+  std::string bytes;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    char c = texto[i];
+    if (c == '%' && i + 2 < texto.size() && valor_hex(texto[i + 1]) >= 0 && valor_hex(texto[i + 2]) >= 0) {
+      bytes += static_cast<char>(valor_hex(texto[i + 1]) * 16 + valor_hex(texto[i + 2]));
+      i += 2;
+    } else {
+      bytes += c == '+' ? ' ' : c;
+    }
+  }
+  return utf8_con_reemplazo(bytes);
+}
+
+DatosDeVuelta datos_de_la_linea(std::string_view linea) {
+  std::string_view objetivo = segunda_palabra(linea);
+  DatosDeVuelta datos;
+  std::size_t pregunta = objetivo.find('?');
+  if (pregunta == std::string_view::npos) return datos;
+  std::string_view consulta = objetivo.substr(pregunta + 1);
+  consulta = consulta.substr(0, consulta.find('?'));
+  for (std::size_t inicio = 0; inicio <= consulta.size();) {
+    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
+    std::string_view pieza = consulta.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    std::size_t igual = pieza.find('=');
+    std::string_view clave = pieza.substr(0, igual);
+    std::string_view valor = igual == std::string_view::npos ? std::string_view() : pieza.substr(igual + 1);
+    if (clave == "code") datos.code = decodificar_porcentaje(valor);
+    else if (clave == "state") datos.state = decodificar_porcentaje(valor);
+    else if (clave == "error") datos.error = decodificar_porcentaje(valor);
+  }
+  return datos;
+}
+
+std::string pagina_de_vuelta(std::string_view titulo, std::string_view texto) {
+  std::string p = "<!doctype html><meta charset=utf-8><title>";
+  p += titulo;
+  p += "</title><body style=\"font-family:system-ui;display:grid;place-items:center;height:100vh;margin:0;"
+       "color:#12161c\"><div style=\"text-align:center\"><h1 style=\"font-size:20px\">";
+  p += titulo;
+  p += "</h1><p style=\"color:#7c8695\">";
+  p += texto;
+  p += "</p></div>";
+  return p;
+}
+
+void responder_html(plataforma::ConexionLocal& conexion, std::string_view pagina) {
+  std::string respuesta = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                          std::to_string(pagina.size()) + "\r\nConnection: close\r\n\r\n";
+  respuesta += pagina;
+  conexion.enviar(respuesta);
+}

@@ -1,0 +1,110 @@
+// Windows loopback sockets; compiled only in Windows builds. winsock2.h
+// must come before windows.h, hence a file of its own.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "plataforma.hpp"
+
+namespace plataforma {
+namespace {
+
+std::string texto_de_error(int numero) { return std::system_category().message(numero); }
+
+SOCKET s(std::intptr_t manija) { return static_cast<SOCKET>(manija); }
+
+bool poner_bloqueo(std::intptr_t manija, bool bloquear) {
+  u_long sin_bloqueo = bloquear ? 0 : 1;
+  return ::ioctlsocket(s(manija), FIONBIO, &sin_bloqueo) == 0;
+}
+
+// Winsock must be started once per process before any socket call.
+bool iniciar_winsock() {
+  static const bool iniciado = [] {
+    WSADATA datos;
+    return ::WSAStartup(MAKEWORD(2, 2), &datos) == 0;
+  }();
+  return iniciado;
+}
+
+}  // namespace
+
+void ConexionLocal::cerrar() {
+  if (manija_ != -1) ::closesocket(s(std::exchange(manija_, -1)));
+}
+
+bool ConexionLocal::bloqueante() { return poner_bloqueo(manija_, true); }
+
+bool ConexionLocal::limite_de_recepcion(std::chrono::milliseconds limite) {
+  DWORD ms = static_cast<DWORD>(std::max<std::int64_t>(limite.count(), 1));
+  return ::setsockopt(s(manija_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms) == 0;
+}
+
+Recepcion ConexionLocal::recibir(std::span<char> destino) {
+  for (;;) {
+    int n = ::recv(s(manija_), destino.data(), static_cast<int>(destino.size()), 0);
+    if (n > 0) return {Recepcion::Tipo::datos, static_cast<std::size_t>(n), {}};
+    if (n == 0) return {};
+    int error = ::WSAGetLastError();
+    if (error == WSAEINTR) continue;
+    if (error == WSAECONNRESET) return {};
+    if (error == WSAETIMEDOUT) return {Recepcion::Tipo::tiempo_agotado, 0, {}};
+    return {Recepcion::Tipo::error, 0, texto_de_error(error)};
+  }
+}
+
+void ConexionLocal::enviar(std::string_view bytes) {
+  while (!bytes.empty()) {
+    int n = ::send(s(manija_), bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
+  if (!iniciar_winsock()) return fallo(texto_de_error(::WSAGetLastError()));
+  SOCKET fd = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (fd == INVALID_SOCKET) return fallo(texto_de_error(::WSAGetLastError()));
+  EscuchaLocal escucha(static_cast<std::intptr_t>(fd));
+  sockaddr_in direccion{};
+  direccion.sin_family = AF_INET;
+  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  direccion.sin_port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0 || ::listen(fd, cola) != 0)
+    return fallo(texto_de_error(::WSAGetLastError()));
+  return escucha;
+}
+
+Resultado<std::uint16_t> EscuchaLocal::puerto() const {
+  sockaddr_in direccion{};
+  int largo = sizeof direccion;
+  if (::getsockname(s(manija_), reinterpret_cast<sockaddr*>(&direccion), &largo) != 0)
+    return fallo(texto_de_error(::WSAGetLastError()));
+  return ntohs(direccion.sin_port);
+}
+
+Resultado<void> EscuchaLocal::sin_bloqueo() {
+  if (!poner_bloqueo(manija_, false)) return fallo(texto_de_error(::WSAGetLastError()));
+  return {};
+}
+
+Resultado<std::optional<ConexionLocal>> EscuchaLocal::aceptar() {
+  for (;;) {
+    SOCKET fd = ::accept(s(manija_), nullptr, nullptr);
+    if (fd != INVALID_SOCKET) return std::optional<ConexionLocal>(ConexionLocal(static_cast<std::intptr_t>(fd)));
+    int error = ::WSAGetLastError();
+    if (error == WSAEINTR) continue;
+    if (error == WSAEWOULDBLOCK) return std::optional<ConexionLocal>();
+    return fallo(texto_de_error(error));
+  }
+}
+
+void EscuchaLocal::cerrar() {
+  if (manija_ != -1) ::closesocket(s(std::exchange(manija_, -1)));
+}
+
+}  // namespace plataforma
+#endif
