@@ -158,7 +158,9 @@ TEST_P(EntregarBoleto, IntentosPausasYEsperas) {
   EXPECT_EQ(difusiones(), caso.difusiones);
   EXPECT_EQ(pasos(), caso.pasos);
   EXPECT_EQ(lineas(), caso.lineas);
-  if (!caso.ausente) EXPECT_EQ(pausas(), caso.pausas);
+  if (!caso.ausente) {
+    EXPECT_EQ(pausas(), caso.pausas);
+  }
 }
 
 std::string linea(int n, std::string_view resto) { return "alta.boleto intento=" + std::to_string(n) + " " + std::string(resto); }

@@ -232,7 +232,9 @@ TEST_P(EsperarTelefono, HastaNoventaSegundos) {
   auto todas = pausas();
   std::size_t lookups = contar(servicios_del_servidor(), "host:devices");
   EXPECT_EQ(lookups, todas.size());  // one pause after every lookup
-  if (caso.regreso == RegresoDelTelefono::volvio) EXPECT_EQ(todas.back(), 1200);
+  if (caso.regreso == RegresoDelTelefono::volvio) {
+    EXPECT_EQ(todas.back(), 1200);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
