@@ -111,6 +111,13 @@ class ConTelefonos : public ::testing::Test {
     if (!archivo || !std::filesystem::exists(*archivo)) return "";
     return apoyo::leer_archivo(*archivo);
   }
+  // Every line of the cable log, without its time stamp.
+  std::vector<std::string> lineas_de_bitacora() const {
+    const std::string todo = bitacora();
+    std::vector<std::string> r;
+    for (std::string_view l : dividir_en_lineas(todo)) r.emplace_back(l.substr(l.find("  ") + 2));
+    return r;
+  }
   std::string diario() const {
     auto spool = ruta_pendiente();
     if (!spool || !std::filesystem::exists(*spool)) return "";
