@@ -2,8 +2,6 @@
 // and agent: every stage shown to the operator, the answer or the failure
 // text, the cable log, and what every run leaves behind (the flag clear,
 // the cache entry dropped, the ticket in no log, event or answer).
-#include <condition_variable>
-
 #include "alta.hpp"
 #include "prueba_telefonos.hpp"
 
@@ -12,48 +10,21 @@ void PrintTo(const ResultadoAlta& r, std::ostream* os) { *os << volcar(registro_
 namespace {
 
 using namespace std::chrono_literals;
+using prueba::BOLETO;
 using prueba::ConAgente;
+using prueba::nuestro;
+using prueba::OTRO;
 using prueba::S;
 using simulador::Conducta;
 using simulador::Simulador;
 using simulador::TipoFalla;
 namespace a = alta;
 
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
-const std::string OTRO = "RF8T40ZZK1";
 const std::string DETALLE =
     "Success: Device owner set to package ComponentInfo{work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver}\n"
     "Active admin set to component {work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver}";
 
 bool contiene(const std::string& texto, std::string_view parte) { return texto.find(parte) != std::string::npos; }
-
-// Records the events and lets a test act on the phone when a stage begins
-// (a cable pulled right when the install starts), or wait for one.
-class EntornoDelAlta : public Entorno {
- public:
-  void emitir(std::string_view evento, const registro& datos) override {
-    if (gancho) gancho(datos);
-    std::lock_guard lock(m_);
-    eventos_.push_back({std::string(evento), datos});
-    cambio_.notify_all();
-  }
-  std::vector<apoyo::EventoEmitido> eventos() const {
-    std::lock_guard lock(m_);
-    return eventos_;
-  }
-  bool esperar_etapa(std::string_view etapa) {
-    std::unique_lock lock(m_);
-    return cambio_.wait_for(lock, 20s, [&] {
-      return std::ranges::any_of(eventos_, [&](const auto& e) { return e.datos["etapa"] == etapa; });
-    });
-  }
-  std::function<void(const registro&)> gancho;
-
- private:
-  mutable std::mutex m_;
-  std::condition_variable cambio_;
-  std::vector<apoyo::EventoEmitido> eventos_;
-};
 
 // One expected "alta-progreso": the stage (its name and text) and attempt.
 struct Paso {
@@ -87,11 +58,6 @@ Resultado<ResultadoAlta> exito(std::vector<std::string> avisos = {},
                        entrega};
 }
 Resultado<ResultadoAlta> falla(std::string_view texto) { return fallo(std::string(texto)); }
-
-void nuestro(simulador::Telefono& t, std::uint64_t version = 140) {
-  t.version_agente = version;
-  t.dueno = simulador::PAQUETE_AGENTE;
-}
 
 // A cable pulled when `etapa` begins (at these attempts), back after `durante`.
 Gancho cortar_en(std::string etapa, std::vector<std::uint32_t> intentos, std::chrono::seconds durante) {
@@ -155,7 +121,7 @@ class Alta : public ConAgente {
     EXPECT_FALSE(contiene(bitacora(), BOLETO)) << bitacora();
     EXPECT_FALSE(contiene(diario(), BOLETO));
     EXPECT_FALSE(contiene(r ? volcar(registro_de(*r)) : r.error(), BOLETO));
-    for (const auto& e : entorno.eventos()) {
+    for (const auto& e : entorno.todos()) {
       EXPECT_EQ(e.nombre, "alta-progreso");
       EXPECT_EQ(e.datos["serial"], serial);
       EXPECT_FALSE(contiene(volcar(e.datos), BOLETO));
@@ -176,7 +142,7 @@ class Alta : public ConAgente {
     }
   }
   void comparar_pasos(const std::vector<Paso>& esperados) const {
-    auto vistos = entorno.eventos();
+    auto vistos = entorno.todos();
     std::vector<std::string> dichos, pedidos;
     for (const auto& e : vistos)
       dichos.push_back(std::string(e.datos["etapa"]) + "/" + std::to_string(int(e.datos["intento"])) + " " +
@@ -187,7 +153,7 @@ class Alta : public ConAgente {
     EXPECT_EQ(dichos, pedidos);
   }
 
-  EntornoDelAlta entorno;
+  prueba::Eventos entorno;
   // A hung agent reaches its limit at once; everything else ends by itself.
   prueba::RelojQueSalta salta{[this] { return sim.colgadas() > 0; }};
   ContextoAdb c_alta{RECURSOS_DE_PRUEBA, &salta, &esperas};
@@ -201,7 +167,7 @@ TEST_P(Escenarios, EtapasRespuestaYBitacora) {
   if (caso.mas_telefonos) caso.mas_telefonos(sim);
   for (const auto& f : caso.fallas) sim.programar_falla(f);
   if (caso.gancho)
-    entorno.gancho = [&](const registro& d) { caso.gancho(sim, d["etapa"], d["intento"]); };
+    entorno.gancho = [&](std::string_view, const registro& d) { caso.gancho(sim, d["etapa"], d["intento"]); };
 
   auto r = dar_de_alta(caso.serial, caso.permitir_varios, caso.boleto);
   if (caso.respuesta) {
@@ -412,7 +378,7 @@ TEST_F(Alta, UnaSegundaAltaSeRechazaMientrasCorreLaPrimera) {
     // The first one waits for "the watcher" before it looks at the phone.
     std::lock_guard vigilante(TRABAJO_DEL_VIGILANTE());
     hilo = std::thread([&] { primera = ejecutar_alta(c_alta, entorno, S, false, BOLETO); });
-    ASSERT_TRUE(entorno.esperar_etapa("revisando"));
+    ASSERT_TRUE(entorno.esperar([](const auto& e) { return e.datos["etapa"] == "revisando"; }));
     EXPECT_EQ(ejecutar_alta(c_alta, entorno, S, false, BOLETO), falla(a::FALLO_OTRA_ALTA));
     EXPECT_TRUE(ALTA_EN_CURSO);  // still the first one's
   }
@@ -430,7 +396,7 @@ TEST_F(Alta, NoSeDaDeAltaMientrasSeInstalaLaActualizacionDelPrograma) {
   EXPECT_EQ(dar_de_alta(), falla(a::FALLO_ACTUALIZANDO));
   INSTALANDO_ACTUALIZACION = false;
   EXPECT_TRUE(sim.transcripcion().empty());
-  EXPECT_TRUE(entorno.eventos().empty());
+  EXPECT_TRUE(entorno.todos().empty());
   EXPECT_EQ(bitacora(), "");
 }
 

@@ -6,6 +6,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using prueba::BOLETO;
 using prueba::ConAgente;
 using prueba::S;
 using simulador::Conducta;
@@ -13,7 +14,6 @@ using simulador::Simulador;
 using simulador::Telefono;
 using simulador::TipoFalla;
 
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
 const std::string DIFUSION = "shell,v2,raw:am broadcast";
 const std::string INTENTO =
     "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 "

@@ -2,20 +2,19 @@
 // and the simulated phones, on the simulator's fake clock: what it tells the
 // interface, what it writes to the cable log, the automatic agent update
 // (the program here ships 141, one newer than the phones' 140) and its pace.
-#include <condition_variable>
-
 #include "prueba_telefonos.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using prueba::BOLETO;
 using prueba::ConAgente;
+using prueba::nuestro;
+using prueba::OTRO;
 using prueba::S;
 using simulador::TipoFalla;
 
 const std::filesystem::path NUEVOS = std::filesystem::path(RECURSOS_DE_PRUEBA) / "pruebas" / "agente-nuevo";
-const std::string OTRO = "RF8T40ZZK1";
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
 const std::string LISTO_S =
     "cable.apareció serial=R58N123ABC estado=device situacion=listo marca=\"samsung Galaxy A52\" android=13 "
     "configurado=false agente_suelto=false otro_admin= duplicado=false";
@@ -23,40 +22,7 @@ const std::string NUESTRO_S =
     "cable.apareció serial=R58N123ABC estado=device situacion=listo marca=\"samsung Galaxy A52\" android=13 "
     "configurado=true agente_suelto=false otro_admin= duplicado=false";
 
-void nuestro(simulador::Telefono& t) { t.version_agente = 140, t.dueno = simulador::PAQUETE_AGENTE; }
-
-// Records events, and lets a test act when one is sent.
-class Eventos : public Entorno {
- public:
-  void emitir(std::string_view evento, const registro& datos) override {
-    if (gancho) gancho(evento, datos);
-    std::lock_guard lock(m_);
-    todos_.push_back({std::string(evento), datos});
-    cambio_.notify_all();
-  }
-  // The events since the last call.
-  std::vector<apoyo::EventoEmitido> nuevos() {
-    std::lock_guard lock(m_);
-    std::vector<apoyo::EventoEmitido> r(todos_.begin() + static_cast<std::ptrdiff_t>(vistos_), todos_.end());
-    vistos_ = todos_.size();
-    return r;
-  }
-  std::vector<apoyo::EventoEmitido> todos() {
-    std::lock_guard lock(m_);
-    return todos_;
-  }
-  bool esperar(const std::function<bool(const apoyo::EventoEmitido&)>& cual) {
-    std::unique_lock lock(m_);
-    return cambio_.wait_for(lock, 20s, [&] { return std::ranges::any_of(todos_, cual); });
-  }
-  std::function<void(std::string_view, const registro&)> gancho;
-
- private:
-  std::mutex m_;
-  std::condition_variable cambio_;
-  std::vector<apoyo::EventoEmitido> todos_;
-  std::size_t vistos_ = 0;
-};
+const auto enrolado = [](simulador::Telefono& t) { nuestro(t); };
 
 std::vector<std::string> nombres(const std::vector<apoyo::EventoEmitido>& eventos) {
   std::vector<std::string> r;
@@ -120,7 +86,7 @@ class Vigila : public ConAgente {
     return static_cast<std::size_t>(std::ranges::count(servicios_del_servidor(), std::string("host:devices-l")));
   }
 
-  Eventos entorno;
+  prueba::Eventos entorno;
   RelojConAviso reloj_con_aviso{esperas};
   ContextoAdb cv{NUEVOS, &quieto, &reloj_con_aviso};
   Vigilante vigilante{cv, entorno};
@@ -309,7 +275,7 @@ std::string aviso_de(std::string_view estado, int antes, int despues, std::strin
 const std::string ACTUALIZANDO = aviso_de("actualizando", 140, 141, "Actualizando el teléfono automáticamente. No desconectés el cable.");
 
 TEST_F(Vigila, ElAgenteSeActualizaUnaVez) {
-  agregar(nuestro);
+  agregar(enrolado);
   ciclo();
   auto eventos = entorno.nuevos();
   EXPECT_EQ(avisos_del_agente(eventos),
@@ -361,8 +327,8 @@ TEST_F(Vigila, UnaActualizacionRechazadaNoSeRepiteHastaReconectar) {
 // An enrolment that starts during an update round waits for the phone in
 // hand; the other phones wait for the next cycle.
 TEST_F(Vigila, UnAltaCortaLaRondaDeActualizaciones) {
-  agregar(nuestro);
-  agregar(nuestro, OTRO);
+  agregar(enrolado);
+  agregar(enrolado, OTRO);
   entorno.gancho = [](std::string_view evento, const registro& d) {
     if (evento == "agente-actualizacion" && d["estado"] == "lista") ALTA_EN_CURSO = true;
   };
@@ -387,7 +353,7 @@ TEST_F(Vigila, UnAltaCortaLaRondaDeActualizaciones) {
 // The enrolment waits for the watcher's install on its phone to end before
 // it looks at the phone.
 TEST_F(Vigila, ElAltaEsperaElTrabajoDelVigilante) {
-  agregar(nuestro);
+  agregar(enrolado);
   sim.programar_falla({"", "cmd package 'install'", TipoFalla::cuelgue, "", "", 0, 1});
   std::atomic<bool> soltar{false};
   prueba::RelojQueSalta salta([&] { return soltar && sim.colgadas() > 0; });
