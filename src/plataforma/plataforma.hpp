@@ -54,12 +54,34 @@ void mostrar_error(std::string_view texto);
 [[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
                                                        std::string_view contenido);
 
+// A new folder inside `dentro` (created with its parents), with a fresh
+// name no other call gets, that only the current user may enter. Fails
+// with the system's error text.
+[[nodiscard]] Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro);
+
+// Creates `ruta` as a new file that only the current user may read or
+// write (failing when anything, a link included, already has that name),
+// writes `contenido`, flushes it to disk and closes it. Fails with the
+// system's error text; a partly written file may stay.
+[[nodiscard]] Resultado<void> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido);
+
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,
 // and is reaped when it ends. Does not wait for it.
 [[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
                                               const std::vector<std::string>& argumentos);
+
+// Starts an installer so that it outlives this process and never needs
+// it again, without a shell. With `lanzador` (a full path) not empty, that
+// program is started with `programa` and `argumentos` as its arguments;
+// otherwise the system's own way: on Windows "msiexec" means the system
+// folder's msiexec.exe, anything else is the installer file itself, started
+// through the shell's open operation so that it may ask for elevation.
+// Linux has no way of its own and fails without a launcher. Fails with a
+// text for the journal.
+[[nodiscard]] Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                                 const std::vector<std::string>& argumentos);
 
 // The file name of a program called `base` on this system ("adb" here,
 // "adb.exe" on Windows).

@@ -3,21 +3,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "plataforma.hpp"
 
 namespace plataforma {
+namespace {
 
-Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido) {
-  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return fallo(std::strerror(errno));
-  // O_CREAT's mode does not apply to a file that was already there.
-  if (::fchmod(fd, 0600) != 0) {
-    int error = errno;
-    ::close(fd);
-    return fallo(std::strerror(error));
-  }
+// Writes all of `contenido`, asks for it on disk (a failed flush is
+// ignored) and closes `fd` in every case.
+Resultado<void> escribir_y_cerrar(int fd, std::string_view contenido) {
   std::size_t escrito = 0;
   while (escrito < contenido.size()) {
     ssize_t n = ::write(fd, contenido.data() + escrito, contenido.size() - escrito);
@@ -32,6 +29,37 @@ Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std:
   ::fsync(fd);
   if (::close(fd) != 0 && errno != EINTR) return fallo(std::strerror(errno));
   return {};
+}
+
+}  // namespace
+
+Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido) {
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fallo(std::strerror(errno));
+  // O_CREAT's mode does not apply to a file that was already there.
+  if (::fchmod(fd, 0600) != 0) {
+    int error = errno;
+    ::close(fd);
+    return fallo(std::strerror(error));
+  }
+  return escribir_y_cerrar(fd, contenido);
+}
+
+Resultado<void> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido) {
+  // O_EXCL also refuses a symbolic link left under that name.
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fallo(std::strerror(errno));
+  return escribir_y_cerrar(fd, contenido);
+}
+
+Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro) {
+  std::error_code ec;
+  std::filesystem::create_directories(dentro, ec);
+  if (ec) return fallo(ec.message());
+  // mkdtemp picks an unused name and creates the folder with mode 0700.
+  std::string plantilla = (dentro / "XXXXXX").string();
+  if (!::mkdtemp(plantilla.data())) return fallo(std::strerror(errno));
+  return std::filesystem::path(plantilla);
 }
 
 }  // namespace plataforma

@@ -8,6 +8,7 @@
 #include <WebView2.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <system_error>
 
@@ -94,17 +95,17 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
-// The roaming profile's own access list already keeps other users out.
-Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
-  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return error();
+namespace {
+
+std::string ultimo_error() { return std::system_category().message(static_cast<int>(GetLastError())); }
+
+// Writes all of `contenido`, flushes it and closes `h` in every case.
+Resultado<void> escribir_y_cerrar(HANDLE h, std::string_view contenido) {
   for (std::size_t escrito = 0; escrito < contenido.size();) {
     DWORD n = 0;
     DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
     if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      auto f = error();
+      auto f = fallo(ultimo_error());
       CloseHandle(h);
       return f;
     }
@@ -112,6 +113,76 @@ Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view 
   }
   FlushFileBuffers(h);
   CloseHandle(h);
+  return {};
+}
+
+}  // namespace
+
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fallo(ultimo_error());
+  return escribir_y_cerrar(h, contenido);
+}
+
+Resultado<void> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fallo(ultimo_error());
+  return escribir_y_cerrar(h, contenido);
+}
+
+// The local profile's access list keeps other users out; the random name
+// keeps this folder apart from any earlier one.
+Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
+  std::error_code ec;
+  fs::create_directories(dentro, ec);
+  if (ec) return fallo(ec.message());
+  for (int intento = 0; intento < 8; ++intento) {
+    std::array<std::byte, 8> azar{};
+    if (auto r = bytes_aleatorios(azar); !r) return fallo(r.error());
+    std::wstring nombre;
+    for (std::byte b : azar) {
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) >> 4];
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) & 15];
+    }
+    fs::path carpeta = dentro / nombre;
+    if (CreateDirectoryW(carpeta.c_str(), nullptr)) return carpeta;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return fallo(ultimo_error());
+  }
+  return fallo("no se pudo crear una carpeta nueva en " + a_utf8(dentro.wstring()));
+}
+
+Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                   const std::vector<std::string>& argumentos) {
+  std::wstring archivo, parametros;
+  auto agregar = [&](const std::string& a) { parametros += (parametros.empty() ? L"" : L" ") + citar(a_utf16(a)); };
+  if (!lanzador.empty()) {
+    archivo = a_utf16(lanzador);
+    agregar(programa);
+  } else if (programa == "msiexec") {
+    // By its full path: a bare name would be looked up in the current folder first.
+    std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+    if (sistema.empty()) return fallo("No se encontró la carpeta del sistema.");
+    archivo = sistema + L"\\msiexec.exe";
+  } else {
+    archivo = a_utf16(programa);
+  }
+  for (const auto& a : argumentos) agregar(a);
+  // The shell's open operation, not CreateProcess: a setup executable that
+  // asks for administrator rights needs the elevation prompt.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{sizeof(info)};
+  info.fMask = SEE_MASK_NOASYNC;
+  info.lpVerb = L"open";
+  info.lpFile = archivo.c_str();
+  info.lpParameters = parametros.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  BOOL iniciado = ShellExecuteExW(&info);
+  DWORD error = iniciado ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!iniciado) return fallo(std::system_category().message(static_cast<int>(error)));
   return {};
 }
 
