@@ -21,14 +21,8 @@ json registro_de(const std::string& version, json extra = json::object()) {
   return r;
 }
 
-class Busqueda : public testing::Test {
+class Busqueda : public prueba::ConClaves {
  protected:
-  static void SetUpTestSuite() {
-    preparar_cliente_http();
-    claves_ = new prueba::ClavesDePrueba();
-  }
-  static void TearDownTestSuite() { delete claves_; }
-
   void SetUp() override {
     DIARIO_ACTIVO = true;
     guardar(servidor_.url(), SesionGuardada{"token-guardado", "u1", "n1", "ana@example.com"});
@@ -47,7 +41,6 @@ class Busqueda : public testing::Test {
     return a ? a->url : "";
   }
 
-  static inline prueba::ClavesDePrueba* claves_ = nullptr;
   apoyo::HogarTemporal hogar_;
   apoyo::CertificadosDePrueba certificados_;
   apoyo::ServidorDePrueba servidor_{certificados_};

@@ -32,14 +32,8 @@ std::string instalador(std::size_t largo = 600'000) {
   return bytes;
 }
 
-class Instalacion : public testing::Test {
+class Instalacion : public prueba::ConClaves {
  protected:
-  static void SetUpTestSuite() {
-    preparar_cliente_http();
-    claves_ = new prueba::ClavesDePrueba();
-  }
-  static void TearDownTestSuite() { delete claves_; }
-
   void SetUp() override {
     DIARIO_ACTIVO = true;
     ALTA_EN_CURSO = false;
@@ -89,7 +83,6 @@ class Instalacion : public testing::Test {
     EXPECT_TRUE(pendiente_.copiar());
   }
 
-  static inline prueba::ClavesDePrueba* claves_ = nullptr;
   const std::string bytes_ = instalador();
   apoyo::HogarTemporal hogar_;
   apoyo::CarpetaTemporal web_, lanzado_, carpeta_;

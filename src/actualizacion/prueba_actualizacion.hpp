@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apoyo.hpp"
+#include "backend.hpp"
 #include "diario.hpp"
 
 namespace prueba {
@@ -51,6 +52,18 @@ class ClavesDePrueba {
     return apoyo::salida_de("base64 -w0 '" + archivo.string() + "'");
   }
   apoyo::CarpetaTemporal carpeta_;
+};
+
+// A suite whose releases are signed by one key pair made for it, with the
+// HTTP client ready.
+class ConClaves : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    preparar_cliente_http();
+    claves_ = new ClavesDePrueba();
+  }
+  static void TearDownTestSuite() { delete claves_; }
+  static inline ClavesDePrueba* claves_ = nullptr;
 };
 
 // The journal entries written so far with this event name.

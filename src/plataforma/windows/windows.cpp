@@ -97,6 +97,24 @@ void mostrar_error(std::string_view texto) {
 
 namespace {
 
+// The shell's open operation on `archivo`, with `parametros` when given.
+// Some handlers are COM objects, so the shell wants COM on this thread,
+// single-threaded; an already initialised thread keeps its mode.
+Resultado<void> abrir_por_el_shell(const std::wstring& archivo, const wchar_t* parametros) {
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{sizeof(info)};
+  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
+  info.lpVerb = L"open";
+  info.lpFile = archivo.c_str();
+  info.lpParameters = parametros;
+  info.nShow = SW_SHOWNORMAL;
+  BOOL abierto = ShellExecuteExW(&info);
+  DWORD error = abierto ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
+  return {};
+}
+
 std::string ultimo_error() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
 // Writes all of `contenido`, flushes it and closes `h` in every case.
@@ -172,18 +190,7 @@ Resultado<void> iniciar_instalador(const std::string& lanzador, const std::strin
   for (const auto& a : argumentos) agregar(a);
   // The shell's open operation, not CreateProcess: a setup executable that
   // asks for administrator rights needs the elevation prompt.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  SHELLEXECUTEINFOW info{sizeof(info)};
-  info.fMask = SEE_MASK_NOASYNC;
-  info.lpVerb = L"open";
-  info.lpFile = archivo.c_str();
-  info.lpParameters = parametros.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  BOOL iniciado = ShellExecuteExW(&info);
-  DWORD error = iniciado ? 0 : GetLastError();
-  if (SUCCEEDED(com)) CoUninitialize();
-  if (!iniciado) return fallo(std::system_category().message(static_cast<int>(error)));
-  return {};
+  return abrir_por_el_shell(archivo, parametros.c_str());
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
@@ -210,20 +217,7 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
   // The shell's open operation with the address as the file: no command
   // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
-  // Some protocol handlers are COM objects, so the shell wants COM on this
-  // thread, single-threaded; an already initialised thread keeps its mode.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::wstring archivo = a_utf16(direccion);
-  SHELLEXECUTEINFOW info{sizeof(info)};
-  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
-  info.lpVerb = L"open";
-  info.lpFile = archivo.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  BOOL abierto = ShellExecuteExW(&info);
-  DWORD error = abierto ? 0 : GetLastError();
-  if (SUCCEEDED(com)) CoUninitialize();
-  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
-  return {};
+  return abrir_por_el_shell(a_utf16(direccion), nullptr);
 }
 
 std::optional<std::string> descripcion_del_sistema() {
