@@ -35,3 +35,36 @@ Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std:
 }
 
 }  // namespace plataforma
+
+namespace plataforma {
+
+Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido) {
+  // O_EXCL makes the test for a free name and the creation one step, and
+  // never follows a symbolic link left under that name.
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    return fallo(std::strerror(errno));
+  }
+  auto deshacer = [&](int error) -> Resultado<bool> {
+    ::close(fd);
+    ::unlink(ruta.c_str());
+    return fallo(std::strerror(error));
+  };
+  std::size_t escrito = 0;
+  while (escrito < contenido.size()) {
+    ssize_t n = ::write(fd, contenido.data() + escrito, contenido.size() - escrito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return deshacer(n < 0 ? errno : EIO);
+    escrito += static_cast<std::size_t>(n);
+  }
+  // A failed close can be the first report of a failed delayed write.
+  if (::close(fd) != 0 && errno != EINTR) {
+    int error = errno;
+    ::unlink(ruta.c_str());
+    return fallo(std::strerror(error));
+  }
+  return true;
+}
+
+}  // namespace plataforma

@@ -72,6 +72,15 @@ std::wstring citar(const std::wstring& a) {
 Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
 Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
 
+Resultado<fs::path> carpeta_descargas() {
+  PWSTR ruta = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &ruta)))
+    return fallo("No se encontró la carpeta Descargas.");
+  fs::path carpeta(ruta);
+  CoTaskMemFree(ruta);
+  return carpeta;
+}
+
 fs::path ruta_ejecutable() {
   wchar_t ruta[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
@@ -113,6 +122,29 @@ Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view 
   FlushFileBuffers(h);
   CloseHandle(h);
   return {};
+}
+
+Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
+  auto error = [](DWORD codigo) { return fallo(std::system_category().message(static_cast<int>(codigo))); };
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD codigo = GetLastError();
+    if (codigo == ERROR_FILE_EXISTS || codigo == ERROR_ALREADY_EXISTS) return false;
+    return error(codigo);
+  }
+  for (std::size_t escrito = 0; escrito < contenido.size();) {
+    DWORD n = 0;
+    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
+      DWORD codigo = GetLastError();
+      CloseHandle(h);
+      DeleteFileW(ruta.c_str());
+      return error(codigo);
+    }
+    escrito += n;
+  }
+  CloseHandle(h);
+  return true;
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
