@@ -11,11 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string repetir(std::string_view texto, int veces) {
-  std::string salida;
-  for (int i = 0; i < veces; ++i) salida += texto;
-  return salida;
-}
+using apoyo::repetir;
 
 struct CasoNombre {
   const char* nombre;

@@ -6,11 +6,7 @@
 
 namespace {
 
-std::string repetir(std::string_view texto, int veces) {
-  std::string salida;
-  for (int i = 0; i < veces; ++i) salida += texto;
-  return salida;
-}
+using apoyo::repetir;
 
 struct CasoEtiqueta {
   const char* nombre;

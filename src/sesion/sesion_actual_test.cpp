@@ -27,15 +27,7 @@ class SesionActual : public testing::TestWithParam<CasoActual> {
   void SetUp() override { DIARIO_ACTIVO = true; }
 
   fs::path ruta() const { return *ruta_configuracion(); }
-  std::vector<json> diario() const {
-    std::vector<json> salida;
-    auto spool = ruta_pendiente();
-    if (!spool || !fs::exists(*spool)) return salida;
-    const std::string texto = apoyo::leer_archivo(*spool);
-    for (auto linea : dividir_en_lineas(texto))
-      if (auto e = leer_json(linea); e && (*e)["evento"] == "sesion.actual") salida.push_back(*e);
-    return salida;
-  }
+  std::vector<json> diario() const { return apoyo::entradas_de_diario(ruta_pendiente(), "sesion.actual"); }
 
   apoyo::HogarTemporal hogar_;
   apoyo::ServidorDePrueba servidor_;

@@ -60,13 +60,7 @@ class Sesion : public testing::Test {
   Resultado<registro> cambiar(const std::string& negocio) { return cuerpo_cambiar_negocio(entorno_, {negocio}); }
 
   std::vector<json> diario(const std::string& evento) const {
-    std::vector<json> salida;
-    auto spool = ruta_pendiente();
-    if (!spool || !fs::exists(*spool)) return salida;
-    const std::string texto = apoyo::leer_archivo(*spool);
-    for (auto linea : dividir_en_lineas(texto))
-      if (auto e = leer_json(linea); e && (*e)["evento"] == evento) salida.push_back(*e);
-    return salida;
+    return apoyo::entradas_de_diario(ruta_pendiente(), evento);
   }
 
   // The sign-outs the stand-in received.

@@ -103,21 +103,33 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
-// The roaming profile's own access list already keeps other users out.
-Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
-  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return error();
+namespace {
+
+std::unexpected<std::string> error_de_sistema(DWORD codigo) {
+  return fallo(std::system_category().message(static_cast<int>(codigo)));
+}
+
+// Writes all of `contenido`; 0, or the error code of the failed write.
+DWORD escribir_todo(HANDLE h, std::string_view contenido) {
   for (std::size_t escrito = 0; escrito < contenido.size();) {
     DWORD n = 0;
     DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
-    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      auto f = error();
-      CloseHandle(h);
-      return f;
-    }
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) return GetLastError();
     escrito += n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error_de_sistema(GetLastError());
+  if (DWORD codigo = escribir_todo(h, contenido); codigo != 0) {
+    CloseHandle(h);
+    return error_de_sistema(codigo);
   }
   FlushFileBuffers(h);
   CloseHandle(h);
@@ -125,25 +137,18 @@ Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view 
 }
 
 Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
-  auto error = [](DWORD codigo) { return fallo(std::system_category().message(static_cast<int>(codigo))); };
   HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD codigo = GetLastError();
     if (codigo == ERROR_FILE_EXISTS || codigo == ERROR_ALREADY_EXISTS) return false;
-    return error(codigo);
+    return error_de_sistema(codigo);
   }
-  for (std::size_t escrito = 0; escrito < contenido.size();) {
-    DWORD n = 0;
-    DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
-    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      DWORD codigo = GetLastError();
-      CloseHandle(h);
-      DeleteFileW(ruta.c_str());
-      return error(codigo);
-    }
-    escrito += n;
-  }
+  DWORD codigo = escribir_todo(h, contenido);
   CloseHandle(h);
+  if (codigo != 0) {
+    DeleteFileW(ruta.c_str());
+    return error_de_sistema(codigo);
+  }
   return true;
 }
 
