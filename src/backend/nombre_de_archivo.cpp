@@ -1,6 +1,4 @@
 // Safe file names for exports, and creating a file under a name nobody has.
-#include <algorithm>
-#include <array>
 #include <string>
 #include <system_error>
 
