@@ -72,6 +72,15 @@ std::wstring citar(const std::wstring& a) {
 Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
 Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
 
+Resultado<fs::path> carpeta_descargas() {
+  PWSTR ruta = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &ruta)))
+    return fallo("No se encontró la carpeta Descargas.");
+  fs::path carpeta(ruta);
+  CoTaskMemFree(ruta);
+  return carpeta;
+}
+
 fs::path ruta_ejecutable() {
   wchar_t ruta[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
@@ -94,25 +103,53 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
-// The roaming profile's own access list already keeps other users out.
-Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
-  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return error();
+namespace {
+
+std::unexpected<std::string> error_de_sistema(DWORD codigo) {
+  return fallo(std::system_category().message(static_cast<int>(codigo)));
+}
+
+// Writes all of `contenido`; 0, or the error code of the failed write.
+DWORD escribir_todo(HANDLE h, std::string_view contenido) {
   for (std::size_t escrito = 0; escrito < contenido.size();) {
     DWORD n = 0;
     DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
-    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      auto f = error();
-      CloseHandle(h);
-      return f;
-    }
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) return GetLastError();
     escrito += n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error_de_sistema(GetLastError());
+  if (DWORD codigo = escribir_todo(h, contenido); codigo != 0) {
+    CloseHandle(h);
+    return error_de_sistema(codigo);
   }
   FlushFileBuffers(h);
   CloseHandle(h);
   return {};
+}
+
+Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD codigo = GetLastError();
+    if (codigo == ERROR_FILE_EXISTS || codigo == ERROR_ALREADY_EXISTS) return false;
+    return error_de_sistema(codigo);
+  }
+  DWORD codigo = escribir_todo(h, contenido);
+  CloseHandle(h);
+  if (codigo != 0) {
+    DeleteFileW(ruta.c_str());
+    return error_de_sistema(codigo);
+  }
+  return true;
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
