@@ -97,13 +97,12 @@ RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::
   req.body = cuerpo;
   if (!cuerpo.empty()) req.set_header("Content-Type", "application/json");
   if (!token.empty()) req.set_header("Authorization", "Bearer " + token);
-  httplib::Response res;
-  httplib::Error error = httplib::Error::Success;
-  if (!cliente.send(req, res, error)) {
-    ADD_FAILURE() << metodo << " " << ruta << ": no answer (" << httplib::to_string(error) << ")";
+  auto res = cliente.send(req);
+  if (!res) {
+    ADD_FAILURE() << metodo << " " << ruta << ": no answer";
     return {};
   }
-  return {res.status, res.body};
+  return {res->status, res->body};
 }
 
 json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valor(); }

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The bridge and phone-list commands through the real dispatcher, the real
-# adb client and morvasta-telefono's demo phone, each command a process of
-# its own, in a home of their own.
+# The bridge, phone-list, agent-query and assistant commands through the
+# real dispatcher, the real adb client and morvasta-telefono's demo phone,
+# each command a process of its own, in a home of their own.
 # Usage: telefonos.sh build/morvasta-invocar build/morvasta-telefono
 set -u
 invocar=$1
@@ -60,6 +60,40 @@ curl -sS -f "$control/transcripcion" | jq -e 'any(.servicio == "host:kill")' >/d
   falla "reintentar_adb did not stop the server"
 grep -q "  adb.reintento pedido por el operador$" "$XDG_DATA_HOME/work.brenik.morvasta/logs/morvasta-cable.log" ||
   falla "reintentar_adb was not written to the cable log"
+
+# The assistant's findings: a fresh phone has no account, and says so.
+uno='{"serial":"R58N123ABC"}'
+correr estado_asistente "$uno"
+cumple 'keys_unsorted == ["visible","estado","autorizado","setupTerminado","modoArchivos","instalarViaUsb",
+  "depuracionSeguridad","cuentas"]' "estado_asistente keys"
+cumple '. == {"visible":true,"estado":"device","autorizado":true,"setupTerminado":true,"modoArchivos":true,
+  "instalarViaUsb":null,"depuracionSeguridad":null,"cuentas":0}' "estado_asistente"
+curl -sS -f -X PATCH "$control/telefonos/R58N123ABC" -d '{"cuentas": 2, "instalarViaUsb": "1"}' >/dev/null
+correr estado_asistente "$uno"
+cumple '.cuentas == 2 and .instalarViaUsb == true' "estado_asistente with accounts"
+correr revisar_antes_del_alta "$uno"
+cumple '. == {"oemDesbloqueado":false,"bateria":85}' "revisar_antes_del_alta"
+
+# The agent: absent, then installed and not yet registered.
+correr consultar_alta "$uno"
+cumple '. == {"estado":"sin-agente"}' "consultar_alta without agent"
+correr reintentar_exencion_de_ahorro "$uno"
+cumple '. == false' "reintentar_exencion_de_ahorro without agent"
+curl -sS -f -X PATCH "$control/telefonos/R58N123ABC" -d '{"versionAgente": 140}' >/dev/null
+correr consultar_alta "$uno"
+cumple '. == {"estado":"sin-registro"}' "consultar_alta"
+correr reintentar_exencion_de_ahorro "$uno"
+cumple '. == true' "reintentar_exencion_de_ahorro"
+respuesta=$("$invocar" consultar_alta '{"serial":"-H"}'); codigo=$?
+[ $codigo -eq 2 ] && [ "$respuesta" = '"Este teléfono informa un número de serie que no podemos usar."' ] ||
+  falla "consultar_alta with an option for a serial: exit $codigo [$respuesta]"
+bitacora="$XDG_DATA_HOME/work.brenik.morvasta/logs/morvasta-cable.log"
+for linea in "asistente.sonda serial=R58N123ABC setup=1 mtp=true adbinstall=? adbinput=? cuentas=0" \
+  "asistente.sonda serial=R58N123ABC setup=1 mtp=true adbinstall=1 adbinput=? cuentas=2" \
+  "alta.consulta serial=R58N123ABC resultado=sin-agente" "alta.consulta serial=R58N123ABC resultado=sin-registro" \
+  "ahorro_energia.reintento exento=true"; do
+  grep -qF "  $linea" "$bitacora" || falla "not in the cable log: $linea"
+done
 
 # A phone waiting for its permission.
 curl -sS -f -X PATCH "$control/telefonos/R58N123ABC" -d '{"estado": "unauthorized"}' >/dev/null

@@ -37,7 +37,10 @@ Resultado<OrdenDeInstalacion> guardar_instalador(std::string_view bytes,
   auto privada = plataforma::crear_carpeta_privada(*base);
   if (!privada) return fallo("the installer's folder could not be made: " + privada.error());
   auto archivo = *privada / (bytes.starts_with("MZ") ? "morvasta-instalador.exe" : "morvasta-instalador.msi");
-  if (auto r = plataforma::crear_archivo_nuevo(archivo, bytes); !r)
-    return fallo("the installer could not be written: " + r.error());
+  // The folder is new and ours alone, so the name is free unless someone
+  // else got in: then nothing is started.
+  auto creado = plataforma::crear_archivo_nuevo(archivo, bytes);
+  if (!creado) return fallo("the installer could not be written: " + creado.error());
+  if (!*creado) return fallo("the installer's name was taken in its new folder");
   return orden_de_instalacion(archivo, bytes);
 }

@@ -67,16 +67,9 @@ class ConClaves : public testing::Test {
 };
 
 // The journal entries written so far with this event name.
-inline std::vector<json> diario(const std::string& evento) {
-  std::vector<json> salida;
-  auto spool = ruta_pendiente();
-  if (!spool || !std::filesystem::exists(*spool)) return salida;
-  const std::string texto = apoyo::leer_archivo(*spool);
-  for (auto linea : dividir_en_lineas(texto))
-    if (auto e = leer_json(linea); e && (*e)["evento"] == evento) salida.push_back(*e);
-  return salida;
-}
+inline std::vector<json> diario(const std::string& evento) { return apoyo::entradas_de_diario(ruta_pendiente(), evento); }
 
+// How many journal entries were written so far.
 inline std::size_t entradas_del_diario() {
   auto spool = ruta_pendiente();
   if (!spool || !std::filesystem::exists(*spool)) return 0;

@@ -5,6 +5,7 @@
 // estado_asistente, revisar_antes_del_alta, reintentar_exencion_de_ahorro.
 // Command bodies block the thread that runs them (adb runs up to 300 s).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -315,6 +316,196 @@ void olvidar_telefono(const std::string& serial);
 // order. Fails with the bridge's EstadoAdb when the listing itself failed
 // or shows a port conflict (the cache is then left as it was). Blocks.
 std::expected<std::vector<Telefono>, EstadoAdb> sondear_telefonos(const ContextoAdb& c);
+
+// ---- Changing the phone: the agent and its device owner ---------------------
+// Blocking operations on one phone, shared by the enrolment and the
+// watcher's automatic update. None logs: the callers log and report. Every
+// wait and pause runs on c.esperas; every run's limit on c.reloj.
+
+// The agent's device-admin receiver, the component made device owner.
+inline constexpr std::string_view RECEPTOR_DUENO = "work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver";
+
+// Installs the package at `ruta` (`install -t -r -g`, 300 s). When the
+// phone's tool does not know -g, repeats once without it. A run that ended
+// with code 0 but without "Success" (old phones print their refusal that
+// way) fails as ErrorAdbCodigo carrying that output, so its description is
+// what the tool printed.
+std::expected<void, ErrorAdb> instalar_agente(const ContextoAdb& c, const std::string& serial,
+                                              const std::filesystem::path& ruta);
+// Whether an install that failed this way is repeated without -g.
+bool pide_instalar_sin_permisos(std::string_view descripcion);
+
+// Removes the agent (`uninstall`, 60 s); true when the phone said Success.
+// With the real client an absent phone makes this wait out its 60 s.
+bool desinstalar_agente(const ContextoAdb& c, const std::string& serial);
+
+// Makes the agent device owner (`dpm set-device-owner`, 120 s): its stdout
+// trimmed on Success, else the failure as instalar_agente gives it.
+std::expected<std::string, ErrorAdb> hacer_dueno(const ContextoAdb& c, const std::string& serial);
+
+// How a wait for a phone ended: back in state "device"; still not usable at
+// the limit but last seen "unauthorized" (it came back and asks for the
+// operator's permission); or not seen back at all.
+enum class RegresoDelTelefono { volvio, sin_permiso, no_volvio };
+
+// Looks the phone up (`devices`) every 0.8 s until it is listed as "device"
+// (then pauses 1.2 s so it settles) or `limite_s` whole seconds have passed;
+// the limit is checked only before each lookup.
+RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s);
+
+// Removes the agent; when that fails, waits up to 30 s for the phone and
+// tries once more. True when a removal succeeded (the phone is clean).
+bool deshacer_instalacion(const ContextoAdb& c, const std::string& serial);
+
+// A failed install's description says an installed copy blocks the new one.
+bool es_conflicto_de_version(std::string_view descripcion);
+
+// Why a run failed, for the callers that wait for a phone and retry. A
+// time-out (a hung agent or tool) and a phone that withdrew its permission
+// are told apart from a cut cable, though es_conexion_perdida counts all
+// three as a lost connection.
+enum class TipoDeFallo { otro, cable, tiempo, sin_permiso };
+TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
+
+// ---- Explanations for the operator ------------------------------------------
+// The description of a failed run, matched (ASCII lower-cased) against
+// ordered groups of phrases; the first phrase found picks its group.
+
+struct GrupoDeFallo {
+  std::vector<std::string_view> frases;  // lower case
+  std::string_view problema;             // first paragraph
+  std::string_view que_hacer;            // second paragraph
+};
+using TablaDeFallos = std::vector<GrupoDeFallo>;
+
+// The nine groups of each table, in order.
+const TablaDeFallos& TABLA_DE_INSTALACION();
+const TablaDeFallos& TABLA_DE_DUENO();
+
+// "{problema}\n\n{que_hacer}".
+std::string explicacion_de(const GrupoDeFallo& grupo);
+// The explanation of the first group with a phrase in `texto`; nothing
+// when none matches.
+std::optional<std::string> clasificar_fallo(std::string_view texto, const TablaDeFallos& tabla);
+// clasificar_fallo with each table, else that table's fallback text.
+std::string explicar_fallo_de_instalacion(std::string_view descripcion);
+std::string explicar_fallo_de_dueno(std::string_view descripcion);
+
+// ---- Talking to the agent -----------------------------------------------------
+// One broadcast to the agent's enrolment receiver; its result code (and for
+// a query its result data) is read from what the tool printed.
+
+inline constexpr std::string_view ACCION_ALTA = "work.brenik.morvasta.ALTA";
+inline constexpr std::string_view RECEPTOR_ALTA = "work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver";
+
+// `am broadcast` of ACCION_ALTA to RECEPTOR_ALTA, stopped packages included,
+// with the request's three extra arguments (60 s).
+ResultadoAdb enviar_broadcast_alta(const ContextoAdb& c, const std::string& serial,
+                                   const std::array<std::string, 3>& extras);
+
+// The code after "Broadcast completed: result=", else after the first
+// "result=": an optional "-" and digits, as a signed 32-bit number.
+std::optional<std::int32_t> leer_resultado_broadcast(std::string_view texto);
+// The reason code in `data="rechazado:CODE"` (1 to 64 of A-Z a-z 0-9 _).
+std::optional<std::string> leer_motivo_de_rechazo(std::string_view texto);
+
+// What the agent says of the phone: "registrado", "sin-registro" (with the
+// reason of a ticket it refused, when it gave one) or "sin-agente" (no
+// usable answer).
+struct ConsultaAlta {
+  std::string estado;
+  std::optional<std::string> motivo;
+  bool operator==(const ConsultaAlta&) const = default;
+};
+// {estado, motivo}; motivo left out when absent.
+registro registro_de(const ConsultaAlta& consulta);
+
+// Asks the agent (`--ez consulta true`); fails only when the run failed.
+std::expected<ConsultaAlta, ErrorAdb> consultar_alta_en_agente(const ContextoAdb& c, const std::string& serial);
+
+// The command's work: refuses an unusable serial without running anything,
+// asks, writes "alta.consulta …" to the cable log, and fails with a
+// sentence for the operator when the run failed.
+Resultado<ConsultaAlta> consultar_alta(const ContextoAdb& c, const std::string& serial);
+
+enum class ResultadoEntrega { entregado, ya_registrado, boleto_invalido, sin_respuesta };
+// "entregado", "ya-registrado", "boleto-invalido", "sin-respuesta".
+std::string_view texto_de_entrega(ResultadoEntrega resultado);
+
+// Hands the one-time ticket to the agent (`--es boleto T`): up to three
+// attempts, a 2 s pause after an unanswered or failed one (a hung agent
+// included). After a cut cable it tells the operator ("alta-progreso"
+// "esperando-cable"), waits up to 90 s for the phone and, once it is back,
+// says "entregando-boleto" again and retries at once; a phone that asks for
+// its permission again ends the delivery. Never fails; every attempt is
+// written to the cable log with the ticket shown as "[boleto]".
+ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::string& serial,
+                                 const std::string& boleto);
+
+// Emits "alta-progreso" {serial, etapa, texto, intento}.
+void emitir_alta_progreso(Entorno& e, const std::string& serial, std::string_view etapa, std::string_view texto,
+                          std::uint32_t intento);
+inline constexpr std::string_view TEXTO_CABLE_CORTADO =
+    "Se cortó la conexión con el teléfono. Volvé a conectar el cable: seguimos solos.";
+inline constexpr std::string_view TEXTO_ENTREGANDO_BOLETO = "Enlazando el teléfono con tu negocio.";
+
+// ---- The assistant's questions ------------------------------------------------
+
+// How far a phone's set-up has come. The switches and `cuentas` are
+// nothing when not read.
+struct EstadoAsistente {
+  bool visible = false;     // listed by the bridge
+  std::string estado;       // its bridge state; "" when not listed or not asked
+  bool autorizado = false;  // "device" and it answers a shell command
+  std::optional<bool> setup_terminado;
+  std::optional<bool> modo_archivos;
+  std::optional<bool> instalar_via_usb;
+  std::optional<bool> depuracion_seguridad;
+  std::optional<std::uint32_t> cuentas;
+  bool operator==(const EstadoAsistente&) const = default;
+};
+// The record: visible, estado, autorizado, setupTerminado, modoArchivos,
+// instalarViaUsb, depuracionSeguridad, cuentas; absent values are null.
+registro registro_de(const EstadoAsistente& estado);
+
+// The five answers of the assistant's one shell line, split at "@@" and
+// trimmed; nothing when fewer than five came back.
+using PiezasDelLote = std::array<std::string, 5>;
+std::optional<PiezasDelLote> piezas_del_lote(std::string_view salida);
+// The full answer the pieces give.
+EstadoAsistente estado_del_lote(const PiezasDelLote& piezas);
+// "asistente.sonda serial=… setup=… mtp=… adbinstall=… adbinput=… cuentas=…".
+std::string linea_de_sonda(const std::string& serial, const PiezasDelLote& piezas);
+
+// Asks the phone where its set-up stands. While ALTA_EN_CURSO is set it
+// answers nothing known at once, without running the tool. Writes the
+// findings to the cable log when they differ from the last ones written
+// for this serial. Never fails.
+EstadoAsistente estado_asistente(const ContextoAdb& c, const std::string& serial);
+
+// Ready to enrol? The factory-unlock switch and the battery level.
+struct RevisionPrevia {
+  bool oem_desbloqueado = false;
+  std::optional<std::uint8_t> bateria;
+  bool operator==(const RevisionPrevia&) const = default;
+};
+// {oemDesbloqueado, bateria}.
+registro registro_de(const RevisionPrevia& revision);
+// Nothing is run for a serial the tool could misread; never fails.
+RevisionPrevia revisar_antes_del_alta(const ContextoAdb& c, const std::string& serial);
+
+// `settings get global oem_unlock_allowed` is "1" (12 s); false on failure.
+bool oem_desbloqueado(const ContextoAdb& c, const std::string& serial);
+
+// Adds the agent to the battery-optimisation whitelist and reads the list
+// back (12 s each); true when the agent is on it as a user entry.
+bool eximir_de_ahorro(const ContextoAdb& c, const std::string& serial);
+// A whitelist listing names the agent on a "user,<package>,…" line.
+bool exento_en_la_lista(std::string_view listado);
+
+// The operator's retry of the exemption on a phone still listed as
+// "device"; written to the cable log. Fails with a sentence otherwise.
+Resultado<bool> reintentar_exencion_de_ahorro(const ContextoAdb& c, const std::string& serial);
 
 // ---- Host commands ----------------------------------------------------------
 

@@ -123,4 +123,34 @@ class ConTelefonos : public ::testing::Test {
   ContextoAdb c{RECURSOS_DE_PRUEBA, &quieto, &reloj};
 };
 
+// For the work that changes a phone: the shipped packages are known to the
+// simulated phones, no enrolment is running, and every wait and pause runs
+// on the simulator's own clock, so a phone that left comes back once the
+// program has waited long enough (in no real time).
+class ConAgente : public ConTelefonos {
+ protected:
+  void SetUp() override {
+    ConTelefonos::SetUp();
+    ASSERT_EQ(sim.cargar_paquetes(RECURSOS_DE_PRUEBA).value_or(0), 2);
+    ALTA_EN_CURSO = false;
+    pausas_previas = esperas.suenos().size();
+  }
+  void TearDown() override { ALTA_EN_CURSO = false; }
+
+  // The pauses taken since the test began, in milliseconds.
+  std::vector<std::int64_t> pausas() const {
+    auto todas = esperas.suenos();
+    return {todas.begin() + static_cast<std::ptrdiff_t>(pausas_previas), todas.end()};
+  }
+  void agregar(const std::function<void(simulador::Telefono&)>& cambio = {}, const std::string& serial = S) {
+    auto t = simulador::telefono_de_muestra(serial);
+    if (cambio) cambio(t);
+    sim.agregar(t);
+  }
+
+  apoyo::RelojFalso& esperas = mundo().reloj_del_simulador;
+  ContextoAdb ca{RECURSOS_DE_PRUEBA, &quieto, &esperas};
+  std::size_t pausas_previas = 0;
+};
+
 }  // namespace prueba

@@ -30,6 +30,12 @@ inline constexpr std::string_view ID_APLICACION = "work.brenik.morvasta";
 // $XDG_DATA_HOME/work.brenik.morvasta, else ~/.local/share/...), created.
 [[nodiscard]] Resultado<std::filesystem::path> carpeta_local();
 
+// The user's Downloads folder; not created here. Linux: $XDG_DOWNLOAD_DIR
+// when absolute, else XDG_DOWNLOAD_DIR of the user-dirs file
+// ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else
+// ~/Downloads. Fails with a text when no home is known.
+[[nodiscard]] Resultado<std::filesystem::path> carpeta_descargas();
+
 // The running executable's path; empty when it cannot be found.
 std::filesystem::path ruta_ejecutable();
 
@@ -59,11 +65,20 @@ void mostrar_error(std::string_view texto);
 // with the system's error text.
 [[nodiscard]] Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro);
 
-// Creates `ruta` as a new file that only the current user may read or
-// write (failing when anything, a link included, already has that name),
-// writes `contenido`, flushes it to disk and closes it. Fails with the
-// system's error text; a partly written file may stay.
-[[nodiscard]] Resultado<void> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido);
+// Creates the file `ruta` only when nothing has that name yet, in one step
+// (two writers never get the same file, an existing one is never
+// replaced), writes `contenido` and closes it. Answers false, touching
+// nothing, when the name is taken. Fails with the system's error text; a
+// file that could not be fully written is removed first.
+[[nodiscard]] Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido);
+
+// The longest file name, in UTF-8 bytes, that the system's folders take
+// (Linux NAME_MAX). Windows counts UTF-16 units instead: no byte limit.
+#ifdef _WIN32
+inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = static_cast<std::size_t>(-1);
+#else
+inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = 255;
+#endif
 
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The

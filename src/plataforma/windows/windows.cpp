@@ -73,6 +73,15 @@ std::wstring citar(const std::wstring& a) {
 Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
 Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
 
+Resultado<fs::path> carpeta_descargas() {
+  PWSTR ruta = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &ruta)))
+    return fallo("No se encontró la carpeta Descargas.");
+  fs::path carpeta(ruta);
+  CoTaskMemFree(ruta);
+  return carpeta;
+}
+
 fs::path ruta_ejecutable() {
   wchar_t ruta[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
@@ -115,23 +124,19 @@ Resultado<void> abrir_por_el_shell(const std::wstring& archivo, const wchar_t* p
   return {};
 }
 
-std::string ultimo_error() { return std::system_category().message(static_cast<int>(GetLastError())); }
+std::unexpected<std::string> error_de_sistema(DWORD codigo) {
+  return fallo(std::system_category().message(static_cast<int>(codigo)));
+}
 
-// Writes all of `contenido`, flushes it and closes `h` in every case.
-Resultado<void> escribir_y_cerrar(HANDLE h, std::string_view contenido) {
+// Writes all of `contenido`; 0, or the error code of the failed write.
+DWORD escribir_todo(HANDLE h, std::string_view contenido) {
   for (std::size_t escrito = 0; escrito < contenido.size();) {
     DWORD n = 0;
     DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
-    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      auto f = fallo(ultimo_error());
-      CloseHandle(h);
-      return f;
-    }
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) return GetLastError();
     escrito += n;
   }
-  FlushFileBuffers(h);
-  CloseHandle(h);
-  return {};
+  return 0;
 }
 
 }  // namespace
@@ -140,15 +145,30 @@ Resultado<void> escribir_y_cerrar(HANDLE h, std::string_view contenido) {
 Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
   HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fallo(ultimo_error());
-  return escribir_y_cerrar(h, contenido);
+  if (h == INVALID_HANDLE_VALUE) return error_de_sistema(GetLastError());
+  if (DWORD codigo = escribir_todo(h, contenido); codigo != 0) {
+    CloseHandle(h);
+    return error_de_sistema(codigo);
+  }
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  return {};
 }
 
-Resultado<void> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fallo(ultimo_error());
-  return escribir_y_cerrar(h, contenido);
+Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD codigo = GetLastError();
+    if (codigo == ERROR_FILE_EXISTS || codigo == ERROR_ALREADY_EXISTS) return false;
+    return error_de_sistema(codigo);
+  }
+  DWORD codigo = escribir_todo(h, contenido);
+  CloseHandle(h);
+  if (codigo != 0) {
+    DeleteFileW(ruta.c_str());
+    return error_de_sistema(codigo);
+  }
+  return true;
 }
 
 // The local profile's access list keeps other users out; the random name
@@ -167,7 +187,7 @@ Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
     }
     fs::path carpeta = dentro / nombre;
     if (CreateDirectoryW(carpeta.c_str(), nullptr)) return carpeta;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return fallo(ultimo_error());
+    if (DWORD codigo = GetLastError(); codigo != ERROR_ALREADY_EXISTS) return error_de_sistema(codigo);
   }
   return fallo("no se pudo crear una carpeta nueva en " + a_utf8(dentro.wstring()));
 }
@@ -175,7 +195,10 @@ Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
 Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
                                    const std::vector<std::string>& argumentos) {
   std::wstring archivo, parametros;
-  auto agregar = [&](const std::string& a) { parametros += (parametros.empty() ? L"" : L" ") + citar(a_utf16(a)); };
+  auto agregar = [&](const std::string& a) {
+    if (!parametros.empty()) parametros += L" ";
+    parametros += citar(a_utf16(a));
+  };
   if (!lanzador.empty()) {
     archivo = a_utf16(lanzador);
     agregar(programa);
