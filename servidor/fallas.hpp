@@ -2,7 +2,8 @@
 // either replaces the answer (estado, cuerpo, bytes, utf8Invalido,
 // redirigir) or leaves the real route to answer; in both cases it can then
 // delay the headers, send the body slowly or without announcing its length,
-// cut it after some bytes, or close the connection without any answer. Not thread-safe: kept under the lock.
+// cut it after some bytes, or close the connection without any answer.
+// Not thread-safe: kept under the lock.
 #pragma once
 #include <cstddef>
 #include <cstdint>

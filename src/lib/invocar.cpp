@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -49,8 +50,8 @@ void imprimir(const std::string& respuesta, const std::vector<std::string>& even
 }
 
 // Runs one command and prints what it gave; true when it answered a value.
-bool invocar(const char* nombre, const char* texto) {
-  EntornoQueGraba entorno;
+// `entorno` outlives the call: a task may still hold it after answering.
+bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
   auto argumentos = leer_json(texto);
   if (!argumentos) {
     imprimir(volcar(json("argumentos ilegibles: no es un texto JSON")), {});
@@ -80,10 +81,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}'] [NOMBRE '{...}']...\n");
     return 2;
   }
-  // The program's one managed state, as the window registers it.
-  static Pendiente pendiente;
+  // The program's one managed state, as the window registers it; main
+  // never returns, so it lives as long as the process.
+  Pendiente pendiente;
   registrar_pendiente(pendiente);
+  std::deque<EntornoQueGraba> entornos;  // one per command, kept until the end
   for (int i = 1; i < argc; i += 2)
-    if (!invocar(argv[i], i + 1 < argc ? argv[i + 1] : "{}")) terminar(2);
+    if (!invocar(entornos.emplace_back(), argv[i], i + 1 < argc ? argv[i + 1] : "{}")) terminar(2);
   terminar(0);
 }
