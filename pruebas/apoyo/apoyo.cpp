@@ -76,6 +76,21 @@ std::vector<std::int64_t> RelojFalso::suenos() const {
   return suenos_;
 }
 
+std::vector<json> entradas_de_diario(const std::optional<fs::path>& spool, std::string_view evento) {
+  std::vector<json> salida;
+  if (!spool) return salida;
+  std::ifstream archivo(*spool, std::ios::binary);
+  for (std::string linea; std::getline(archivo, linea);)
+    if (auto e = leer_json(linea); e && e->is_object() && (*e)["evento"] == evento) salida.push_back(*e);
+  return salida;
+}
+
+std::string repetir(std::string_view texto, int veces) {
+  std::string salida;
+  for (int i = 0; i < veces; ++i) salida += texto;
+  return salida;
+}
+
 void escribir_archivo(const fs::path& ruta, std::string_view contenido) {
   std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
   f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));

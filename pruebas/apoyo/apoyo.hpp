@@ -89,6 +89,13 @@ std::string leer_archivo(const std::filesystem::path& ruta);
 // it; for launchers that do not wait for their child.
 std::string esperar_archivo(const std::filesystem::path& ruta);
 
+// The journal entries (JSON lines) in `spool` whose "evento" is `evento`,
+// in file order; none when there is no spool.
+std::vector<json> entradas_de_diario(const std::optional<std::filesystem::path>& spool, std::string_view evento);
+
+// `texto` written `veces` times in a row.
+std::string repetir(std::string_view texto, int veces);
+
 // Runs a shell command line and returns its standard output (tests only).
 std::string salida_de(const std::string& linea);
 

@@ -11,3 +11,4 @@ void rutas_de_auth(Rutas& api);        // sign-in, session, password, open sessi
 void rutas_de_cuenta(Rutas& api);      // registration, e-mail check, password reset
 void rutas_de_negocio(Rutas& api);     // the business record, brand, policy, logo
 void rutas_de_escritorio(Rutas& api);  // journal upload, update check, required version
+void rutas_de_reportes(Rutas& api);    // report exports

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -183,6 +184,20 @@ struct PeticionHttp {
   std::chrono::milliseconds limite{LIMITE_PEDIDO};
   std::size_t tope = TOPE_API;  // largest answer body kept
   bool descartar_cuerpo = false;  // read the answer body and drop it
+
+  // Streaming: the body of a 2xx answer is handed to the receptor piece by
+  // piece, with the length the answer announced (nullopt when it gave none
+  // or not a number), instead of being kept (`tope` does not apply); a
+  // false return ends the transfer as a local failure. Other answers are
+  // kept as usual.
+  using Receptor = std::function<bool(std::string_view trozo, std::optional<std::uint64_t> anunciado)>;
+  Receptor receptor;
+  // For long transfers, where `limite` is generous: a limit on connecting,
+  // and an end when fewer than `velocidad_minima` bytes per second arrive
+  // during `lapso_lento`. Zero leaves each off.
+  std::chrono::milliseconds limite_conexion{0};
+  std::uint32_t velocidad_minima = 0;
+  std::chrono::seconds lapso_lento{0};
 };
 [[nodiscard]] ResultadoPedido enviar_http(const PeticionHttp& peticion);
 
@@ -312,7 +327,25 @@ struct ArgsExportar {
   std::string nombre;
 };
 Resultado<ArgsExportar> leer_exportar_a_descargas(const Argumentos& a);
+// GETs the route with the saved session's token (120 s, 60 MiB, held in
+// memory) and saves the body into the Downloads folder; answers the file's
+// path. A 401, or no saved session, also ends the session as the proxy does.
 Resultado<registro> cuerpo_exportar_a_descargas(Entorno& e, const ArgsExportar& args);
+
+// The suggested name made safe to save: its last "/" or "\" part, without
+// control characters or "*:<>?|, trimmed, without trailing dots and
+// blanks; "archivo-" before a Windows device name (CON, COM1, "CON.tar.gz"
+// alike); a stem of at most 120 characters (and, where names are limited
+// by bytes, short enough for any numbered copy); an extension of at most
+// 10 bytes after its dot. "" when nothing is left.
+std::string limpiar_nombre_de_archivo(std::string_view nombre);
+
+// Creates `nombre` in `carpeta` (made with its parents), else "stem (2).ext"
+// up to "(200)", never replacing a file, and writes `bytes` into it; the
+// new file's path. Fails with a text for the journal; a file that could
+// not be fully written is removed.
+[[nodiscard]] Resultado<std::filesystem::path> crear_archivo_unico(const std::filesystem::path& carpeta,
+                                                                   std::string_view nombre, std::string_view bytes);
 
 struct ArgsAbrirEnlace {
   std::string url;

@@ -40,13 +40,7 @@ class Proxy : public testing::Test {
   }
   // The journal entries written so far, with this event name.
   std::vector<json> diario(const std::string& evento) const {
-    std::vector<json> salida;
-    auto spool = ruta_pendiente();
-    if (!spool || !fs::exists(*spool)) return salida;
-    const std::string texto = apoyo::leer_archivo(*spool);
-    for (auto linea : dividir_en_lineas(texto))
-      if (auto e = leer_json(linea); e && (*e)["evento"] == evento) salida.push_back(*e);
-    return salida;
+    return apoyo::entradas_de_diario(ruta_pendiente(), evento);
   }
   std::size_t eventos_vencida() const {
     std::size_t n = 0;

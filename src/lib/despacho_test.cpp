@@ -9,6 +9,8 @@
 
 #include "apoyo.hpp"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // Calls one command and waits for its answer.
@@ -80,6 +82,10 @@ class ReglasDeArgumentos : public testing::TestWithParam<CasoArgumentos> {};
 // argument error, which names the command and the key.
 TEST_P(ReglasDeArgumentos, ComoDiceLaTabla) {
   apoyo::HogarTemporal hogar;  // bodies already built use the user's folders
+  // Bodies that reach the back end find nobody listening on loopback.
+  fs::create_directories(hogar.ruta() / "config" / "work.brenik.morvasta");
+  apoyo::escribir_archivo(hogar.ruta() / "config" / "work.brenik.morvasta" / "configuracion.json",
+                          R"({"urlBackend":"http://127.0.0.1:9"})");
   const auto& c = GetParam();
   auto r = invocar(c.comando, c.args);
   if (c.clave_rechazada) {

@@ -30,6 +30,12 @@ inline constexpr std::string_view ID_APLICACION = "work.brenik.morvasta";
 // $XDG_DATA_HOME/work.brenik.morvasta, else ~/.local/share/...), created.
 [[nodiscard]] Resultado<std::filesystem::path> carpeta_local();
 
+// The user's Downloads folder; not created here. Linux: $XDG_DOWNLOAD_DIR
+// when absolute, else XDG_DOWNLOAD_DIR of the user-dirs file
+// ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else
+// ~/Downloads. Fails with a text when no home is known.
+[[nodiscard]] Resultado<std::filesystem::path> carpeta_descargas();
+
 // The running executable's path; empty when it cannot be found.
 std::filesystem::path ruta_ejecutable();
 
@@ -54,12 +60,43 @@ void mostrar_error(std::string_view texto);
 [[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
                                                        std::string_view contenido);
 
+// A new folder inside `dentro` (created with its parents), with a fresh
+// name no other call gets, that only the current user may enter. Fails
+// with the system's error text.
+[[nodiscard]] Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro);
+
+// Creates the file `ruta` only when nothing has that name yet, in one step
+// (two writers never get the same file, an existing one is never
+// replaced), writes `contenido` and closes it. Answers false, touching
+// nothing, when the name is taken. Fails with the system's error text; a
+// file that could not be fully written is removed first.
+[[nodiscard]] Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::string_view contenido);
+
+// The longest file name, in UTF-8 bytes, that the system's folders take
+// (Linux NAME_MAX). Windows counts UTF-16 units instead: no byte limit.
+#ifdef _WIN32
+inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = static_cast<std::size_t>(-1);
+#else
+inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = 255;
+#endif
+
 // Starts `programa` (a full path, or a name looked up on PATH) with these
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,
 // and is reaped when it ends. Does not wait for it.
 [[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
                                               const std::vector<std::string>& argumentos);
+
+// Starts an installer so that it outlives this process and never needs
+// it again, without a shell. With `lanzador` (a full path) not empty, that
+// program is started with `programa` and `argumentos` as its arguments;
+// otherwise the system's own way: on Windows "msiexec" means the system
+// folder's msiexec.exe, anything else is the installer file itself, started
+// through the shell's open operation so that it may ask for elevation.
+// Linux has no way of its own and fails without a launcher. Fails with a
+// text for the journal.
+[[nodiscard]] Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                                 const std::vector<std::string>& argumentos);
 
 // The file name of a program called `base` on this system ("adb" here,
 // "adb.exe" on Windows).

@@ -39,6 +39,85 @@ TEST(Carpetas, VariableRelativaSeIgnoraYSinHogarFalla) {
   EXPECT_FALSE(plataforma::carpeta_local());
 }
 
+// ---- Downloads folder ------------------------------------------------------------
+
+struct CasoDescargas {
+  const char* nombre;
+  std::optional<std::string> variable;  // XDG_DOWNLOAD_DIR; "@" stands for the home
+  std::optional<std::string> user_dirs;  // the file's text; nullopt: no file
+  std::string esperada;                  // under the home; "": the home itself
+};
+
+class CarpetaDescargas : public testing::TestWithParam<CasoDescargas> {};
+
+TEST_P(CarpetaDescargas, SigueLaConvencionDeCarpetasDelUsuario) {
+  const auto& caso = GetParam();
+  apoyo::HogarTemporal hogar;
+  std::optional<std::string> variable = caso.variable;
+  if (variable && variable->starts_with('@')) *variable = hogar.ruta().string() + variable->substr(1);
+  apoyo::VariableDeEntorno descargas("XDG_DOWNLOAD_DIR", variable);
+  if (caso.user_dirs) {
+    fs::create_directories(hogar.ruta() / "config");
+    apoyo::escribir_archivo(hogar.ruta() / "config" / "user-dirs.dirs", *caso.user_dirs);
+  }
+  auto carpeta = plataforma::carpeta_descargas();
+  ASSERT_TRUE(carpeta) << carpeta.error();
+  EXPECT_EQ(*carpeta, caso.esperada.empty() ? hogar.ruta() : hogar.ruta() / caso.esperada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CarpetaDescargas,
+    testing::Values(
+        CasoDescargas{"variable", "@/Bajadas", "XDG_DOWNLOAD_DIR=\"$HOME/Otra\"\n", "Bajadas"},
+        CasoDescargas{"archivo_del_usuario", std::nullopt,
+                      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
+                      "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n",
+                      "Descargas"},
+        CasoDescargas{"variable_relativa_no_cuenta", "Bajadas", "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n",
+                      "Descargas"},
+        CasoDescargas{"la_ultima_vale", std::nullopt,
+                      "XDG_DOWNLOAD_DIR=\"$HOME/Uno\"\n  XDG_DOWNLOAD_DIR = \"$HOME/Dos\"\n", "Dos"},
+        CasoDescargas{"comentada_o_relativa_no_vale", std::nullopt,
+                      "#XDG_DOWNLOAD_DIR=\"$HOME/Uno\"\nXDG_DOWNLOAD_DIR=\"Dos\"\nXDG_DOWNLOAD_DIR=\"$HOMEX/Tres\"\n",
+                      "Downloads"},
+        CasoDescargas{"sin_archivo", std::nullopt, std::nullopt, "Downloads"},
+        CasoDescargas{"el_hogar_mismo", std::nullopt, "XDG_DOWNLOAD_DIR=\"$HOME\"\n", ""}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// An absolute path in the file, its quotes and dollar escaped as the shell
+// reads them inside double quotes.
+TEST(CarpetaDescargasAbsoluta, SeLeeComoLaLeeriaElShell) {
+  apoyo::HogarTemporal hogar;
+  apoyo::VariableDeEntorno descargas("XDG_DOWNLOAD_DIR", std::nullopt);
+  fs::create_directories(hogar.ruta() / "config");
+  apoyo::escribir_archivo(hogar.ruta() / "config" / "user-dirs.dirs",
+                          "XDG_DOWNLOAD_DIR=\"" + hogar.ruta().string() + "/Mis \\\"bajadas\\\" \\$1\"\n");
+  auto carpeta = plataforma::carpeta_descargas();
+  ASSERT_TRUE(carpeta) << carpeta.error();
+  EXPECT_EQ(*carpeta, hogar.ruta() / "Mis \"bajadas\" $1");
+}
+
+TEST(CarpetaDescargasAbsoluta, SinHogarNiVariableFalla) {
+  apoyo::HogarTemporal hogar;
+  apoyo::VariableDeEntorno descargas("XDG_DOWNLOAD_DIR", std::nullopt);
+  apoyo::VariableDeEntorno sin_home("HOME", std::nullopt);
+  EXPECT_FALSE(plataforma::carpeta_descargas());
+}
+
+// ---- New files -----------------------------------------------------------------------
+
+TEST(ArchivoNuevo, NuncaReemplazaUnoQueExiste) {
+  apoyo::CarpetaTemporal tmp;
+  const fs::path ruta = tmp.ruta() / "a.csv";
+  auto creado = plataforma::crear_archivo_nuevo(ruta, "uno");
+  ASSERT_TRUE(creado && *creado);
+  auto otra_vez = plataforma::crear_archivo_nuevo(ruta, "dos");
+  ASSERT_TRUE(otra_vez);
+  EXPECT_FALSE(*otra_vez);
+  EXPECT_EQ(apoyo::leer_archivo(ruta), "uno");
+  EXPECT_FALSE(plataforma::crear_archivo_nuevo(tmp.ruta() / "no-existe" / "a.csv", "x"));
+}
+
 TEST(Recursos, JuntoAlEjecutableNuncaLaCarpetaActual) {
   fs::path exe = plataforma::ruta_ejecutable();
   ASSERT_FALSE(exe.empty());

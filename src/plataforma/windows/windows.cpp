@@ -8,6 +8,7 @@
 #include <WebView2.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <system_error>
 
@@ -72,6 +73,15 @@ std::wstring citar(const std::wstring& a) {
 Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
 Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
 
+Resultado<fs::path> carpeta_descargas() {
+  PWSTR ruta = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &ruta)))
+    return fallo("No se encontró la carpeta Descargas.");
+  fs::path carpeta(ruta);
+  CoTaskMemFree(ruta);
+  return carpeta;
+}
+
 fs::path ruta_ejecutable() {
   wchar_t ruta[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
@@ -94,25 +104,116 @@ void mostrar_error(std::string_view texto) {
   MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
 }
 
-// The roaming profile's own access list already keeps other users out.
-Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
-  auto error = [] { return fallo(std::system_category().message(static_cast<int>(GetLastError()))); };
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return error();
+namespace {
+
+// The shell's open operation on `archivo`, with `parametros` when given.
+// Some handlers are COM objects, so the shell wants COM on this thread,
+// single-threaded; an already initialised thread keeps its mode.
+Resultado<void> abrir_por_el_shell(const std::wstring& archivo, const wchar_t* parametros) {
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{sizeof(info)};
+  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
+  info.lpVerb = L"open";
+  info.lpFile = archivo.c_str();
+  info.lpParameters = parametros;
+  info.nShow = SW_SHOWNORMAL;
+  BOOL abierto = ShellExecuteExW(&info);
+  DWORD error = abierto ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
+  return {};
+}
+
+std::unexpected<std::string> error_de_sistema(DWORD codigo) {
+  return fallo(std::system_category().message(static_cast<int>(codigo)));
+}
+
+// Writes all of `contenido`; 0, or the error code of the failed write.
+DWORD escribir_todo(HANDLE h, std::string_view contenido) {
   for (std::size_t escrito = 0; escrito < contenido.size();) {
     DWORD n = 0;
     DWORD pedir = static_cast<DWORD>(std::min<std::size_t>(contenido.size() - escrito, 1 << 20));
-    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) {
-      auto f = error();
-      CloseHandle(h);
-      return f;
-    }
+    if (!WriteFile(h, contenido.data() + escrito, pedir, &n, nullptr) || n == 0) return GetLastError();
     escrito += n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The roaming profile's own access list already keeps other users out.
+Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return error_de_sistema(GetLastError());
+  if (DWORD codigo = escribir_todo(h, contenido); codigo != 0) {
+    CloseHandle(h);
+    return error_de_sistema(codigo);
   }
   FlushFileBuffers(h);
   CloseHandle(h);
   return {};
+}
+
+Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view contenido) {
+  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD codigo = GetLastError();
+    if (codigo == ERROR_FILE_EXISTS || codigo == ERROR_ALREADY_EXISTS) return false;
+    return error_de_sistema(codigo);
+  }
+  DWORD codigo = escribir_todo(h, contenido);
+  CloseHandle(h);
+  if (codigo != 0) {
+    DeleteFileW(ruta.c_str());
+    return error_de_sistema(codigo);
+  }
+  return true;
+}
+
+// The local profile's access list keeps other users out; the random name
+// keeps this folder apart from any earlier one.
+Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
+  std::error_code ec;
+  fs::create_directories(dentro, ec);
+  if (ec) return fallo(ec.message());
+  for (int intento = 0; intento < 8; ++intento) {
+    std::array<std::byte, 8> azar{};
+    if (auto r = bytes_aleatorios(azar); !r) return fallo(r.error());
+    std::wstring nombre;
+    for (std::byte b : azar) {
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) >> 4];
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) & 15];
+    }
+    fs::path carpeta = dentro / nombre;
+    if (CreateDirectoryW(carpeta.c_str(), nullptr)) return carpeta;
+    if (DWORD codigo = GetLastError(); codigo != ERROR_ALREADY_EXISTS) return error_de_sistema(codigo);
+  }
+  return fallo("no se pudo crear una carpeta nueva en " + a_utf8(dentro.wstring()));
+}
+
+Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                   const std::vector<std::string>& argumentos) {
+  std::wstring archivo, parametros;
+  auto agregar = [&](const std::string& a) {
+    if (!parametros.empty()) parametros += L" ";
+    parametros += citar(a_utf16(a));
+  };
+  if (!lanzador.empty()) {
+    archivo = a_utf16(lanzador);
+    agregar(programa);
+  } else if (programa == "msiexec") {
+    // By its full path: a bare name would be looked up in the current folder first.
+    std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+    if (sistema.empty()) return fallo("No se encontró la carpeta del sistema.");
+    archivo = sistema + L"\\msiexec.exe";
+  } else {
+    archivo = a_utf16(programa);
+  }
+  for (const auto& a : argumentos) agregar(a);
+  // The shell's open operation, not CreateProcess: a setup executable that
+  // asks for administrator rights needs the elevation prompt.
+  return abrir_por_el_shell(archivo, parametros.c_str());
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
@@ -139,20 +240,7 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
   // The shell's open operation with the address as the file: no command
   // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
-  // Some protocol handlers are COM objects, so the shell wants COM on this
-  // thread, single-threaded; an already initialised thread keeps its mode.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::wstring archivo = a_utf16(direccion);
-  SHELLEXECUTEINFOW info{sizeof(info)};
-  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
-  info.lpVerb = L"open";
-  info.lpFile = archivo.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  BOOL abierto = ShellExecuteExW(&info);
-  DWORD error = abierto ? 0 : GetLastError();
-  if (SUCCEEDED(com)) CoUninitialize();
-  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
-  return {};
+  return abrir_por_el_shell(a_utf16(direccion), nullptr);
 }
 
 std::optional<std::string> descripcion_del_sistema() {
