@@ -491,8 +491,8 @@ Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const s
 // the watcher tests the flag while holding it.
 std::mutex& TRABAJO_DEL_VIGILANTE();
 
-// What the watcher compares between probes: the phone's facts but its
-// problem text, seconds and battery, joined by "|".
+// What the watcher compares between probes: the phone's facts, leaving out
+// its problem text, seconds and battery; joined by "|".
 std::string firma_de(const Telefono& telefono);
 
 // The device watcher: keeps the interface's list of phones current
