@@ -6,28 +6,7 @@
 set -u
 invocar=$1
 telefono=$2
-tmp=$(mktemp -d)
-simulador=""
-trap '[ -z "$simulador" ] || kill "$simulador" 2>/dev/null; rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
-# The shell service string would carry TERM; no serial or port of the machine.
-unset TERM ANDROID_SERIAL ANDROID_ADB_SERVER_PORT
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
-
-# The simulator listens before any client runs, so no real server is forked.
-: >"$tmp/puertos"
-"$telefono" --mientras-viva $$ >"$tmp/puertos" &
-simulador=$!
-n=0
-until [ "$(wc -l <"$tmp/puertos")" -ge 2 ]; do
-  n=$((n + 1))
-  [ $n -le 200 ] && kill -0 "$simulador" 2>/dev/null || { echo "FAIL: morvasta-telefono did not start"; exit 1; }
-  sleep 0.05
-done
-MORVASTA_PUERTO_ADB=$(sed -n 1p "$tmp/puertos")
-export MORVASTA_PUERTO_ADB
-control="http://127.0.0.1:$(sed -n 2p "$tmp/puertos")"
+. "$(dirname "$0")/telefono_simulado.sh"
 
 # Answer (first line only; events would follow) and exit code of one command.
 correr() {
@@ -58,7 +37,7 @@ correr reintentar_adb '{}'
 [ "$respuesta" = "\"$version\"" ] || falla "reintentar_adb: [$respuesta]"
 curl -sS -f "$control/transcripcion" | jq -e 'any(.servicio == "host:kill")' >/dev/null ||
   falla "reintentar_adb did not stop the server"
-grep -q "  adb.reintento pedido por el operador$" "$XDG_DATA_HOME/work.brenik.morvasta/logs/morvasta-cable.log" ||
+grep -q "  adb.reintento pedido por el operador$" "$bitacora" ||
   falla "reintentar_adb was not written to the cable log"
 
 # The assistant's findings: a fresh phone has no account, and says so.
@@ -87,7 +66,6 @@ cumple '. == true' "reintentar_exencion_de_ahorro"
 respuesta=$("$invocar" consultar_alta '{"serial":"-H"}'); codigo=$?
 [ $codigo -eq 2 ] && [ "$respuesta" = '"Este teléfono informa un número de serie que no podemos usar."' ] ||
   falla "consultar_alta with an option for a serial: exit $codigo [$respuesta]"
-bitacora="$XDG_DATA_HOME/work.brenik.morvasta/logs/morvasta-cable.log"
 for linea in "asistente.sonda serial=R58N123ABC setup=1 mtp=true adbinstall=? adbinput=? cuentas=0" \
   "asistente.sonda serial=R58N123ABC setup=1 mtp=true adbinstall=1 adbinput=? cuentas=2" \
   "alta.consulta serial=R58N123ABC resultado=sin-agente" "alta.consulta serial=R58N123ABC resultado=sin-registro" \

@@ -87,6 +87,33 @@ export class Sesion {
   }
 }
 
+// Starts the simulated phones (build/morvasta-telefono, demo phone) on free
+// ports; they end with this process. Answers the adb port, a way to change
+// a phone through the control channel, and a way to stop them.
+export async function abrirTelefonos(programa) {
+  const proceso = spawn(programa, ["--mientras-viva", String(process.pid)], { stdio: ["ignore", "pipe", "inherit"] });
+  const puertos = await new Promise((resolve, reject) => {
+    let texto = "";
+    proceso.stdout.on("data", (trozo) => {
+      texto += trozo;
+      const lineas = texto.split("\n");
+      if (lineas.length > 2) resolve(lineas.slice(0, 2).map(Number));
+    });
+    proceso.on("exit", (codigo) => reject(new Error(`morvasta-telefono ended (${codigo})`)));
+  });
+  const control = `http://127.0.0.1:${puertos[1]}`;
+  return {
+    puertoAdb: puertos[0],
+    async cambiar(serial, cambios) {
+      const r = await fetch(`${control}/telefonos/${serial}`, { method: "PATCH", body: JSON.stringify(cambios) });
+      if (!r.ok) throw new Error(`PATCH ${serial}: ${r.status}`);
+    },
+    cerrar() {
+      proceso.kill();
+    },
+  };
+}
+
 // Starts WebKitWebDriver and the program under it; `entorno` goes to both.
 export async function abrirPrograma(programa, entorno = {}) {
   if (!process.env.DISPLAY) throw new Error("window tests need a display (Xvfb)");

@@ -449,6 +449,102 @@ inline constexpr std::string_view TEXTO_CABLE_CORTADO =
     "Se cortó la conexión con el teléfono. Volvé a conectar el cable: seguimos solos.";
 inline constexpr std::string_view TEXTO_ENTREGANDO_BOLETO = "Enlazando el teléfono con tu negocio.";
 
+// ---- Enrolment ------------------------------------------------------------------
+
+// What a successful enrolment answers.
+struct ResultadoAlta {
+  std::string serial;
+  bool device_owner = true;  // a run that cannot make the agent device owner fails instead
+  std::string detalle;       // what the device-owner command printed; "" when it was not run
+  std::vector<std::string> advertencias;
+  bool exento_de_ahorro = false;
+  bool boleto_entregado = false;
+  ResultadoEntrega entrega_boleto = ResultadoEntrega::sin_respuesta;
+  bool operator==(const ResultadoAlta&) const = default;
+};
+// {serial, deviceOwner, detalle, advertencias, exentoDeAhorro,
+// boletoEntregado, entregaBoleto}.
+registro registro_de(const ResultadoAlta& resultado);
+
+// The one-time ticket as the back end makes it: 43 URL-safe base64
+// characters (32 bytes unpadded), optionally followed by one "=".
+bool boleto_valido(std::string_view boleto);
+
+// Enrols one phone end to end: checks the phone and the ticket, removes a
+// stray agent, installs the agent (or keeps a resumed one), makes it device
+// owner, verifies, hands over the ticket and asks for the battery
+// exemption, telling the operator each stage ("alta-progreso") and writing
+// every decision to the cable log. Blocks for minutes.
+// One at a time: it sets ALTA_EN_CURSO, and refuses at once with a
+// sentence while another enrolment runs or the program's own update
+// installs. Before it touches the phone it waits for the watcher's current
+// work to end. On every path the flag is cleared and the phone's cache
+// entry dropped. Fails with one Spanish text for the operator.
+Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const std::string& serial,
+                                       bool permitir_varios, const std::string& boleto);
+
+// ---- The device watcher ---------------------------------------------------------
+
+// Held by the watcher while it works on the phones (a probe, the agent
+// updates), never while it sleeps. An enrolment takes it once after
+// setting ALTA_EN_CURSO, so no watcher work is left on a phone it enrols;
+// the watcher tests the flag while holding it.
+std::mutex& TRABAJO_DEL_VIGILANTE();
+
+// What the watcher compares between probes: the phone's facts, leaving out
+// its problem text, seconds and battery; joined by "|".
+std::string firma_de(const Telefono& telefono);
+
+// The device watcher: keeps the interface's list of phones current
+// ("telefonos-cambiaron"), reports the bridge breaking and coming back
+// ("adb-fallo", "adb-ok"), revives a broken server and brings the agent on
+// enrolled phones up to the shipped version ("agente-actualizacion"),
+// writing every change to the cable log. Its state lives from one cycle to
+// the next; one thread runs it, never stopping. Each wait and pause runs on
+// c.esperas, so tests step it cycle by cycle on a fake clock.
+class Vigilante {
+ public:
+  Vigilante(const ContextoAdb& c, Entorno& e) : c_(c), e_(e) {}
+  // Starts the bridge server and says how that went.
+  void arrancar();
+  // One turn: nothing but a 0.5 s pause while an enrolment runs; else a
+  // probe, its report and the agent updates, then the wait its pace asks
+  // for (2, 8 or 30 s in 0.5 s steps, cut short by an enrolment or by the
+  // window coming back).
+  void ciclo();
+
+ private:
+  struct Firma {
+    std::string serial, texto;
+    bool operator==(const Firma&) const = default;
+  };
+  bool revisar();  // true when the bus counts as empty for the pace
+  void al_fallar(const EstadoAdb& fallo);
+  void al_recuperar();
+  bool actualizar_agentes(const std::vector<Telefono>& telefonos);
+  bool actualizar_agente(const Telefono& telefono);
+  void informar(const std::vector<Telefono>& telefonos);
+  std::uint64_t ritmo(bool vacio);
+  void esperar(std::uint64_t segundos);
+
+  ContextoAdb c_;
+  Entorno& e_;
+  std::optional<EstadoAdb> ultimo_fallo_;
+  std::uint32_t seguidos_ = 0;
+  std::optional<std::int64_t> ultima_reanimacion_;
+  std::vector<Firma> firmas_;
+  std::map<std::string, std::uint64_t> intentos_;  // serial → version last tried
+  std::optional<std::int64_t> inactivo_desde_;
+  // The next good list is reported even when it looks the same: after the
+  // start, a failure or a recovery the interface's list may be stale.
+  bool informar_siempre_ = true;
+};
+
+// The watcher's thread body: arrancar, then ciclo for ever.
+[[noreturn]] void vigilar_telefonos(const ContextoAdb& c, Entorno& e);
+// Starts the watcher's thread with the program's own context; never joined.
+void iniciar_vigilante(Entorno& e);
+
 // ---- The assistant's questions ------------------------------------------------
 
 // How far a phone's set-up has come. The switches and `cuentas` are

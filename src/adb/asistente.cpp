@@ -102,10 +102,11 @@ EstadoAsistente estado_del_lote(const PiezasDelLote& p) {
 }
 
 std::string linea_de_sonda(const std::string& serial, const PiezasDelLote& p) {
-  auto o_signo = [](const std::string& pieza) { return pieza.empty() ? std::string("?") : pieza; };
-  return "asistente.sonda serial=" + serial + " setup=" + p[0] +
+  // The pieces are the phone's words: one field each, whatever they hold.
+  auto o_signo = [](const std::string& pieza) { return pieza.empty() ? std::string("?") : valor_de_bitacora(pieza); };
+  return "asistente.sonda serial=" + serial + " setup=" + valor_de_bitacora(p[0]) +
          " mtp=" + (p[1].find("mtp") != std::string::npos ? "true" : "false") + " adbinstall=" + o_signo(p[2]) +
-         " adbinput=" + o_signo(p[3]) + " cuentas=" + p[4];
+         " adbinput=" + o_signo(p[3]) + " cuentas=" + valor_de_bitacora(p[4]);
 }
 
 EstadoAsistente estado_asistente(const ContextoAdb& c, const std::string& serial) {

@@ -91,7 +91,8 @@ Resultado<ConsultaAlta> consultar_alta(const ContextoAdb& c, const std::string& 
     return *consulta;
   }
   const std::string descripcion = describir_error_adb(consulta.error());
-  registrar_en_bitacora(NivelDiario::warn, "alta.consulta serial=" + serial + " error=" + descripcion);
+  registrar_en_bitacora(NivelDiario::warn,
+                        "alta.consulta serial=" + serial + " error=" + valor_de_bitacora(descripcion));
   if (es_conexion_perdida(descripcion))
     return fallo("El teléfono ya no está conectado. Volvé a enchufar el cable y probá de nuevo.");
   return fallo("No pudimos preguntarle al teléfono. Desconectá y volvé a conectar el cable, y probá de nuevo.");

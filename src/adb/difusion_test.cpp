@@ -6,6 +6,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using prueba::BOLETO;
 using prueba::ConAgente;
 using prueba::S;
 using simulador::Conducta;
@@ -13,7 +14,6 @@ using simulador::Simulador;
 using simulador::Telefono;
 using simulador::TipoFalla;
 
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
 const std::string DIFUSION = "shell,v2,raw:am broadcast";
 const std::string INTENTO =
     "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 "
@@ -30,12 +30,7 @@ class ConElAgente : public ConAgente {
     for (const auto& s : servicios_de(S)) n += s.starts_with(DIFUSION);
     return n;
   }
-  // Every line of the cable log, without its time stamp.
-  std::vector<std::string> lineas() const {
-    std::vector<std::string> r;
-    for (std::string_view l : dividir_en_lineas(bitacora())) r.emplace_back(l.substr(l.find("  ") + 2));
-    return r;
-  }
+  std::vector<std::string> lineas() const { return lineas_de_bitacora(); }
 };
 
 // ---- The query ----------------------------------------------------------------------
@@ -90,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         Consulta{"CodigoNegativo", con_agente([](auto& a) { a.codigo_fijo = -1; }), ConsultaAlta{"sin-agente"},
                  "alta.consulta serial=R58N123ABC resultado=sin-agente"},
         Consulta{"TelefonoAusente", telefono([](Telefono& t) { t.estado = "ausente"; }), fallo(DESCONECTADO),
-                 "alta.consulta serial=R58N123ABC error=error: device 'R58N123ABC' not found"},
+                 "alta.consulta serial=R58N123ABC error=\"error: device 'R58N123ABC' not found\""},
         Consulta{"ElTelefonoFalla",
                  [](Simulador& s) {
                    telefono(instalado)(s);
                    s.programar_falla({"", "am broadcast", TipoFalla::salida, "", "Error: Activity manager busy\n", 1, 1});
                  },
-                 fallo(SIN_RESPUESTA), "alta.consulta serial=R58N123ABC error=Error: Activity manager busy"}),
+                 fallo(SIN_RESPUESTA), "alta.consulta serial=R58N123ABC error=\"Error: Activity manager busy\""}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(ConElAgente, UnSerialQueEmpiezaConGuionNoSeUsa) {
@@ -166,7 +161,7 @@ TEST_P(EntregarBoleto, IntentosPausasYEsperas) {
 std::string linea(int n, std::string_view resto) { return "alta.boleto intento=" + std::to_string(n) + " " + std::string(resto); }
 std::vector<std::string> tres(std::string_view resto) { return {linea(1, resto), linea(2, resto), linea(3, resto)}; }
 const std::vector<std::int64_t> TRES_PAUSAS = {2000, 2000, 2000};
-const std::string NO_ESTA = "error=error: device 'R58N123ABC' not found";
+const std::string NO_ESTA = "error=\"error: device 'R58N123ABC' not found\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, EntregarBoleto,
@@ -198,13 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Error: bad extra 'boleto' = '" + BOLETO + "' (" + BOLETO + ")\n", 1, 0});
                 },
                 ResultadoEntrega::sin_respuesta, 3, TRES_PAUSAS, {},
-                tres("error=Error: bad extra 'boleto' = '[boleto]' ([boleto])")},
+                tres("error=\"Error: bad extra 'boleto' = '[boleto]' ([boleto])\"")},
         // The permission prompt is the operator's, not a cable to wait for.
         Entrega{"SinPermiso", telefono([](Telefono& t) { instalado(t), t.estado = "unauthorized"; }),
                 ResultadoEntrega::sin_respuesta, 0, {}, {},
-                {linea(1, "error=error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try "
+                {linea(1, "error=\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try "
                           "'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog on your "
-                          "device.")}},
+                          "device.\"")}},
         Entrega{"CableCortadoSinVuelta",
                 [](Simulador& s) {
                   telefono(instalado)(s);
@@ -248,7 +243,7 @@ TEST_F(EntregarBoleto, UnAgenteColgado) {
   prueba::RelojQueSalta salta([&] { return sim.colgadas() > 0; });
   ContextoAdb c{RECURSOS_DE_PRUEBA, &salta, &esperas};
   EXPECT_EQ(entregar(c), ResultadoEntrega::sin_respuesta);
-  EXPECT_EQ(lineas(), tres("error=adb no respondio en 60 segundos"));
+  EXPECT_EQ(lineas(), tres("error=\"adb no respondio en 60 segundos\""));
   EXPECT_TRUE(entorno.eventos().empty());
   EXPECT_EQ(pausas(), TRES_PAUSAS);
 }

@@ -76,7 +76,8 @@ ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::st
       c.esperas->dormir(PAUSA_SIN_RESPUESTA);
       continue;
     }
-    registrar_en_bitacora(NivelDiario::warn, intento + " error=" + enmascarar(describir_error_adb(r.error()), boleto));
+    registrar_en_bitacora(NivelDiario::warn,
+                          intento + " error=" + valor_de_bitacora(enmascarar(describir_error_adb(r.error()), boleto)));
     Siguiente siguiente = tras_un_fallo(c, e, serial, r.error(), n);
     if (siguiente == Siguiente::terminar) return ResultadoEntrega::sin_respuesta;
     if (siguiente == Siguiente::pausa_y_otro) c.esperas->dormir(PAUSA_SIN_RESPUESTA);

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
              "setup=1 mtp=true adbinstall=1 adbinput=1 cuentas=-1"},
         Lote{"Basura", "sh: settings: not found\n@@\n\n@@\ntrue\n@@\nyes\n@@\ngrep: not found\n",
              hallado(false, false, std::nullopt, std::nullopt, std::nullopt),
-             "setup=sh: settings: not found mtp=false adbinstall=true adbinput=yes cuentas=grep: not found"},
+             // The phone's words stay one field each in the journal.
+             "setup=\"sh: settings: not found\" mtp=false adbinstall=true adbinput=yes cuentas=\"grep: not found\""},
         Lote{"FinesDeLineaDeWindows", "1\r\n@@\r\nmtp,adb\r\n@@\r\n1\r\n@@\r\n1\r\n@@\r\n3\r\n",
              hallado(true, true, true, true, 3), "setup=1 mtp=true adbinstall=1 adbinput=1 cuentas=3"},
         Lote{"PiezasDeMas", "1@@mtp@@1@@1@@3@@4@@", hallado(true, true, true, true, 3),

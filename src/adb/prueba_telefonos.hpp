@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <string>
 #include <thread>
@@ -17,6 +18,49 @@
 namespace prueba {
 
 inline const std::string S = "R58N123ABC";
+inline const std::string OTRO = "RF8T40ZZK1";
+// A one-time ticket as the back end makes them.
+inline const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
+
+// A phone enrolled earlier: our agent, at `version`, is its device owner.
+inline void nuestro(simulador::Telefono& t, std::uint64_t version = 140) {
+  t.version_agente = version;
+  t.dueno = simulador::PAQUETE_AGENTE;
+}
+
+// Records the events from any thread, lets a test act on one as it is
+// sent (a cable pulled when a stage begins) and wait for one.
+class Eventos : public Entorno {
+ public:
+  void emitir(std::string_view evento, const registro& datos) override {
+    if (gancho) gancho(evento, datos);
+    std::lock_guard lock(m_);
+    todos_.push_back({std::string(evento), datos});
+    cambio_.notify_all();
+  }
+  std::vector<apoyo::EventoEmitido> todos() const {
+    std::lock_guard lock(m_);
+    return todos_;
+  }
+  // The events since the last call.
+  std::vector<apoyo::EventoEmitido> nuevos() {
+    std::lock_guard lock(m_);
+    std::vector<apoyo::EventoEmitido> r(todos_.begin() + static_cast<std::ptrdiff_t>(vistos_), todos_.end());
+    vistos_ = todos_.size();
+    return r;
+  }
+  bool esperar(const std::function<bool(const apoyo::EventoEmitido&)>& cual) {
+    std::unique_lock lock(m_);
+    return cambio_.wait_for(lock, std::chrono::seconds(20), [&] { return std::ranges::any_of(todos_, cual); });
+  }
+  std::function<void(std::string_view evento, const registro& datos)> gancho;
+
+ private:
+  mutable std::mutex m_;
+  std::condition_variable cambio_;
+  std::vector<apoyo::EventoEmitido> todos_;
+  std::size_t vistos_ = 0;
+};
 
 // Time that stands still while the runner's pauses are slept for real, so
 // runs end by themselves and never reach their limit.
@@ -110,6 +154,13 @@ class ConTelefonos : public ::testing::Test {
     auto archivo = archivo_de_bitacora();
     if (!archivo || !std::filesystem::exists(*archivo)) return "";
     return apoyo::leer_archivo(*archivo);
+  }
+  // Every line of the cable log, without its time stamp.
+  std::vector<std::string> lineas_de_bitacora() const {
+    const std::string todo = bitacora();
+    std::vector<std::string> r;
+    for (std::string_view l : dividir_en_lineas(todo)) r.emplace_back(l.substr(l.find("  ") + 2));
+    return r;
   }
   std::string diario() const {
     auto spool = ruta_pendiente();

@@ -52,7 +52,7 @@ struct CausaDelFallo {
 };
 
 void anotar_arranque_fallido(const EstadoAdb& e) {
-  registrar_en_bitacora(NivelDiario::error, "adb.arranque causa=" + e.causa + " detalle=" + e.detalle);
+  registrar_en_bitacora(NivelDiario::error, "adb.arranque causa=" + e.causa + " detalle=" + valor_de_bitacora(e.detalle));
 }
 
 std::string primera_linea(std::string_view texto) {

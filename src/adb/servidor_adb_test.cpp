@@ -41,7 +41,7 @@ TEST_F(ConTelefonos, OtroServidorEnElPuerto) {
   EXPECT_EQ(e.causa, "puerto-tomado");
   EXPECT_EQ(e.titulo, "Otro programa está usando el cable");
   EXPECT_TRUE(contiene(e.detalle, "doesn't match this client")) << e.detalle;
-  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=puerto-tomado detalle=adb server version (40)")) << bitacora();
+  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=puerto-tomado detalle=\"adb server version (40)")) << bitacora();
   EXPECT_TRUE(contiene(diario(), R"("evento":"adb.arranque","nivel":"error")")) << diario();
   auto r = preparar_adb_con_texto(c);
   ASSERT_FALSE(r);
@@ -58,7 +58,7 @@ TEST_F(ConTelefonos, SinLaHerramienta) {
   EstadoAdb e = levantar_adb(sin_adb);
   EXPECT_EQ(e.causa, "sin-programa");
   EXPECT_TRUE(e.detalle.starts_with("no se pudo ejecutar adb: adb: ")) << e.detalle;
-  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=sin-programa detalle=no se pudo ejecutar adb: adb: "))
+  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=sin-programa detalle=\"no se pudo ejecutar adb: adb: "))
       << bitacora();
   EXPECT_TRUE(contiene(diario(), R"("evento":"adb.arranque","nivel":"error")")) << diario();
   EXPECT_EQ(preparar_adb_con_texto(sin_adb), std::unexpected(MENSAJE_SIN_PROGRAMA));
@@ -88,7 +88,7 @@ TEST_F(ConTelefonos, UnServidorMudoSeCortaAlLimite) {
   EXPECT_EQ(e.causa, "colgado");
   EXPECT_EQ(e.detalle, "adb no respondio en 60 segundos");
   EXPECT_EQ(e.texto, "La herramienta que habla con los teléfonos se quedó trabada y hubo que cortarla.");
-  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=colgado detalle=adb no respondio en 60 segundos\n"));
+  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=colgado detalle=\"adb no respondio en 60 segundos\"\n"));
   EXPECT_TRUE(sim.esperar_colgadas(0));  // the killed client let go of its connection
 }
 

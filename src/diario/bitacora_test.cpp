@@ -78,6 +78,37 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Espejo, testing::Values(
     CasoEspejo{"comillas_sin_clave", "e \"a b\"", "e", R"({"texto":"\"a b\""})"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
+// A value from a phone or the tool comes back from the journal as one
+// field, whatever it holds, and the fields after it stay as written.
+struct CasoValor {
+  const char* nombre;
+  std::string valor;
+  std::string escrito;
+  std::string leido;
+};
+
+class ValorDeBitacora : public testing::TestWithParam<CasoValor> {};
+
+TEST_P(ValorDeBitacora, UnSoloCampo) {
+  const auto& caso = GetParam();
+  EXPECT_EQ(valor_de_bitacora(caso.valor), caso.escrito);
+  auto e = entrada_de_bitacora("e serial=R58 marca=" + valor_de_bitacora(caso.valor) + " ok=true");
+  EXPECT_EQ(e.datos, (json{{"serial", "R58"}, {"marca", caso.leido}, {"ok", "true"}})) << volcar(e.datos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, ValorDeBitacora, testing::Values(
+    CasoValor{"palabra", "Samsung", "Samsung", "Samsung"},
+    CasoValor{"vacio", "", "", ""},
+    CasoValor{"igual_dentro", "a=b", "a=b", "a=b"},
+    CasoValor{"comilla_dentro", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")"},
+    CasoValor{"dos_palabras", "samsung Galaxy A52", "\"samsung Galaxy A52\"", "samsung Galaxy A52"},
+    CasoValor{"campo_de_mas", "x serial=FALSO ok=false", "\"x serial=FALSO ok=false\"", "x serial=FALSO ok=false"},
+    CasoValor{"cierra_antes", "x\" serial=FALSO", "\"x' serial=FALSO\"", "x' serial=FALSO"},
+    CasoValor{"empieza_con_comilla", "\"abc", "\"'abc\"", "'abc"},
+    CasoValor{"lineas", "uno.\n\ndos", "\"uno.\n\ndos\"", "uno.\n\ndos"},
+    CasoValor{"espacio_unicode", "a\u00A0b", "\"a\u00A0b\"", "a\u00A0b"}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
 struct CasoSaneado {
   std::string dado;
   std::string limpio;

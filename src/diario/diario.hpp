@@ -181,6 +181,12 @@ struct EntradaDeBitacora {
   json datos;
 };
 EntradaDeBitacora entrada_de_bitacora(std::string_view texto);
+// A value for a key=value word of a cable-log text that the journal reads
+// back as exactly one value: unchanged when it is one word not starting
+// with a double quote; otherwise in double quotes, with each double quote
+// inside turned into "'". Text from a phone or the tool cannot add or
+// overwrite fields this way.
+std::string valor_de_bitacora(std::string_view valor);
 void reenviar_al_diario(NivelDiario nivel, std::string_view texto);
 
 // The last `lineas` lines of the file joined by "\n"; "" when there is no

@@ -72,6 +72,16 @@ EntradaDeBitacora entrada_de_bitacora(std::string_view t) {
   return entrada;
 }
 
+std::string valor_de_bitacora(std::string_view valor) {
+  bool una_palabra = fin_de_palabra(valor, 0) == valor.size();
+  if (una_palabra && !valor.starts_with('"')) return std::string(valor);
+  // With no quote left inside, the closing one is the first the reader finds.
+  std::string entre_comillas = "\"";
+  for (char c : valor) entre_comillas.push_back(c == '"' ? '\'' : c);
+  entre_comillas.push_back('"');
+  return entre_comillas;
+}
+
 void reenviar_al_diario(NivelDiario nivel, std::string_view texto) {
   EntradaDeBitacora entrada = entrada_de_bitacora(texto);
   registrar_en_diario(nivel, entrada.evento, entrada.datos);

@@ -1,3 +1,4 @@
+#include "adb.hpp"
 #include "ajustes_compilacion.hpp"
 #include "diario.hpp"
 #include "lib.hpp"
@@ -8,14 +9,14 @@ void correr(const std::function<void()>& paso) {
 }
 }  // namespace
 
-PasosDeArranque pasos_del_programa(Entorno&) {
-  // The device watcher adds its step when it is built.
+PasosDeArranque pasos_del_programa(Entorno& entorno) {
   PasosDeArranque pasos;
   pasos.preparar_aviso_de_envio = [] { crear_aviso_de_envio(); };
   pasos.calcular_info_programa = [] { INFO_PROGRAMA(); };
   pasos.anotar_arranque = [] { registrar_en_diario(NivelDiario::info, "app.arranque", nullptr); };
   pasos.instalar_gancho_de_fallo = [] { instalar_registro_de_panico(ajustes::CREDENCIAL_DIARIO); };
   pasos.iniciar_envio_del_diario = [] { iniciar_envio_del_diario(ajustes::CREDENCIAL_DIARIO); };
+  pasos.iniciar_vigilante = [&entorno] { iniciar_vigilante(entorno); };
   return pasos;
 }
 

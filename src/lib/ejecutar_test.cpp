@@ -158,8 +158,16 @@ TEST(Arranque, PasosDelDiario) {
   apoyo::EntornoDePrueba entorno;
   auto instalacion = hogar.ruta() / "config" / "work.brenik.morvasta" / "instalacion.txt";
   auto spool = hogar.ruta() / "datos" / "work.brenik.morvasta" / "logs" / "diario-pendiente.ndjson";
+  // The watcher would run the real adb client: its own tests start it
+  // against the simulated phones.
+  auto sin_vigilante = [&entorno] {
+    PasosDeArranque pasos = pasos_del_programa(entorno);
+    EXPECT_TRUE(pasos.iniciar_vigilante);
+    pasos.iniciar_vigilante = nullptr;
+    return pasos;
+  };
   DIARIO_ACTIVO = true;
-  arranque_app("", pasos_del_programa(entorno));
+  arranque_app("", sin_vigilante());
   EXPECT_FALSE(DIARIO_ACTIVO);
   EXPECT_EQ(aviso_de_envio(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(instalacion));
@@ -167,7 +175,7 @@ TEST(Arranque, PasosDelDiario) {
 
   // The upload thread and the hook are theirs to test; here they must only be there.
   DIARIO_ACTIVO = true;
-  PasosDeArranque pasos = pasos_del_programa(entorno);
+  PasosDeArranque pasos = sin_vigilante();
   EXPECT_TRUE(pasos.instalar_gancho_de_fallo);
   EXPECT_TRUE(pasos.iniciar_envio_del_diario);
   pasos.instalar_gancho_de_fallo = nullptr;

@@ -1,0 +1,165 @@
+// The enrolment's changes to the phone: install, device owner, the check
+// that the lock holds, the ticket and the battery exemption.
+#include <array>
+
+#include "alta.hpp"
+#include "diario.hpp"
+
+namespace alta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t INTENTOS_DE_INSTALACION = 3;
+constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
+constexpr auto PAUSA_PARA_RECONOCER = 3s;
+
+// What a phone says when it does not know the freshly installed agent yet.
+constexpr std::array<std::string_view, 3> AGENTE_SIN_RECONOCER = {"unknown admin", "bad admin",
+                                                                  "component not found"};
+
+bool falta_reconocer(std::string_view descripcion) {
+  const std::string texto = minusculas_ascii(descripcion);
+  return std::ranges::any_of(AGENTE_SIN_RECONOCER,
+                             [&](std::string_view frase) { return texto.find(frase) != std::string::npos; });
+}
+
+// The next step after install attempt `k` failed: another attempt
+// (nothing), the verification (the installed agent stays), or a failure.
+std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida, const ErrorAdb& error,
+                                                                std::uint32_t k) {
+  const std::string descripcion = describir_error_adb(error);
+  registrar_en_bitacora(NivelDiario::warn, "alta.instalacion intento=" + std::to_string(k) +
+                                               " error=" + valor_de_bitacora(descripcion));
+  const bool quedan = k < INTENTOS_DE_INSTALACION;
+  switch (tipo_de_fallo(error)) {
+    case TipoDeFallo::cable:
+      if (!quedan) break;
+      corrida.avisar(ESPERANDO_CABLE, k);
+      if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
+        return fallo(std::string(FALLO_CABLE));
+      corrida.avisos.emplace_back(AVISO_CABLE);
+      return std::nullopt;
+    case TipoDeFallo::tiempo:
+      // The tool hung, the cable did not necessarily go: once more, with no
+      // talk of a cut.
+      if (quedan) return std::nullopt;
+      break;
+    case TipoDeFallo::sin_permiso:
+      // Waiting changes nothing until the operator allows the computer again.
+      return fallo(explicar_fallo_de_instalacion(descripcion));
+    case TipoDeFallo::otro:
+      break;
+  }
+  const bool conflicto = es_conflicto_de_version(descripcion);
+  if (conflicto && corrida.retomar) {
+    registrar_en_bitacora(NivelDiario::info, "alta.retomar se_conserva_el_agente_instalado");
+    return TrasInstalar::verificar;
+  }
+  if (conflicto && quedan) {
+    corrida.avisar(QUITANDO_VERSION, k);
+    if (!desinstalar_agente(corrida.c, corrida.serial)) return fallo(explicar_fallo_de_instalacion(descripcion));
+    corrida.avisos.emplace_back(AVISO_VERSION_QUITADA);
+    return std::nullopt;
+  }
+  return fallo(explicar_fallo_de_instalacion(descripcion));
+}
+
+// After attempt 1 at device owner failed with `error`: true to try again.
+// A cut cable is waited for; a cut or a hang may have come after the phone
+// took the command, so what the phone says now decides (`ya_es_dueno`).
+bool reintentar_dueno(Corrida& corrida, const ErrorAdb& error, const std::string& descripcion, bool& ya_es_dueno) {
+  if (falta_reconocer(descripcion)) {
+    corrida.c.esperas->dormir(PAUSA_PARA_RECONOCER);
+    return true;
+  }
+  const TipoDeFallo tipo = tipo_de_fallo(error);
+  if (tipo == TipoDeFallo::cable) {
+    corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
+    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
+    corrida.avisar(HACIENDO_DUENO, 2);
+  } else if (tipo != TipoDeFallo::tiempo) {
+    return false;
+  }
+  ya_es_dueno = estado_del_agente(corrida.c, corrida.serial).clase == EstadoAgente::Nuestro;
+  return !ya_es_dueno;
+}
+
+}  // namespace
+
+Resultado<TrasInstalar> instalar(Corrida& corrida) {
+  const auto& instalada = corrida.telefono.version_agente;
+  // A resumed phone keeps an agent at least as new as ours.
+  if (corrida.retomar && instalada && *instalada >= corrida.agente.version_code) return TrasInstalar::verificar;
+  for (std::uint32_t k = 1;; ++k) {
+    corrida.avisar(k == 1 ? INSTALANDO : REINSTALANDO, k);
+    auto hecho = instalar_agente(corrida.c, corrida.serial, corrida.agente.paquete);
+    // A resumed agent already is device owner.
+    if (hecho) return corrida.retomar ? TrasInstalar::verificar : TrasInstalar::hacer_dueno;
+    if (auto siguiente = tras_instalacion_fallida(corrida, hecho.error(), k)) return *siguiente;
+  }
+}
+
+Paso poner_dueno(Corrida& corrida) {
+  corrida.avisar(HACIENDO_DUENO);
+  std::string descripcion;
+  for (std::uint32_t n = 1; n <= 2; ++n) {
+    auto hecho = hacer_dueno(corrida.c, corrida.serial);
+    if (hecho) {
+      corrida.detalle = *hecho;
+      return {};
+    }
+    descripcion = describir_error_adb(hecho.error());
+    registrar_en_bitacora(NivelDiario::warn, "alta.dueno intento=" + std::to_string(n) +
+                                                 " error=" + valor_de_bitacora(descripcion));
+    bool ya_es_dueno = false;
+    if (n == 2 || !reintentar_dueno(corrida, hecho.error(), descripcion, ya_es_dueno)) {
+      if (!ya_es_dueno) break;
+      // The lock is in place: undoing it now would leave it half-removed.
+      registrar_en_bitacora(NivelDiario::info, "alta.dueno ya_era_dueno");
+      return {};
+    }
+  }
+  corrida.avisar(DESHACIENDO);
+  const bool limpio = deshacer_instalacion(corrida.c, corrida.serial);
+  registrar_en_bitacora(NivelDiario::info, "alta.deshacer limpio=" + si_no(limpio));
+  return fallo(explicar_fallo_de_dueno(descripcion) + (limpio ? "" : std::string(FALLO_QUEDO_INSTALADA)));
+}
+
+Paso verificar(Corrida& corrida) {
+  corrida.avisar(VERIFICANDO);
+  EstadoAgente estado = estado_del_agente(corrida.c, corrida.serial);
+  if (estado.clase == EstadoAgente::Nuestro) return {};
+  if (estado.clase == EstadoAgente::Desconocido) {
+    corrida.avisos.emplace_back(AVISO_SIN_VERIFICAR);
+    return {};
+  }
+  registrar_en_bitacora(NivelDiario::warn, "alta.verificacion inesperada estado=" + valor_de_bitacora(texto_de(estado)));
+  // A resumed agent was device owner before this run: never undone.
+  if (corrida.retomar) return fallo(std::string(FALLO_SIN_DUENO_AL_RETOMAR));
+  return fallo(fallo_sin_candado(deshacer_instalacion(corrida.c, corrida.serial)));
+}
+
+ResultadoAlta terminar(Corrida& corrida) {
+  corrida.avisar(ENTREGANDO_BOLETO);
+  const ResultadoEntrega entrega = entregar_boleto(corrida.c, corrida.e, corrida.serial, corrida.boleto);
+  if (entrega == ResultadoEntrega::ya_registrado) corrida.avisos.emplace_back(AVISO_YA_REGISTRADO);
+  if (entrega == ResultadoEntrega::boleto_invalido || entrega == ResultadoEntrega::sin_respuesta)
+    corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
+
+  corrida.avisar(AHORRO_DE_ENERGIA);
+  const bool exento = eximir_de_ahorro(corrida.c, corrida.serial);
+  registrar_en_bitacora(NivelDiario::info, "alta.ahorro_energia exento=" + si_no(exento));
+  if (!exento) corrida.avisos.emplace_back(AVISO_SIN_EXENCION);
+
+  ResultadoAlta resultado{corrida.serial, true, corrida.detalle, corrida.avisos, exento,
+                          entrega == ResultadoEntrega::entregado, entrega};
+  std::string avisos;
+  for (const std::string& aviso : corrida.avisos) avisos += (avisos.empty() ? "" : " / ") + aviso;
+  registrar_en_bitacora(NivelDiario::info, "alta.ok serial=" + corrida.serial + " boleto=" +
+                                               std::string(texto_de_entrega(entrega)) +
+                                               " avisos=" + valor_de_bitacora(avisos));
+  return resultado;
+}
+
+}  // namespace alta
