@@ -124,8 +124,9 @@ export async function servirPropio(web) {
 }
 
 // The stand-in back end, serving the same web folder; it prints its port first.
-export async function servirConServidor(web) {
-  const proceso = spawn(SERVIDOR, ["--puerto", "0", "--base", ":memory:", "--prueba", "--web", web], {
+// `opciones` are more of its command-line options.
+export async function servirConServidor(web, opciones = []) {
+  const proceso = spawn(SERVIDOR, ["--puerto", "0", "--base", ":memory:", "--prueba", "--web", web, ...opciones], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const primera = await new Promise((listo, fallo) => {
@@ -134,9 +135,21 @@ export async function servirConServidor(web) {
     proceso.once("exit", (codigo) => fallo(new Error(`morvasta-servidor terminó con ${codigo}`)));
   });
   const puerto = Number(/\d+/.exec(primera)?.[0]);
+  const origen = `http://127.0.0.1:${puerto}`;
   return {
-    origen: `http://127.0.0.1:${puerto}`,
+    origen,
     propio: false,
+    // Its control routes (test mode), JSON in and out; null for an empty answer.
+    async control(ruta, metodo = "GET", cuerpo) {
+      const respuesta = await fetch(`${origen}/__prueba/${ruta}`, {
+        method: metodo,
+        headers: cuerpo === undefined ? {} : { "Content-Type": "application/json" },
+        body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo),
+      });
+      if (!respuesta.ok) throw new Error(`/__prueba/${ruta}: ${respuesta.status} ${await respuesta.text()}`);
+      const texto = await respuesta.text();
+      return texto === "" ? null : JSON.parse(texto);
+    },
     cerrar: async () => {
       proceso.kill();
       await new Promise((listo) => (proceso.exitCode !== null ? listo() : proceso.once("exit", listo)));
