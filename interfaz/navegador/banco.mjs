@@ -8,6 +8,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { createInterface } from "node:readline";
+import { after, before, beforeEach } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { build } from "vite";
@@ -198,4 +199,30 @@ export async function abrirChromium() {
     },
     cerrar: () => navegador.close(),
   };
+}
+
+// The hooks of a suite against the stand-in: the web folder, the server and
+// Chromium for the whole suite, and the server back to its seed before each
+// test (registrations and wrong passwords are limited per address and account).
+export function bancoConServidor() {
+  const banco = {};
+  before(async () => {
+    banco.web = await prepararWeb();
+    banco.servidor = await servirConServidor(banco.web.web);
+    banco.chromium = await abrirChromium();
+  });
+  after(async () => {
+    await banco.chromium?.cerrar();
+    await banco.servidor?.cerrar();
+    banco.web?.borrar();
+  });
+  beforeEach(() => banco.servidor.control("reiniciar", "POST"));
+  return banco;
+}
+
+// Types into the sign-in screen and sends it with Enter.
+export async function escribirEntrada(pagina, correo, clave) {
+  await pagina.getByLabel("Correo").fill(correo);
+  await pagina.getByLabel("Contraseña").fill(clave);
+  await pagina.keyboard.press("Enter");
 }

@@ -4,8 +4,8 @@
 // token lives in the host's configuration file and never reaches the page.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
-import { abrirChromium, faltaDist, faltaServidor, prepararWeb, servirConServidor } from "./banco.mjs";
+import { afterEach, describe, it } from "node:test";
+import { bancoConServidor, escribirEntrada, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -21,23 +21,13 @@ describe(
   "el camino del escritorio contra el servidor de prueba",
   { skip: faltaDist() ?? faltaServidor() ?? faltaInvocar() ?? false },
   () => {
-    let web, servidor, chromium, host;
-    before(async () => {
-      web = await prepararWeb();
-      servidor = await servirConServidor(web.web);
-      chromium = await abrirChromium();
-    });
-    after(async () => {
-      await chromium?.cerrar();
-      await servidor?.cerrar();
-      web?.borrar();
-    });
-    beforeEach(() => servidor.control("reiniciar", "POST"));
+    const banco = bancoConServidor();
+    let host;
     afterEach(() => host?.borrar());
 
     async function abrir(origen, { reloj = false } = {}) {
       host = hostConInvocar(origen);
-      const { pagina, problemas } = await chromium.nuevaPagina();
+      const { pagina, problemas } = await banco.chromium.nuevaPagina();
       const puente = await instalarPuenteFalso(pagina, { guion: host.guion });
       host.conEmisor(puente.emitir);
       if (reloj) await pagina.clock.install();
@@ -46,14 +36,10 @@ describe(
       return { pagina, problemas, puente };
     }
 
-    async function entrar(pagina, correo) {
-      await pagina.getByLabel("Correo").fill(correo);
-      await pagina.getByLabel("Contraseña").fill(CLAVE);
-      await pagina.keyboard.press("Enter");
-    }
+    const entrar = (pagina, correo) => escribirEntrada(pagina, correo, CLAVE);
 
     it("entrar eligiendo negocio, cambiar de negocio y salir, con la ficha solo en el host", async () => {
-      const { pagina, problemas, puente } = await abrir(servidor.origen);
+      const { pagina, problemas, puente } = await abrir(banco.servidor.origen);
       await entrar(pagina, "Ambos@Demo.example");
       await pagina.getByRole("button", { name: "Tecno Crédito Santa Ana Administrador" }).click();
       await pagina.getByText("Conectado con el servidor").waitFor();
@@ -66,7 +52,7 @@ describe(
       assert.ok(primera);
 
       // The device list went through the proxy with the saved token, as the program.
-      const pedidos = await servidor.control("pedidos");
+      const pedidos = await banco.servidor.control("pedidos");
       const equipos = pedidos.filter((p) => p.objetivo === "/api/devices");
       assert.ok(equipos.length >= 1);
       for (const p of equipos) {
@@ -80,15 +66,15 @@ describe(
       await pagina.waitForFunction(() => document.title === "Celulares La Esperanza · Morvasta");
       const segunda = host.configuracion().sesion.token;
       assert.notEqual(segunda, primera);
-      assert.equal(await estadoDeYo(servidor.origen, primera), 401);
-      assert.equal(await estadoDeYo(servidor.origen, segunda), 200);
+      assert.equal(await estadoDeYo(banco.servidor.origen, primera), 401);
+      assert.equal(await estadoDeYo(banco.servidor.origen, segunda), 200);
 
       await pagina.getByRole("button", { name: "Ajustes" }).click();
       await pagina.getByRole("button", { name: "Cerrar sesión" }).click();
       await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
       assert.equal(await pagina.getByLabel("Correo").inputValue(), "ambos@demo.example");
       assert.equal(host.configuracion().sesion, undefined);
-      assert.equal(await estadoDeYo(servidor.origen, segunda), 401);
+      assert.equal(await estadoDeYo(banco.servidor.origen, segunda), 401);
 
       for (const texto of host.respuestas) {
         assert.ok(!texto.includes(primera) && !texto.includes(segunda), "a token reached the page");
@@ -98,11 +84,11 @@ describe(
     });
 
     it("una sesión revocada: el host la olvida y la página vuelve a Entrar con el aviso", async () => {
-      const { pagina, problemas } = await abrir(servidor.origen, { reloj: true });
+      const { pagina, problemas } = await abrir(banco.servidor.origen, { reloj: true });
       await entrar(pagina, "duena@demo.example");
       await pagina.getByText("Conectado con el servidor").waitFor();
       assert.ok(host.configuracion().sesion.token);
-      await servidor.control("revocar", "POST", { correo: "duena@demo.example" });
+      await banco.servidor.control("revocar", "POST", { correo: "duena@demo.example" });
       await pagina.clock.fastForward(20_000);
       await pagina
         .getByRole("status")
@@ -115,7 +101,7 @@ describe(
     });
 
     it("el servidor exige una versión más nueva: el mensaje y la banda de actualizar", async () => {
-      const exigente = await servirConServidor(web.web, ["--version-minima", "9.0.0"]);
+      const exigente = await servirConServidor(banco.web.web, ["--version-minima", "9.0.0"]);
       try {
         const { pagina, problemas } = await abrir(exigente.origen);
         await entrar(pagina, "duena@demo.example");

@@ -3,40 +3,25 @@
 // (a revoked session, a refused version, a code, a new password) reaches the
 // screens. The server goes back to its seed before each test.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
-import { abrirChromium, faltaDist, faltaServidor, prepararWeb, servirConServidor } from "./banco.mjs";
+import { describe, it } from "node:test";
+import { bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
 
 const CLAVE = "demo-1234";
 const AVISO_CERRADA = "Tu sesión se cerró. Entrá de nuevo para seguir: los teléfonos siguen como estaban.";
 
 describe("el camino del navegador contra el servidor de prueba", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
-  let web, servidor, chromium;
-  before(async () => {
-    web = await prepararWeb();
-    servidor = await servirConServidor(web.web);
-    chromium = await abrirChromium();
-  });
-  after(async () => {
-    await chromium?.cerrar();
-    await servidor?.cerrar();
-    web?.borrar();
-  });
-  // Registrations and wrong passwords are limited per address and account.
-  beforeEach(() => servidor.control("reiniciar", "POST"));
+  const banco = bancoConServidor();
+  const control = (...args) => banco.servidor.control(...args);
 
   async function abrir({ reloj = false } = {}) {
-    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
     if (reloj) await pagina.clock.install();
-    await pagina.goto(`${servidor.origen}/`);
+    await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     return { pagina, problemas };
   }
 
-  async function entrar(pagina, correo, clave = CLAVE) {
-    await pagina.getByLabel("Correo").fill(correo);
-    await pagina.getByLabel("Contraseña").fill(clave);
-    await pagina.keyboard.press("Enter");
-  }
+  const entrar = (pagina, correo, clave = CLAVE) => escribirEntrada(pagina, correo, clave);
 
   // What the server says of the page's own cookie.
   const yo = (pagina) =>
@@ -46,7 +31,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     });
 
   async function ultimoCodigo(para) {
-    const correos = await servidor.control("correos");
+    const correos = await control("correos");
     const suyos = correos.filter((c) => c.para === para);
     assert.ok(suyos.length > 0, `ningún correo para ${para}`);
     return suyos.at(-1).codigo;
@@ -92,7 +77,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     await entrar(pagina, "duena@demo.example");
     await pagina.getByText("Conectado con el servidor").waitFor();
     assert.equal(await pagina.title(), "Celulares La Esperanza · Morvasta");
-    assert.deepEqual(await servidor.control("revocar", "POST", { correo: "duena@demo.example" }), { revocadas: 1 });
+    assert.deepEqual(await control("revocar", "POST", { correo: "duena@demo.example" }), { revocadas: 1 });
     // The next reload of the device list meets the closed session.
     await pagina.clock.fastForward(20_000);
     await pagina.getByRole("status").filter({ hasText: AVISO_CERRADA }).waitFor();
@@ -108,7 +93,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     const { pagina, problemas } = await abrir({ reloj: true });
     await entrar(pagina, "duena@demo.example");
     await pagina.getByText("Conectado con el servidor").waitFor();
-    await servidor.control("fallas", "POST", {
+    await control("fallas", "POST", {
       metodo: "GET",
       ruta: "/api/devices",
       veces: 1,
@@ -124,7 +109,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     // The next reload succeeds; the band stays, in the window and on the entry screens.
     await pagina.clock.fastForward(20_000);
     await pagina.getByText("Conectado con el servidor").waitFor();
-    assert.equal(await servidor.control("fallas").then((f) => f.length), 0);
+    assert.equal(await control("fallas").then((f) => f.length), 0);
     assert.ok(await banda.isVisible());
     await pagina.getByRole("button", { name: "Ajustes" }).click();
     await pagina.getByRole("button", { name: "Cerrar sesión" }).click();
