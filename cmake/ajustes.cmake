@@ -4,6 +4,8 @@ set(MORVASTA_CREDENCIAL_DIARIO "" CACHE STRING "Journal-upload credential (64 he
 set(MORVASTA_HOST_BACKEND "api.morvasta.app" CACHE STRING "Default back-end host (https)")
 set(MORVASTA_DOMINIO_PROPIO "morvasta.app" CACHE STRING "The maker's own domain")
 set(MORVASTA_CLAVE_ACTUALIZADOR "" CACHE STRING "Updater public key: base64 of a minisign public-key file")
+set(MORVASTA_LANZADOR_INSTALADOR "" CACHE STRING
+    "Linux only: full path of the program that starts a verified installer (it gets msiexec's arguments); empty: installing refuses")
 set(MORVASTA_GOOGLE_CLIENTE_ID "" CACHE STRING "Google OAuth client identifier")
 set(MORVASTA_GOOGLE_CLIENTE_SECRETO "" CACHE STRING "Google OAuth client secret")
 set(MORVASTA_URL_DESCARGA_WEBVIEW "https://developer.microsoft.com/microsoft-edge/webview2/" CACHE STRING "Where the web-view runtime is downloaded (Windows hint)")
@@ -29,6 +31,10 @@ foreach(sitio IN LISTS MORVASTA_SITIOS_PERMITIDOS)
 endforeach()
 if(NOT MORVASTA_ENLACE_DE_MAPA MATCHES "^https://[a-z0-9.-]+/[^\"\\]*$")
   message(FATAL_ERROR "MORVASTA_ENLACE_DE_MAPA must be an https address without quotes or backslashes")
+endif()
+
+if(MORVASTA_LANZADOR_INSTALADOR AND NOT MORVASTA_LANZADOR_INSTALADOR MATCHES "^/[^\"\\]*$")
+  message(FATAL_ERROR "MORVASTA_LANZADOR_INSTALADOR must be a full path without quotes or backslashes")
 endif()
 
 set(MORVASTA_GENERADO ${CMAKE_BINARY_DIR}/generado)

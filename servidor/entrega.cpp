@@ -40,7 +40,7 @@ void entregar(Respuesta r, const Falla* falla, httplib::Response& res) {
       if (nombre == "Content-Type" || nombre == "content-type") r.tipo = valor;
       else res.set_header(nombre, valor);
     }
-  bool lento = falla && (falla->demora_cuerpo_ms > 0 || falla->cortar_tras_bytes);
+  bool lento = falla && (falla->demora_cuerpo_ms > 0 || falla->cortar_tras_bytes || falla->sin_largo);
   if (!lento) {
     if (!r.cuerpo.empty() || !r.tipo.empty()) res.set_content(std::move(r.cuerpo), r.tipo);
     return;
@@ -49,14 +49,25 @@ void entregar(Respuesta r, const Falla* falla, httplib::Response& res) {
   auto trozo = falla->trozo;
   auto pausa = std::chrono::milliseconds(falla->demora_cuerpo_ms);
   auto corte = falla->cortar_tras_bytes.value_or(cuerpo->size());
-  res.set_content_provider(
-      cuerpo->size(), r.tipo.empty() ? "application/octet-stream" : r.tipo,
-      [cuerpo, trozo, pausa, corte](std::size_t desde, std::size_t, httplib::DataSink& sink) {
-        if (desde >= corte) return false;  // the announced length is never reached
-        if (desde > 0) std::this_thread::sleep_for(pausa);
-        std::size_t n = std::min({trozo, cuerpo->size() - desde, corte - desde});
-        return sink.write(cuerpo->data() + desde, n);
-      });
+  auto escribir = [cuerpo, trozo, pausa, corte](std::size_t desde, httplib::DataSink& sink) {
+    if (desde >= corte) return false;  // the whole body is never sent
+    if (desde > 0) std::this_thread::sleep_for(pausa);
+    std::size_t n = std::min({trozo, cuerpo->size() - desde, corte - desde});
+    return sink.write(cuerpo->data() + desde, n);
+  };
+  std::string tipo = r.tipo.empty() ? "application/octet-stream" : r.tipo;
+  if (falla->sin_largo) {
+    res.set_chunked_content_provider(tipo, [cuerpo, escribir](std::size_t desde, httplib::DataSink& sink) {
+      if (desde < cuerpo->size()) return escribir(desde, sink);
+      sink.done();
+      return true;
+    });
+  } else {
+    res.set_content_provider(cuerpo->size(), tipo,
+                             [escribir](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+                               return escribir(desde, sink);
+                             });
+  }
 }
 
 void cortar_conexion(const httplib::Request& req) {

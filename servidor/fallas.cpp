@@ -100,6 +100,7 @@ Resultado<Falla> leer_falla(const json& d) {
   f.demora_cuerpo_ms = l.entero("demoraCuerpoMs", 0, MAXIMA_DEMORA_MS).value_or(0);
   f.trozo = static_cast<std::size_t>(l.entero("trozoBytes", 1, 1 << 20).value_or(64));
   if (auto n = l.entero("cortarTrasBytes", 0, MAXIMO_BYTES)) f.cortar_tras_bytes = static_cast<std::size_t>(*n);
+  f.sin_largo = l.booleano("sinLargo");
   f.cortar = l.booleano("cortar");
   int cuerpos = (f.cuerpo ? 1 : 0) + (f.bytes ? 1 : 0) + (f.utf8_invalido ? 1 : 0);
   if (cuerpos > 1) l.quejarse("cuerpo, bytes and utf8Invalido exclude each other");
@@ -113,7 +114,8 @@ json falla_a_json(const Falla& f) {
   json d = {{"metodo", f.metodo},       {"ruta", f.ruta},
             {"veces", f.veces},         {"demoraMs", f.demora_ms},
             {"demoraCuerpoMs", f.demora_cuerpo_ms}, {"trozoBytes", f.trozo},
-            {"utf8Invalido", f.utf8_invalido},      {"cortar", f.cortar}};
+            {"utf8Invalido", f.utf8_invalido},      {"sinLargo", f.sin_largo},
+            {"cortar", f.cortar}};
   if (f.estado) d["estado"] = *f.estado;
   if (f.cuerpo) d["cuerpo"] = *f.cuerpo;
   if (f.bytes) d["bytes"] = *f.bytes;

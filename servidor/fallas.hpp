@@ -1,8 +1,9 @@
 // fallas: faults injected by tests for the next matching requests. A fault
 // either replaces the answer (estado, cuerpo, bytes, utf8Invalido,
 // redirigir) or leaves the real route to answer; in both cases it can then
-// delay the headers, send the body slowly, cut it after some bytes, or close
-// the connection without any answer. Not thread-safe: kept under the lock.
+// delay the headers, send the body slowly or without announcing its length,
+// cut it after some bytes, or close the connection without any answer.
+// Not thread-safe: kept under the lock.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ struct Falla {
   std::int64_t demora_cuerpo_ms = 0;  // between pieces of the body
   std::size_t trozo = 64;             // bytes per piece when the body is slow
   std::optional<std::size_t> cortar_tras_bytes;
+  bool sin_largo = false;             // the body goes chunked, its length never announced
   bool cortar = false;                // close without answering
 
   bool reemplaza_respuesta() const;
@@ -39,7 +41,8 @@ struct Falla {
 extern const std::string CUERPO_UTF8_INVALIDO;
 
 // Reads {metodo, ruta, veces, estado, cuerpo, cabeceras, bytes, utf8Invalido,
-// redirigir, demoraMs, demoraCuerpoMs, trozoBytes, cortarTrasBytes, cortar}.
+// redirigir, demoraMs, demoraCuerpoMs, trozoBytes, cortarTrasBytes, sinLargo,
+// cortar}.
 Resultado<Falla> leer_falla(const json& datos);
 json falla_a_json(const Falla& falla);
 

@@ -28,8 +28,11 @@ json RespuestaDePrueba::valor() const { return leer_json(cuerpo).value_or(json()
 
 ServidorDePrueba::ServidorDePrueba(const std::vector<std::string>& opciones) { arrancar(opciones); }
 
-ServidorDePrueba::ServidorDePrueba(const CertificadosDePrueba& c) : tls_(true) {
-  arrancar({"--certificado", c.certificado().string(), "--clave-privada", c.clave().string()});
+ServidorDePrueba::ServidorDePrueba(const CertificadosDePrueba& c, const std::vector<std::string>& opciones)
+    : tls_(true) {
+  std::vector<std::string> todas{"--certificado", c.certificado().string(), "--clave-privada", c.clave().string()};
+  todas.insert(todas.end(), opciones.begin(), opciones.end());
+  arrancar(std::move(todas));
 }
 
 void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
@@ -63,7 +66,7 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
   puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
   if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
   // Answering means it serves; a stop asked for before that would be lost.
-  if (!tls_) pedir("GET", "/__prueba/fallas");
+  pedir("GET", "/__prueba/fallas");
 }
 
 ServidorDePrueba::~ServidorDePrueba() {
@@ -83,8 +86,10 @@ std::string ServidorDePrueba::url() const {
 
 RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta,
                                           const std::string& cuerpo, const std::string& token) {
-  if (tls_) throw std::logic_error("control routes are reached over plain HTTP only");
-  httplib::Client cliente("127.0.0.1", puerto_);
+  httplib::Client cliente(url());
+  // The test's own line to its own stand-in, whatever names its certificate
+  // was made for; checking certificates is the code under test's job.
+  if (tls_) cliente.enable_server_certificate_verification(false);
   cliente.set_read_timeout(30, 0);
   httplib::Request req;
   req.method = metodo;

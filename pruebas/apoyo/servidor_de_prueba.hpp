@@ -38,7 +38,7 @@ class ServidorDePrueba {
   // Extra options are passed on as they are (e.g. "--credencial-diario", hex).
   explicit ServidorDePrueba(const std::vector<std::string>& opciones = {});
   // HTTPS with a certificate of `certificados`.
-  explicit ServidorDePrueba(const CertificadosDePrueba& certificados);
+  explicit ServidorDePrueba(const CertificadosDePrueba& certificados, const std::vector<std::string>& opciones = {});
   ~ServidorDePrueba();
   ServidorDePrueba(const ServidorDePrueba&) = delete;
   ServidorDePrueba& operator=(const ServidorDePrueba&) = delete;
@@ -46,7 +46,7 @@ class ServidorDePrueba {
   std::uint16_t puerto() const { return puerto_; }
   std::string url() const;  // "http://127.0.0.1:P" (https with certificates)
 
-  // A plain-HTTP request of the test's own (control routes, sign-in).
+  // A request of the test's own (control routes, sign-in).
   RespuestaDePrueba pedir(const std::string& metodo, const std::string& ruta, const std::string& cuerpo = "",
                           const std::string& token = "");
   json pedidos();                 // the request log

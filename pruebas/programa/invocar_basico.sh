@@ -16,4 +16,9 @@ comprobar 2 '"comando desconocido: Estado_adb"' Estado_adb '{}'
 comprobar 2 '"argumento `activa` inválido para el comando `ritmo_vigilante`: falta"' ritmo_vigilante '{}'
 comprobar 2 '"argumentos ilegibles: no es un texto JSON"' ritmo_vigilante '{"activa":'
 comprobar 2 '"argumentos ilegibles: no es un texto JSON"' ritmo_vigilante '{"lat":1e400}'
+# Several commands share one process and stop at the first refusal.
+comprobar 0 'null
+null' ritmo_vigilante '{"activa":false}' ritmo_vigilante '{"activa":true}'
+comprobar 2 '"comando desconocido: nada"' nada '{}' ritmo_vigilante '{"activa":true}'
+comprobar 2 '' ritmo_vigilante '{}' ritmo_vigilante
 exit $fallas

@@ -89,6 +89,16 @@ igual "slow body" 28 "$SALIDA_CURL"
 igual "headers arrived" 12 "$(cabecera Content-Length)"
 igual "first piece only" 4 "$(wc -c <"$TMP/cuerpo" | tr -d ' ')"
 
+# A body whose length is never announced (chunked), whole or cut.
+falla '{"ruta":"/api/negocio","bytes":300000,"sinLargo":true}'
+pedir GET /api/negocio -H "$A"
+igual "unannounced body arrives whole" 300000 "$(wc -c <"$TMP/cuerpo" | tr -d ' ')"
+igual "no length header" "" "$(cabecera Content-Length)"
+igual "sent in chunks" chunked "$(cabecera Transfer-Encoding)"
+falla '{"ruta":"/api/auth/yo","sinLargo":true,"cortarTrasBytes":20}'
+pedir GET /api/auth/yo -H "$A"
+igual "an unannounced body cut" 18 "$SALIDA_CURL"
+
 # A fault with only a delay leaves the real route to answer.
 falla '{"ruta":"/api/auth/entrar","demoraMs":1}'
 json POST /api/auth/entrar '{"correo":"duena@demo.example","clave":"mal","tipo":"escritorio"}'

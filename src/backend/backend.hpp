@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -183,6 +184,20 @@ struct PeticionHttp {
   std::chrono::milliseconds limite{LIMITE_PEDIDO};
   std::size_t tope = TOPE_API;  // largest answer body kept
   bool descartar_cuerpo = false;  // read the answer body and drop it
+
+  // Streaming: the body of a 2xx answer is handed to the receptor piece by
+  // piece, with the length the answer announced (nullopt when it gave none
+  // or not a number), instead of being kept (`tope` does not apply); a
+  // false return ends the transfer as a local failure. Other answers are
+  // kept as usual.
+  using Receptor = std::function<bool(std::string_view trozo, std::optional<std::uint64_t> anunciado)>;
+  Receptor receptor;
+  // For long transfers, where `limite` is generous: a limit on connecting,
+  // and an end when fewer than `velocidad_minima` bytes per second arrive
+  // during `lapso_lento`. Zero leaves each off.
+  std::chrono::milliseconds limite_conexion{0};
+  std::uint32_t velocidad_minima = 0;
+  std::chrono::seconds lapso_lento{0};
 };
 [[nodiscard]] ResultadoPedido enviar_http(const PeticionHttp& peticion);
 

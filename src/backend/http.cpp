@@ -15,11 +15,34 @@ struct Recepcion {
   std::size_t tope = 0;
   bool descartar = false;
   bool excedido = false;
+  CURL* manija = nullptr;
+  const PeticionHttp::Receptor* receptor = nullptr;
+  bool detenido = false;  // the receptor refused a piece
 };
+
+// A 2xx body goes to the caller's receptor when there is one.
+bool para_el_receptor(Recepcion& r) {
+  if (!r.receptor || !*r.receptor) return false;
+  long estado = 0;
+  curl_easy_getinfo(r.manija, CURLINFO_RESPONSE_CODE, &estado);
+  return estado >= 200 && estado <= 299;
+}
+
+std::optional<std::uint64_t> largo_anunciado(CURL* h) {
+  curl_off_t largo = -1;  // -1: no Content-Length, or not a number
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo) != CURLE_OK || largo < 0)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(largo);
+}
 
 std::size_t al_recibir(char* datos, std::size_t, std::size_t n, void* destino) {
   auto* r = static_cast<Recepcion*>(destino);
   if (r->descartar) return n;
+  if (para_el_receptor(*r)) {
+    if ((*r->receptor)(std::string_view(datos, n), largo_anunciado(r->manija))) return n;
+    r->detenido = true;
+    return 0;  // ends the transfer
+  }
   if (n > r->tope - r->cuerpo.size()) {
     r->excedido = true;
     return 0;  // ends the transfer
@@ -73,6 +96,11 @@ CURLcode configurar(CURL* h, const PeticionHttp& p, curl_slist* cabeceras, Recep
   poner(CURLOPT_FOLLOWLOCATION, 0L);
   poner(CURLOPT_NOSIGNAL, 1L);
   poner(CURLOPT_TIMEOUT_MS, static_cast<long>(p.limite.count()));
+  if (p.limite_conexion.count() > 0) poner(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(p.limite_conexion.count()));
+  if (p.velocidad_minima > 0) {
+    poner(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(p.velocidad_minima));
+    poner(CURLOPT_LOW_SPEED_TIME, static_cast<long>(p.lapso_lento.count()));
+  }
   poner(CURLOPT_SSL_VERIFYPEER, 1L);
   poner(CURLOPT_SSL_VERIFYHOST, 2L);
 #ifdef MORVASTA_PRUEBAS
@@ -104,13 +132,14 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   auto cabeceras = lista_de_cabeceras(p);
   if (!cabeceras) return local("no se pudo preparar el cliente HTTP: " + cabeceras.error());
 
-  Recepcion r{.tope = p.tope, .descartar = p.descartar_cuerpo};
+  Recepcion r{.tope = p.tope, .descartar = p.descartar_cuerpo, .manija = h.get(), .receptor = &p.receptor};
   std::array<char, CURL_ERROR_SIZE> error{};
   if (CURLcode c = configurar(h.get(), p, cabeceras->get(), r, error.data()); c != CURLE_OK)
     return local(std::string("no se pudo preparar el cliente HTTP: ") + curl_easy_strerror(c));
 
   CURLcode c = curl_easy_perform(h.get());
   if (r.excedido) return local("la respuesta del servidor es demasiado grande");
+  if (r.detenido) return local("el receptor detuvo la transferencia");
   if (c != CURLE_OK)
     return std::unexpected(FalloPedido{error[0] ? std::string(error.data()) : curl_easy_strerror(c), false});
   long estado = 0;

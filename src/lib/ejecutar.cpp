@@ -1,5 +1,6 @@
 #include <exception>
 
+#include "actualizacion.hpp"
 #include "ajustes_compilacion.hpp"
 #include "lib.hpp"
 #include "plataforma.hpp"
@@ -35,6 +36,12 @@ std::string mensaje_de_arranque_fallido(std::string_view error) {
 }
 
 int ejecutar(const Fabrica& fabrica) {
+  // The one managed state, empty: the update the last check found. It
+  // outlives this frame, since command tasks may still run when the loop
+  // ends and the process has not yet exited.
+  static Pendiente pendiente;
+  registrar_pendiente(pendiente);
+
   ventana::Ganchos ganchos{.manejar = fabrica.manejar,
                            .al_estar_lista = fabrica.arranque,
                            .rechazo = error_comando_desconocido};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actualizacion.hpp"
 #include "ajustes_compilacion.hpp"
 #include "apoyo.hpp"
 #include "diario.hpp"
@@ -81,6 +82,20 @@ TEST(Ejecutar, ConstruyeYCorreElBucle) {
   EXPECT_EQ(ejecutar(p.fabrica()), 0);
   EXPECT_TRUE(p.corrio);
   EXPECT_TRUE(p.cajas.empty());
+}
+
+// The install finds the update a check kept hours earlier only if both
+// commands share one state, there from the start and empty.
+TEST(Ejecutar, RegistraElPendienteVacioAntesDeConstruir) {
+  Prueba p;
+  Fabrica f = p.fabrica();
+  bool visto = false;
+  f.construir_contexto = [&visto] {
+    visto = pendiente_registrado() != nullptr && !pendiente_registrado()->copiar();
+    return ventana::Contexto{"Morvasta", "2.2.0", "x", {}, "", {{}, {}}, {}, false};
+  };
+  EXPECT_EQ(ejecutar(f), 0);
+  EXPECT_TRUE(visto);
 }
 
 TEST(Ejecutar, SiLaAplicacionNoSeConstruyeAvisaYSaleConUno) {

@@ -1,15 +1,19 @@
-// morvasta-invocar NOMBRE ['JSON']: runs one host command through the real
-// dispatcher without a window. Prints the answer as one JSON line (the
-// error text as a JSON string when it failed or was refused), then each
-// event the command emitted as {"evento":NAME,"datos":PAYLOAD}. Exit 0 when
-// the command answered a value, 2 otherwise.
+// morvasta-invocar NOMBRE ['JSON'] [NOMBRE 'JSON']...: runs host commands
+// one after another through the real dispatcher without a window, sharing
+// the process's state as in the window. For each it prints the answer as
+// one JSON line (the error text as a JSON string when it failed or was
+// refused), then each event it emitted as {"evento":NAME,"datos":PAYLOAD}.
+// Exit 0 when every command answered a value; at the first that did not,
+// 2 without running the rest.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <vector>
 
+#include "actualizacion.hpp"
 #include "backend.hpp"
 #include "lib.hpp"
 
@@ -34,12 +38,38 @@ class EntornoQueGraba final : public Entorno {
   std::vector<std::string> lineas_;
 };
 
-[[noreturn]] void terminar(const std::string& respuesta, const std::vector<std::string>& eventos,
-                           int codigo) {
+void imprimir(const std::string& respuesta, const std::vector<std::string>& eventos) {
   std::printf("%s\n", respuesta.c_str());
   for (const auto& e : eventos) std::printf("%s\n", e.c_str());
   std::fflush(nullptr);
+}
+
+[[noreturn]] void terminar(int codigo) {
+  std::fflush(nullptr);
   std::_Exit(codigo);  // command threads may still run; nothing must tear down under them
+}
+
+// Runs one command and prints what it gave; true when it answered a value.
+// `entorno` outlives the call: a task may still hold it after answering.
+bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
+  auto argumentos = leer_json(texto);
+  if (!argumentos) {
+    imprimir(volcar(json("argumentos ilegibles: no es un texto JSON")), {});
+    return false;
+  }
+  auto promesa = std::make_shared<std::promise<Resultado<registro>>>();
+  auto futuro = promesa->get_future();
+  auto una_vez = std::make_shared<std::once_flag>();
+  Llamada llamada{nombre, *argumentos, [promesa, una_vez](Resultado<registro> r) {
+                    std::call_once(*una_vez, [&] { promesa->set_value(std::move(r)); });
+                  }};
+  if (!despachar_invocacion(entorno, ejecutor_del_proceso(), tabla_de_comandos(), std::move(llamada))) {
+    imprimir(volcar(json(error_comando_desconocido(nombre))), {});
+    return false;
+  }
+  Resultado<registro> respuesta = futuro.get();
+  imprimir(respuesta ? volcar(*respuesta) : volcar(json(respuesta.error())), entorno.lineas());
+  return respuesta.has_value();
 }
 
 }  // namespace
@@ -47,24 +77,16 @@ class EntornoQueGraba final : public Entorno {
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   preparar_cliente_http();  // before any thread starts
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}']\n");
+  if (argc < 2 || (argc > 3 && argc % 2 == 0)) {
+    std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}'] [NOMBRE '{...}']...\n");
     return 2;
   }
-  EntornoQueGraba entorno;
-  auto argumentos = leer_json(argc == 3 ? argv[2] : "{}");
-  if (!argumentos) terminar(volcar(json("argumentos ilegibles: no es un texto JSON")), {}, 2);
-
-  auto promesa = std::make_shared<std::promise<Resultado<registro>>>();
-  auto futuro = promesa->get_future();
-  auto una_vez = std::make_shared<std::once_flag>();
-  Llamada llamada{argv[1], *argumentos, [promesa, una_vez](Resultado<registro> r) {
-                    std::call_once(*una_vez, [&] { promesa->set_value(std::move(r)); });
-                  }};
-  if (!despachar_invocacion(entorno, ejecutor_del_proceso(), tabla_de_comandos(), std::move(llamada)))
-    terminar(volcar(json(error_comando_desconocido(argv[1]))), {}, 2);
-
-  Resultado<registro> respuesta = futuro.get();
-  if (respuesta) terminar(volcar(*respuesta), entorno.lineas(), 0);
-  terminar(volcar(json(respuesta.error())), entorno.lineas(), 2);
+  // The program's one managed state, as the window registers it; main
+  // never returns, so it lives as long as the process.
+  Pendiente pendiente;
+  registrar_pendiente(pendiente);
+  std::deque<EntornoQueGraba> entornos;  // one per command, kept until the end
+  for (int i = 1; i < argc; i += 2)
+    if (!invocar(entornos.emplace_back(), argv[i], i + 1 < argc ? argv[i + 1] : "{}")) terminar(2);
+  terminar(0);
 }

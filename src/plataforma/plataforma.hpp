@@ -60,6 +60,11 @@ void mostrar_error(std::string_view texto);
 [[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
                                                        std::string_view contenido);
 
+// A new folder inside `dentro` (created with its parents), with a fresh
+// name no other call gets, that only the current user may enter. Fails
+// with the system's error text.
+[[nodiscard]] Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro);
+
 // Creates the file `ruta` only when nothing has that name yet, in one step
 // (two writers never get the same file, an existing one is never
 // replaced), writes `contenido` and closes it. Answers false, touching
@@ -81,6 +86,17 @@ inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = 255;
 // and is reaped when it ends. Does not wait for it.
 [[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
                                               const std::vector<std::string>& argumentos);
+
+// Starts an installer so that it outlives this process and never needs
+// it again, without a shell. With `lanzador` (a full path) not empty, that
+// program is started with `programa` and `argumentos` as its arguments;
+// otherwise the system's own way: on Windows "msiexec" means the system
+// folder's msiexec.exe, anything else is the installer file itself, started
+// through the shell's open operation so that it may ask for elevation.
+// Linux has no way of its own and fails without a launcher. Fails with a
+// text for the journal.
+[[nodiscard]] Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                                 const std::vector<std::string>& argumentos);
 
 // The file name of a program called `base` on this system ("adb" here,
 // "adb.exe" on Windows).

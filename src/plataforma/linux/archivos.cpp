@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "plataforma.hpp"
 
@@ -54,6 +56,16 @@ Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::stri
     return fallo(std::strerror(error));
   }
   return true;
+}
+
+Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro) {
+  std::error_code ec;
+  std::filesystem::create_directories(dentro, ec);
+  if (ec) return fallo(ec.message());
+  // mkdtemp picks an unused name and creates the folder with mode 0700.
+  std::string plantilla = (dentro / "XXXXXX").string();
+  if (!::mkdtemp(plantilla.data())) return fallo(std::strerror(errno));
+  return std::filesystem::path(plantilla);
 }
 
 }  // namespace plataforma

@@ -14,8 +14,14 @@
 extern char** environ;
 
 namespace plataforma {
+namespace {
 
-Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
+// Starts a child with its standard streams on /dev/null and nothing else
+// of ours open, reaped by a thread when it ends. `en_el_path`: a bare name
+// is looked up on PATH. `sesion_propia`: a session of its own, so that the
+// end of ours (or of our terminal) never reaches it.
+Resultado<void> arrancar_suelto(const std::string& programa, const std::vector<std::string>& argumentos,
+                                bool en_el_path, bool sesion_propia) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(programa.c_str()));
   for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
@@ -27,10 +33,15 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
     posix_spawn_file_actions_addopen(&acciones, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   // Only the three standard streams live on in the child.
   posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  if (sesion_propia) posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID);
 
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ);
+  int error = en_el_path ? posix_spawnp(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ)
+                         : posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
   posix_spawn_file_actions_destroy(&acciones);
+  posix_spawnattr_destroy(&atributos);
   if (error != 0) return fallo(std::strerror(error));
 
   // Reap it when it ends so no zombie stays behind.
@@ -39,6 +50,24 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
     while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+  return {};
+}
+
+}  // namespace
+
+Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
+  return arrancar_suelto(programa, argumentos, true, false);
+}
+
+Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                   const std::vector<std::string>& argumentos) {
+  if (lanzador.empty())
+    return fallo("esta versión para Linux no tiene con qué instalar: falta el lanzador del instalador");
+  if (lanzador.front() != '/') return fallo("el lanzador del instalador no es una ruta completa: " + lanzador);
+  std::vector<std::string> todos{programa};
+  todos.insert(todos.end(), argumentos.begin(), argumentos.end());
+  auto r = arrancar_suelto(lanzador, todos, false, true);
+  if (!r) return fallo(lanzador + ": " + r.error());
   return {};
 }
 

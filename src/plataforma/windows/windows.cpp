@@ -8,6 +8,7 @@
 #include <WebView2.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <system_error>
 
@@ -105,6 +106,24 @@ void mostrar_error(std::string_view texto) {
 
 namespace {
 
+// The shell's open operation on `archivo`, with `parametros` when given.
+// Some handlers are COM objects, so the shell wants COM on this thread,
+// single-threaded; an already initialised thread keeps its mode.
+Resultado<void> abrir_por_el_shell(const std::wstring& archivo, const wchar_t* parametros) {
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{sizeof(info)};
+  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
+  info.lpVerb = L"open";
+  info.lpFile = archivo.c_str();
+  info.lpParameters = parametros;
+  info.nShow = SW_SHOWNORMAL;
+  BOOL abierto = ShellExecuteExW(&info);
+  DWORD error = abierto ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
+  return {};
+}
+
 std::unexpected<std::string> error_de_sistema(DWORD codigo) {
   return fallo(std::system_category().message(static_cast<int>(codigo)));
 }
@@ -152,6 +171,51 @@ Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view conte
   return true;
 }
 
+// The local profile's access list keeps other users out; the random name
+// keeps this folder apart from any earlier one.
+Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
+  std::error_code ec;
+  fs::create_directories(dentro, ec);
+  if (ec) return fallo(ec.message());
+  for (int intento = 0; intento < 8; ++intento) {
+    std::array<std::byte, 8> azar{};
+    if (auto r = bytes_aleatorios(azar); !r) return fallo(r.error());
+    std::wstring nombre;
+    for (std::byte b : azar) {
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) >> 4];
+      nombre += L"0123456789abcdef"[static_cast<unsigned>(b) & 15];
+    }
+    fs::path carpeta = dentro / nombre;
+    if (CreateDirectoryW(carpeta.c_str(), nullptr)) return carpeta;
+    if (DWORD codigo = GetLastError(); codigo != ERROR_ALREADY_EXISTS) return error_de_sistema(codigo);
+  }
+  return fallo("no se pudo crear una carpeta nueva en " + a_utf8(dentro.wstring()));
+}
+
+Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
+                                   const std::vector<std::string>& argumentos) {
+  std::wstring archivo, parametros;
+  auto agregar = [&](const std::string& a) {
+    if (!parametros.empty()) parametros += L" ";
+    parametros += citar(a_utf16(a));
+  };
+  if (!lanzador.empty()) {
+    archivo = a_utf16(lanzador);
+    agregar(programa);
+  } else if (programa == "msiexec") {
+    // By its full path: a bare name would be looked up in the current folder first.
+    std::wstring sistema = carpeta_del_sistema(GetSystemDirectoryW);
+    if (sistema.empty()) return fallo("No se encontró la carpeta del sistema.");
+    archivo = sistema + L"\\msiexec.exe";
+  } else {
+    archivo = a_utf16(programa);
+  }
+  for (const auto& a : argumentos) agregar(a);
+  // The shell's open operation, not CreateProcess: a setup executable that
+  // asks for administrator rights needs the elevation prompt.
+  return abrir_por_el_shell(archivo, parametros.c_str());
+}
+
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
   std::wstring linea = citar(a_utf16(programa));
   for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
@@ -176,20 +240,7 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
   // The shell's open operation with the address as the file: no command
   // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
-  // Some protocol handlers are COM objects, so the shell wants COM on this
-  // thread, single-threaded; an already initialised thread keeps its mode.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::wstring archivo = a_utf16(direccion);
-  SHELLEXECUTEINFOW info{sizeof(info)};
-  info.fMask = SEE_MASK_NOASYNC;  // the call may come from a thread that ends soon
-  info.lpVerb = L"open";
-  info.lpFile = archivo.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  BOOL abierto = ShellExecuteExW(&info);
-  DWORD error = abierto ? 0 : GetLastError();
-  if (SUCCEEDED(com)) CoUninitialize();
-  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
-  return {};
+  return abrir_por_el_shell(a_utf16(direccion), nullptr);
 }
 
 std::optional<std::string> descripcion_del_sistema() {

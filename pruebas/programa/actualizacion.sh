@@ -1,0 +1,78 @@
+#!/bin/sh
+# The self-update through the real dispatcher, check and install in one
+# process as in the window, against the stand-in over TLS (a test authority
+# made here) serving an installer signed here by minisign. A fake launcher
+# records the hand-over; the process must end with 0 only after handing
+# over a correctly signed installer.
+set -u
+invocar=$1
+servidor=$2
+tmp=$(mktemp -d)
+pids=""
+trap 'for p in $pids; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
+export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+fallas=0
+falla() { echo "FAIL: $*"; fallas=1; }
+
+sh "$(dirname "$0")/../apoyo/certificados.sh" "$tmp"
+export MORVASTA_CA_DE_PRUEBA="$tmp/ca.pem"
+mkdir -p "$tmp/web" "$XDG_CONFIG_HOME/work.brenik.morvasta"
+head -c 700000 /dev/urandom >"$tmp/web/Morvasta_2.3.0_x64.msi"
+rm -f "$tmp/puerto"; mkfifo "$tmp/puerto"
+"$servidor" --puerto 0 --base :memory: --prueba --web "$tmp/web" \
+  --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key" >"$tmp/puerto" 2>>"$tmp/servidor.log" &
+pids="$pids $!"
+read -r puerto <"$tmp/puerto"
+[ -n "$puerto" ] || { echo "the stand-in did not start"; cat "$tmp/servidor.log"; exit 1; }
+url=https://127.0.0.1:$puerto
+printf '{"urlBackend":"%s"}' "$url" >"$XDG_CONFIG_HOME/work.brenik.morvasta/configuracion.json"
+
+# Keys and signature made for this run only.
+minisign -G -W -p "$tmp/clave.pub" -s "$tmp/clave.sec" </dev/null >/dev/null 2>&1 || falla "minisign -G"
+minisign -S -s "$tmp/clave.sec" -m "$tmp/web/Morvasta_2.3.0_x64.msi" -x "$tmp/instalador.minisig" \
+  -t "Morvasta 2.3.0" </dev/null >/dev/null 2>&1 || falla "minisign -S"
+export MORVASTA_CLAVE_DE_PRUEBA="$(base64 -w0 "$tmp/clave.pub")"
+curl -s --cacert "$tmp/ca.pem" -X PUT "$url/__prueba/actualizaciones" -H 'Content-Type: application/json' \
+  --data-binary "[{\"version\":\"2.3.0\",\"obligatoria\":true,\"url\":\"$url/Morvasta_2.3.0_x64.msi\",\"signature\":\"$(base64 -w0 "$tmp/instalador.minisig")\",\"novedades\":[[\"2.3.0\",\"2026-12-01\",\"Cobros\"]]}]"
+
+# The launcher records its arguments and a copy of the file it was handed.
+cat >"$tmp/lanzador" <<GUION
+#!/bin/sh
+printf '%s\n' "\$@" >"$tmp/argumentos.tmp"
+cp "\$3" "$tmp/recibido"
+mv "$tmp/argumentos.tmp" "$tmp/argumentos"
+GUION
+chmod 700 "$tmp/lanzador"
+export MORVASTA_LANZADOR_DE_PRUEBA="$tmp/lanzador"
+esperar() { i=0; while [ ! -f "$1" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i + 1)); done; }
+
+salida=$("$invocar" buscar_actualizacion '{}' instalar_actualizacion '{}'); codigo=$?
+[ "$codigo" = 0 ] || falla "a good installer: exit $codigo [$salida]"
+[ "$(echo "$salida" | head -n 1)" = '{"version":"2.3.0","obligatoria":true,"novedades":[{"version":"2.3.0","fecha":"2026-12-01","notas":"Cobros"}]}' ] ||
+  falla "the check's answer [$salida]"
+esperar "$tmp/argumentos"
+[ "$(sed -n 1,2p "$tmp/argumentos" | tr '\n' ' ')" = "msiexec /i " ] || falla "hand-over [$(cat "$tmp/argumentos")]"
+[ "$(sed -n 4,6p "$tmp/argumentos" | tr '\n' ' ')" = "/passive /promptrestart AUTOLAUNCHAPP=True " ] ||
+  falla "passive arguments [$(cat "$tmp/argumentos")]"
+cmp -s "$tmp/recibido" "$tmp/web/Morvasta_2.3.0_x64.msi" || falla "the launcher did not get the served bytes"
+case "$(sed -n 3p "$tmp/argumentos")" in
+  "$XDG_DATA_HOME"/work.brenik.morvasta/actualizaciones/*/morvasta-instalador.msi) ;;
+  *) falla "installer path [$(sed -n 3p "$tmp/argumentos")]" ;;
+esac
+
+# The same file with one byte changed is never handed over.
+rm -f "$tmp/argumentos" "$tmp/recibido"
+printf 'X' | dd of="$tmp/web/Morvasta_2.3.0_x64.msi" bs=1 seek=350000 conv=notrunc 2>/dev/null
+salida=$("$invocar" buscar_actualizacion '{}' instalar_actualizacion '{}'); codigo=$?
+[ "$codigo" = 2 ] || falla "a tampered installer: exit $codigo"
+[ "$(echo "$salida" | sed -n 2p | jq -r .)" = '{"error":"actualizacion_fallo","mensaje":"No se pudo instalar la versión nueva. Revisá el internet y volvé a intentar."}' ] ||
+  falla "tampered -> [$salida]"
+echo "$salida" | sed -n '3,$p' | jq -e -s 'length == 3 and (last | .evento == "actualizacion-progreso" and .datos == {"bajado":700000,"total":700000})' \
+  >/dev/null || falla "progress events [$salida]"
+sleep 0.2
+[ ! -f "$tmp/argumentos" ] || falla "the launcher ran for a tampered installer"
+grep -q '"evento":"actualizacion.fallo","nivel":"error"' "$XDG_DATA_HOME/work.brenik.morvasta/logs/diario-pendiente.ndjson" ||
+  falla "no actualizacion.fallo in the journal"
+
+[ "$fallas" = 0 ] && echo ok
+exit "$fallas"
