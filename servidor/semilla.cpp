@@ -32,6 +32,10 @@ CREATE TABLE IF NOT EXISTS codigos(
   proposito TEXT NOT NULL, clave TEXT NOT NULL, codigo_hash TEXT NOT NULL,
   vence_ms INTEGER NOT NULL, fallas INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(proposito, clave));
+CREATE TABLE IF NOT EXISTS equipos(
+  id TEXT PRIMARY KEY,
+  negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
+  datos TEXT NOT NULL);
 )sql";
 
 Resultado<void> revisar_negocio(const json& n, std::set<std::string>& ids) {
@@ -78,6 +82,18 @@ Resultado<void> revisar_usuario(const json& u, const std::set<std::string>& nego
       return fallo(donde + "rol");
     if (m.contains("activo") && !m["activo"].is_boolean()) return fallo(donde + "activo");
   }
+  return {};
+}
+
+Resultado<void> revisar_equipo(const json& e, const std::set<std::string>& negocios,
+                               std::set<std::string>& ids) {
+  if (!e.is_object()) return fallo("equipos: each one is an object");
+  auto id = e.value("id", json());
+  if (!id.is_string() || id.get<std::string>().empty() || !ids.insert(id.get<std::string>()).second)
+    return fallo("equipos: a unique text id each");
+  auto negocio = e.value("negocio", json());
+  if (!negocio.is_string() || !negocios.contains(negocio.get<std::string>()))
+    return fallo("equipo " + id.get<std::string>() + ": negocio (an existing business)");
   return {};
 }
 
@@ -132,12 +148,17 @@ Resultado<json> leer_semilla(std::string_view texto) {
   for (const char* k : {"negocios", "usuarios"})
     if (!s.contains(k) || !s[k].is_array()) return fallo(std::string(k) + ": a list");
   if (!s.contains("actualizaciones")) s["actualizaciones"] = json::array();
+  if (!s.contains("equipos")) s["equipos"] = json::array();
+  if (!s["equipos"].is_array()) return fallo("equipos: a list");
   if (auto a = leer_actualizaciones(s["actualizaciones"]); !a) return fallo("actualizaciones: " + a.error());
   std::set<std::string> negocios, usuarios, correos;
   for (const auto& n : s["negocios"])
     if (auto r = revisar_negocio(n, negocios); !r) return fallo(r.error());
   for (const auto& u : s["usuarios"])
     if (auto r = revisar_usuario(u, negocios, usuarios, correos); !r) return fallo(r.error());
+  std::set<std::string> equipos;
+  for (const auto& e : s["equipos"])
+    if (auto r = revisar_equipo(e, negocios, equipos); !r) return fallo(r.error());
   return s;
 }
 
@@ -150,8 +171,8 @@ bool base_vacia(Base& base) {
 
 void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
   Transaccion t(base);
-  base.guion("DELETE FROM sesiones; DELETE FROM codigos; DELETE FROM membresias; "
-             "DELETE FROM usuarios; DELETE FROM negocios;");
+  base.guion("DELETE FROM equipos; DELETE FROM sesiones; DELETE FROM codigos; "
+             "DELETE FROM membresias; DELETE FROM usuarios; DELETE FROM negocios;");
   for (const auto& n : semilla["negocios"]) sembrar_negocio(base, n, ahora_ms);
   for (const auto& u : semilla["usuarios"]) {
     std::string id = u["id"];
@@ -162,6 +183,13 @@ void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
       base.cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol, activo) VALUES (?1, ?2, ?3, ?4)",
                    id, m["id"].get<std::string>(), m["rol"].get<std::string>(),
                    m.value("activo", true));
+  }
+  // A device is kept as the back end sends it, without its business.
+  for (json e : semilla["equipos"]) {
+    std::string negocio = e["negocio"];
+    e.erase("negocio");
+    base.cambiar("INSERT INTO equipos(id, negocio_id, datos) VALUES (?1, ?2, ?3)",
+                 e["id"].get<std::string>(), negocio, volcar(e));
   }
   t.confirmar();
 }

@@ -3,7 +3,8 @@
 // Seed file (JSON): {"negocios": [{id, nombre, pais, moneda?, telefono?,
 // direccion?, documentoFiscal?, correoVerificado?, monedaCambiable?,
 // marca?, cobranza?}], "usuarios": [{id, nombre, correo, clave,
-// negocios: [{id, rol, activo?}]}], "actualizaciones": [update records]}.
+// negocios: [{id, rol, activo?}]}], "actualizaciones": [update records],
+// "equipos": [device items, each with its `id` and the `negocio` it is in]}.
 #pragma once
 #include <string_view>
 
@@ -24,5 +25,5 @@ Resultado<json> leer_actualizaciones(const json& lista);
 // Creates the tables when missing.
 void crear_esquema(Base& base);
 bool base_vacia(Base& base);
-// Deletes every row and writes the seed's businesses and users.
+// Deletes every row and writes the seed's businesses, users and devices.
 void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms);

@@ -8,6 +8,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { createInterface } from "node:readline";
+import { after, before, beforeEach } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { build } from "vite";
@@ -124,8 +125,9 @@ export async function servirPropio(web) {
 }
 
 // The stand-in back end, serving the same web folder; it prints its port first.
-export async function servirConServidor(web) {
-  const proceso = spawn(SERVIDOR, ["--puerto", "0", "--base", ":memory:", "--prueba", "--web", web], {
+// `opciones` are more of its command-line options.
+export async function servirConServidor(web, opciones = []) {
+  const proceso = spawn(SERVIDOR, ["--puerto", "0", "--base", ":memory:", "--prueba", "--web", web, ...opciones], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const primera = await new Promise((listo, fallo) => {
@@ -134,9 +136,21 @@ export async function servirConServidor(web) {
     proceso.once("exit", (codigo) => fallo(new Error(`morvasta-servidor terminó con ${codigo}`)));
   });
   const puerto = Number(/\d+/.exec(primera)?.[0]);
+  const origen = `http://127.0.0.1:${puerto}`;
   return {
-    origen: `http://127.0.0.1:${puerto}`,
+    origen,
     propio: false,
+    // Its control routes (test mode), JSON in and out; null for an empty answer.
+    async control(ruta, metodo = "GET", cuerpo) {
+      const respuesta = await fetch(`${origen}/__prueba/${ruta}`, {
+        method: metodo,
+        headers: cuerpo === undefined ? {} : { "Content-Type": "application/json" },
+        body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo),
+      });
+      if (!respuesta.ok) throw new Error(`/__prueba/${ruta}: ${respuesta.status} ${await respuesta.text()}`);
+      const texto = await respuesta.text();
+      return texto === "" ? null : JSON.parse(texto);
+    },
     cerrar: async () => {
       proceso.kill();
       await new Promise((listo) => (proceso.exitCode !== null ? listo() : proceso.once("exit", listo)));
@@ -185,4 +199,30 @@ export async function abrirChromium() {
     },
     cerrar: () => navegador.close(),
   };
+}
+
+// The hooks of a suite against the stand-in: the web folder, the server and
+// Chromium for the whole suite, and the server back to its seed before each
+// test (registrations and wrong passwords are limited per address and account).
+export function bancoConServidor() {
+  const banco = {};
+  before(async () => {
+    banco.web = await prepararWeb();
+    banco.servidor = await servirConServidor(banco.web.web);
+    banco.chromium = await abrirChromium();
+  });
+  after(async () => {
+    await banco.chromium?.cerrar();
+    await banco.servidor?.cerrar();
+    banco.web?.borrar();
+  });
+  beforeEach(() => banco.servidor.control("reiniciar", "POST"));
+  return banco;
+}
+
+// Types into the sign-in screen and sends it with Enter.
+export async function escribirEntrada(pagina, correo, clave) {
+  await pagina.getByLabel("Correo").fill(correo);
+  await pagina.getByLabel("Contraseña").fill(clave);
+  await pagina.keyboard.press("Enter");
 }

@@ -1,6 +1,7 @@
 // Pictures of each entry screen and of the signed-in window, as the desktop
 // window shows them, written under build/capturas/ for people to review
-// (never compared pixel by pixel).
+// (never compared pixel by pixel). The real window's own pictures are
+// ventana.png and ventana-real-*.png, written by the whole-program tests.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -106,7 +107,7 @@ describe("capturas de la entrada y de la ventana", { skip: faltaDist() ?? false 
   it("la ventana con la sesión abierta", async () => {
     const { pagina, problemas } = await abrir(hostDeSesion({ guardada: SESION_CENTRO }).guion);
     await pagina.getByText("Conectado con el servidor").waitFor();
-    await capturar(pagina, "ventana");
+    await capturar(pagina, "ventana-sesion");
     await pagina.getByRole("button", { name: /Celulares Centro/ }).dispatchEvent("mousedown", { button: 0 });
     await pagina.getByRole("menu", { name: "Tus negocios" }).waitFor();
     await capturar(pagina, "ventana-negocios");

@@ -6,4 +6,5 @@ void registrar_areas(Rutas& api) {
   rutas_de_negocio(api);
   rutas_de_escritorio(api);
   rutas_de_reportes(api);
+  rutas_de_equipos(api);
 }

@@ -12,3 +12,4 @@ void rutas_de_cuenta(Rutas& api);      // registration, e-mail check, password r
 void rutas_de_negocio(Rutas& api);     // the business record, brand, policy, logo
 void rutas_de_escritorio(Rutas& api);  // journal upload, update check, required version
 void rutas_de_reportes(Rutas& api);    // report exports
+void rutas_de_equipos(Rutas& api);     // the business's devices

@@ -37,7 +37,10 @@ export function useCodigo(alVerificado: (sesion: Sesion) => void) {
     try {
       await reenviarCodigo();
       setReenvio("enviado");
+      // The code was emptied for the person, not by them: no field error
+      // until the next attempt, so the note about the new code shows.
       setCodigo("");
+      setIntentado(false);
       setError(null);
     } catch (falla) {
       setReenvio("fallo");

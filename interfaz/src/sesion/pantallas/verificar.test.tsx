@@ -95,6 +95,23 @@ describe("la pantalla", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("No hay conexión con el servidor.");
   });
 
+  it("tras un código rechazado, el código nuevo se anuncia en lugar del error del campo", async () => {
+    api = () => ({ estado: 400, cuerpo: '{"error":"codigo_incorrecto","mensaje":"Ese código no es el que te mandamos."}' });
+    const { u } = abrir();
+    await u.type(codigo(), "12345678{Enter}");
+    await screen.findByRole("alert");
+    api = () => ({ estado: 204, cuerpo: "" });
+    await u.click(screen.getByRole("button", { name: "Mandame otro código" }));
+    await vi.waitFor(() =>
+      expect(codigo()).toHaveAccessibleDescription("Te mandamos un código nuevo. El anterior ya no sirve."),
+    );
+    expect(codigo()).toHaveValue("");
+    expect(codigo()).not.toHaveAttribute("aria-invalid", "true");
+    expect(screen.queryByRole("alert")).toBeNull();
+    await u.type(codigo(), "1{Enter}");
+    expect(codigo()).toHaveAccessibleDescription("El código tiene 8 dígitos.");
+  });
+
   it("Hacerlo después sigue sin verificar", async () => {
     const { u, alHacerloDespues } = abrir();
     await u.click(screen.getByRole("button", { name: "Hacerlo después" }));

@@ -1,0 +1,136 @@
+// The real program in its real window signs in against the stand-in back end
+// through the real host: typed into the sign-in screen, the session saved in
+// the program's own file, the device list asked with that token, the
+// program window with its title bar, sections and status bar, then the
+// sign-out. Phones come from morvasta-telefono, so no real adb server starts.
+// Usage: node ventana_sesion.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+
+import { abrirPrograma } from "./webdriver.mjs";
+
+const [programa, servidor, telefono] = process.argv.slice(2);
+const hijos = [];
+const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-sesion-"));
+
+// A program of ours that prints what it needs said (ports, a display) as its first lines.
+async function arrancar(ruta, args, lineas = 1, opciones = {}) {
+  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
+  hijos.push(proceso);
+  const leidas = [];
+  const entrada = opciones.stdio ? proceso.stdio[3] : proceso.stdout;
+  await new Promise((listo, fallo) => {
+    const lector = createInterface({ input: entrada });
+    lector.on("line", (l) => {
+      leidas.push(l.trim());
+      if (leidas.length === lineas) listo();
+    });
+    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
+  });
+  return leidas;
+}
+
+let sesion;
+try {
+  // A display of its own: the pictures never catch another test's window.
+  const [pantalla] = await arrancar("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], 1, {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  process.env.DISPLAY = `:${pantalla}`;
+
+  const [puertoServidor] = await arrancar(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"]);
+  const origen = `http://127.0.0.1:${puertoServidor}`;
+  const [puertoAdb, puertoControl] = await arrancar(telefono, ["--mientras-viva", String(process.pid)], 2);
+
+  const carpeta = join(hogar, "config", "work.brenik.morvasta");
+  mkdirSync(carpeta, { recursive: true });
+  const archivo = join(carpeta, "configuracion.json");
+  writeFileSync(archivo, JSON.stringify({ urlBackend: origen }));
+  const configuracion = () => JSON.parse(readFileSync(archivo, "utf8"));
+
+  const entorno = {
+    HOME: hogar,
+    XDG_CONFIG_HOME: join(hogar, "config"),
+    XDG_DATA_HOME: join(hogar, "datos"),
+    MORVASTA_PUERTO_ADB: puertoAdb,
+  };
+  delete process.env.ANDROID_ADB_SERVER_PORT;
+  delete process.env.ANDROID_SERIAL;
+
+  sesion = await abrirPrograma(programa, entorno);
+
+  // Real typing and clicks, through WebDriver's element commands.
+  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
+  const escribir = async (css, texto) =>
+    sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
+  const pulsar = async (texto) =>
+    sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
+  // Pictures show the screen at rest: fonts in, entrance animations over.
+  const capturar = async (nombre) => {
+    await sesion.esperarA(
+      () =>
+        document.fonts.status === "loaded" &&
+        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
+    );
+    await sesion.captura(join("capturas", nombre));
+  };
+  const textos = (css) => sesion.guion(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)`, css);
+
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  mkdirSync("capturas", { recursive: true });
+  await capturar("ventana-real-entrar.png");
+
+  await escribir("input[autocomplete=username]", "Duena@Demo.example");
+  await escribir("input[autocomplete=current-password]", "demo-1234");
+  await pulsar("Entrar");
+  await sesion.esperarA(() => document.querySelector(".barra-estado")?.textContent.includes("Conectado con el servidor"));
+
+  assert.equal(await sesion.guion("return document.title"), "Celulares La Esperanza · Morvasta");
+  assert.deepEqual(await textos(".barra-titulo .marca"), ["Morvasta·Celulares La Esperanza"]);
+  assert.deepEqual(await textos(".barra-titulo .marca-negocio"), ["Celulares La Esperanza"]);
+  assert.deepEqual(await textos("[aria-label=Secciones] button"), ["Equipos", "Cobros", "Clientes"]);
+  assert.deepEqual(
+    await sesion.guion(`return [...document.querySelectorAll(".botones-ventana button")].map((b) => b.getAttribute("aria-label"))`),
+    ["Ajustes", "Minimizar", "Maximizar", "Cerrar"],
+  );
+
+  // The token stays in the program's file; the server saw the program's requests carry it.
+  const token = configuracion().sesion.token;
+  assert.ok(token);
+  assert.equal(await sesion.guion("return document.documentElement.outerHTML.includes(arguments[0])", token), false);
+  const pedidos = await (await fetch(`${origen}/__prueba/pedidos`)).json();
+  const entrada = pedidos.find((p) => p.objetivo === "/api/auth/entrar");
+  assert.equal(entrada.cabeceras["user-agent"], "Morvasta-Escritorio/2.2.0");
+  const equipos = pedidos.filter((p) => p.objetivo === "/api/devices");
+  assert.ok(equipos.length >= 1, "the window asked for the device list");
+  const digesto = createHash("sha256").update(token).digest("hex");
+  for (const p of equipos) assert.equal(p.cabeceras.authorization, `Bearer sha256:${digesto}`);
+
+  // The window asked the host for the phones: its adb client reached the simulator.
+  for (let i = 0; ; i++) {
+    const transcripcion = await (await fetch(`http://127.0.0.1:${puertoControl}/transcripcion`)).json();
+    if (transcripcion.some((t) => t.servicio.startsWith("host:"))) break;
+    assert.ok(i < 200, "the program never asked the simulated adb server");
+    await new Promise((r) => setTimeout(r, 100));
+  }
+
+  await capturar("ventana-real-sesion.png");
+
+  await pulsar("Ajustes");
+  await pulsar("Cerrar sesión");
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  assert.equal(await sesion.guion("return document.querySelector('input[autocomplete=username]').value"), "duena@demo.example");
+  assert.equal(configuracion().sesion, undefined);
+  const yo = await fetch(`${origen}/api/auth/yo`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(yo.status, 401);
+  console.log("ok");
+} finally {
+  await sesion?.cerrar();
+  for (const h of hijos.reverse()) h.kill();
+  rmSync(hogar, { recursive: true, force: true });
+}
