@@ -5,5 +5,18 @@ set -eu
 cd "$(dirname "$0")/.."
 herramientas/preparar.sh
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
-exec xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --preset predeterminado --output-on-failure
+
+servidores_adb() { pgrep -f 'adb .*fork-server' | sort || true; }
+antes=$(servidores_adb)
+estado=0
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure || estado=$?
+
+# Tests talk only to the simulated phones; a real adb server started by the
+# run means some test reached the real tool.
+nuevos=$(printf '%s\n' "$(servidores_adb)" | grep -vxF -e "$antes" -e '' || true)
+if [ -n "$nuevos" ]; then
+  echo "A test started a real adb server (pids: $nuevos); stopping it." >&2
+  kill $nuevos 2>/dev/null || true
+  estado=1
+fi
+exit $estado

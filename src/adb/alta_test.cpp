@@ -31,7 +31,7 @@ struct Paso {
   const a::Etapa* etapa;
   std::uint32_t intento = 1;
 };
-void PrintTo(const Paso& p, std::ostream* os) { *os << p.etapa->etapa << "/" << p.intento; }
+[[maybe_unused]] void PrintTo(const Paso& p, std::ostream* os) { *os << p.etapa->etapa << "/" << p.intento; }
 
 // The phone before the run, the faults scripted on it, and what the test
 // does to it when a stage begins.

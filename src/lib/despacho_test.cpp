@@ -86,6 +86,15 @@ TEST_P(ReglasDeArgumentos, ComoDiceLaTabla) {
   fs::create_directories(hogar.ruta() / "config" / "work.brenik.morvasta");
   apoyo::escribir_archivo(hogar.ruta() / "config" / "work.brenik.morvasta" / "configuracion.json",
                           R"({"urlBackend":"http://127.0.0.1:9"})");
+  // Bodies that run the phone tool or open the browser find stand-ins that
+  // fail: a real adb would start a server, a real opener a browser.
+  fs::path programas = hogar.ruta() / "programas";
+  fs::create_directories(programas);
+  for (const char* nombre : {"adb", "xdg-open"}) {
+    apoyo::escribir_archivo(programas / nombre, "#!/bin/sh\nexit 1\n");
+    fs::permissions(programas / nombre, fs::perms::owner_all);
+  }
+  apoyo::VariableDeEntorno path("PATH", programas.string() + ":/usr/bin:/bin");
   const auto& c = GetParam();
   auto r = invocar(c.comando, c.args);
   if (c.clave_rechazada) {
