@@ -66,5 +66,8 @@ int ejecutar(const Fabrica& fabrica) {
     fabrica.mostrar_error(mensaje);
     return 1;
   }
-  return (*app)->correr();
+  // Never destroyed: after the loop ends, command and watcher threads may
+  // still emit events until the process exits.
+  ventana::Aplicacion* viva = app->release();
+  return viva->correr();
 }
