@@ -4,9 +4,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "estado.hpp"
@@ -126,9 +129,32 @@ Resultado<std::uint16_t> Simulador::iniciar(std::uint16_t puerto) {
   return e.puerto;
 }
 
+namespace {
+
+// Whether a real adb server is being started on this port: the client
+// starts one ("adb -L tcp:PORT fork-server …") when it meets a stranger.
+bool arranca_servidor_real(std::uint16_t puerto) {
+  const std::string marca = "tcp:" + std::to_string(puerto);
+  std::error_code ec;
+  for (const auto& entrada : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream f(entrada.path() / "cmdline", std::ios::binary);
+    std::string linea((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::replace(linea.begin(), linea.end(), '\0', ' ');
+    if (linea.find("fork-server") != std::string::npos && linea.find(marca + " ") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Simulador::detener() {
   Estado& e = *estado_;
   if (e.oyente < 0) return;
+  // A server the client is still starting must meet our port taken, or it
+  // would take the port over and outlive the test; it gives up in moments.
+  for (int i = 0; i < 200 && arranca_servidor_real(e.puerto); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   e.detenido = true;
   ::shutdown(e.oyente, SHUT_RDWR);  // wakes the blocked accept
   if (e.aceptador.joinable()) e.aceptador.join();

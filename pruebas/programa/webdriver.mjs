@@ -78,10 +78,21 @@ export class Sesion {
     if (hecho.status !== 0) throw new Error(`import: ${hecho.stderr}`);
   }
 
+  // Ending the session does not end the program the driver started: it is
+  // killed here, before anything it talks to (the simulated phones) goes
+  // away, or its device watcher would start a real adb server.
   async cerrar() {
     try {
       await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
     } finally {
+      const hijos = spawnSync("pgrep", ["-P", String(this.conductor.pid)], { encoding: "utf8" });
+      for (const pid of hijos.stdout.split("\n").filter(Boolean)) {
+        try {
+          process.kill(Number(pid), "SIGKILL");
+        } catch {
+          // already gone
+        }
+      }
       this.conductor.kill();
     }
   }
