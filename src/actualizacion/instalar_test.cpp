@@ -235,6 +235,7 @@ TEST_F(Instalacion, DescargaLentaFallaYSePuedeReintentar) {
   expect_fallo(instalar(), "too slow");
   ASSERT_TRUE(instalar());
   EXPECT_EQ(descargas(), 2u);
+  apoyo::esperar_archivo(grabado());  // the launcher runs on its own; it records last
   EXPECT_EQ(apoyo::leer_archivo(recibido()), bytes_);
 }
 
