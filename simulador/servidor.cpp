@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "archivo.hpp"
 #include "estado.hpp"
 
 namespace fs = std::filesystem;
@@ -137,8 +138,8 @@ bool arranca_servidor_real(std::uint16_t puerto) {
   const std::string marca = "tcp:" + std::to_string(puerto);
   std::error_code ec;
   for (const auto& entrada : std::filesystem::directory_iterator("/proc", ec)) {
-    std::ifstream f(entrada.path() / "cmdline", std::ios::binary);
-    std::string linea((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // A process may end while we look: its entry then reads as an error.
+    std::string linea = leer_archivo_entero(entrada.path() / "cmdline").value_or("");
     std::replace(linea.begin(), linea.end(), '\0', ' ');
     if (linea.find("fork-server") != std::string::npos && linea.find(marca + " ") != std::string::npos)
       return true;

@@ -119,7 +119,9 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
         instalar_actualizacion: () => new Promise(() => {}),
       },
     });
-    await pagina.clock.install();
+    // Paused: however slow the machine, the check waits for our 5 s.
+    await pagina.clock.install({ time: new Date("2026-12-01T10:00:00Z") });
+    await pagina.clock.pauseAt(new Date("2026-12-01T10:00:00.001Z"));
     await pagina.goto(`${servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     assert.deepEqual(host.de("buscar_actualizacion"), []);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "adb.hpp"
+#include "archivo.hpp"
 #include "ajustes_compilacion.hpp"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,9 @@ struct MetaAgente {
 std::string error_del_sistema(const fs::path& ruta) { return ruta.string() + ": " + std::strerror(errno); }
 
 Resultado<std::string> leer_texto(const fs::path& ruta) {
-  std::ifstream f(ruta, std::ios::binary);
-  if (!f) return fallo(error_del_sistema(ruta));
-  std::string texto{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  if (f.bad()) return fallo(error_del_sistema(ruta));
+  auto leido = leer_archivo_entero(ruta);
+  if (!leido) return fallo(leido.error());
+  std::string texto = std::move(*leido);
   if (!utf8_valido(texto)) return fallo(ruta.filename().string() + " no es texto UTF-8.");
   return texto;
 }

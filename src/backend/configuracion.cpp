@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archivo.hpp"
 #include "backend.hpp"
 #include "plataforma.hpp"
 
@@ -55,11 +56,9 @@ std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
 
 // The file's members, or nothing when it is not exactly what we write.
 std::optional<Configuracion> leer_archivo(const fs::path& ruta) {
-  std::ifstream archivo(ruta, std::ios::binary);
-  if (!archivo) return std::nullopt;
-  std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
-  if (archivo.bad()) return std::nullopt;
-  auto valor = leer_json_sin_repetidos(texto);
+  auto texto = leer_archivo_entero(ruta);
+  if (!texto) return std::nullopt;
+  auto valor = leer_json_sin_repetidos(*texto);
   if (!valor || !valor->is_object()) return std::nullopt;
   Configuracion config;
   if (auto it = valor->find("urlBackend"); it != valor->end()) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "archivo.hpp"
 #include "diario.hpp"
 
 std::vector<std::string_view> dividir_en_lineas(std::string_view texto) {
@@ -22,12 +23,9 @@ std::vector<std::string_view> dividir_en_lineas(std::string_view texto) {
 }
 
 std::optional<std::string> leer_entero(const std::filesystem::path& ruta) {
-  std::ifstream f(ruta, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return std::move(s).str();
+  auto texto = leer_archivo_entero(ruta);
+  if (!texto) return std::nullopt;
+  return std::move(*texto);
 }
 
 void anexar(const std::filesystem::path& ruta, std::string_view texto) {
