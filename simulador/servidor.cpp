@@ -137,9 +137,9 @@ namespace {
 bool arranca_servidor_real(std::uint16_t puerto) {
   const std::string marca = "tcp:" + std::to_string(puerto);
   std::error_code ec;
-  for (const auto& entrada : std::filesystem::directory_iterator("/proc", ec)) {
+  for (fs::directory_iterator it("/proc", ec), fin; !ec && it != fin; it.increment(ec)) {
     // A process may end while we look: its entry then reads as an error.
-    std::string linea = leer_archivo_entero(entrada.path() / "cmdline").value_or("");
+    std::string linea = leer_archivo_entero(it->path() / "cmdline").value_or("");
     std::replace(linea.begin(), linea.end(), '\0', ' ');
     if (linea.find("fork-server") != std::string::npos && linea.find(marca + " ") != std::string::npos)
       return true;
