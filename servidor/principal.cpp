@@ -3,11 +3,10 @@
 #include <httplib.h>
 #include <signal.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
+#include "archivo.hpp"
 #include "cripto.hpp"
 #include "nucleo.hpp"
 #include "semilla.hpp"
@@ -17,11 +16,9 @@ constexpr std::size_t CUERPO_MAXIMO = 64ull * 1024 * 1024;
 
 Resultado<json> cargar_semilla(const Opciones& o) {
   if (!o.semilla) return semilla_demo();
-  std::ifstream archivo(*o.semilla, std::ios::binary);
-  if (!archivo) return fallo("cannot read the seed " + *o.semilla);
-  std::ostringstream texto;
-  texto << archivo.rdbuf();
-  auto s = leer_semilla(texto.str());
+  auto texto = leer_archivo_entero(*o.semilla);
+  if (!texto) return fallo("cannot read the seed " + *o.semilla);
+  auto s = leer_semilla(*texto);
   if (!s) return fallo(*o.semilla + ": " + s.error());
   return s;
 }

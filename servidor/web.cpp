@@ -1,8 +1,8 @@
 #include "web.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "archivo.hpp"
 
 namespace fs = std::filesystem;
 
@@ -47,11 +47,9 @@ Respuesta archivo_web(const std::string& carpeta, const std::vector<std::string>
   if (error || !fs::is_regular_file(real, error)) return no_esta();
   auto [fin_raiz, fin_real] = std::mismatch(raiz.begin(), raiz.end(), real.begin(), real.end());
   if (fin_raiz != raiz.end()) return no_esta();
-  std::ifstream archivo(real, std::ios::binary);
-  std::ostringstream contenido;
-  contenido << archivo.rdbuf();
-  if (!archivo) return no_esta();
-  Respuesta r{.estado = 200, .cuerpo = contenido.str(), .tipo = tipo_por_extension(real)};
+  auto contenido = leer_archivo_entero(real);
+  if (!contenido) return no_esta();
+  Respuesta r{.estado = 200, .cuerpo = std::move(*contenido), .tipo = tipo_por_extension(real)};
   r.cabeceras.emplace_back("Cache-Control", "no-cache");
   return r;
 }

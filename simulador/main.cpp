@@ -9,10 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "archivo.hpp"
 #include "simulador.hpp"
 
 namespace fs = std::filesystem;
@@ -56,11 +55,9 @@ Resultado<Opciones> leer_opciones(int argc, char** argv) {
 }
 
 Resultado<void> cargar_telefonos(simulador::Simulador& sim, const fs::path& archivo) {
-  std::ifstream f(archivo, std::ios::binary);
-  if (!f) return fallo("no se pudo abrir " + archivo.string());
-  std::stringstream texto;
-  texto << f.rdbuf();
-  auto j = leer_json(texto.str());
+  auto texto = leer_archivo_entero(archivo);
+  if (!texto) return fallo("no se pudo abrir " + archivo.string());
+  auto j = leer_json(*texto);
   if (!j || !j->is_array()) return fallo(archivo.string() + ": se esperaba una lista JSON de teléfonos");
   for (const auto& d : *j) {
     auto t = simulador::leer_telefono(d, simulador::telefono_de_muestra(""));

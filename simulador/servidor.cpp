@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "archivo.hpp"
 #include "estado.hpp"
@@ -238,10 +236,7 @@ Resultado<int> Simulador::cargar_paquetes(const fs::path& carpeta) {
   int leidos = 0;
   for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
     if (it->path().filename() != "agente-version.json") continue;
-    std::ifstream f(it->path(), std::ios::binary);
-    std::stringstream texto;
-    texto << f.rdbuf();
-    auto j = leer_json(texto.str());
+    auto j = leer_json(leer_archivo_entero(it->path()).value_or(""));
     if (!j || !j->is_object() || !(*j)["sha256"].is_string() || !(*j)["versionCode"].is_number_unsigned())
       return fallo("archivo de versión ilegible: " + it->path().string());
     std::string id = j->value("applicationId", std::string(PAQUETE_AGENTE));

@@ -201,14 +201,13 @@ export async function abrirChromium() {
   };
 }
 
-// The hooks of a suite against the stand-in: the web folder, the server and
-// Chromium for the whole suite, and the server back to its seed before each
-// test (registrations and wrong passwords are limited per address and account).
-export function bancoConServidor() {
+// The hooks of a suite: the web folder, a server of it (by `servirCon`) and
+// Chromium, for the whole suite.
+export function bancoDePruebas(servirCon = servirPropio) {
   const banco = {};
   before(async () => {
     banco.web = await prepararWeb();
-    banco.servidor = await servirConServidor(banco.web.web);
+    banco.servidor = await servirCon(banco.web.web);
     banco.chromium = await abrirChromium();
   });
   after(async () => {
@@ -216,6 +215,13 @@ export function bancoConServidor() {
     await banco.servidor?.cerrar();
     banco.web?.borrar();
   });
+  return banco;
+}
+
+// The same against the stand-in, back to its seed before each test
+// (registrations and wrong passwords are limited per address and account).
+export function bancoConServidor() {
+  const banco = bancoDePruebas(servirConServidor);
   beforeEach(() => banco.servidor.control("reiniciar", "POST"));
   return banco;
 }

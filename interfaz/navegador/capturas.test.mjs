@@ -5,34 +5,24 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { RAIZ, abrirChromium, faltaDist, prepararWeb, servirPropio } from "./banco.mjs";
+import { before, describe, it } from "node:test";
+import { RAIZ, bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
 import { SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
 
 describe("capturas de la entrada y de la ventana", { skip: faltaDist() ?? false }, () => {
-  let web, servidor, chromium;
-  before(async () => {
-    mkdirSync(CARPETA, { recursive: true });
-    web = await prepararWeb();
-    servidor = await servirPropio(web.web);
-    chromium = await abrirChromium();
-  });
-  after(async () => {
-    await chromium?.cerrar();
-    await servidor?.cerrar();
-    web?.borrar();
-  });
+  const banco = bancoDePruebas(servirPropio);
+  before(() => mkdirSync(CARPETA, { recursive: true }));
 
   // The window's own size; animations off so each picture shows the final look.
   async function abrir(guion) {
-    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1100, height: 720 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
     await instalarPuenteFalso(pagina, { guion: { ...hostDeSesion().guion, ...guion } });
-    await pagina.goto(`${servidor.origen}/`);
+    await pagina.goto(`${banco.servidor.origen}/`);
     return { pagina, problemas };
   }
 

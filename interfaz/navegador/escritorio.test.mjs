@@ -1,8 +1,8 @@
 // The desktop road in Chromium: the page gets a fake of the host's injected
 // object, whose commands answer by script or reach a real server.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { abrirChromium, faltaDist, prepararWeb, servirPropio } from "./banco.mjs";
+import { describe, it } from "node:test";
+import { bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
 import { NO_SE_GUARDO, SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -15,23 +15,13 @@ async function hasta(condicion, que) {
 }
 
 describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
-  let web, servidor, chromium;
-  before(async () => {
-    web = await prepararWeb();
-    servidor = await servirPropio(web.web);
-    chromium = await abrirChromium();
-  });
-  after(async () => {
-    await chromium?.cerrar();
-    await servidor?.cerrar();
-    web?.borrar();
-  });
+  const banco = bancoDePruebas(servirPropio);
 
   it("entrar eligiendo negocio, cambiar de negocio, la sesión vencida y salir", async () => {
-    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
     const { estado, guion } = hostDeSesion();
     const host = await instalarPuenteFalso(pagina, { guion });
-    await pagina.goto(`${servidor.origen}/`);
+    await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     assert.equal(await pagina.title(), "Morvasta");
 
@@ -88,18 +78,18 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
   });
 
   it("con la sesión guardada abre la ventana directo; sin servidor, la pantalla que sigue sola", async () => {
-    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
     const { guion } = hostDeSesion({ guardada: SESION_CENTRO });
     await instalarPuenteFalso(pagina, { guion });
-    await pagina.goto(`${servidor.origen}/`);
+    await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByText("Conectado con el servidor").waitFor();
     assert.equal(await pagina.title(), "Celulares Centro · Morvasta");
 
-    const otra = await chromium.nuevaPagina();
+    const otra = await banco.chromium.nuevaPagina();
     await instalarPuenteFalso(otra.pagina, {
       guion: { ...guion, sesion_actual: () => ({ estado: "sin-conexion", sesionGuardada: false }) },
     });
-    await otra.pagina.goto(`${servidor.origen}/`);
+    await otra.pagina.goto(`${banco.servidor.origen}/`);
     await otra.pagina.getByRole("heading", { name: "No hay conexión con Morvasta" }).waitFor();
     assert.deepEqual([...problemas, ...otra.problemas], []);
     await pagina.close();
@@ -107,7 +97,7 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
   });
 
   it("una versión obligatoria: a los 5 s el diálogo, que no se cierra, y el avance del host", async () => {
-    const { pagina } = await chromium.nuevaPagina();
+    const { pagina } = await banco.chromium.nuevaPagina();
     const host = await instalarPuenteFalso(pagina, {
       guion: {
         ...hostDeSesion().guion,
@@ -122,7 +112,7 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
     // Paused: however slow the machine, the check waits for our 5 s.
     await pagina.clock.install({ time: new Date("2026-12-01T10:00:00Z") });
     await pagina.clock.pauseAt(new Date("2026-12-01T10:00:00.001Z"));
-    await pagina.goto(`${servidor.origen}/`);
+    await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     assert.deepEqual(host.de("buscar_actualizacion"), []);
     await pagina.clock.fastForward(5_000);
@@ -141,9 +131,9 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
   });
 
   it("un error sin atrapar y una promesa rechazada van al diario del host", async () => {
-    const { pagina } = await chromium.nuevaPagina();
+    const { pagina } = await banco.chromium.nuevaPagina();
     const host = await instalarPuenteFalso(pagina, { guion: { diario_registrar: () => null } });
-    await pagina.goto(`${servidor.origen}/banco/`);
+    await pagina.goto(`${banco.servidor.origen}/banco/`);
     await pagina.waitForSelector("body[data-listo]", { state: "attached" });
     await pagina.evaluate(() => window.__banco.fallarMasTarde("falla de prueba"));
     await hasta(() => host.de("diario_registrar").length === 2, "dos entradas en el diario");
@@ -160,16 +150,16 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
   });
 
   it("pedirApi pasa por peticion_api y la respuesta del servidor vuelve a la página", async () => {
-    const { pagina } = await chromium.nuevaPagina();
-    const host = await instalarPuenteFalso(pagina, { reenviarA: servidor.origen, token: "ficha-de-prueba" });
-    await pagina.goto(`${servidor.origen}/banco/`);
+    const { pagina } = await banco.chromium.nuevaPagina();
+    const host = await instalarPuenteFalso(pagina, { reenviarA: banco.servidor.origen, token: "ficha-de-prueba" });
+    await pagina.goto(`${banco.servidor.origen}/banco/`);
     await pagina.waitForSelector("body[data-listo]", { state: "attached" });
     assert.equal(await pagina.evaluate(() => window.__banco.esEscritorio()), true);
-    const antes = servidor.pedidos.length;
+    const antes = banco.servidor.pedidos.length;
     const respuesta = await pagina.evaluate(() => window.__banco.pedirApi("/api/prueba/eco?x=1", "POST", { a: "ñ" }));
     assert.deepEqual(respuesta, { valor: { metodo: "POST", objetivo: "/api/prueba/eco?x=1" } });
     assert.deepEqual(host.de("peticion_api"), [{ ruta: "/api/prueba/eco?x=1", metodo: "POST", cuerpo: '{"a":"ñ"}' }]);
-    const [pedido] = servidor.pedidos.slice(antes);
+    const [pedido] = banco.servidor.pedidos.slice(antes);
     assert.equal(pedido.cuerpo, '{"a":"ñ"}');
     assert.equal(pedido.cabeceras.authorization, "Bearer ficha-de-prueba");
     await pagina.close();

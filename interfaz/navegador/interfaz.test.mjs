@@ -1,27 +1,17 @@
 // The built interface in a real Chromium: it loads clean under the page policy,
 // its fonts come from /fuentes/, and reduced motion is honoured.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { abrirChromium, faltaDist, prepararWeb, servir } from "./banco.mjs";
+import { describe, it } from "node:test";
+import { bancoDePruebas, faltaDist, servir } from "./banco.mjs";
 
 const falta = faltaDist();
 
 describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
-  let web, servidor, chromium;
-  before(async () => {
-    web = await prepararWeb();
-    servidor = await servir(web.web);
-    chromium = await abrirChromium();
-  });
-  after(async () => {
-    await chromium?.cerrar();
-    await servidor?.cerrar();
-    web?.borrar();
-  });
+  const banco = bancoDePruebas(servir);
 
   it("carga sin errores en la consola, con la política de la página y nosniff", async () => {
-    const { pagina, problemas } = await chromium.nuevaPagina();
-    const respuesta = await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    const respuesta = await pagina.goto(`${banco.servidor.origen}/`, { waitUntil: "networkidle" });
     await pagina.locator(".barra-titulo").getByText("Morvasta", { exact: true }).waitFor();
     assert.match(await pagina.title(), /Morvasta$/);
     // A plain browser has no window buttons to offer.
@@ -35,13 +25,13 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
   });
 
   it("las cinco caras cargan desde /fuentes/", async () => {
-    const { pagina, problemas } = await chromium.nuevaPagina();
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
     const fuentes = [];
     pagina.on("response", (r) => {
       const url = new URL(r.url());
       if (url.pathname.endsWith(".woff2")) fuentes.push([url.pathname, r.status(), r.headers()["content-type"]]);
     });
-    await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+    await pagina.goto(`${banco.servidor.origen}/`, { waitUntil: "networkidle" });
     const caras = ['400 16px "IBM Plex Sans"', '500 16px "IBM Plex Sans"', '600 16px "IBM Plex Sans"', '400 16px "IBM Plex Mono"', '500 16px "IBM Plex Mono"'];
     const cargadas = await pagina.evaluate(async (lista) => {
       const resultados = await Promise.all(lista.map((c) => document.fonts.load(c)));
@@ -116,9 +106,9 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
     ],
   ]) {
     it(`movimiento ${movimiento}: lo que se mueve y lo que queda quieto`, async () => {
-      const { pagina, problemas } = await chromium.nuevaPagina();
+      const { pagina, problemas } = await banco.chromium.nuevaPagina();
       await pagina.emulateMedia({ reducedMotion: movimiento });
-      await pagina.goto(`${servidor.origen}/`, { waitUntil: "networkidle" });
+      await pagina.goto(`${banco.servidor.origen}/`, { waitUntil: "networkidle" });
       const medido = await medir(pagina);
       assert.deepEqual(medido, esperado);
       assert.deepEqual(problemas, []);

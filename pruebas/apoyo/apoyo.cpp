@@ -53,6 +53,13 @@ std::vector<EventoEmitido> EntornoDePrueba::eventos() const {
   return eventos_;
 }
 
+std::vector<registro> EntornoDePrueba::datos_de(std::string_view nombre) const {
+  std::vector<registro> datos;
+  for (const auto& e : eventos())
+    if (e.nombre == nombre) datos.push_back(e.datos);
+  return datos;
+}
+
 std::int64_t RelojFalso::ahora_ms() const {
   std::lock_guard lock(m_);
   return ahora_;

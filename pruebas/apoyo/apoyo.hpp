@@ -59,6 +59,8 @@ class EntornoDePrueba : public Entorno {
  public:
   void emitir(std::string_view evento, const registro& datos) override;
   std::vector<EventoEmitido> eventos() const;
+  // The data of every event with this name, in order.
+  std::vector<registro> datos_de(std::string_view nombre) const;
 
  private:
   mutable std::mutex m_;

@@ -7,24 +7,13 @@
 set -u
 invocar=$1
 servidor=$2
-tmp=$(mktemp -d)
-pids=""
-trap 'for p in $pids; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
+. "$(dirname "$0")/hogar.sh"
 
 sh "$(dirname "$0")/../apoyo/certificados.sh" "$tmp"
 export MORVASTA_CA_DE_PRUEBA="$tmp/ca.pem"
 mkdir -p "$tmp/web" "$XDG_CONFIG_HOME/work.brenik.morvasta"
 head -c 700000 /dev/urandom >"$tmp/web/Morvasta_2.3.0_x64.msi"
-rm -f "$tmp/puerto"; mkfifo "$tmp/puerto"
-"$servidor" --puerto 0 --base :memory: --prueba --web "$tmp/web" \
-  --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key" >"$tmp/puerto" 2>>"$tmp/servidor.log" &
-pids="$pids $!"
-read -r puerto <"$tmp/puerto"
-[ -n "$puerto" ] || { echo "the stand-in did not start"; cat "$tmp/servidor.log"; exit 1; }
-url=https://127.0.0.1:$puerto
+arrancar_servidor https --web "$tmp/web" --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key"
 printf '{"urlBackend":"%s"}' "$url" >"$XDG_CONFIG_HOME/work.brenik.morvasta/configuracion.json"
 
 # Keys and signature made for this run only.
@@ -74,5 +63,4 @@ sleep 0.2
 grep -q '"evento":"actualizacion.fallo","nivel":"error"' "$XDG_DATA_HOME/work.brenik.morvasta/logs/diario-pendiente.ndjson" ||
   falla "no actualizacion.fallo in the journal"
 
-[ "$fallas" = 0 ] && echo ok
-exit "$fallas"
+terminar

@@ -45,5 +45,4 @@ respuesta=$("$invocar" dar_de_alta "{\"serial\":\"R58N123ABC\",\"boleto\":\"$bol
 [ "$respuesta" = '"Este teléfono ya está registrado en Morvasta.\n\nSi es de tu negocio, lo encontrás en la lista de equipos. Para volver a darlo de alta, primero liberalo desde esa lista."' ] ||
   falla "second dar_de_alta: [$respuesta]"
 
-[ $fallas -eq 0 ] && echo ok
-exit $fallas
+terminar

@@ -3,19 +3,8 @@
 # dispatcher, each run a process of its own, in a home of their own.
 set -u
 invocar=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+. "$(dirname "$0")/hogar.sh"
 logs="$XDG_DATA_HOME/work.brenik.morvasta/logs"
-fallas=0
-ruta_de_programas=$PATH
-falla() { echo "FAIL: $*"; fallas=1; }
-comprobar() {  # expected-exit expected-stdout command args...
-  esperado_codigo=$1; esperado=$2; shift 2
-  salida=$(env PATH="$ruta_de_programas" "$invocar" "$@"); codigo=$?
-  [ "$codigo" = "$esperado_codigo" ] && [ "$salida" = "$esperado" ] ||
-    falla "$* -> exit $codigo, [$salida]; expected exit $esperado_codigo, [$esperado]"
-}
 
 # The program describes itself in four keys, in order, with the same
 # installation id in every run.
@@ -63,5 +52,4 @@ while [ ! -s "$tmp/abierto" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); don
 ruta_de_programas="$tmp/vacio"
 comprobar 2 '"No se pudo abrir la carpeta: No such file or directory"' abrir_bitacora
 
-[ $fallas -eq 0 ] && echo ok
-exit $fallas
+terminar

@@ -4,30 +4,21 @@
 # start of the map-search address.
 set -u
 invocar=$1 sitio=$2 mapa=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+. "$(dirname "$0")/hogar.sh"
 mkdir "$tmp/bin" "$tmp/vacio" "$tmp/aqui"
 # Writes "count|arg|...|" once the whole line is ready.
 printf '#!/bin/sh\nprintf "%%s|" "$#" "$@" > "%s/abierto.tmp" && mv "%s/abierto.tmp" "%s/abierto"\n' \
   "$tmp" "$tmp" "$tmp" > "$tmp/bin/xdg-open"
 chmod +x "$tmp/bin/xdg-open"
 ruta_de_programas="$tmp/bin:$PATH"
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
-comprobar() {  # expected-exit expected-stdout command args...
-  esperado_codigo=$1; esperado=$2; shift 2
-  rm -f "$tmp/abierto"
-  # Run from a folder of its own: a shell reading the address would leave
-  # its files here.
-  salida=$(cd "$tmp/aqui" && env PATH="$ruta_de_programas" "$invocar" "$@"); codigo=$?
-  [ "$codigo" = "$esperado_codigo" ] && [ "$salida" = "$esperado" ] ||
-    falla "$* -> exit $codigo, [$salida]; expected exit $esperado_codigo, [$esperado]"
-}
-abierto() {  # expected recording
+# Run from a folder of its own: a shell reading the address would leave
+# its files here.
+carpeta="$tmp/aqui"
+abierto() {  # expected recording, which it then removes
   i=0
   while [ ! -f "$tmp/abierto" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
   [ "$(cat "$tmp/abierto" 2>/dev/null)" = "$1" ] || falla "xdg-open got [$(cat "$tmp/abierto" 2>/dev/null)], expected [$1]"
+  rm -f "$tmp/abierto"
 }
 
 # Text a shell would run or expand reaches the opener unchanged, as one argument.
@@ -55,5 +46,4 @@ comprobar 2 '"La posición no es válida"' abrir_en_navegador '{"lat":90.0000001
 ruta_de_programas="$tmp/vacio"
 comprobar 2 '"No se pudo abrir el navegador: No such file or directory"' abrir_en_navegador '{"lat":1,"lon":2}'
 
-[ $fallas -eq 0 ] && echo ok
-exit $fallas
+terminar

@@ -6,26 +6,10 @@
 set -u
 invocar=$1
 servidor=$2
-tmp=$(mktemp -d)
-pids=""
-trap 'for p in $pids; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+. "$(dirname "$0")/hogar.sh"
 unset MORVASTA_CA_DE_PRUEBA
 config="$XDG_CONFIG_HOME/work.brenik.morvasta/configuracion.json"
 mkdir -p "$(dirname "$config")"
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
-
-# arrancar [options...]: a stand-in of its own; sets url.
-arrancar() {
-  esquema=$1; shift
-  rm -f "$tmp/puerto"; mkfifo "$tmp/puerto"
-  "$servidor" --puerto 0 --base :memory: --prueba "$@" >"$tmp/puerto" 2>>"$tmp/servidor.log" &
-  pids="$pids $!"
-  read -r puerto <"$tmp/puerto"
-  [ -n "$puerto" ] || { echo "the stand-in did not start"; cat "$tmp/servidor.log"; exit 1; }
-  url=$esquema://127.0.0.1:$puerto
-}
 guardar() {  # url [token]
   if [ -n "${2:-}" ]; then
     sesion=",\"sesion\":{\"token\":\"$2\",\"usuarioId\":\"u1\",\"negocioId\":\"n1\",\"correo\":\"\"}"
@@ -36,7 +20,7 @@ pedidos() { curl -s "$url/__prueba/pedidos"; }
 # The error text of a refused call (printed as a JSON string), as JSON.
 error_de() { echo "$1" | head -n 1 | jq -r . ; }
 
-arrancar http
+arrancar_servidor http
 token=$(curl -s -X POST "$url/api/auth/entrar" -H 'Content-Type: application/json' \
   --data-binary '{"correo":"duena@demo.example","clave":"demo-1234","tipo":"escritorio"}' | jq -r '.token // empty')
 [ -n "$token" ] || falla "sign-in at the stand-in"
@@ -83,12 +67,11 @@ guardar "http://127.0.0.1:9"
 
 # TLS: only a certificate of a trusted authority, for this host, is accepted.
 sh "$(dirname "$0")/../apoyo/certificados.sh" "$tmp"
-arrancar https --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key"
+arrancar_servidor https --certificado "$tmp/servidor.pem" --clave-privada "$tmp/servidor.key"
 guardar "$url"
 [ "$("$invocar" peticion_api '{"ruta":"/api/escritorio/version"}')" = '"sin-conexion"' ] ||
   falla "an unknown authority was trusted"
 salida=$(MORVASTA_CA_DE_PRUEBA="$tmp/ca.pem" "$invocar" peticion_api '{"ruta":"/api/escritorio/version"}')
 [ "$(echo "$salida" | jq .estado)" = 200 ] || falla "https with the test authority -> [$salida]"
 
-[ "$fallas" = 0 ] && echo ok
-exit "$fallas"
+terminar

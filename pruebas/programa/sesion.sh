@@ -6,22 +6,13 @@
 set -u
 invocar=$1
 servidor=$2
-tmp=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }; rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos" XDG_DOWNLOAD_DIR="$tmp/Descargas"
+. "$(dirname "$0")/hogar.sh"
+export XDG_DOWNLOAD_DIR="$tmp/Descargas"
 export COMPUTERNAME="Caja de prueba"
 config="$XDG_CONFIG_HOME/work.brenik.morvasta/configuracion.json"
 mkdir -p "$(dirname "$config")"
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
 
-mkfifo "$tmp/puerto"
-"$servidor" --puerto 0 --base :memory: --prueba >"$tmp/puerto" 2>"$tmp/servidor.log" &
-pid=$!
-read -r puerto <"$tmp/puerto"
-[ -n "$puerto" ] || { echo "the stand-in did not start"; cat "$tmp/servidor.log"; exit 1; }
-url=http://127.0.0.1:$puerto
+arrancar_servidor http
 printf '{"urlBackend":"%s"}' "$url" >"$config"
 token() { jq -r '.sesion.token // empty' "$config"; }
 salidas() { curl -s "$url/__prueba/pedidos" | jq '[.[] | select(.objetivo == "/api/auth/salir")] | length'; }
@@ -85,5 +76,4 @@ antes=$(salidas)
 [ "$(curl -s -o /dev/null -w '%{http_code}' -H "Authorization: Bearer $t" "$url/api/auth/yo")" = 401 ] ||
   falla "the token outlived the sign-out"
 
-[ "$fallas" = 0 ] && echo ok
-exit "$fallas"
+terminar

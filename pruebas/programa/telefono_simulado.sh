@@ -1,19 +1,15 @@
 # Sourced by the phone scripts: a home of their own, and morvasta-telefono
 # (its path in $telefono) with its demo phone, listening before any client
-# runs so that no real adb server is forked. Sets $tmp, $control (its HTTP
-# control channel), MORVASTA_PUERTO_ADB, falla() and $fallas.
-tmp=$(mktemp -d)
-simulador=""
-trap '[ -z "$simulador" ] || kill "$simulador" 2>/dev/null; rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/datos"
+# runs so that no real adb server is forked. Sets $control (its HTTP
+# control channel) and MORVASTA_PUERTO_ADB.
+. "$(dirname "$0")/hogar.sh"
 # The shell service string would carry TERM; no serial or port of the machine.
 unset TERM ANDROID_SERIAL ANDROID_ADB_SERVER_PORT
-fallas=0
-falla() { echo "FAIL: $*"; fallas=1; }
 
 : >"$tmp/puertos"
 "$telefono" --mientras-viva $$ >"$tmp/puertos" &
 simulador=$!
+pids="$pids $simulador"
 n=0
 until [ "$(wc -l <"$tmp/puertos")" -ge 2 ]; do
   n=$((n + 1))

@@ -86,5 +86,4 @@ respuesta=$(env PATH="$tmp/vacio" "$invocar" listar_telefonos '{}'); codigo=$?
 [ "$respuesta" = '"Morvasta trae adentro la herramienta que se comunica con los teléfonos por cable, y en esta computadora no está.\n\nVolvé a instalar Morvasta. Si el antivirus mostró un aviso cuando la instalaste, hay que permitirla y reinstalar."' ] ||
   falla "listar_telefonos without adb: [$respuesta]"
 
-[ $fallas -eq 0 ] && echo ok
-exit $fallas
+terminar

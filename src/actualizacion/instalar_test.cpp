@@ -61,12 +61,7 @@ class Instalacion : public prueba::ConClaves {
     for (const auto& p : servidor_.pedidos()) n += p["objetivo"] == RUTA;
     return n;
   }
-  std::vector<registro> progreso() const {
-    std::vector<registro> salida;
-    for (const auto& e : entorno_.eventos())
-      if (e.nombre == "actualizacion-progreso") salida.push_back(e.datos);
-    return salida;
-  }
+  std::vector<registro> progreso() const { return entorno_.datos_de("actualizacion-progreso"); }
   // A failed install: the page's error, the journal's reason, nothing
   // started, nothing written, the flag clear and the update still there.
   void expect_fallo(const Resultado<registro>& r, const std::string& motivo) {

@@ -1,8 +1,6 @@
 // "configuracion.json": the server address and the saved session. Loaded
 // afresh by every operation; the session changes under
 // CANDADO_CONFIGURACION.
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -43,9 +44,7 @@ class Proxy : public testing::Test {
     return apoyo::entradas_de_diario(ruta_pendiente(), evento);
   }
   std::size_t eventos_vencida() const {
-    std::size_t n = 0;
-    for (const auto& e : entorno_.eventos()) n += e.nombre == "sesion-vencida" && e.datos.is_null();
-    return n;
+    return std::ranges::count_if(entorno_.datos_de("sesion-vencida"), [](const registro& d) { return d.is_null(); });
   }
 
   apoyo::HogarTemporal hogar_;
