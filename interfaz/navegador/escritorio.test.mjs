@@ -27,6 +27,8 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
 
     // The title bar over the entry screens moves and works the window.
     await pagina.getByRole("button", { name: "Minimizar" }).click();
+    // Two calls in flight may reach this process in either order.
+    await hasta(() => host.ventana.length === 1, "minimizar");
     await pagina.locator(".barra-titulo").getByText("Morvasta", { exact: true }).dispatchEvent("mousedown", { button: 0 });
     await hasta(() => host.ventana.length === 2, "dos operaciones de ventana");
     assert.deepEqual(host.ventana, ["minimizar", "arrastrar"]);
