@@ -111,9 +111,10 @@ describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
         instalar_actualizacion: () => new Promise(() => {}),
       },
     });
-    // Paused: however slow the machine, the check waits for our 5 s.
+    // Paused before the page loads, a minute on (never in the past however
+    // slow the machine): the check waits for our 5 s.
     await pagina.clock.install({ time: new Date("2026-12-01T10:00:00Z") });
-    await pagina.clock.pauseAt(new Date("2026-12-01T10:00:00.001Z"));
+    await pagina.clock.pauseAt(new Date("2026-12-01T10:01:00Z"));
     await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     assert.deepEqual(host.de("buscar_actualizacion"), []);
