@@ -64,7 +64,8 @@ Corrida ClienteAdb::esperar(std::chrono::milliseconds limite) {
   while (abiertos > 0) {
     auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
     if (falta.count() <= 0) {
-      kill(pid_, SIGKILL);
+      // Once reaped, its number may already name another process.
+      if (!terminado_) kill(pid_, SIGKILL);
       break;
     }
     if (poll(p, 2, static_cast<int>(falta.count())) < 0 && errno != EINTR) break;
