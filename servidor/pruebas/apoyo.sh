@@ -82,7 +82,12 @@ entrar() {
 
 terminar_pruebas() {
   if [ "$FALLAS" -ne 0 ]; then
-    echo "$FALLAS check(s) failed"; echo "--- server log"; cat "$TMP/servidor.log"; exit 1
+    echo "$FALLAS check(s) failed"; echo "--- server log"; cat "$TMP/servidor.log"
+    # A server that stopped answering: say how it ended.
+    for pid in $PIDS; do
+      kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "server $pid ended with status $?"; }
+    done
+    exit 1
   fi
   echo "ok"
 }
