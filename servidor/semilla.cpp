@@ -3,7 +3,9 @@
 #include <map>
 #include <set>
 
+#include "cartera.hpp"
 #include "cripto.hpp"
+#include "semilla_cartera.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
 
@@ -159,10 +161,14 @@ Resultado<json> leer_semilla(std::string_view texto) {
   std::set<std::string> equipos;
   for (const auto& e : s["equipos"])
     if (auto r = revisar_equipo(e, negocios, equipos); !r) return fallo(r.error());
+  if (auto r = revisar_cartera_de_semilla(s); !r) return fallo(r.error());
   return s;
 }
 
-void crear_esquema(Base& base) { base.guion(ESQUEMA); }
+void crear_esquema(Base& base) {
+  base.guion(ESQUEMA);
+  crear_esquema_de_cartera(base);
+}
 
 bool base_vacia(Base& base) {
   auto s = base.consulta("SELECT (SELECT COUNT(*) FROM negocios) + (SELECT COUNT(*) FROM usuarios)");
@@ -191,5 +197,6 @@ void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
     base.cambiar("INSERT INTO equipos(id, negocio_id, datos) VALUES (?1, ?2, ?3)",
                  e["id"].get<std::string>(), negocio, volcar(e));
   }
+  sembrar_cartera(base, semilla, ahora_ms);
   t.confirmar();
 }

@@ -13,3 +13,7 @@ void rutas_de_negocio(Rutas& api);     // the business record, brand, policy, lo
 void rutas_de_escritorio(Rutas& api);  // journal upload, update check, required version
 void rutas_de_reportes(Rutas& api);    // report exports
 void rutas_de_equipos(Rutas& api);     // the business's devices
+void rutas_de_creditos(Rutas& api);    // credits: list, detail, simulation, new, changes, contract
+void rutas_de_pagos(Rutas& api);       // payments, receipts, adjustments, settlement
+void rutas_de_cierre_de_creditos(Rutas& api);  // annulment and restructure
+void rutas_de_cobranza(Rutas& api);    // collection actions, locking and unlocking a credit's phones

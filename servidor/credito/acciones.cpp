@@ -54,7 +54,7 @@ Decision tras_anular_pago(Cobro despues, const std::vector<EquipoDelCredito>& eq
   return d;
 }
 
-std::vector<std::string> bloqueo_automatico(const Estado& e, int dias_gracia, const ReglaDeBloqueo& r,
+std::vector<std::string> bloqueo_automatico(const Situacion& e, int dias_gracia, const ReglaDeBloqueo& r,
                                             const std::vector<EquipoDelCredito>& equipos, Dia hoy) {
   std::vector<std::string> ids;
   if (!r.politica_activa || !r.credito_activo || e.cobro != Cobro::en_mora) return ids;

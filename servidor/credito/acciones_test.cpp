@@ -75,7 +75,7 @@ TEST(TrasAnularPago, VuelveABloquearLoQueElPagoDesbloqueoSiVuelveLaMora) {
 }
 
 TEST(BloqueoAutomatico, RespetaUmbralGraciaPausaYPromesa) {
-  Estado en_mora{.dias_atraso = 5, .cobro = Cobro::en_mora};
+  Situacion en_mora{.dias_atraso = 5, .cobro = Cobro::en_mora};
   ReglaDeBloqueo r{.politica_activa = true, .dias_de_atraso = 5, .credito_activo = true};
   std::vector<EquipoDelCredito> equipos = {libre("a"), {.id = "b", .restringido = true},
                                            {.id = "c", .liberado = true}};
@@ -100,13 +100,13 @@ TEST(BloqueoAutomatico, RespetaUmbralGraciaPausaYPromesa) {
                              {.politica_activa = true, .dias_de_atraso = 1, .credito_activo = true,
                               .no_antes_de = d("2026-03-11")},
                              2, 9}}) {
-    Estado e{.dias_atraso = c.dias_atraso, .cobro = Cobro::en_mora};
+    Situacion e{.dias_atraso = c.dias_atraso, .cobro = Cobro::en_mora};
     EXPECT_TRUE(bloqueo_automatico(e, c.dias_gracia, c.regla, equipos, hoy).empty()) << c.nombre;
   }
   ReglaDeBloqueo pausa_ayer = r;
   pausa_ayer.pausa_hasta = d("2026-03-09");
   EXPECT_EQ(bloqueo_automatico(en_mora, 2, pausa_ayer, equipos, hoy), std::vector<std::string>{"a"});
-  Estado atrasado{.dias_atraso = 9, .cobro = Cobro::atrasado};
+  Situacion atrasado{.dias_atraso = 9, .cobro = Cobro::atrasado};
   EXPECT_TRUE(bloqueo_automatico(atrasado, 10, r, equipos, hoy).empty());
 }
 }  // namespace

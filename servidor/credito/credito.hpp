@@ -145,7 +145,7 @@ struct Totales {
   Dinero recargos = 0, recargos_pendientes = 0;
 };
 
-struct Estado {
+struct Situacion {
   std::vector<Cuota> cuotas;
   Totales totales;
   Dinero total = 0;        // sum of the instalments
@@ -166,7 +166,7 @@ struct Estado {
 // instalment first, its late fee before its amount; adjustments and what
 // was paid before go to capital oldest first, forgiveness to late fees.
 // `dias_por_vencer`: how many days ahead an instalment makes it "por vencer".
-Estado calcular(const Credito& c, Dia hoy, int dias_por_vencer);
+Situacion calcular(const Credito& c, Dia hoy, int dias_por_vencer);
 
 // The most a payment dated `fecha` can carry without going beyond what is
 // owed (a back-dated payment may avoid late fees, so this can be less than
@@ -184,7 +184,7 @@ struct Liquidacion {
 // instalment's charge is the last part of it to be paid, so what is waived
 // is, per instalment due after `hoy`, the smaller of its charge and what it
 // still owes.
-Liquidacion cotizar_liquidacion(const Estado& e, Dia hoy);
+Liquidacion cotizar_liquidacion(const Situacion& e, Dia hoy);
 
 // ---- The credit's phones ----
 
@@ -227,7 +227,7 @@ struct ReglaDeBloqueo {
 // The phones the review locks: those not released, not already locked,
 // when the credit is in mora for at least the larger of the threshold and
 // grace + 1 days and nothing pauses it.
-std::vector<std::string> bloqueo_automatico(const Estado& e, int dias_gracia, const ReglaDeBloqueo& r,
+std::vector<std::string> bloqueo_automatico(const Situacion& e, int dias_gracia, const ReglaDeBloqueo& r,
                                             const std::vector<EquipoDelCredito>& equipos, Dia hoy);
 
 }  // namespace credito

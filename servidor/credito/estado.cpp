@@ -53,7 +53,7 @@ Dinero condonar(std::vector<Cuota>& cuotas, Dinero monto) {
   return aplicado;
 }
 
-void aplicar(Estado& e, const Movimiento& m) {
+void aplicar(Situacion& e, const Movimiento& m) {
   switch (m.tipo) {
     case TipoMovimiento::pago: {
       Aplicacion ap{.movimiento = m.id};
@@ -97,7 +97,7 @@ std::vector<Suceso> sucesos(const Credito& c, Dia hasta) {
   return s;
 }
 
-void resumir(Estado& e, Dia hasta, int dias_por_vencer, int dias_gracia) {
+void resumir(Situacion& e, Dia hasta, int dias_por_vencer, int dias_gracia) {
   std::optional<Dia> mas_vieja;
   for (auto& c : e.cuotas) {
     e.total += c.plan.monto;
@@ -145,9 +145,9 @@ Dinero recargo_de_cuota(const Mora& m, Dinero monto) {
   return 0;
 }
 
-Estado calcular(const Credito& c, Dia hoy, int dias_por_vencer) {
+Situacion calcular(const Credito& c, Dia hoy, int dias_por_vencer) {
   Dia hasta = c.cerrado_el ? std::min(hoy, *c.cerrado_el) : hoy;
-  Estado e;
+  Situacion e;
   for (const auto& cp : c.cuotas) e.cuotas.push_back(Cuota{.plan = cp});
   for (const auto& s : sucesos(c, hasta)) {
     if (s.clase == 1) {
@@ -175,7 +175,7 @@ Dinero maximo_de_pago(const Credito& c, Dia fecha, Dia hoy) {
   return 0;
 }
 
-Liquidacion cotizar_liquidacion(const Estado& e, Dia hoy) {
+Liquidacion cotizar_liquidacion(const Situacion& e, Dia hoy) {
   Liquidacion l{.saldo = e.saldo};
   for (const auto& c : e.cuotas)
     if (c.plan.vence > hoy) l.cargo_no_devengado += std::min(c.plan.cargo, c.capital_pendiente());

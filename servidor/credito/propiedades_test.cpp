@@ -46,7 +46,7 @@ Credito credito_al_azar(Azar& a, Dia venta) {
   return c;
 }
 
-void revisar(const Credito& c, const Estado& e, const std::string& donde) {
+void revisar(const Credito& c, const Situacion& e, const std::string& donde) {
   Dinero total = 0;
   for (const auto& q : c.cuotas) total += q.monto;
   const auto& t = e.totales;
@@ -95,9 +95,13 @@ TEST(Propiedades, NadaSeCreaNiSePierdeYNingunSaldoEsNegativo) {
       }
       c.movimientos.push_back(m);
       // A payment within its maximum never leaves anything over.
-      if (hasta_el_maximo)
-        for (const auto& ap : calcular(c, hoy, 3).aplicaciones)
-          if (ap.movimiento == m.id) EXPECT_EQ(ap.sobrante, 0) << "seed " << semilla;
+      if (hasta_el_maximo) {
+        for (const auto& ap : calcular(c, hoy, 3).aplicaciones) {
+          if (ap.movimiento == m.id) {
+            EXPECT_EQ(ap.sobrante, 0) << "seed " << semilla;
+          }
+        }
+      }
       // Now and then a payment is annulled.
       if (a.entre(0, 9) == 0 && !c.movimientos.empty())
         c.movimientos.erase(c.movimientos.begin() + a.entre(0, static_cast<std::int64_t>(c.movimientos.size()) - 1));

@@ -1,0 +1,53 @@
+// credito_comun: what the credit routes share: the business's day brought
+// up to date, reading a request's fields, and carrying out what a money
+// movement decided for the phones.
+#pragma once
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cartera.hpp"
+#include "nucleo.hpp"
+
+// The session's business's context, after the daily catch-up (its own
+// transaction). Runs before a write's transaction opens.
+Contexto al_dia(Estado& e, const Pedido& p);
+
+// The credit of the path's first parameter in the session's business.
+std::optional<CreditoGuardado> credito_del_pedido(Estado& e, const Pedido& p);
+
+// A whole amount of minor units from 0 (or 1 with `positivo`) to the
+// engine's maximum; nullopt when absent or not such a number.
+std::optional<credito::Dinero> leer_monto(const json& c, const char* clave, bool positivo);
+// A whole number within the bounds; nullopt otherwise.
+std::optional<int> leer_entero(const json& c, const char* clave, int minimo, int maximo);
+// A trimmed text of at most `maximo` characters; nullopt when absent, null
+// or blank; the refusal when present but not a text or too long.
+std::expected<std::optional<std::string>, Respuesta> leer_texto(const json& c, const char* clave,
+                                                                std::size_t maximo,
+                                                                const std::string& mensaje_largo);
+// The motive of an annulment, adjustment, restructure or unlock: 3 to 200
+// characters. nullopt with `error` set otherwise.
+std::optional<std::string> leer_motivo(const json& c, Respuesta& error);
+
+bool es_metodo_de_pago(const std::string& metodo);
+
+// A date as the interface writes it for people: "5 ene 2026".
+std::string fecha_legible(credito::Dia d);
+
+// The plan part of a new credit, a restructure or a simulation.
+std::optional<credito::Plan> leer_plan(const json& c, Respuesta& error);
+Respuesta rechazo_de_plan(const credito::Rechazo& r);
+
+// The `acciones` of a payment, payment annulment, adjustment or settlement:
+// carries out the decision (orders, offline codes) and says what it did.
+struct AccionesHechas {
+  json acciones;
+  std::vector<std::string> desbloqueados;
+};
+AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c,
+                       const std::vector<EquipoVinculado>& equipos, const credito::Decision& d);
+
+Respuesta error_credito_cerrado();
+Respuesta error_excede(credito::Dinero maximo, std::string_view mensaje);

@@ -1,0 +1,121 @@
+// The credit's phones, and the daily catch-up: states of the day and the
+// review that locks phones of credits in mora.
+#include "cartera.hpp"
+#include "enlace_equipos.hpp"
+#include "fechas.hpp"
+
+using namespace credito;
+
+namespace {
+
+template <class... V>
+std::vector<std::string> ids_de(Base& base, std::string_view sql, const V&... valores) {
+  std::vector<std::string> ids;
+  auto s = base.consulta(sql, valores...);
+  while (s.paso()) ids.push_back(s.texto(0));
+  return ids;
+}
+
+void revisar_bloqueos(Base& base, const Contexto& ctx) {
+  auto ids = ids_de(base,
+                    "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND estado_cobro = "
+                    "'EN_MORA' AND bloqueo_automatico = 1 ORDER BY numero",
+                    ctx.negocio_id);
+  for (const auto& id : ids) {
+    auto c = cargar_credito(base, ctx.negocio_id, id);
+    if (!c) continue;
+    ReglaDeBloqueo regla{.politica_activa = ctx.politica.bloqueo_activo,
+                         .dias_de_atraso = ctx.politica.dias_de_atraso,
+                         .credito_activo = c->bloqueo_automatico,
+                         .pausa_hasta = c->pausa_bloqueo_hasta};
+    // A credit entered with its past is not locked before the day after tomorrow.
+    if (c->motor.fecha_corte)
+      if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
+    auto equipos = equipos_vinculados(base, ctx, id);
+    auto a_bloquear = bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos),
+                                         ctx.hoy);
+    if (!a_bloquear.empty())
+      ordenar(base, ctx, a_bloquear, true, "bloqueo automático por mora (" + c->codigo() + ")", std::nullopt);
+  }
+}
+
+}  // namespace
+
+void poner_al_dia(Base& base, const Contexto& ctx) {
+  const std::string hoy = texto_de_dia(ctx.hoy);
+  for (const auto& id : ids_de(base,
+                               "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND "
+                               "calculado_el != ?2",
+                               ctx.negocio_id, hoy))
+    refrescar(base, id, ctx);
+  if (ctx.hora < ctx.politica.hora_evaluacion || !es_dia_de_revision(ctx.hoy)) return;
+  auto s = base.consulta("SELECT fecha FROM revisiones WHERE negocio_id = ?1", ctx.negocio_id);
+  if (s.paso() && s.texto(0) == hoy) return;
+  base.cambiar("INSERT INTO revisiones(negocio_id, fecha) VALUES (?1, ?2) "
+               "ON CONFLICT(negocio_id) DO UPDATE SET fecha = ?2",
+               ctx.negocio_id, hoy);
+  if (ctx.politica.bloqueo_activo) revisar_bloqueos(base, ctx);
+}
+
+void recalcular_cartera(Base& base, const Contexto& ctx) {
+  for (const auto& id :
+       ids_de(base, "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO'", ctx.negocio_id))
+    refrescar(base, id, ctx);
+}
+
+std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id) {
+  std::vector<EquipoVinculado> lista;
+  auto s = base.consulta(
+      "SELECT device_id, bloqueado_por_mora FROM equipos_de_credito WHERE credito_id = ?1 ORDER BY rowid",
+      credito_id);
+  while (s.paso()) {
+    auto f = ficha_de_equipo(base, ctx.negocio_id, s.texto(0), ctx.ahora_ms);
+    if (!f) continue;
+    lista.push_back({.id = f->id, .nombre = f->nombre, .estado = f->estado, .liberado = f->liberado,
+                     .liberacion_en_camino = f->liberacion_en_camino, .restringido = f->restringido,
+                     .bloqueado_por_mora = s.entero(1) != 0 && f->restringido});
+  }
+  return lista;
+}
+
+std::vector<EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& equipos) {
+  std::vector<EquipoDelCredito> lista;
+  for (const auto& e : equipos)
+    lista.push_back({.id = e.id, .liberado = e.liberado, .liberacion_en_camino = e.liberacion_en_camino,
+                     .restringido = e.restringido, .bloqueado_por_mora = e.bloqueado_por_mora});
+  return lista;
+}
+
+std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids,
+                                 bool bloquear, const std::string& motivo,
+                                 const std::optional<std::string>& pausa_hasta) {
+  std::vector<std::string> ordenes;
+  for (const auto& id : ids) {
+    ordenes.push_back(orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo,
+                                       pausa_hasta, ctx.ahora_ms));
+    base.cambiar("UPDATE equipos_de_credito SET bloqueado_por_mora = ?2 WHERE device_id = ?1", id, bloquear);
+  }
+  return ordenes;
+}
+
+std::optional<json> credito_del_equipo(Base& base, const std::string& device_id) {
+  auto s = base.consulta(
+      "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido "
+      "FROM equipos_de_credito e JOIN creditos c ON c.id = e.credito_id JOIN clientes k ON k.id = c.cliente_id "
+      "WHERE e.device_id = ?1",
+      device_id);
+  if (!s.paso()) return std::nullopt;
+  bool cobrable = s.texto(3) == "ACTIVO";
+  return json{{"id", s.texto(0)},
+              {"codigo", codigo_de_credito(s.entero(1))},
+              {"clienteNombre", s.texto(2)},
+              {"estadoCobro", cobrable ? s.texto(4) : s.texto(3)},
+              {"diasAtraso", cobrable ? s.entero(5) : 0},
+              {"saldo", cobrable ? s.entero(6) : 0},
+              {"vencido", cobrable ? s.entero(7) : 0}};
+}
+
+bool bloqueado_por_mora(Base& base, const std::string& device_id) {
+  auto s = base.consulta("SELECT bloqueado_por_mora FROM equipos_de_credito WHERE device_id = ?1", device_id);
+  return s.paso() && s.entero(0) != 0;
+}
