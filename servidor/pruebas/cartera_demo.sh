@@ -1,0 +1,48 @@
+#!/bin/sh
+# The demo seed's portfolio: each demo business has credits in every state,
+# with what makes the credit screens worth looking at, and its figures add
+# up across the pages of the list.
+. "$(dirname "$0")/apoyo.sh"
+arrancar
+for correo in duena@demo.example dueno2@demo.example; do
+  A="Authorization: Bearer $(entrar $correo)"
+  HOY=$(curl -s "$URL/api/negocio" -H "$A" | jq -r .hoy)
+  : >"$TMP/todos"
+  pedir GET /api/creditos -H "$A"
+  CANTIDAD=$(campo .totales.cantidad)
+  while :; do
+    jq -c '.items[]' "$TMP/cuerpo" >>"$TMP/todos"
+    SIGUIENTE=$(campo .siguiente)
+    [ "$SIGUIENTE" = null ] && break
+    pedir GET "/api/creditos?cursor=$SIGUIENTE" -H "$A"
+  done
+  igual "$correo: every page adds up" "$CANTIDAD" "$(wc -l <"$TMP/todos" | tr -d ' ')"
+  if [ "$CANTIDAD" -lt 50 ]; then echo "FAIL: $correo: only $CANTIDAD credits"; FALLAS=$((FALLAS + 1)); fi
+  igual "$correo: no balance below zero or overdue above it" 0 \
+    "$(jq -s '[.[] | select(.saldo < 0 or .vencido > .saldo or .vencido < 0)] | length' "$TMP/todos")"
+  for estado in AL_DIA POR_VENCER ATRASADO EN_MORA PAGADO ANULADO REESTRUCTURADO; do
+    n=$(jq -s "[.[] | select(.estadoCobro == \"$estado\")] | length" "$TMP/todos")
+    if [ "$n" -lt 1 ]; then echo "FAIL: $correo: no credit $estado"; FALLAS=$((FALLAS + 1)); fi
+  done
+  igual "$correo: a promise for today" 1 "$(jq -s "[.[] | select(.promesa.fecha == \"$HOY\")] | length" "$TMP/todos")"
+  igual "$correo: one due today at least" true \
+    "$(jq -s "[.[] | select(.proximoVence == \"$HOY\")] | length > 0" "$TMP/todos")"
+
+  # What only the detail shows: adjustments, an annulled payment, a credit
+  # entered with its past, the restructured pair.
+  : >"$TMP/detalles"
+  for id in $(jq -r .id "$TMP/todos"); do curl -s "$URL/api/creditos/$id" -H "$A" | jq -c . >>"$TMP/detalles"; done
+  for tipo in CONDONACION DESCUENTO SALDO_INICIAL; do
+    igual "$correo: an adjustment $tipo" true \
+      "$(jq -s "[.[].ajustes[] | select(.tipo == \"$tipo\")] | length > 0" "$TMP/detalles")"
+  done
+  igual "$correo: an annulled payment" true "$(jq -s '[.[].pagos[] | select(.anulado != null)] | length > 0' "$TMP/detalles")"
+  igual "$correo: late fees charged" true "$(jq -s '[.[].totales.recargos] | add > 0' "$TMP/detalles")"
+  ORIGEN=$(jq -r -s '.[] | select(.estado == "REESTRUCTURADO") | .id' "$TMP/detalles")
+  igual "$correo: the restructured balance went to a new credit" "$ORIGEN" \
+    "$(jq -r -s '.[] | select(.origen != null) | .origen.id' "$TMP/detalles")"
+  igual "$correo: payments by several people" true \
+    "$(jq -s '[.[].pagos[].registradoPor.id] | unique | length > 1' "$TMP/detalles")"
+done
+
+terminar_pruebas
