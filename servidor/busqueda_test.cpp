@@ -6,10 +6,10 @@ TEST(Busqueda, SinAcentosNiMayusculas) {
   struct Caso {
     const char *texto, *esperado;
   };
-  for (auto [texto, esperado] : {Caso{"  Cámara DIGITAL ", "camara digital"}, Caso{"PEÑA", "pena"},
-                                 Caso{"Müller Ñandú", "muller nandu"},
-                                 // "e" followed by a combining acute accent (NFD)
-                                 Caso{"Jose\xcc\x81", "jose"}, Caso{"C-0012", "c-0012"}})
+  for (auto [texto, esperado] :
+       {Caso{"  Cámara DIGITAL ", "camara digital"}, Caso{"PEÑA", "pena"}, Caso{"Müller Ñandú", "muller nandu"},
+        // "e" followed by a combining acute accent (NFD)
+        Caso{"Jose\xcc\x81", "jose"}, Caso{"C-0012", "c-0012"}})
     EXPECT_EQ(normalizar_texto(texto), esperado) << texto;
 }
 

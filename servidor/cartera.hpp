@@ -48,8 +48,8 @@ struct ClienteNuevo {
   json referencias = json::array();
 };
 // Answers the new id (`id` when given: seeds name their clients).
-std::string crear_cliente(Base& base, const std::string& negocio_id, const ClienteNuevo& c,
-                          std::int64_t ahora_ms, std::optional<std::string> id = std::nullopt);
+std::string crear_cliente(Base& base, const std::string& negocio_id, const ClienteNuevo& c, std::int64_t ahora_ms,
+                          std::optional<std::string> id = std::nullopt);
 // The client record as the interface reads it; nullopt when not in the business.
 std::optional<json> cliente_json(Base& base, const std::string& negocio_id, const std::string& id);
 
@@ -73,7 +73,7 @@ struct CreditoGuardado {
   credito::Dia primer_vencimiento{};
   bool bloqueo_automatico = false;
   std::optional<std::string> notas;
-  std::string estado = "ACTIVO";  // ACTIVO, ANULADO, REESTRUCTURADO
+  std::string estado = "ACTIVO";    // ACTIVO, ANULADO, REESTRUCTURADO
   std::optional<Anulacion> cierre;  // when, and why, it was annulled or restructured
   std::optional<std::string> reestructurado_en, origen;
   std::optional<credito::Dia> pausa_bloqueo_hasta;
@@ -88,8 +88,7 @@ struct CreditoGuardado {
 // "C-0042" for the business's credit number 42.
 std::string codigo_de_credito(std::int64_t numero);
 
-std::optional<CreditoGuardado> cargar_credito(Base& base, const std::string& negocio_id,
-                                              const std::string& id);
+std::optional<CreditoGuardado> cargar_credito(Base& base, const std::string& negocio_id, const std::string& id);
 
 // The engine's state on the context's day; an annulled or restructured
 // credit keeps its instalments as they were when it closed but owes nothing.
@@ -158,9 +157,8 @@ std::vector<credito::EquipoDelCredito> para_el_motor(const std::vector<EquipoVin
 
 // Sends LOCK or UNLOCK to each device and marks it locked for arrears (or
 // not); answers the orders' ids.
-std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids,
-                                 bool bloquear, const std::string& motivo,
-                                 const std::optional<std::string>& pausa_hasta);
+std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta);
 
 // The credit object that the device list shows for a device tied to an
 // open or closed credit; nullopt for a device without credit.

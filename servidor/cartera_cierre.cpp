@@ -16,10 +16,17 @@ void cerrar_credito(Base& base, const Contexto& ctx, const std::string& id, cons
 
 std::string reestructurar_credito(Base& base, const Contexto& ctx, const CreditoGuardado& viejo, const Plan& plan,
                                   const PlanArmado& armado, const std::string& motivo, const std::string& usuario) {
-  CreditoNuevo n{.cliente_id = viejo.cliente_id, .articulo = viejo.articulo, .prima_metodo = "EFECTIVO",
-                 .creado_por = usuario, .fecha_venta = ctx.hoy, .plan = plan, .armado = armado,
-                 .dias_gracia = viejo.motor.dias_gracia, .mora = viejo.motor.mora,
-                 .bloqueo_automatico = viejo.bloqueo_automatico, .origen = viejo.id};
+  CreditoNuevo n{.cliente_id = viejo.cliente_id,
+                 .articulo = viejo.articulo,
+                 .prima_metodo = "EFECTIVO",
+                 .creado_por = usuario,
+                 .fecha_venta = ctx.hoy,
+                 .plan = plan,
+                 .armado = armado,
+                 .dias_gracia = viejo.motor.dias_gracia,
+                 .mora = viejo.motor.mora,
+                 .bloqueo_automatico = viejo.bloqueo_automatico,
+                 .origen = viejo.id};
   std::string nuevo = insertar_credito(base, ctx, n);
   if (viejo.pausa_bloqueo_hasta)
     base.cambiar("UPDATE creditos SET pausa_bloqueo_hasta = ?2 WHERE id = ?1", nuevo,

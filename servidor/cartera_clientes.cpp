@@ -7,8 +7,8 @@ namespace {
 json texto_o_nulo(const std::optional<std::string>& t) { return t ? json(*t) : json(nullptr); }
 }  // namespace
 
-std::string crear_cliente(Base& base, const std::string& negocio_id, const ClienteNuevo& c,
-                          std::int64_t ahora_ms, std::optional<std::string> propio) {
+std::string crear_cliente(Base& base, const std::string& negocio_id, const ClienteNuevo& c, std::int64_t ahora_ms,
+                          std::optional<std::string> propio) {
   std::string id = propio.value_or(id_nuevo());
   base.cambiar(
       "INSERT INTO clientes(id, negocio_id, nombre, documento, telefono, telefono2, correo, direccion, "

@@ -61,17 +61,21 @@ TipoMovimiento movimiento_de(const std::string& t) {
 }
 
 void leer_movimientos(Base& base, CreditoGuardado& c) {
-  auto p = base.consulta(
-      "SELECT id, fecha, orden, monto FROM pagos WHERE credito_id = ?1 AND anulado_ms IS NULL", c.id);
+  auto p =
+      base.consulta("SELECT id, fecha, orden, monto FROM pagos WHERE credito_id = ?1 AND anulado_ms IS NULL", c.id);
   while (p.paso())
-    c.motor.movimientos.push_back({.id = p.texto(0), .tipo = TipoMovimiento::pago,
-                                   .fecha = dia_guardado(p.texto(1)), .orden = p.entero(2),
+    c.motor.movimientos.push_back({.id = p.texto(0),
+                                   .tipo = TipoMovimiento::pago,
+                                   .fecha = dia_guardado(p.texto(1)),
+                                   .orden = p.entero(2),
                                    .monto = p.entero(3)});
-  auto a = base.consulta(
-      "SELECT id, tipo, fecha, orden, monto FROM ajustes WHERE credito_id = ?1 AND anulado = 0", c.id);
+  auto a =
+      base.consulta("SELECT id, tipo, fecha, orden, monto FROM ajustes WHERE credito_id = ?1 AND anulado = 0", c.id);
   while (a.paso())
-    c.motor.movimientos.push_back({.id = a.texto(0), .tipo = movimiento_de(a.texto(1)),
-                                   .fecha = dia_guardado(a.texto(2)), .orden = a.entero(3),
+    c.motor.movimientos.push_back({.id = a.texto(0),
+                                   .tipo = movimiento_de(a.texto(1)),
+                                   .fecha = dia_guardado(a.texto(2)),
+                                   .orden = a.entero(3),
                                    .monto = a.entero(4)});
 }
 
@@ -174,14 +178,12 @@ std::int64_t siguiente(Base& base, const std::string& negocio_id, const std::str
   return valor;
 }
 
-std::optional<CreditoGuardado> cargar_credito(Base& base, const std::string& negocio_id,
-                                              const std::string& id) {
-  auto s = base.consulta(std::string("SELECT ") + COLUMNAS + " FROM creditos WHERE id = ?1 AND negocio_id = ?2",
-                         id, negocio_id);
+std::optional<CreditoGuardado> cargar_credito(Base& base, const std::string& negocio_id, const std::string& id) {
+  auto s = base.consulta(std::string("SELECT ") + COLUMNAS + " FROM creditos WHERE id = ?1 AND negocio_id = ?2", id,
+                         negocio_id);
   if (!s.paso()) return std::nullopt;
   CreditoGuardado c = leer_fila(s);
-  auto q = base.consulta("SELECT numero, vence, monto, cargo FROM cuotas WHERE credito_id = ?1 ORDER BY numero",
-                         id);
+  auto q = base.consulta("SELECT numero, vence, monto, cargo FROM cuotas WHERE credito_id = ?1 ORDER BY numero", id);
   while (q.paso())
     c.motor.cuotas.push_back({static_cast<int>(q.entero(0)), dia_guardado(q.texto(1)), q.entero(2), q.entero(3)});
   leer_movimientos(base, c);
@@ -245,8 +247,8 @@ std::string insertar_credito(Base& base, const Contexto& ctx, const CreditoNuevo
     base.cambiar(
         "INSERT INTO ajustes(id, credito_id, tipo, monto, fecha, orden, motivo, registrado_por, registrado_ms) "
         "VALUES (?1, ?2, 'SALDO_INICIAL', ?3, ?4, ?5, NULL, ?6, ?7)",
-        id_nuevo(), id, n.pagado_antes, texto_de_dia(*n.fecha_corte),
-        siguiente(base, ctx.negocio_id, "movimiento"), n.creado_por, ctx.ahora_ms);
+        id_nuevo(), id, n.pagado_antes, texto_de_dia(*n.fecha_corte), siguiente(base, ctx.negocio_id, "movimiento"),
+        n.creado_por, ctx.ahora_ms);
   // The currency cannot change once amounts are written in it.
   base.cambiar("UPDATE negocios SET moneda_cambiable = 0 WHERE id = ?1", ctx.negocio_id);
   refrescar(base, id, ctx);

@@ -32,8 +32,8 @@ void revisar_bloqueos(Base& base, const Contexto& ctx) {
     if (c->motor.fecha_corte)
       if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
     auto equipos = equipos_vinculados(base, ctx, id);
-    auto a_bloquear = bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos),
-                                         ctx.hoy);
+    auto a_bloquear =
+        bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos), ctx.hoy);
     if (!a_bloquear.empty())
       ordenar(base, ctx, a_bloquear, true, "bloqueo automático por mora (" + c->codigo() + ")", std::nullopt);
   }
@@ -51,9 +51,10 @@ void poner_al_dia(Base& base, const Contexto& ctx) {
   if (ctx.hora < ctx.politica.hora_evaluacion || !es_dia_de_revision(ctx.hoy)) return;
   auto s = base.consulta("SELECT fecha FROM revisiones WHERE negocio_id = ?1", ctx.negocio_id);
   if (s.paso() && s.texto(0) == hoy) return;
-  base.cambiar("INSERT INTO revisiones(negocio_id, fecha) VALUES (?1, ?2) "
-               "ON CONFLICT(negocio_id) DO UPDATE SET fecha = ?2",
-               ctx.negocio_id, hoy);
+  base.cambiar(
+      "INSERT INTO revisiones(negocio_id, fecha) VALUES (?1, ?2) "
+      "ON CONFLICT(negocio_id) DO UPDATE SET fecha = ?2",
+      ctx.negocio_id, hoy);
   if (ctx.politica.bloqueo_activo) revisar_bloqueos(base, ctx);
 }
 
@@ -66,13 +67,16 @@ void recalcular_cartera(Base& base, const Contexto& ctx) {
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id) {
   std::vector<EquipoVinculado> lista;
   auto s = base.consulta(
-      "SELECT device_id, bloqueado_por_mora FROM equipos_de_credito WHERE credito_id = ?1 ORDER BY rowid",
-      credito_id);
+      "SELECT device_id, bloqueado_por_mora FROM equipos_de_credito WHERE credito_id = ?1 ORDER BY rowid", credito_id);
   while (s.paso()) {
     auto f = ficha_de_equipo(base, ctx.negocio_id, s.texto(0), ctx.ahora_ms);
     if (!f) continue;
-    lista.push_back({.id = f->id, .nombre = f->nombre, .estado = f->estado, .liberado = f->liberado,
-                     .liberacion_en_camino = f->liberacion_en_camino, .restringido = f->restringido,
+    lista.push_back({.id = f->id,
+                     .nombre = f->nombre,
+                     .estado = f->estado,
+                     .liberado = f->liberado,
+                     .liberacion_en_camino = f->liberacion_en_camino,
+                     .restringido = f->restringido,
                      .bloqueado_por_mora = s.entero(1) != 0 && f->restringido});
   }
   return lista;
@@ -81,18 +85,20 @@ std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx,
 std::vector<EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& equipos) {
   std::vector<EquipoDelCredito> lista;
   for (const auto& e : equipos)
-    lista.push_back({.id = e.id, .liberado = e.liberado, .liberacion_en_camino = e.liberacion_en_camino,
-                     .restringido = e.restringido, .bloqueado_por_mora = e.bloqueado_por_mora});
+    lista.push_back({.id = e.id,
+                     .liberado = e.liberado,
+                     .liberacion_en_camino = e.liberacion_en_camino,
+                     .restringido = e.restringido,
+                     .bloqueado_por_mora = e.bloqueado_por_mora});
   return lista;
 }
 
-std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids,
-                                 bool bloquear, const std::string& motivo,
-                                 const std::optional<std::string>& pausa_hasta) {
+std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta) {
   std::vector<std::string> ordenes;
   for (const auto& id : ids) {
-    ordenes.push_back(orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo,
-                                       pausa_hasta, ctx.ahora_ms));
+    ordenes.push_back(
+        orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta, ctx.ahora_ms));
     base.cambiar("UPDATE equipos_de_credito SET bloqueado_por_mora = ?2 WHERE device_id = ?1", id, bloquear);
   }
   return ordenes;

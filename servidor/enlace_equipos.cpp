@@ -28,8 +28,8 @@ std::string nombre_de(const json& j, const std::string& id) {
 }
 }  // namespace
 
-std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id,
-                                             const std::string& device_id, std::int64_t) {
+std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id, const std::string& device_id,
+                                             std::int64_t) {
   auto j = item(base, negocio_id, device_id);
   if (!j) return std::nullopt;
   FichaDeEquipo f{.id = device_id, .nombre = nombre_de(*j, device_id)};
@@ -51,7 +51,6 @@ std::string orden_de_credito(Base& base, const std::string& negocio_id, const st
   return id_nuevo();
 }
 
-std::string codigo_de_desbloqueo(Base&, const std::string&, const std::string&, const std::string&,
-                                 std::int64_t) {
+std::string codigo_de_desbloqueo(Base&, const std::string&, const std::string&, const std::string&, std::int64_t) {
   return codigo_nuevo();
 }

@@ -17,8 +17,8 @@ struct FichaDeEquipo {
 };
 
 // nullopt when the business has no such device.
-std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id,
-                                             const std::string& device_id, std::int64_t ahora_ms);
+std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id, const std::string& device_id,
+                                             std::int64_t ahora_ms);
 
 // Sends "LOCK" or "UNLOCK" with its reason (and, for an unlock, the day up
 // to which the daily review leaves it alone); answers the order's id.

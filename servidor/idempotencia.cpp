@@ -31,15 +31,15 @@ Respuesta escribir_una_vez(Estado& e, const Pedido& p, Clave clave, const std::f
   auto it = cuerpo->find("idempotencia");
   if (it == cuerpo->end() || it->is_null()) {
     if (clave == Clave::opcional) return en_una_transaccion(e, escribir);
-    return error_datos("idempotencia", "Falta la clave que evita registrar dos veces lo mismo. Volvé a abrir el diálogo.");
+    return error_datos("idempotencia",
+                       "Falta la clave que evita registrar dos veces lo mismo. Volvé a abrir el diálogo.");
   }
   if (!it->is_string() || !clave_valida(it->get<std::string>()))
     return error_datos("idempotencia", "La clave que evita registrar dos veces lo mismo no es válida.");
   const std::string llave = it->get<std::string>();
   json sin_clave = *cuerpo;
   sin_clave.erase("idempotencia");
-  const std::string huella =
-      sha256_hex(p.http.method + " " + p.http.path + "\n" + volcar(sin_clave));
+  const std::string huella = sha256_hex(p.http.method + " " + p.http.path + "\n" + volcar(sin_clave));
   const std::string& negocio = p.sesion->negocio_id;
 
   Transaccion t(e.base());

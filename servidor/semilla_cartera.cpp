@@ -37,9 +37,13 @@ Resultado<void> revisar_cartera_de_semilla(const json& s) {
 
 void sembrar_cartera(Base& base, const json& s, std::int64_t ahora_ms) {
   for (const auto& c : s.value("clientes", json::array())) {
-    ClienteNuevo n{.nombre = *opcional(c, "nombre"), .documento = opcional(c, "documento"),
-                   .telefono = opcional(c, "telefono"), .telefono2 = opcional(c, "telefono2"),
-                   .correo = opcional(c, "correo"), .direccion = opcional(c, "direccion"), .notas = opcional(c, "notas")};
+    ClienteNuevo n{.nombre = *opcional(c, "nombre"),
+                   .documento = opcional(c, "documento"),
+                   .telefono = opcional(c, "telefono"),
+                   .telefono2 = opcional(c, "telefono2"),
+                   .correo = opcional(c, "correo"),
+                   .direccion = opcional(c, "direccion"),
+                   .notas = opcional(c, "notas")};
     crear_cliente(base, c["negocio"], n, ahora_ms, c["id"].get<std::string>());
   }
   for (const auto& n : s["negocios"])

@@ -23,8 +23,9 @@ std::expected<std::pair<Dia, Dinero>, Respuesta> leer_promesa(const json& c, con
   int maximo = std::max(0, ctx.politica.max_dias_promesa);
   if (*fecha < ctx.hoy || *fecha > sumar_dias(ctx.hoy, maximo))
     return std::unexpected(error_datos(
-        "promesaFecha", maximo == 0 ? std::string("La promesa tiene que ser para hoy.")
-                                    : "La promesa puede ser hasta el " + fecha_legible(sumar_dias(ctx.hoy, maximo)) + "."));
+        "promesaFecha", maximo == 0
+                            ? std::string("La promesa tiene que ser para hoy.")
+                            : "La promesa puede ser hasta el " + fecha_legible(sumar_dias(ctx.hoy, maximo)) + "."));
   auto monto = leer_monto(c, "promesaMonto", true);
   if (!monto) return std::unexpected(error_datos("promesaMonto", "Escribí cuánto prometió pagar."));
   return std::pair{*fecha, *monto};
@@ -114,6 +115,5 @@ Respuesta gestion(Estado& e, const Pedido& p) {
 void rutas_de_cobranza(Rutas& api) {
   api.agregar("POST", "/api/creditos/:id/gestiones", Acceso::sesion, gestion, "gestiones.registrar");
   api.agregar("POST", "/api/creditos/:id/bloquear", Acceso::sesion, en_transaccion<bloquear>, "equipos.ordenes");
-  api.agregar("POST", "/api/creditos/:id/desbloquear", Acceso::sesion, en_transaccion<desbloquear>,
-              "equipos.ordenes");
+  api.agregar("POST", "/api/creditos/:id/desbloquear", Acceso::sesion, en_transaccion<desbloquear>, "equipos.ordenes");
 }

@@ -34,8 +34,7 @@ std::optional<int> leer_entero(const json& c, const char* clave, int minimo, int
   return static_cast<int>(v);
 }
 
-std::expected<std::optional<std::string>, Respuesta> leer_texto(const json& c, const char* clave,
-                                                                std::size_t maximo,
+std::expected<std::optional<std::string>, Respuesta> leer_texto(const json& c, const char* clave, std::size_t maximo,
                                                                 const std::string& mensaje_largo) {
   auto it = c.find(clave);
   if (it == c.end() || it->is_null()) return std::nullopt;
@@ -100,7 +99,9 @@ std::optional<Plan> leer_plan(const json& c, Respuesta& error) {
     error = error_datos("frecuencia", "Elegí si paga semanal, quincenal o mensual.");
     return std::nullopt;
   }
-  p.frecuencia = *f == "SEMANAL" ? Frecuencia::semanal : *f == "QUINCENAL" ? Frecuencia::quincenal : Frecuencia::mensual;
+  p.frecuencia = *f == "SEMANAL"     ? Frecuencia::semanal
+                 : *f == "QUINCENAL" ? Frecuencia::quincenal
+                                     : Frecuencia::mensual;
   const std::string* primero = texto_de(c, "primerVencimiento");
   auto dia = primero ? leer_dia(*primero) : std::nullopt;
   if (!dia) {
@@ -158,8 +159,10 @@ AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c
     json codigos = json::array();
     for (const auto& id : d.desbloquear) {
       std::string codigo = codigo_de_desbloqueo(base, ctx.negocio_id, id, motivo, ctx.ahora_ms);
-      codigos.push_back(
-          {{"deviceId", id}, {"equipo", nombre_de(equipos, id)}, {"codigo", codigo}, {"formateado", formateado(codigo)}});
+      codigos.push_back({{"deviceId", id},
+                         {"equipo", nombre_de(equipos, id)},
+                         {"codigo", codigo},
+                         {"formateado", formateado(codigo)}});
     }
     desbloqueo = {{"commandIds", ordenar(base, ctx, d.desbloquear, false, motivo, std::nullopt)},
                   {"codigos", codigos},
@@ -173,9 +176,8 @@ AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c
     hechas.desbloqueados = d.desbloquear;
   }
   if (!d.bloquear.empty())
-    bloqueo = {{"commandIds",
-                ordenar(base, ctx, d.bloquear, true, "vuelve la mora al anular un pago (" + c.codigo() + ")",
-                        std::nullopt)}};
+    bloqueo = {{"commandIds", ordenar(base, ctx, d.bloquear, true,
+                                      "vuelve la mora al anular un pago (" + c.codigo() + ")", std::nullopt)}};
   hechas.acciones = {{"desbloqueo", desbloqueo},
                      {"bloqueo", bloqueo},
                      {"sugerirDesbloquear", d.sugerir_desbloquear},

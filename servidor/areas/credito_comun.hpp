@@ -24,8 +24,7 @@ std::optional<credito::Dinero> leer_monto(const json& c, const char* clave, bool
 std::optional<int> leer_entero(const json& c, const char* clave, int minimo, int maximo);
 // A trimmed text of at most `maximo` characters; nullopt when absent, null
 // or blank; the refusal when present but not a text or too long.
-std::expected<std::optional<std::string>, Respuesta> leer_texto(const json& c, const char* clave,
-                                                                std::size_t maximo,
+std::expected<std::optional<std::string>, Respuesta> leer_texto(const json& c, const char* clave, std::size_t maximo,
                                                                 const std::string& mensaje_largo);
 // The motive of an annulment, adjustment, restructure or unlock: 3 to 200
 // characters. nullopt with `error` set otherwise.

@@ -32,12 +32,18 @@ const char* texto_de_mora(TipoMora t) {
 }
 
 json cuota_json(const Cuota& q) {
-  return {{"numero", q.plan.numero},        {"vence", texto_de_dia(q.plan.vence)},
-          {"monto", q.plan.monto},          {"pagado", q.pagado},
-          {"descontado", q.descontado},     {"recargo", q.recargo},
-          {"recargoPagado", q.recargo_pagado}, {"recargoCondonado", q.recargo_condonado},
-          {"saldo", q.saldo()},             {"estado", texto_de_cuota(q.estado)},
-          {"diasAtraso", q.dias_atraso},    {"pagadaEn", dia_o_nulo(q.pagada_en)}};
+  return {{"numero", q.plan.numero},
+          {"vence", texto_de_dia(q.plan.vence)},
+          {"monto", q.plan.monto},
+          {"pagado", q.pagado},
+          {"descontado", q.descontado},
+          {"recargo", q.recargo},
+          {"recargoPagado", q.recargo_pagado},
+          {"recargoCondonado", q.recargo_condonado},
+          {"saldo", q.saldo()},
+          {"estado", texto_de_cuota(q.estado)},
+          {"diasAtraso", q.dias_atraso},
+          {"pagadaEn", dia_o_nulo(q.pagada_en)}};
 }
 
 // The last promise, unless a payment was recorded after it.
@@ -47,9 +53,9 @@ json promesa(Base& base, const std::string& credito_id) {
       "resultado = 'PROMESA' AND promesa_fecha IS NOT NULL ORDER BY creado_ms DESC, rowid DESC LIMIT 1",
       credito_id);
   if (!s.paso()) return nullptr;
-  auto pago = base.consulta(
-      "SELECT 1 FROM pagos WHERE credito_id = ?1 AND anulado_ms IS NULL AND registrado_ms > ?2 LIMIT 1",
-      credito_id, s.entero(2));
+  auto pago =
+      base.consulta("SELECT 1 FROM pagos WHERE credito_id = ?1 AND anulado_ms IS NULL AND registrado_ms > ?2 LIMIT 1",
+                    credito_id, s.entero(2));
   if (pago.paso()) return nullptr;
   return {{"fecha", s.texto(0)}, {"monto", s.entero(1)}};
 }
@@ -72,7 +78,10 @@ json ajustes_json(Base& base, const std::string& credito_id) {
       "ORDER BY orden",
       credito_id);
   while (s.paso()) {
-    json a = {{"id", s.texto(0)}, {"tipo", s.texto(1)}, {"monto", s.entero(2)}, {"fecha", s.texto(3)},
+    json a = {{"id", s.texto(0)},
+              {"tipo", s.texto(1)},
+              {"monto", s.entero(2)},
+              {"fecha", s.texto(3)},
               {"anulado", s.entero(6) != 0}};
     if (auto m = s.texto_opcional(4)) a["motivo"] = *m;
     json quien = usuario_json(base, s.texto_opcional(5));
@@ -107,9 +116,12 @@ json referencia_de(Base& base, const Contexto& ctx, const std::optional<std::str
 
 void agregar_detalle(json& j, Base& base, const Contexto& ctx, const CreditoGuardado& c, const Situacion& e) {
   const auto& t = e.totales;
-  j["totales"] = {{"pagado", t.pagado},         {"saldoInicial", t.saldo_inicial},
-                  {"descontado", t.descontado}, {"recargos", t.recargos},
-                  {"recargosPendientes", t.recargos_pendientes}, {"condonado", t.condonado}};
+  j["totales"] = {{"pagado", t.pagado},
+                  {"saldoInicial", t.saldo_inicial},
+                  {"descontado", t.descontado},
+                  {"recargos", t.recargos},
+                  {"recargosPendientes", t.recargos_pendientes},
+                  {"condonado", t.condonado}};
   j["precio"] = c.precio;
   j["prima"] = c.prima;
   j["financiado"] = c.financiado;
@@ -188,8 +200,8 @@ json pago_json(Base& base, const PagoGuardado& p) {
             {"metodo", p.metodo},
             {"registradoPor", usuario_json(base, p.registrado_por)},
             {"registradoAt", instante_iso(p.registrado_ms)},
-            {"anulado", p.anulado ? json{{"en", instante_iso(p.anulado->en_ms)}, {"motivo", p.anulado->motivo}}
-                                  : json(nullptr)}};
+            {"anulado",
+             p.anulado ? json{{"en", instante_iso(p.anulado->en_ms)}, {"motivo", p.anulado->motivo}} : json(nullptr)}};
   if (p.referencia) j["referencia"] = *p.referencia;
   if (p.nota) j["nota"] = *p.nota;
   return j;

@@ -8,8 +8,7 @@
 
 // A credit on the context's day: the list's members, and with `detalle`
 // the plan, instalments, payments, adjustments and collection actions.
-json credito_json(Base& base, const Contexto& ctx, const CreditoGuardado& c, const credito::Situacion& e,
-                  bool detalle);
+json credito_json(Base& base, const Contexto& ctx, const CreditoGuardado& c, const credito::Situacion& e, bool detalle);
 // Loads, computes and presents in one step.
 json credito_actual(Base& base, const Contexto& ctx, const std::string& id);
 

@@ -51,8 +51,8 @@ std::vector<Fila> filas(Base& base, const std::string& negocio, const std::strin
     std::string documento = s.texto_opcional(7).value_or("");
     f.busqueda = normalizar_texto(s.texto(5)) + "\n" + normalizar_texto(codigo_de_credito(f.numero)) + "\n" +
                  normalizar_texto(s.texto(6)) + "\n" + normalizar_texto(documento);
-    f.digitos = solo_digitos(s.texto_opcional(8).value_or("")) + "\n" +
-                solo_digitos(s.texto_opcional(9).value_or("")) + "\n" + solo_digitos(documento);
+    f.digitos = solo_digitos(s.texto_opcional(8).value_or("")) + "\n" + solo_digitos(s.texto_opcional(9).value_or("")) +
+                "\n" + solo_digitos(documento);
     lista.push_back(std::move(f));
   }
   return lista;
@@ -75,11 +75,11 @@ std::pair<Dinero, Dinero> cobrado(Base& base, const Contexto& ctx, const SesionA
 Respuesta listar(Estado& e, const Pedido& p) {
   Contexto ctx = al_dia(e, p);
   const std::string estado = p.consulta("estado"), q(recortar(p.consulta("q"))), cursor = p.consulta("cursor");
-  if (!estado.empty() && !es_estado_de_cobro(estado))
-    return error_datos("estado", "Ese estado de cobro no existe.");
+  if (!estado.empty() && !es_estado_de_cobro(estado)) return error_datos("estado", "Ese estado de cobro no existe.");
   std::int64_t desde = INT64_MAX;
   if (!cursor.empty()) {
-    if (cursor.size() > 12 || solo_digitos(cursor) != cursor) return error_datos("cursor", "La página pedida no existe.");
+    if (cursor.size() > 12 || solo_digitos(cursor) != cursor)
+      return error_datos("cursor", "La página pedida no existe.");
     desde = std::stoll(cursor);
   }
   json items = json::array();
@@ -103,9 +103,9 @@ Respuesta listar(Estado& e, const Pedido& p) {
   auto [hoy, mes] = cobrado(e.base(), ctx, *p.sesion);
   totales["cobradoHoy"] = hoy;
   totales["cobradoMes"] = mes;
-  return con_json(200, {{"items", items},
-                        {"siguiente", hay_mas ? json(std::to_string(*ultimo)) : json(nullptr)},
-                        {"totales", totales}});
+  return con_json(
+      200,
+      {{"items", items}, {"siguiente", hay_mas ? json(std::to_string(*ultimo)) : json(nullptr)}, {"totales", totales}});
 }
 
 Respuesta traer(Estado& e, const Pedido& p) {
@@ -114,7 +114,7 @@ Respuesta traer(Estado& e, const Pedido& p) {
   return c.is_null() ? error_no_encontrado() : con_json(200, c);
 }
 
-Respuesta simular(Estado& e, const Pedido& p) {
+Respuesta simular(Estado&, const Pedido& p) {
   const auto& rol = p.sesion->rol;
   if (!rol_puede(rol, "creditos.crear") && !rol_puede(rol, "creditos.editar")) return error_permiso();
   Respuesta error;
@@ -129,7 +129,6 @@ Respuesta simular(Estado& e, const Pedido& p) {
   json cuotas = json::array();
   for (const auto& q : a->cuotas)
     cuotas.push_back({{"numero", q.numero}, {"vence", texto_de_dia(q.vence)}, {"monto", q.monto}});
-  (void)e;
   return con_json(200, {{"financiado", a->financiado},
                         {"cargoFinanciamiento", a->cargo},
                         {"total", a->total},
@@ -160,8 +159,8 @@ Respuesta documento(Estado& e, const Pedido& p) {
   }
   json detalle = credito_json(e.base(), ctx, *c, situacion_de(*c, ctx), true);
   json credito = {{"codigo", c->codigo()}, {"total", total}};
-  for (const char* k : {"fechaVenta", "articulo", "precio", "prima", "primaMetodo", "financiado",
-                        "cargoFinanciamiento", "tasaBp", "numeroCuotas", "frecuencia", "mora", "diasGracia"})
+  for (const char* k : {"fechaVenta", "articulo", "precio", "prima", "primaMetodo", "financiado", "cargoFinanciamiento",
+                        "tasaBp", "numeroCuotas", "frecuencia", "mora", "diasGracia"})
     credito[k] = detalle[k];
   return con_json(200, {{"negocio", negocio_de_documento(e.base(), ctx.negocio_id)},
                         {"cliente",

@@ -39,7 +39,8 @@ std::optional<Respuesta> equipo_no_disponible(Base& base, const Contexto& ctx, c
                                               const std::string& credito_id) {
   auto f = ficha_de_equipo(base, ctx.negocio_id, device_id, ctx.ahora_ms);
   if (!f) return error_datos("deviceIds", "Ese equipo no está en tu lista de equipos.");
-  if (f->liberado) return error_api(409, "equipo_liberado", "Ese equipo ya está liberado: no se puede atar a un crédito.");
+  if (f->liberado)
+    return error_api(409, "equipo_liberado", "Ese equipo ya está liberado: no se puede atar a un crédito.");
   auto s = base.consulta(
       "SELECT c.id, c.estado FROM equipos_de_credito e JOIN creditos c ON c.id = e.credito_id "
       "WHERE e.device_id = ?1",
@@ -84,8 +85,7 @@ std::expected<std::pair<Dia, Dinero>, Respuesta> leer_migracion(const json& m, c
   auto pagado = leer_monto(m, "pagadoAntes", false);
   if (!pagado)
     return std::unexpected(error_datos("pagadoAntes", "Escribí cuánto había pagado hasta esa fecha (0 si nada)."));
-  if (*pagado > total)
-    return std::unexpected(error_datos("pagadoAntes", "Es más que el total del crédito."));
+  if (*pagado > total) return std::unexpected(error_datos("pagadoAntes", "Es más que el total del crédito."));
   return std::pair{*corte, *pagado};
 }
 
@@ -209,7 +209,6 @@ json clausula_de_consentimiento() {
       "aviso de privacidad de EL NEGOCIO."};
   std::string texto;
   for (const char* p : PARRAFOS) texto += (texto.empty() ? "" : "\n\n") + std::string(p);
-  return {{"titulo", "Autorización de administración del equipo financiado"},
-          {"texto", texto},
-          {"version", "2026-09-27"}};
+  return {
+      {"titulo", "Autorización de administración del equipo financiado"}, {"texto", texto}, {"version", "2026-09-27"}};
 }

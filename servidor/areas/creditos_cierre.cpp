@@ -25,8 +25,7 @@ Respuesta anular_credito(Base& base, const Contexto& ctx, const Pedido& p) {
   auto motivo = leer_motivo(*p.cuerpo, error);
   if (!motivo) return error;
   auto s = base.consulta("SELECT 1 FROM pagos WHERE credito_id = ?1 AND anulado_ms IS NULL LIMIT 1", c->id);
-  if (s.paso())
-    return error_api(409, "tiene_pagos", "Tiene pagos registrados. Primero se anulan los pagos.");
+  if (s.paso()) return error_api(409, "tiene_pagos", "Tiene pagos registrados. Primero se anulan los pagos.");
   cerrar_credito(base, ctx, c->id, "ANULADO", *motivo, p.sesion->usuario_id, std::nullopt);
   return con_json(200, credito_actual(base, ctx, c->id));
 }

@@ -48,8 +48,7 @@ MovimientoHecho registrar_movimiento(Base& base, const Contexto& ctx, const Cred
         "INSERT INTO ajustes(id, credito_id, tipo, monto, fecha, orden, motivo, registrado_por, registrado_ms, "
         "pago_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
         id_nuevo(), credito.id, ajuste->tipo, ajuste->monto, texto_de_dia(ctx.hoy),
-        siguiente(base, ctx.negocio_id, "movimiento"), ajuste->motivo, ajuste->usuario, ctx.ahora_ms,
-        hecho.pago_id);
+        siguiente(base, ctx.negocio_id, "movimiento"), ajuste->motivo, ajuste->usuario, ctx.ahora_ms, hecho.pago_id);
   auto ahora = cargar_credito(base, ctx.negocio_id, credito.id);
   Situacion despues = situacion_de(*ahora, ctx);
   auto equipos = equipos_vinculados(base, ctx, credito.id);

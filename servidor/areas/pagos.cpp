@@ -28,10 +28,14 @@ std::expected<Dia, Respuesta> fecha_del_pago(const json& c, const Contexto& ctx,
     return std::unexpected(error_datos("fecha", "El pago no puede ser de una fecha que todavía no llegó."));
   if (*fecha < credito.fecha_venta)
     return std::unexpected(error_datos("fecha", "El pago no puede ser de antes de la venta."));
+  // What was paid up to the cut-off is already counted as paid before.
+  if (credito.motor.fecha_corte && *fecha < *credito.motor.fecha_corte)
+    return std::unexpected(error_datos("fecha", "Lo pagado hasta el " + fecha_legible(*credito.motor.fecha_corte) +
+                                                    " ya está anotado como pagado antes."));
   if (*fecha < sumar_dias(ctx.hoy, -1)) {
     if (!rol_puede(p.sesion->rol, "ajustes.credito"))
-      return std::unexpected(error_api(403, "permiso", "Solo se puede anotar un pago de hoy o de ayer.",
-                                       {{"campo", "fecha"}}));
+      return std::unexpected(
+          error_api(403, "permiso", "Solo se puede anotar un pago de hoy o de ayer.", {{"campo", "fecha"}}));
     if (!hay_nota)
       return std::unexpected(
           error_datos("nota", "Para un pago de hace más de un día, contá en una nota por qué se anota tarde."));
@@ -58,7 +62,11 @@ Respuesta pagar(Base& base, const Contexto& ctx, const Pedido& p) {
   if (maximo == 0) return error_api(409, "sin_saldo", "No tiene saldo pendiente.");
   if (*monto > maximo) return error_excede(maximo, "Es más de lo que debe.");
 
-  NuevoPago n{.fecha = *fecha, .monto = *monto, .metodo = *metodo, .referencia = *referencia, .nota = *nota,
+  NuevoPago n{.fecha = *fecha,
+              .monto = *monto,
+              .metodo = *metodo,
+              .referencia = *referencia,
+              .nota = *nota,
               .usuario = p.sesion->usuario_id};
   auto hecho = registrar_movimiento(base, ctx, *credito, n, std::nullopt);
   return con_json(201, {{"pago", pago_json(base, *cargar_pago(base, ctx.negocio_id, *hecho.pago_id))},
@@ -112,7 +120,7 @@ Respuesta ajustar(Base& base, const Contexto& ctx, const Pedido& p) {
 }
 
 std::expected<std::pair<CreditoGuardado, Liquidacion>, Respuesta> cotizar(Base& base, const Contexto& ctx,
-                                                                         const std::string& id) {
+                                                                          const std::string& id) {
   auto credito = cargar_credito(base, ctx.negocio_id, id);
   if (!credito) return std::unexpected(error_no_encontrado());
   if (!credito->cobrable()) return std::unexpected(error_credito_cerrado());
@@ -148,19 +156,22 @@ Respuesta liquidar(Base& base, const Contexto& ctx, const Pedido& p) {
     if (!metodo || !es_metodo_de_pago(*metodo)) return error_datos("metodo", "Elegí la forma de pago.");
     auto referencia = leer_texto(c, "referencia", 80, "Hasta 80 letras.");
     if (!referencia) return referencia.error();
-    pago = NuevoPago{.fecha = ctx.hoy, .monto = *monto, .metodo = *metodo, .referencia = *referencia,
+    pago = NuevoPago{.fecha = ctx.hoy,
+                     .monto = *monto,
+                     .metodo = *metodo,
+                     .referencia = *referencia,
                      .usuario = p.sesion->usuario_id};
   }
   std::optional<NuevoAjuste> descuento;
   if (l.cargo_no_devengado > 0)
-    descuento = NuevoAjuste{.tipo = "DESCUENTO", .monto = l.cargo_no_devengado,
+    descuento = NuevoAjuste{.tipo = "DESCUENTO",
+                            .monto = l.cargo_no_devengado,
                             .motivo = "Cargo por financiamiento de cuotas no vencidas, descontado al liquidar",
                             .usuario = p.sesion->usuario_id};
   auto hecho = registrar_movimiento(base, ctx, credito, pago, descuento);
   json pago_hecho = hecho.pago_id ? pago_json(base, *cargar_pago(base, ctx.negocio_id, *hecho.pago_id)) : json(nullptr);
-  return con_json(200, {{"pago", pago_hecho},
-                        {"credito", credito_actual(base, ctx, credito.id)},
-                        {"acciones", hecho.acciones}});
+  return con_json(
+      200, {{"pago", pago_hecho}, {"credito", credito_actual(base, ctx, credito.id)}, {"acciones", hecho.acciones}});
 }
 
 Respuesta recibo(Estado& e, const Pedido& p) {
@@ -170,19 +181,22 @@ Respuesta recibo(Estado& e, const Pedido& p) {
   auto credito = cargar_credito(e.base(), ctx.negocio_id, pago->credito_id);
   json cliente = cliente_json(e.base(), ctx.negocio_id, credito->cliente_id).value_or(json::object());
   json datos = pago_json(e.base(), *pago);
-  json del_pago = {{"recibo", datos["recibo"]}, {"fecha", datos["fecha"]}, {"monto", datos["monto"]},
-                   {"metodo", datos["metodo"]}, {"anulado", datos["anulado"]}};
+  json del_pago = {{"recibo", datos["recibo"]},
+                   {"fecha", datos["fecha"]},
+                   {"monto", datos["monto"]},
+                   {"metodo", datos["metodo"]},
+                   {"anulado", datos["anulado"]}};
   if (datos.contains("referencia")) del_pago["referencia"] = datos["referencia"];
   if (!datos["registradoPor"].is_null()) del_pago["registradoPor"] = {{"nombre", datos["registradoPor"]["nombre"]}};
-  return con_json(200, {{"negocio", negocio_de_documento(e.base(), ctx.negocio_id)},
-                        {"pago", del_pago},
-                        {"cliente", {{"nombre", cliente.value("nombre", "")},
-                                     {"documento", cliente.value("documento", json())}}},
-                        {"credito", {{"codigo", credito->codigo()},
-                                     {"articulo", credito->articulo},
-                                     {"numeroCuotas", credito->numero_cuotas}}},
-                        {"foto", pago->foto},
-                        {"leyenda", "Comprobante de pago. No es factura."}});
+  return con_json(
+      200,
+      {{"negocio", negocio_de_documento(e.base(), ctx.negocio_id)},
+       {"pago", del_pago},
+       {"cliente", {{"nombre", cliente.value("nombre", "")}, {"documento", cliente.value("documento", json())}}},
+       {"credito",
+        {{"codigo", credito->codigo()}, {"articulo", credito->articulo}, {"numeroCuotas", credito->numero_cuotas}}},
+       {"foto", pago->foto},
+       {"leyenda", "Comprobante de pago. No es factura."}});
 }
 
 // Each write route: the day brought up to date, then its body once.
@@ -201,8 +215,7 @@ Respuesta anular(Estado& e, const Pedido& p) {
 }  // namespace
 
 void rutas_de_pagos(Rutas& api) {
-  api.agregar("POST", "/api/creditos/:id/pagos", Acceso::sesion, una_vez<pagar, Clave::obligatoria>,
-              "pagos.registrar");
+  api.agregar("POST", "/api/creditos/:id/pagos", Acceso::sesion, una_vez<pagar, Clave::obligatoria>, "pagos.registrar");
   api.agregar("POST", "/api/pagos/:id/anular", Acceso::sesion, anular, "pagos.anular");
   api.agregar("GET", "/api/pagos/:id/recibo", Acceso::sesion, recibo, "clientes.ver");
   api.agregar("POST", "/api/creditos/:id/ajustes", Acceso::sesion, una_vez<ajustar, Clave::obligatoria>,

@@ -32,8 +32,7 @@ Decision tras_movimiento(Cobro antes, Cobro despues, const std::vector<EquipoDel
       sigue_bloqueado = true;
   }
   d.sugerir_desbloquear = sigue_bloqueado && !en_atraso(despues);
-  d.sugerir_liberar = despues == Cobro::pagado &&
-                      std::any_of(equipos.begin(), equipos.end(), administrado);
+  d.sugerir_liberar = despues == Cobro::pagado && std::any_of(equipos.begin(), equipos.end(), administrado);
   return d;
 }
 
@@ -43,8 +42,8 @@ Decision tras_anular_pago(Cobro despues, const std::vector<EquipoDelCredito>& eq
   bool sin_bloquear = false;
   for (const auto& e : equipos) {
     if (!administrado(e) || e.restringido) continue;
-    bool lo_desbloqueo = std::find(desbloqueados_por_el_pago.begin(), desbloqueados_por_el_pago.end(),
-                                   e.id) != desbloqueados_por_el_pago.end();
+    bool lo_desbloqueo = std::find(desbloqueados_por_el_pago.begin(), desbloqueados_por_el_pago.end(), e.id) !=
+                         desbloqueados_por_el_pago.end();
     if (despues == Cobro::en_mora && lo_desbloqueo)
       d.bloquear.push_back(e.id);
     else

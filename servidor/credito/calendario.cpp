@@ -14,8 +14,7 @@ std::optional<Dia> leer_dia(std::string_view t) {
       if (t[i] < '0' || t[i] > '9') return std::nullopt;
       numeros[p] = numeros[p] * 10 + (t[i] - '0');
     }
-  year_month_day f{year{numeros[0]}, month{static_cast<unsigned>(numeros[1])},
-                   day{static_cast<unsigned>(numeros[2])}};
+  year_month_day f{year{numeros[0]}, month{static_cast<unsigned>(numeros[1])}, day{static_cast<unsigned>(numeros[2])}};
   if (!f.ok() || numeros[0] < 1900) return std::nullopt;
   return sys_days{f};
 }
@@ -23,8 +22,8 @@ std::optional<Dia> leer_dia(std::string_view t) {
 std::string texto_de_dia(Dia d) {
   year_month_day f{d};
   char texto[16];
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(f.year()),
-                static_cast<unsigned>(f.month()), static_cast<unsigned>(f.day()));
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(f.year()), static_cast<unsigned>(f.month()),
+                static_cast<unsigned>(f.day()));
   return texto;
 }
 

@@ -115,7 +115,7 @@ enum class Cobro { al_dia, por_vencer, atrasado, en_mora, pagado };
 
 struct Cuota {
   CuotaPlan plan;
-  Dinero pagado = 0;      // payments and what was paid before the credit was entered
+  Dinero pagado = 0;  // payments and what was paid before the credit was entered
   Dinero descontado = 0;
   Dinero recargo = 0, recargo_pagado = 0, recargo_condonado = 0;
   EstadoCuota estado = EstadoCuota::pendiente;
@@ -139,8 +139,8 @@ struct Aplicacion {
 };
 
 struct Totales {
-  Dinero pagado = 0;        // payments received, whole amounts
-  Dinero saldo_inicial = 0; // paid before the credit was entered
+  Dinero pagado = 0;         // payments received, whole amounts
+  Dinero saldo_inicial = 0;  // paid before the credit was entered
   Dinero descontado = 0, condonado = 0;
   Dinero recargos = 0, recargos_pendientes = 0;
 };
@@ -148,10 +148,10 @@ struct Totales {
 struct Situacion {
   std::vector<Cuota> cuotas;
   Totales totales;
-  Dinero total = 0;        // sum of the instalments
-  Dinero saldo = 0;        // capital, charge and late fees still owed
-  Dinero vencido = 0;      // owed by instalments due before the day
-  int dias_atraso = 0;     // since the oldest instalment still owed fell due
+  Dinero total = 0;                  // sum of the instalments
+  Dinero saldo = 0;                  // capital, charge and late fees still owed
+  Dinero vencido = 0;                // owed by instalments due before the day
+  int dias_atraso = 0;               // since the oldest instalment still owed fell due
   std::optional<Dia> proximo_vence;  // first instalment due on the day or later still owed
   Dinero proximo_monto = 0;
   Dinero saldo_a_favor = 0;
@@ -192,8 +192,8 @@ struct EquipoDelCredito {
   std::string id;
   bool liberado = false;
   bool liberacion_en_camino = false;
-  bool restringido = false;        // locked, or a lock on its way
-  bool bloqueado_por_mora = false; // locked by the credit for arrears
+  bool restringido = false;         // locked, or a lock on its way
+  bool bloqueado_por_mora = false;  // locked by the credit for arrears
 };
 
 struct Decision {

@@ -87,8 +87,7 @@ std::vector<Suceso> sucesos(const Credito& c, Dia hasta) {
       if (dia <= hasta) s.push_back({dia, 0, cuota.numero, i});
     }
   for (std::size_t i = 0; i < c.movimientos.size(); ++i)
-    if (c.movimientos[i].fecha <= hasta)
-      s.push_back({c.movimientos[i].fecha, 1, c.movimientos[i].orden, i});
+    if (c.movimientos[i].fecha <= hasta) s.push_back({c.movimientos[i].fecha, 1, c.movimientos[i].orden, i});
   std::stable_sort(s.begin(), s.end(), [](const Suceso& a, const Suceso& b) {
     if (a.fecha != b.fecha) return a.fecha < b.fecha;
     if (a.clase != b.clase) return a.clase < b.clase;
@@ -167,8 +166,8 @@ Dinero maximo_de_pago(const Credito& c, Dia fecha, Dia hoy) {
   for (const auto& m : c.movimientos) orden = std::max(orden, m.orden);
   // Far beyond anything owed; whatever is left over is what cannot apply.
   const Dinero todo = MONTO_MAXIMO * 1000;
-  con_pago.movimientos.push_back({.id = "\x01maximo", .tipo = TipoMovimiento::pago, .fecha = fecha,
-                                  .orden = orden + 1, .monto = todo});
+  con_pago.movimientos.push_back(
+      {.id = "\x01maximo", .tipo = TipoMovimiento::pago, .fecha = fecha, .orden = orden + 1, .monto = todo});
   auto e = calcular(con_pago, hoy, 0);
   for (const auto& ap : e.aplicaciones)
     if (ap.movimiento == "\x01maximo") return todo - ap.sobrante;

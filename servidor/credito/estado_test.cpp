@@ -43,17 +43,16 @@ TEST_P(DiaDeUnCredito, EstadoRecargoYVencido) {
   EXPECT_EQ(e.proximo_vence ? texto_de_dia(*e.proximo_vence) : "", c.proximo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, DiaDeUnCredito,
-    ::testing::Values(CasoDia{"2026-02-26", Cobro::al_dia, 0, 0, 0, 20000, "2026-03-02"},
-                      CasoDia{"2026-02-27", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
-                      CasoDia{"2026-03-02", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
-                      CasoDia{"2026-03-03", Cobro::atrasado, 1, 10000, 0, 20000, "2026-03-09"},
-                      CasoDia{"2026-03-04", Cobro::atrasado, 2, 10000, 0, 20000, "2026-03-09"},
-                      CasoDia{"2026-03-05", Cobro::en_mora, 3, 10500, 500, 20500, "2026-03-09"},
-                      CasoDia{"2026-03-09", Cobro::en_mora, 7, 10500, 500, 20500, "2026-03-09"},
-                      CasoDia{"2026-03-11", Cobro::en_mora, 9, 20500, 500, 20500, ""},
-                      CasoDia{"2026-03-12", Cobro::en_mora, 10, 21000, 500, 21000, ""}));
+INSTANTIATE_TEST_SUITE_P(Tabla, DiaDeUnCredito,
+                         ::testing::Values(CasoDia{"2026-02-26", Cobro::al_dia, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-02-27", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-03-02", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-03-03", Cobro::atrasado, 1, 10000, 0, 20000, "2026-03-09"},
+                                           CasoDia{"2026-03-04", Cobro::atrasado, 2, 10000, 0, 20000, "2026-03-09"},
+                                           CasoDia{"2026-03-05", Cobro::en_mora, 3, 10500, 500, 20500, "2026-03-09"},
+                                           CasoDia{"2026-03-09", Cobro::en_mora, 7, 10500, 500, 20500, "2026-03-09"},
+                                           CasoDia{"2026-03-11", Cobro::en_mora, 9, 20500, 500, 20500, ""},
+                                           CasoDia{"2026-03-12", Cobro::en_mora, 10, 21000, 500, 21000, ""}));
 
 struct CasoRecargo {
   Mora mora;
@@ -82,10 +81,9 @@ TEST(Recargo, SeCobraUnaSolaVezYSoloConCapitalPendiente) {
   };
   // Paid on the last day of grace: no fee. Paid on the fee day: the fee is
   // already there and is paid first. Part paid in grace: the fee still comes.
-  for (auto [m, recargo, pendiente, estado] :
-       {Caso{pago("a", "2026-03-04", 10000), 0, 0, EstadoCuota::pagada},
-        Caso{pago("b", "2026-03-05", 10000), 500, 500, EstadoCuota::vencida},
-        Caso{pago("c", "2026-03-04", 6000), 500, 4500, EstadoCuota::vencida}}) {
+  for (auto [m, recargo, pendiente, estado] : {Caso{pago("a", "2026-03-04", 10000), 0, 0, EstadoCuota::pagada},
+                                               Caso{pago("b", "2026-03-05", 10000), 500, 500, EstadoCuota::vencida},
+                                               Caso{pago("c", "2026-03-04", 6000), 500, 4500, EstadoCuota::vencida}}) {
     auto c = dos_semanas();
     c.movimientos = {m};
     auto e = calcular(c, d("2026-03-30"), 3);
@@ -147,10 +145,9 @@ TEST(Anulacion, SacarUnPagoReabreLaCuotaYTraeElRecargoQueEvitaba) {
 
 TEST(Ajustes, PerdonarTocaRecargosYDescontarTocaCapitalDesdeLaMasVieja) {
   auto c = dos_semanas();
-  c.movimientos = {{.id = "c", .tipo = TipoMovimiento::condonacion, .fecha = d("2026-03-13"), .orden = 1,
-                    .monto = 700},
-                   {.id = "d", .tipo = TipoMovimiento::descuento, .fecha = d("2026-03-13"), .orden = 2,
-                    .monto = 12000}};
+  c.movimientos = {
+      {.id = "c", .tipo = TipoMovimiento::condonacion, .fecha = d("2026-03-13"), .orden = 1, .monto = 700},
+      {.id = "d", .tipo = TipoMovimiento::descuento, .fecha = d("2026-03-13"), .orden = 2, .monto = 12000}};
   auto e = calcular(c, d("2026-03-13"), 3);
   EXPECT_EQ(e.cuotas[0].recargo_condonado, 500);
   EXPECT_EQ(e.cuotas[1].recargo_condonado, 200);
@@ -165,8 +162,8 @@ TEST(Ajustes, PerdonarTocaRecargosYDescontarTocaCapitalDesdeLaMasVieja) {
 TEST(Migrado, NingunaCuotaVencidaHastaElCorteLlevaRecargo) {
   auto c = dos_semanas();
   c.fecha_corte = d("2026-03-06");
-  c.movimientos = {{.id = "s", .tipo = TipoMovimiento::saldo_inicial, .fecha = d("2026-03-06"), .orden = 0,
-                    .monto = 5000}};
+  c.movimientos = {
+      {.id = "s", .tipo = TipoMovimiento::saldo_inicial, .fecha = d("2026-03-06"), .orden = 0, .monto = 5000}};
   auto e = calcular(c, d("2026-03-20"), 3);
   EXPECT_EQ(e.cuotas[0].recargo, 0);
   EXPECT_EQ(e.cuotas[1].recargo, 500);
@@ -196,8 +193,12 @@ TEST(MaximoDePago, UnPagoConFechaAtrasadaPuedeEvitarElRecargo) {
 TEST(Liquidacion, SeDescuentaElCargoQueTodaviaNoVencio) {
   // 300.00 financed with a charge of 30.00: three monthly instalments of
   // 110.00, each holding 10.00 of charge.
-  Plan p{.precio = 30000, .numero_cuotas = 3, .frecuencia = Frecuencia::mensual,
-         .primer_vencimiento = d("2026-02-01"), .forma = FormaCargo::monto, .valor = 3000};
+  Plan p{.precio = 30000,
+         .numero_cuotas = 3,
+         .frecuencia = Frecuencia::mensual,
+         .primer_vencimiento = d("2026-02-01"),
+         .forma = FormaCargo::monto,
+         .valor = 3000};
   Credito c;
   c.cuotas = armar_plan(p, d("2026-01-01"))->cuotas;
   c.movimientos = {pago("p1", "2026-02-01", 11000)};
@@ -206,13 +207,12 @@ TEST(Liquidacion, SeDescuentaElCargoQueTodaviaNoVencio) {
     std::vector<Movimiento> mas;
     Dinero saldo, no_devengado, para_liquidar;
   };
-  for (const auto& caso :
-       {Caso{"2026-02-15", {}, 22000, 2000, 20000},
-        // The second instalment owes only 5.00, less than its charge.
-        Caso{"2026-02-15", {pago("p2", "2026-02-10", 10500, 2)}, 11500, 1500, 10000},
-        // Due today counts as earned.
-        Caso{"2026-03-01", {}, 22000, 1000, 21000},
-        Caso{"2026-04-02", {pago("p3", "2026-03-01", 22000, 2)}, 0, 0, 0}}) {
+  for (const auto& caso : {Caso{"2026-02-15", {}, 22000, 2000, 20000},
+                           // The second instalment owes only 5.00, less than its charge.
+                           Caso{"2026-02-15", {pago("p2", "2026-02-10", 10500, 2)}, 11500, 1500, 10000},
+                           // Due today counts as earned.
+                           Caso{"2026-03-01", {}, 22000, 1000, 21000},
+                           Caso{"2026-04-02", {pago("p3", "2026-03-01", 22000, 2)}, 0, 0, 0}}) {
     auto conjunto = c;
     for (const auto& m : caso.mas) conjunto.movimientos.push_back(m);
     auto l = cotizar_liquidacion(calcular(conjunto, d(caso.hoy), 3), d(caso.hoy));

@@ -21,8 +21,7 @@ std::expected<Dinero, Rechazo> cargo_del_plan(const Plan& p, Dinero financiado) 
         return rechazo("cargoFinanciamiento", "Revisá el cargo: no se entiende el monto.");
       return p.valor;
     case FormaCargo::cuota:
-      if (p.valor <= 0 || p.valor > MONTO_MAXIMO)
-        return rechazo("montoCuota", "Escribí cuánto paga en cada cuota.");
+      if (p.valor <= 0 || p.valor > MONTO_MAXIMO) return rechazo("montoCuota", "Escribí cuánto paga en cada cuota.");
       if (p.valor * p.numero_cuotas < financiado)
         return rechazo("montoCuota", "Con esa cuota no alcanza a cubrir lo financiado. Subila o agregá cuotas.");
       return p.valor * p.numero_cuotas - financiado;
@@ -49,8 +48,7 @@ std::expected<PlanArmado, Rechazo> armar_plan(const Plan& p, std::optional<Dia> 
   if (p.prima < 0 || p.prima > MONTO_MAXIMO) return rechazo("prima", "Revisá la prima: no se entiende el monto.");
   if (p.prima >= p.precio)
     return rechazo("prima", "La prima tiene que ser menor que el precio. Si paga todo, es una venta de contado.");
-  if (p.numero_cuotas < 1 || p.numero_cuotas > CUOTAS_MAXIMAS)
-    return rechazo("numeroCuotas", "Entre 1 y 120 cuotas.");
+  if (p.numero_cuotas < 1 || p.numero_cuotas > CUOTAS_MAXIMAS) return rechazo("numeroCuotas", "Entre 1 y 120 cuotas.");
   if (venta && p.primer_vencimiento <= *venta)
     return rechazo("primerVencimiento", "La primera cuota tiene que vencer después del día de la venta.");
 

@@ -18,8 +18,13 @@ std::string nombre_de_caso(std::string n) {
 
 Plan plan(Dinero precio, Dinero prima, int n, FormaCargo forma = FormaCargo::ninguno, std::int64_t valor = 0,
           Frecuencia f = Frecuencia::semanal) {
-  return {.precio = precio, .prima = prima, .numero_cuotas = n, .frecuencia = f,
-          .primer_vencimiento = d("2026-05-11"), .forma = forma, .valor = valor};
+  return {.precio = precio,
+          .prima = prima,
+          .numero_cuotas = n,
+          .frecuencia = f,
+          .primer_vencimiento = d("2026-05-11"),
+          .forma = forma,
+          .valor = valor};
 }
 
 struct CasoPlan {
@@ -56,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 15 % of 250.00 is 37.50; 287.50 in 20 equal instalments.
         CasoPlan{"tasa", plan(30000, 5000, 20, FormaCargo::tasa, 1500), 25000, 3750, 28750, 1437, 1447},
         // 1.15 % of 999.99 is 11.499885: rounded to 11.50.
-        CasoPlan{"tasa redondeada", plan(99999, 0, 1, FormaCargo::tasa, 115), 99999, 1150, 101149, 101149,
-                 101149},
+        CasoPlan{"tasa redondeada", plan(99999, 0, 1, FormaCargo::tasa, 115), 99999, 1150, 101149, 101149, 101149},
         // 0.5 of a minor unit goes up.
         CasoPlan{"media unidad", plan(100, 0, 2, FormaCargo::tasa, 50), 100, 1, 101, 50, 51},
         CasoPlan{"remanente en la última", plan(100001, 0, 3), 100001, 0, 100001, 33333, 33335},
@@ -119,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRechazo{"121 cuotas", plan(30000, 0, 121), "numeroCuotas", "Entre 1 y 120 cuotas."},
         CasoRechazo{"más cuotas que centavos", plan(5, 0, 10), "numeroCuotas",
                     "Son más cuotas que lo que hay para pagar. Poné menos cuotas."},
-        CasoRechazo{"primera el día de la venta", con_primera(plan(30000, 0, 3), "2026-05-04"),
-                    "primerVencimiento", "La primera cuota tiene que vencer después del día de la venta."},
+        CasoRechazo{"primera el día de la venta", con_primera(plan(30000, 0, 3), "2026-05-04"), "primerVencimiento",
+                    "La primera cuota tiene que vencer después del día de la venta."},
         // 10.00 x 20 does not cover 250.00.
         CasoRechazo{"cuota que no alcanza", plan(25000, 0, 20, FormaCargo::cuota, 1000), "montoCuota",
                     "Con esa cuota no alcanza a cubrir lo financiado. Subila o agregá cuotas."},

@@ -33,8 +33,7 @@ Credito credito_al_azar(Azar& a, Dia venta) {
   Dinero financiado = p.precio - p.prima;
   if (p.forma == FormaCargo::tasa) p.valor = a.entre(0, 99'999);
   if (p.forma == FormaCargo::monto) p.valor = a.entre(0, 1'000'000);
-  if (p.forma == FormaCargo::cuota)
-    p.valor = (financiado + p.numero_cuotas - 1) / p.numero_cuotas + a.entre(0, 10'000);
+  if (p.forma == FormaCargo::cuota) p.valor = (financiado + p.numero_cuotas - 1) / p.numero_cuotas + a.entre(0, 10'000);
   Credito c;
   auto plan = armar_plan(p, venta);
   if (!plan) return c;  // more instalments than minor units
@@ -50,8 +49,7 @@ void revisar(const Credito& c, const Situacion& e, const std::string& donde) {
   Dinero total = 0;
   for (const auto& q : c.cuotas) total += q.monto;
   const auto& t = e.totales;
-  EXPECT_EQ(t.pagado + t.saldo_inicial + t.descontado + t.condonado + e.saldo,
-            total + t.recargos + e.saldo_a_favor)
+  EXPECT_EQ(t.pagado + t.saldo_inicial + t.descontado + t.condonado + e.saldo, total + t.recargos + e.saldo_a_favor)
       << donde;
   EXPECT_GE(e.saldo, 0) << donde;
   EXPECT_GE(e.vencido, 0) << donde;

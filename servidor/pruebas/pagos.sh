@@ -145,4 +145,12 @@ igual "discount, oldest first" "15500 1000 1000" "$(jq -r '.credito | "\(.saldo)
 json POST "/api/creditos/$C/ajustes" "{\"tipo\":\"DESCUENTO\",\"monto\":1000,\"motivo\":\"Pronto pago\",\"idempotencia\":\"$(clave)\"}" -H "$COBRADOR"
 error 403 permiso "a collector does not adjust"
 
+# A credit entered with its past: what was paid up to the cut-off is
+# already counted.
+M=$(nuevo_credito '.clienteId = "k2" | .migracion = {fechaCorte: "2026-03-04", pagadoAntes: 10000}')
+pagar "$M" 1000 '.fecha = "2026-03-03" | .nota = "Se anota tarde"'
+error 400 datos_invalidos "a payment before the cut-off of a credit entered with its past"
+pagar "$M" 1000 '.fecha = "2026-03-04" | .nota = "Se anota tarde"'
+igual "a payment on the cut-off day" 201 "$ESTADO"
+
 terminar_pruebas
