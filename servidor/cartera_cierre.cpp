@@ -1,6 +1,7 @@
 // Closing and restructuring credits, and the collection actions on them.
 #include "cartera.hpp"
 #include "cripto.hpp"
+#include "enlace_equipos.hpp"
 
 using namespace credito;
 
@@ -31,7 +32,7 @@ std::string reestructurar_credito(Base& base, const Contexto& ctx, const Credito
   if (viejo.pausa_bloqueo_hasta)
     base.cambiar("UPDATE creditos SET pausa_bloqueo_hasta = ?2 WHERE id = ?1", nuevo,
                  texto_de_dia(*viejo.pausa_bloqueo_hasta));
-  base.cambiar("UPDATE equipos_de_credito SET credito_id = ?2 WHERE credito_id = ?1", viejo.id, nuevo);
+  mover_equipos(base, viejo.id, nuevo);
   cerrar_credito(base, ctx, viejo.id, "REESTRUCTURADO", motivo, usuario, nuevo);
   refrescar(base, nuevo, ctx);
   return nuevo;

@@ -66,10 +66,8 @@ void recalcular_cartera(Base& base, const Contexto& ctx) {
 
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id) {
   std::vector<EquipoVinculado> lista;
-  auto s = base.consulta(
-      "SELECT device_id, bloqueado_por_mora FROM equipos_de_credito WHERE credito_id = ?1 ORDER BY rowid", credito_id);
-  while (s.paso()) {
-    auto f = ficha_de_equipo(base, ctx.negocio_id, s.texto(0), ctx.ahora_ms);
+  for (const auto& v : vinculos_del_credito(base, credito_id)) {
+    auto f = ficha_de_equipo(base, ctx.negocio_id, v.device_id, ctx.ahora_ms);
     if (!f) continue;
     lista.push_back({.id = f->id,
                      .nombre = f->nombre,
@@ -77,7 +75,7 @@ std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx,
                      .liberado = f->liberado,
                      .liberacion_en_camino = f->liberacion_en_camino,
                      .restringido = f->restringido,
-                     .bloqueado_por_mora = s.entero(1) != 0 && f->restringido});
+                     .bloqueado_por_mora = v.por_mora && f->restringido});
   }
   return lista;
 }
@@ -99,17 +97,18 @@ std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vec
   for (const auto& id : ids) {
     ordenes.push_back(
         orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta, ctx.ahora_ms));
-    base.cambiar("UPDATE equipos_de_credito SET bloqueado_por_mora = ?2 WHERE device_id = ?1", id, bloquear);
+    marcar_por_mora(base, id, bloquear);
   }
   return ordenes;
 }
 
 std::optional<json> credito_del_equipo(Base& base, const std::string& device_id) {
+  auto credito = credito_atado(base, device_id);
+  if (!credito) return std::nullopt;
   auto s = base.consulta(
       "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido "
-      "FROM equipos_de_credito e JOIN creditos c ON c.id = e.credito_id JOIN clientes k ON k.id = c.cliente_id "
-      "WHERE e.device_id = ?1",
-      device_id);
+      "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.id = ?1",
+      *credito);
   if (!s.paso()) return std::nullopt;
   bool cobrable = s.texto(3) == "ACTIVO";
   return json{{"id", s.texto(0)},
@@ -122,6 +121,9 @@ std::optional<json> credito_del_equipo(Base& base, const std::string& device_id)
 }
 
 bool bloqueado_por_mora(Base& base, const std::string& device_id) {
-  auto s = base.consulta("SELECT bloqueado_por_mora FROM equipos_de_credito WHERE device_id = ?1", device_id);
-  return s.paso() && s.entero(0) != 0;
+  auto credito = credito_atado(base, device_id);
+  if (!credito) return false;
+  for (const auto& v : vinculos_del_credito(base, *credito))
+    if (v.device_id == device_id) return v.por_mora;
+  return false;
 }

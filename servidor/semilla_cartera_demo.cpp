@@ -9,6 +9,7 @@
 
 #include "areas/movimientos.hpp"
 #include "cartera.hpp"
+#include "enlace_equipos.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
 #include "semilla_cartera.hpp"
@@ -231,12 +232,14 @@ std::vector<Miembro> miembros(Base& base, const std::string& negocio) {
 // released phone to a paid credit, a locked one to a credit in mora (as
 // locked for arrears), the others to open credits; every fifth active phone
 // stays without a credit, ready to be tied from the enrolment.
-void atar_equipos(Cartera& k) {
+void atar_equipos(Cartera& k, std::int64_t ahora_ms) {
+  // Credits in mora with instalments still ahead first: a payment of what is
+  // overdue brings them up to date rather than paying them off.
   auto creditos = [&](const char* estados) {
     std::vector<std::string> ids;
     auto s = k.base.consulta(
         "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND instr(?2, estado_cobro) > 0 "
-        "ORDER BY numero",
+        "ORDER BY saldo = vencido, numero",
         k.negocio, std::string(estados));
     while (s.paso()) ids.push_back(s.texto(0));
     return ids;
@@ -244,22 +247,14 @@ void atar_equipos(Cartera& k) {
   auto pagados = creditos("PAGADO"), en_mora = creditos("EN_MORA"), abiertos = creditos("AL_DIA POR_VENCER ATRASADO");
   std::size_t p = 0, m = 0, a = 0;
   int activos = 0;
-  auto s = k.base.consulta("SELECT id, datos FROM equipos WHERE negocio_id = ?1 ORDER BY rowid", k.negocio);
-  std::vector<std::pair<std::string, json>> equipos;
-  while (s.paso()) equipos.emplace_back(s.texto(0), leer_json(s.texto(1)).value_or(json::object()));
-  for (const auto& [id, datos] : equipos) {
-    std::string credito;
-    bool por_mora = false;
-    if (datos.value("releasedAt", json()).is_string()) {
-      if (p < pagados.size()) credito = pagados[p++];
-    } else if (datos.value("desiredState", "") == "RESTRICTED") {
-      if (m < en_mora.size()) credito = en_mora[m++], por_mora = true;
+  for (const auto& f : fichas_del_negocio(k.base, k.negocio, ahora_ms)) {
+    if (f.liberado) {
+      if (p < pagados.size()) atar_equipo(k.base, f.id, pagados[p++], false);
+    } else if (f.restringido) {
+      if (m < en_mora.size()) atar_equipo(k.base, f.id, en_mora[m++], true);
     } else if (++activos % 5 != 0 && a < abiertos.size()) {
-      credito = abiertos[a++];
+      atar_equipo(k.base, f.id, abiertos[a++], false);
     }
-    if (credito.empty()) continue;
-    k.base.cambiar("INSERT INTO equipos_de_credito(device_id, credito_id, bloqueado_por_mora) VALUES (?1, ?2, ?3)", id,
-                   credito, por_mora);
   }
 }
 
@@ -327,5 +322,5 @@ void sembrar_cartera_demo(Base& base, const std::string& negocio_id, std::int64_
     accion(k, *contexto_de(base, negocio_id, cuando));
   }
   recalcular_cartera(base, *ahora);
-  atar_equipos(k);
+  atar_equipos(k, ahora_ms);
 }

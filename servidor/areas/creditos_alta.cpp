@@ -41,11 +41,10 @@ std::optional<Respuesta> equipo_no_disponible(Base& base, const Contexto& ctx, c
   if (!f) return error_datos("deviceIds", "Ese equipo no está en tu lista de equipos.");
   if (f->liberado)
     return error_api(409, "equipo_liberado", "Ese equipo ya está liberado: no se puede atar a un crédito.");
-  auto s = base.consulta(
-      "SELECT c.id, c.estado FROM equipos_de_credito e JOIN creditos c ON c.id = e.credito_id "
-      "WHERE e.device_id = ?1",
-      device_id);
-  if (s.paso() && s.texto(0) != credito_id && s.texto(1) == "ACTIVO")
+  auto otro = credito_atado(base, device_id);
+  if (!otro || *otro == credito_id) return std::nullopt;
+  auto s = base.consulta("SELECT estado FROM creditos WHERE id = ?1", *otro);
+  if (s.paso() && s.texto(0) == "ACTIVO")
     return error_api(409, "equipo_ocupado", "Ese equipo ya está en otro crédito.");
   return std::nullopt;
 }
@@ -66,13 +65,15 @@ std::expected<std::vector<std::string>, Respuesta> leer_equipos(Base& base, cons
   return ids;
 }
 
+// The credit's devices become `ids`; one that stays keeps its arrears lock.
 void atar_equipos(Base& base, const std::string& credito_id, const std::vector<std::string>& ids) {
-  base.cambiar("DELETE FROM equipos_de_credito WHERE credito_id = ?1", credito_id);
-  for (const auto& id : ids)
-    base.cambiar(
-        "INSERT INTO equipos_de_credito(device_id, credito_id) VALUES (?1, ?2) "
-        "ON CONFLICT(device_id) DO UPDATE SET credito_id = ?2, bloqueado_por_mora = 0",
-        id, credito_id);
+  auto antes = vinculos_del_credito(base, credito_id);
+  soltar_equipos(base, credito_id);
+  for (const auto& id : ids) {
+    bool por_mora = false;
+    for (const auto& v : antes) por_mora = por_mora || (v.device_id == id && v.por_mora);
+    atar_equipo(base, id, credito_id, por_mora);
+  }
 }
 
 std::expected<std::pair<Dia, Dinero>, Respuesta> leer_migracion(const json& m, const Contexto& ctx, Dia venta,

@@ -45,4 +45,27 @@ for correo in duena@demo.example dueno2@demo.example; do
     "$(jq -s '[.[].pagos[].registradoPor.id] | unique | length > 1' "$TMP/detalles")"
 done
 
+# A demo portfolio ties the business's phones to credits that fit them: a
+# released phone to a paid credit, a locked one to a credit in mora. A
+# payment of what is overdue takes that credit out of mora and answers the
+# phone's unlock code.
+jq -c '.negocios[0].carteraDemo = true | .equipos += [
+  {"id":"e4","negocio":"n1","serial":"BLOQ1","desiredState":"RESTRICTED","reportedState":"RESTRICTED"}]' \
+  "$(dirname "$0")/semilla_cartera.json" >"$TMP/semilla.json"
+arrancar --semilla "$TMP/semilla.json"
+A="Authorization: Bearer $(CLAVE=una-clave; entrar duena@x.example)"
+pedir GET "/api/creditos?estado=EN_MORA" -H "$A"
+MORA=$(jq -c '[.items[] | select(.equipos != [])][0]' "$TMP/cuerpo")
+igual "the locked phone on a credit in mora" "e4 restringido true" \
+  "$(printf '%s' "$MORA" | jq -r '"\(.equipos[0].id) \(.equipos[0].estado) \(.equipos[0].bloqueadoPorMora)"')"
+pedir GET "/api/creditos?estado=PAGADO" -H "$A"
+igual "the released phone on a paid credit" e3 "$(jq -r '[.items[].equipos[].id] | join(" ")' "$TMP/cuerpo")"
+ID=$(printf '%s' "$MORA" | jq -r .id)
+pedir GET "/api/creditos/$ID" -H "$A"
+HOY=$(curl -s "$URL/api/negocio" -H "$A" | jq -r .hoy)
+MONTO=$(jq -r "if .proximoVence == \"$HOY\" then .vencido + .proximoMonto else .vencido end" "$TMP/cuerpo")
+json POST "/api/creditos/$ID/pagos" "{\"monto\":$MONTO,\"metodo\":\"EFECTIVO\",\"idempotencia\":\"$(cat /proc/sys/kernel/random/uuid)\"}" -H "$A"
+igual "out of mora" "201 true" "$ESTADO $(jq -r '.credito.estadoCobro == "AL_DIA" or .credito.estadoCobro == "POR_VENCER"' "$TMP/cuerpo")"
+igual "the phone's unlock code" "e4 8" "$(jq -r '.acciones.desbloqueo.codigos[0] | "\(.deviceId) \(.codigo | length)"' "$TMP/cuerpo")"
+
 terminar_pruebas
