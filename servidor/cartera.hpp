@@ -85,6 +85,10 @@ struct CreditoGuardado {
   bool cobrable() const { return estado == "ACTIVO"; }
 };
 
+// The API's names of the engine's frequencies and late-fee kinds.
+const char* texto_de_frecuencia(credito::Frecuencia f);
+const char* texto_de_mora(credito::TipoMora t);
+
 // "C-0042" for the business's credit number 42.
 std::string codigo_de_credito(std::int64_t numero);
 
@@ -142,6 +146,7 @@ struct PagoGuardado {
 };
 std::vector<PagoGuardado> pagos_del_credito(Base& base, const std::string& credito_id);
 std::optional<PagoGuardado> cargar_pago(Base& base, const std::string& negocio_id, const std::string& id);
+// "R-000042" for the business's receipt number 42.
 std::string recibo_de(std::int64_t numero);
 
 // ---- The credit's phones ----

@@ -18,34 +18,10 @@ std::optional<Dia> dia_opcional(const std::optional<std::string>& texto) {
   return leer_dia(*texto);
 }
 
-const char* texto_frecuencia(Frecuencia f) {
-  switch (f) {
-    case Frecuencia::semanal:
-      return "SEMANAL";
-    case Frecuencia::quincenal:
-      return "QUINCENAL";
-    case Frecuencia::mensual:
-      break;
-  }
-  return "MENSUAL";
-}
-
 Frecuencia frecuencia_de(const std::string& t) {
   if (t == "SEMANAL") return Frecuencia::semanal;
   if (t == "QUINCENAL") return Frecuencia::quincenal;
   return Frecuencia::mensual;
-}
-
-const char* texto_mora(TipoMora t) {
-  switch (t) {
-    case TipoMora::fijo:
-      return "FIJO";
-    case TipoMora::porcentaje:
-      return "PORCENTAJE";
-    case TipoMora::ninguno:
-      break;
-  }
-  return "NINGUNO";
 }
 
 TipoMora mora_de(const std::string& t) {
@@ -146,11 +122,42 @@ Politica politica_de(const json& p) {
 
 }  // namespace
 
-std::string codigo_de_credito(std::int64_t numero) {
+namespace {
+// "C-0042", "R-000042": a prefix and the number with leading zeros.
+std::string numerado(const char* prefijo, int cifras, std::int64_t numero) {
   char texto[32];
-  std::snprintf(texto, sizeof texto, "C-%04lld", static_cast<long long>(numero));
+  std::snprintf(texto, sizeof texto, "%s-%0*lld", prefijo, cifras, static_cast<long long>(numero));
   return texto;
 }
+}  // namespace
+
+const char* texto_de_frecuencia(Frecuencia f) {
+  switch (f) {
+    case Frecuencia::semanal:
+      return "SEMANAL";
+    case Frecuencia::quincenal:
+      return "QUINCENAL";
+    case Frecuencia::mensual:
+      break;
+  }
+  return "MENSUAL";
+}
+
+const char* texto_de_mora(TipoMora t) {
+  switch (t) {
+    case TipoMora::fijo:
+      return "FIJO";
+    case TipoMora::porcentaje:
+      return "PORCENTAJE";
+    case TipoMora::ninguno:
+      break;
+  }
+  return "NINGUNO";
+}
+
+std::string codigo_de_credito(std::int64_t numero) { return numerado("C", 4, numero); }
+
+std::string recibo_de(std::int64_t numero) { return numerado("R", 6, numero); }
 
 std::string CreditoGuardado::codigo() const { return codigo_de_credito(numero); }
 
@@ -237,8 +244,8 @@ std::string insertar_credito(Base& base, const Contexto& ctx, const CreditoNuevo
       id, ctx.negocio_id, numero, n.cliente_id, n.articulo, texto_de_dia(n.fecha_venta), p.precio, p.prima,
       n.prima_metodo, n.armado.financiado, n.armado.cargo, tasa ? Valor(*tasa) : Valor(nullptr),
       cuota ? Valor(*cuota) : Valor(nullptr), static_cast<std::int64_t>(p.numero_cuotas),
-      std::string(texto_frecuencia(p.frecuencia)), texto_de_dia(p.primer_vencimiento),
-      static_cast<std::int64_t>(n.dias_gracia), std::string(texto_mora(n.mora.tipo)), n.mora.valor,
+      std::string(texto_de_frecuencia(p.frecuencia)), texto_de_dia(p.primer_vencimiento),
+      static_cast<std::int64_t>(n.dias_gracia), std::string(texto_de_mora(n.mora.tipo)), n.mora.valor,
       n.bloqueo_automatico, n.notas, corte, n.origen, ctx.ahora_ms, n.creado_por);
   for (const auto& q : n.armado.cuotas)
     base.cambiar("INSERT INTO cuotas(credito_id, numero, vence, monto, cargo) VALUES (?1, ?2, ?3, ?4, ?5)", id,

@@ -1,6 +1,4 @@
 // Payments as stored, with their receipt numbers.
-#include <cstdio>
-
 #include "cartera.hpp"
 
 namespace {
@@ -30,12 +28,6 @@ PagoGuardado leer_fila(const Sentencia& s) {
   return p;
 }
 }  // namespace
-
-std::string recibo_de(std::int64_t numero) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "R-%06lld", static_cast<long long>(numero));
-  return texto;
-}
 
 std::vector<PagoGuardado> pagos_del_credito(Base& base, const std::string& credito_id) {
   std::vector<PagoGuardado> lista;

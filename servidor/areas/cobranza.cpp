@@ -96,24 +96,13 @@ Respuesta desbloquear(Base& base, const Contexto& ctx, const Pedido& p) {
   return con_json(200, {{"commandIds", ordenar(base, ctx, ids, false, *motivo, pausa)}});
 }
 
-template <Respuesta (*escribir)(Base&, const Contexto&, const Pedido&)>
-Respuesta en_transaccion(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  Respuesta error;
-  if (!objeto_del_cuerpo(p, error)) return error;
-  return en_una_transaccion(e, [&] { return escribir(e.base(), ctx, p); });
-}
-
-// A collection action may carry a key: a retry after a lost answer must
-// not record the promise twice.
-Respuesta gestion(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  return escribir_una_vez(e, p, Clave::opcional, [&] { return anotar(e.base(), ctx, p); });
-}
 }  // namespace
 
 void rutas_de_cobranza(Rutas& api) {
-  api.agregar("POST", "/api/creditos/:id/gestiones", Acceso::sesion, gestion, "gestiones.registrar");
+  // A collection action may carry a key: a retry after a lost answer must
+  // not record the promise twice.
+  api.agregar("POST", "/api/creditos/:id/gestiones", Acceso::sesion, una_vez<anotar, Clave::opcional>,
+              "gestiones.registrar");
   api.agregar("POST", "/api/creditos/:id/bloquear", Acceso::sesion, en_transaccion<bloquear>, "equipos.ordenes");
   api.agregar("POST", "/api/creditos/:id/desbloquear", Acceso::sesion, en_transaccion<desbloquear>, "equipos.ordenes");
 }

@@ -8,11 +8,32 @@
 #include <vector>
 
 #include "cartera.hpp"
+#include "idempotencia.hpp"
 #include "nucleo.hpp"
+#include "respuestas.hpp"
 
 // The session's business's context, after the daily catch-up (its own
 // transaction). Runs before a write's transaction opens.
 Contexto al_dia(Estado& e, const Pedido& p);
+
+using Escritura = Respuesta (*)(Base&, const Contexto&, const Pedido&);
+
+// A write route: the day brought up to date, then `escribir` in one
+// transaction, kept only on success.
+template <Escritura escribir>
+Respuesta en_transaccion(Estado& e, const Pedido& p) {
+  Contexto ctx = al_dia(e, p);
+  Respuesta error;
+  if (!objeto_del_cuerpo(p, error)) return error;
+  return en_una_transaccion(e, [&] { return escribir(e.base(), ctx, p); });
+}
+
+// A write route that runs at most once per idempotency key.
+template <Escritura escribir, Clave clave>
+Respuesta una_vez(Estado& e, const Pedido& p) {
+  Contexto ctx = al_dia(e, p);
+  return escribir_una_vez(e, p, clave, [&] { return escribir(e.base(), ctx, p); });
+}
 
 // The credit of the path's first parameter in the session's business.
 std::optional<CreditoGuardado> credito_del_pedido(Estado& e, const Pedido& p);

@@ -23,14 +23,6 @@ const char* texto_de_cuota(EstadoCuota e) {
   return "PENDIENTE";
 }
 
-const char* texto_de_frecuencia(Frecuencia f) {
-  return f == Frecuencia::semanal ? "SEMANAL" : f == Frecuencia::quincenal ? "QUINCENAL" : "MENSUAL";
-}
-
-const char* texto_de_mora(TipoMora t) {
-  return t == TipoMora::fijo ? "FIJO" : t == TipoMora::porcentaje ? "PORCENTAJE" : "NINGUNO";
-}
-
 json cuota_json(const Cuota& q) {
   return {{"numero", q.plan.numero},
           {"vence", texto_de_dia(q.plan.vence)},

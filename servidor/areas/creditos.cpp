@@ -136,16 +136,6 @@ Respuesta simular(Estado&, const Pedido& p) {
                         {"cuotas", cuotas}});
 }
 
-Respuesta crear(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  return escribir_una_vez(e, p, Clave::obligatoria, [&] { return crear_credito(e.base(), ctx, p); });
-}
-
-Respuesta cambiar(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  return en_una_transaccion(e, [&] { return cambiar_credito(e.base(), ctx, p); });
-}
-
 Respuesta documento(Estado& e, const Pedido& p) {
   Contexto ctx = al_dia(e, p);
   auto c = credito_del_pedido(e, p);
@@ -176,9 +166,11 @@ Respuesta documento(Estado& e, const Pedido& p) {
 
 void rutas_de_creditos(Rutas& api) {
   api.agregar("GET", "/api/creditos", Acceso::sesion, listar, "clientes.ver");
-  api.agregar("POST", "/api/creditos", Acceso::sesion, crear, "creditos.crear");
+  api.agregar("POST", "/api/creditos", Acceso::sesion, una_vez<crear_credito, Clave::obligatoria>,
+              "creditos.crear");
   api.agregar("POST", "/api/creditos/simular", Acceso::sesion, simular);
   api.agregar("GET", "/api/creditos/:id", Acceso::sesion, traer, "clientes.ver");
-  api.agregar("PATCH", "/api/creditos/:id", Acceso::sesion, cambiar, "creditos.editar");
+  api.agregar("PATCH", "/api/creditos/:id", Acceso::sesion, en_transaccion<cambiar_credito>,
+              "creditos.editar");
   api.agregar("GET", "/api/creditos/:id/documento", Acceso::sesion, documento, "clientes.ver");
 }

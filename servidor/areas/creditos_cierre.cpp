@@ -54,20 +54,10 @@ Respuesta reestructurar(Base& base, const Contexto& ctx, const Pedido& p) {
   return con_json(201, credito_actual(base, ctx, nuevo));
 }
 
-Respuesta anular(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  Respuesta error;
-  if (!objeto_del_cuerpo(p, error)) return error;
-  return en_una_transaccion(e, [&] { return anular_credito(e.base(), ctx, p); });
-}
-
-Respuesta reestructura(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  return escribir_una_vez(e, p, Clave::obligatoria, [&] { return reestructurar(e.base(), ctx, p); });
-}
 }  // namespace
 
 void rutas_de_cierre_de_creditos(Rutas& api) {
-  api.agregar("POST", "/api/creditos/:id/anular", Acceso::sesion, anular, "creditos.anular");
-  api.agregar("POST", "/api/creditos/:id/reestructurar", Acceso::sesion, reestructura, "creditos.editar");
+  api.agregar("POST", "/api/creditos/:id/anular", Acceso::sesion, en_transaccion<anular_credito>, "creditos.anular");
+  api.agregar("POST", "/api/creditos/:id/reestructurar", Acceso::sesion, una_vez<reestructurar, Clave::obligatoria>,
+              "creditos.editar");
 }

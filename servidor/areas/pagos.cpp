@@ -199,24 +199,11 @@ Respuesta recibo(Estado& e, const Pedido& p) {
        {"leyenda", "Comprobante de pago. No es factura."}});
 }
 
-// Each write route: the day brought up to date, then its body once.
-template <Respuesta (*escribir)(Base&, const Contexto&, const Pedido&), Clave clave>
-Respuesta una_vez(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  return escribir_una_vez(e, p, clave, [&] { return escribir(e.base(), ctx, p); });
-}
-
-Respuesta anular(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  Respuesta error;
-  if (!objeto_del_cuerpo(p, error)) return error;
-  return en_una_transaccion(e, [&] { return anular_pago(e.base(), ctx, p); });
-}
 }  // namespace
 
 void rutas_de_pagos(Rutas& api) {
   api.agregar("POST", "/api/creditos/:id/pagos", Acceso::sesion, una_vez<pagar, Clave::obligatoria>, "pagos.registrar");
-  api.agregar("POST", "/api/pagos/:id/anular", Acceso::sesion, anular, "pagos.anular");
+  api.agregar("POST", "/api/pagos/:id/anular", Acceso::sesion, en_transaccion<anular_pago>, "pagos.anular");
   api.agregar("GET", "/api/pagos/:id/recibo", Acceso::sesion, recibo, "clientes.ver");
   api.agregar("POST", "/api/creditos/:id/ajustes", Acceso::sesion, una_vez<ajustar, Clave::obligatoria>,
               "ajustes.credito");

@@ -8,6 +8,12 @@ VENDEDOR="Authorization: Bearer $(entrar vendedor@x.example)"
 COBRADOR="Authorization: Bearer $(entrar cobrador@x.example)"
 OTRO="Authorization: Bearer $(entrar otro@x.example)"
 
+# The collection policy of these tests: 2 days of grace, 3 days ahead is
+# "por vencer", phones locked automatically from 3 days late, unlocked by
+# the payment that ends the mora, the review at 8, promises up to 7 days.
+POLITICA='{"diasGracia":2,"mora":{"tipo":"NINGUNO","valor":0},"diasPorVencer":3,"bloqueoAutomatico":{"activo":true,"diasDeAtraso":3},"desbloquearAlPagar":true,"recordatorios":{"activo":false,"diasAntes":[1,0]},"horaEvaluacion":8,"maxDiasPromesa":7}'
+poner_politica() { json PUT /api/negocio/cobranza "$POLITICA" -H "$DUENA"; }
+
 # A fresh idempotency key.
 clave() { cat /proc/sys/kernel/random/uuid; }
 

@@ -5,8 +5,7 @@
 # balance that moved, and annulment.
 . "$(dirname "$0")/apoyo.sh"
 . "$(dirname "$0")/apoyo_creditos.sh"
-POLITICA='{"diasGracia":2,"mora":{"tipo":"NINGUNO","valor":0},"diasPorVencer":3,"bloqueoAutomatico":{"activo":true,"diasDeAtraso":3},"desbloquearAlPagar":true,"recordatorios":{"activo":false,"diasAntes":[1,0]},"horaEvaluacion":8,"maxDiasPromesa":7}'
-json PUT /api/negocio/cobranza "$POLITICA" -H "$DUENA"
+poner_politica
 poner_hora 2026-03-01 7
 C=$(nuevo_credito '.deviceIds = ["e1"]')
 pagar "$C" 1000

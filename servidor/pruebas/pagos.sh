@@ -6,8 +6,7 @@
 # settlement.
 . "$(dirname "$0")/apoyo.sh"
 . "$(dirname "$0")/apoyo_creditos.sh"
-POLITICA='{"diasGracia":2,"mora":{"tipo":"NINGUNO","valor":0},"diasPorVencer":3,"bloqueoAutomatico":{"activo":true,"diasDeAtraso":3},"desbloquearAlPagar":true,"recordatorios":{"activo":false,"diasAntes":[1,0]},"horaEvaluacion":8,"maxDiasPromesa":7}'
-json PUT /api/negocio/cobranza "$POLITICA" -H "$DUENA"
+poner_politica
 poner_hora 2026-03-01 10
 C=$(nuevo_credito '.deviceIds = ["e1"]')
 
