@@ -49,8 +49,9 @@ void poner_al_dia(Base& base, const Contexto& ctx) {
                                ctx.negocio_id, hoy))
     refrescar(base, id, ctx);
   if (ctx.hora < ctx.politica.hora_evaluacion || !es_dia_de_revision(ctx.hoy)) return;
-  auto s = base.consulta("SELECT fecha FROM revisiones WHERE negocio_id = ?1", ctx.negocio_id);
-  if (s.paso() && s.texto(0) == hoy) return;
+  if (!ids_de(base, "SELECT fecha FROM revisiones WHERE negocio_id = ?1 AND fecha = ?2", ctx.negocio_id, hoy)
+           .empty())
+    return;
   base.cambiar(
       "INSERT INTO revisiones(negocio_id, fecha) VALUES (?1, ?2) "
       "ON CONFLICT(negocio_id) DO UPDATE SET fecha = ?2",
