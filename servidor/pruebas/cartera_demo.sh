@@ -30,8 +30,10 @@ for correo in duena@demo.example dueno2@demo.example; do
 
   # What only the detail shows: adjustments, an annulled payment, a credit
   # entered with its past, the restructured pair.
-  : >"$TMP/detalles"
-  for id in $(jq -r .id "$TMP/todos"); do curl -s "$URL/api/creditos/$id" -H "$A" | jq -c . >>"$TMP/detalles"; done
+  # Every detail in one curl run: one request per credit.
+  jq -r --arg u "$URL" '"url = \"\($u)/api/creditos/\(.id)\""' "$TMP/todos" >"$TMP/detalles.curl"
+  curl -s -H "$A" -K "$TMP/detalles.curl" | jq -c . >"$TMP/detalles"
+  igual "$correo: every detail" "$CANTIDAD" "$(wc -l <"$TMP/detalles" | tr -d ' ')"
   for tipo in CONDONACION DESCUENTO SALDO_INICIAL; do
     igual "$correo: an adjustment $tipo" true \
       "$(jq -s "[.[].ajustes[] | select(.tipo == \"$tipo\")] | length > 0" "$TMP/detalles")"

@@ -117,8 +117,17 @@ pedir GET "/api/creditos?estado=NADA" -H "$COBRADOR"
 error 400 datos_invalidos "unknown state"
 
 # Paging: 35 credits of one client over two pages, none twice, none lost.
+# (one curl run for the 33 sales)
 i=0
-while [ $i -lt 33 ]; do nuevo_credito '.clienteId = "k3"' >/dev/null; i=$((i + 1)); done
+: >"$TMP/ventas.curl"
+while [ $i -lt 33 ]; do
+  [ $i -gt 0 ] && echo next >>"$TMP/ventas.curl"
+  printf 'url = "%s/api/creditos"\nheader = "%s"\nheader = "Content-Type: application/json"\ndata = "%s"\noutput = "/dev/null"\nwrite-out = "%%{http_code}\\n"\n' \
+    "$URL" "$DUENA" "$(printf '%s' "$VENTA" | jq -c ".clienteId = \"k3\" | .idempotencia = \"$(clave)\"" | sed 's/"/\\"/g')" \
+    >>"$TMP/ventas.curl"
+  i=$((i + 1))
+done
+igual "33 sales" 33 "$(curl -s -K "$TMP/ventas.curl" | grep -c 201)"
 pedir GET "/api/creditos" -H "$DUENA"
 igual "totals cover every page" 36 "$(campo .totales.cantidad)"
 igual "what is owed" $((36 * 20000 - 1500)) "$(campo .totales.porCobrar)"
