@@ -9,7 +9,7 @@ const FIN = "Si ya pagaste, no hace falta que respondás. Gracias.";
 
 describe("mensajeRecordatorio", () => {
   const credito = (extra: object) => leerCredito({ codigo: "C-0012", cliente: { nombre: "  Ana María López " }, ...extra });
-  it.each<[string, object, string, object, string]>([
+  it.each<[string, object, string, typeof NEGOCIO & { mensajePago?: string }, string]>([
     ["con atraso", { vencido: 30000, diasAtraso: 4 }, HOY, NEGOCIO, `Hola Ana, te escribimos de Celulares La Esperanza. Tu crédito C-0012 tiene L\u00a0300.00 pendientes desde el 1 mar 2026. ${FIN}`],
     ["vencido sin días", { vencido: 30000, diasAtraso: 0 }, HOY, NEGOCIO, `Hola Ana, te escribimos de Celulares La Esperanza. Tu crédito C-0012 tiene L\u00a0300.00 pendientes. ${FIN}`],
     ["vencido sin fecha de hoy", { vencido: 30000, diasAtraso: 4 }, "", NEGOCIO, `Hola Ana, te escribimos de Celulares La Esperanza. Tu crédito C-0012 tiene L\u00a0300.00 pendientes. ${FIN}`],

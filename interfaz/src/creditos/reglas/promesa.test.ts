@@ -59,7 +59,7 @@ describe("ajustes", () => {
     expect(maximoDeAjuste(tipo, credito)).toBe(esperado);
   });
 
-  it.each<[string, "CONDONACION" | "DESCUENTO", string, string, object, Record<string, string>]>([
+  it.each<[string, "CONDONACION" | "DESCUENTO", string, string, { saldo: number; totales?: typeof CON_TOTALES.totales }, Record<string, string>]>([
     ["dentro del máximo", "CONDONACION", "20", " buen cliente ", CON_TOTALES, {}],
     ["sobre el máximo", "CONDONACION", "20.01", "buen cliente", CON_TOTALES, { monto: "Hasta L\u00a020.00." }],
     ["sin máximo conocido", "DESCUENTO", "9999", "promoción", { saldo: 1 }, {}],
