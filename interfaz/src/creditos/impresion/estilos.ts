@@ -51,7 +51,7 @@ tr.incluye td { padding-left: 10px; font-size: 10px; }
 .firma { flex: 1; padding-top: 3px; border-top: 1px solid #000; text-align: center; font-size: 10px; }
 .plan th { font-size: 10px; font-weight: 600; text-transform: uppercase; }
 .plan td, .plan th { padding: 2px 0; border-bottom: 1px dotted #000; }
-.plan .pagado { width: 24%; }
+.plan .pagado { width: 24%; padding-left: 16px; }
 .salto { break-before: page; }
 @media (min-width: 120mm) {
   @page { margin: 16mm 18mm; }
