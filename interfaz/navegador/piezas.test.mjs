@@ -2,8 +2,12 @@
 // between rows scrolls the list and its shade follows, and a row's menu opens
 // below its button or, near the window's foot, above it, inside the window.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
-import { bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { before, describe, it } from "node:test";
+import { RAIZ, bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
+
+const CARPETA = join(RAIZ, "..", "build", "capturas");
 
 const ALTO_ITEM = 32;
 
@@ -27,6 +31,7 @@ const hayMas = (pagina) => pagina.locator(".tabla").evaluate((e) => e.classList.
 
 describe("las piezas de las listas en Chromium", { skip: faltaDist() ?? false }, () => {
   const banco = bancoDePruebas(servirPropio);
+  before(() => mkdirSync(CARPETA, { recursive: true }));
 
   it("la tabla: clic abre, las teclas mueven de fila y desplazan, la sombra sigue al desplazamiento", async () => {
     const { pagina, problemas } = await abrirPiezas(banco, 30, 420);
@@ -117,6 +122,7 @@ describe("las piezas de las listas en Chromium", { skip: faltaDist() ?? false },
     assert.ok(cerca.bottom + 4 * ALTO_ITEM + 8 > medido.alto - 12, "el botón tiene que estar cerca del pie");
     assert.ok(Math.abs(medido.menu.bottom - (cerca.top - 4)) <= 1, JSON.stringify(medido));
     assert.ok(medido.menu.top >= 0 && medido.menu.bottom <= medido.alto, JSON.stringify(medido));
+    await pagina.screenshot({ path: join(CARPETA, "piezas-tabla-menu.png") });
 
     // Choosing an item runs it and never opens the row.
     await pagina.getByRole("menuitem", { name: "Anotar gestión" }).click();
