@@ -25,6 +25,9 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
+    // Tests wait for events, never for time: the limit only ends a hang, so it
+    // leaves room for a machine that many builds share.
+    testTimeout: 60_000,
     include: ["src/**/*.test.{ts,tsx}"],
   },
 });

@@ -23,6 +23,8 @@ Object.assign(window, {
     esEscritorio,
     pedirApi: (ruta: string, metodo?: string, cuerpo?: unknown) => resultado(pedirApi(ruta, metodo, cuerpo)),
     invocarComando: (nombre: string, args?: Record<string, unknown>) => resultado(invocarComando(nombre, args)),
+    // The list, credit and printing pieces, loaded only by the tests that use them.
+    piezas: () => import("./piezas"),
     // Failures raised from the page's own script, as the interface's would be.
     fallarMasTarde: (mensaje: string) => {
       setTimeout(() => {
