@@ -25,6 +25,6 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
   },
 });

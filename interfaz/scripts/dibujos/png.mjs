@@ -24,6 +24,8 @@ export function pintar(ancho, alto, formas) {
         if (c === 0) continue;
         if (f.color === null) {
           pixeles[k + 3] = Math.round(pixeles[k + 3] * (1 - c));
+          // Nothing is kept under a clear pixel, as lossless WebP does too.
+          if (pixeles[k + 3] === 0) pixeles.fill(0, k, k + 3);
           continue;
         }
         const a = (f.color[3] / 255) * c;
