@@ -68,7 +68,7 @@ describe("el generador", () => {
     }
   }, 120_000);
 
-  it("las copias WebP tienen los mismos píxeles que los PNG", () => {
+  it("las copias WebP tienen los mismos píxeles que los PNG", { timeout: 120_000 }, () => {
     for (const ruta of enDisco.filter((r) => r.endsWith(".webp"))) {
       const png = readFileSync(join(RAIZ, ruta.replace(/\.webp$/, ".png")));
       expect(rgba(readFileSync(join(RAIZ, ruta)), "webp").equals(rgba(png, "png")), ruta).toBe(true);
@@ -149,7 +149,7 @@ describe("el catálogo de pantallas", () => {
     expect(de(capa)).toContain("04-desarrollador");
   });
 
-  it("cada registro nombra su archivo, que existe, y objetivos dentro de la pantalla", () => {
+  it("cada registro nombra su archivo, que existe, y objetivos dentro de la pantalla", { timeout: 120_000 }, () => {
     for (const p of catalogo().pantallas) {
       expect(p.archivo).toBe(`${p.capa}/${p.pantalla}.svg`);
       expect(enDisco).toContain(`pantallas/${p.archivo}`);

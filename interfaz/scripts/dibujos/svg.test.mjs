@@ -3,7 +3,7 @@
 // drawing's ids; and every screen stretches over the whole phone window.
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 const RAIZ = join(import.meta.dirname, "..", "..", "public", "mockups");
 
@@ -16,10 +16,17 @@ function svgsEn(carpeta) {
 }
 
 const TODOS = svgsEn(RAIZ);
+// Each file read and parsed once; parsing 485 drawings takes a while on a busy machine.
+const LENTO = 120_000;
+let documentos;
+beforeAll(() => {
+  documentos = new Map(TODOS.map((ruta) => [ruta, leer(readFileSync(ruta, "utf8"))]));
+}, LENTO);
 const PROHIBIDOS = new Set(["script", "style", "foreignObject", "iframe", "object", "embed", "use", "image", "a", "animate", "set"]);
 
-function faltas(texto) {
-  const documento = new DOMParser().parseFromString(texto, "image/svg+xml");
+const leer = (texto) => new DOMParser().parseFromString(texto, "image/svg+xml");
+
+function faltas(documento) {
   if (documento.getElementsByTagName("parsererror").length > 0) return ["no es XML válido"];
   const encontradas = [];
   for (const el of [documento.documentElement, ...documento.documentElement.querySelectorAll("*")]) {
@@ -40,9 +47,9 @@ describe("los dibujos SVG", () => {
   });
 
   it("llevan solo atributos de presentación: sin guiones, estilos, eventos, ids ni enlaces", () => {
-    const mal = TODOS.map((ruta) => [relative(RAIZ, ruta), faltas(readFileSync(ruta, "utf8"))]).filter(([, f]) => f.length > 0);
+    const mal = TODOS.map((ruta) => [relative(RAIZ, ruta), faltas(documentos.get(ruta))]).filter(([, f]) => f.length > 0);
     expect(mal).toStrictEqual([]);
-  });
+  }, LENTO);
 
   it("la revisión encuentra lo que no debe estar", () => {
     const casos = [
@@ -53,15 +60,15 @@ describe("los dibujos SVG", () => {
       ['<svg xmlns="http://www.w3.org/2000/svg"><rect fill="url(#g)"/></svg>', 'fill="url(#g)"'],
       ['<svg xmlns="http://www.w3.org/2000/svg"><rect', "no es XML válido"],
     ];
-    for (const [texto, falta] of casos) expect(faltas(texto)).toContain(falta);
+    for (const [texto, falta] of casos) expect(faltas(leer(texto))).toContain(falta);
   });
 
   it("las pantallas cubren la ventana entera del teléfono, sea cual sea su alto", () => {
     for (const ruta of TODOS.filter((r) => r.includes(`${join("mockups", "pantallas")}`))) {
-      const raiz = new DOMParser().parseFromString(readFileSync(ruta, "utf8"), "image/svg+xml").documentElement;
+      const raiz = documentos.get(ruta).documentElement;
       expect([raiz.getAttribute("viewBox"), raiz.getAttribute("preserveAspectRatio")], ruta).toStrictEqual(["0 0 1080 2400", "none"]);
     }
-  });
+  }, LENTO);
 
   it("la gemela oscura es el mismo dibujo con otros colores", () => {
     const sinColores = (t) => t.replace(/#[0-9a-f]{6}/g, "#");
@@ -71,5 +78,5 @@ describe("los dibujos SVG", () => {
       expect(sinColores(oscuro), ruta).toBe(sinColores(claro));
       expect(oscuro, ruta).not.toBe(claro);
     }
-  });
+  }, LENTO);
 });
