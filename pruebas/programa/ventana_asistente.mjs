@@ -56,14 +56,7 @@ try {
   const pulsar = async (texto) =>
     sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}']`)}/click`, {});
   const paso = () => sesion.guion(`return document.querySelector(".asistente-texto .progreso")?.textContent ?? null`);
-  const capturar = async (nombre) => {
-    await sesion.esperarA(
-      () =>
-        document.fonts.status === "loaded" &&
-        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
-    );
-    await sesion.captura(join("capturas", nombre));
-  };
+  const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   mkdirSync("capturas", { recursive: true });
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");

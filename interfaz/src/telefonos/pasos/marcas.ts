@@ -472,139 +472,93 @@ const MAGICOS: readonly Entrada[] = [
   g("09-cuentas"),
 ];
 
-const ALCATEL: readonly Entrada[] = [
-  g("oobe-idioma"),
-  g("oobe-sim"),
-  g("oobe-wifi"),
-  g("oobe-copiar"),
-  g("oobe-google"),
-  g("oobe-servicios"),
-  g("oobe-bloqueo"),
-  g("oobe-google-extras"),
-  g("oobe-listo"),
-  g("01-ajustes"),
-  g("01-ajustes", {
+// The near-stock skins (Alcatel, ZTE, BLU, Nokia) change the same four steps
+// of the generic list; their developer-options step is the same on all but ZTE.
+const DEPURACION_COMO_USB: Cambios = { variantes: "También aparece como «Depuración USB».", ayuda: ayudaInterruptor };
+
+function cercaDeStock({ ajustes, acerca, llegar, depuracion = DEPURACION_COMO_USB }: Record<"ajustes" | "acerca" | "llegar", Cambios> & { depuracion?: Cambios }): Entrada[] {
+  return [
+    ...["oobe-idioma", "oobe-sim", "oobe-wifi", "oobe-copiar", "oobe-google", "oobe-servicios", "oobe-bloqueo", "oobe-google-extras", "oobe-listo"].map((p) => g(p)),
+    g("01-ajustes"),
+    g("01-ajustes", ajustes),
+    g("02-acerca", acerca),
+    g("04b-llegar-a-opciones", llegar),
+    g("05-opciones-desarrollador", depuracion),
+    g("08-usb"),
+    g("07-permitir-depuracion"),
+    g("09-cuentas"),
+  ];
+}
+
+const ALCATEL: readonly Entrada[] = cercaDeStock({
+  ajustes: {
     variantes: "Está debajo de «Sistema».",
-  }),
-  g("02-acerca", {
+  },
+  acerca: {
     titulo: "Bajá hasta «Número de compilación» y tocalo 7 veces",
     instruccion: "Arriba de todo hay recuadros con el modelo, la memoria y la batería. Pasalos de largo: bajá hasta la lista y buscá «Número de compilación».",
     variantes: "Ojo: en Alcatel la fila del modelo dice «Tipo de modelo», no «Modelo».",
     queVaAPasar: "Primero avisa cuántos toques faltan, y al final dice que ya sos desarrollador.",
     aviso: { titulo: "Esta pantalla no se parece a la de otros Android", texto: "TCL la rehizo con recuadros arriba en vez de una lista simple. El número de compilación sigue estando, pero hay que bajar: no está entre los recuadros." },
-  }),
-  g("04b-llegar-a-opciones", {
+  },
+  llegar: {
     titulo: "Entrá en «Sistema» y después en «Opciones de desarrollador»",
     variantes: "En algunos equipos aparece como «Opciones para desarrolladores».",
-  }),
-  g("05-opciones-desarrollador", {
-    variantes: "También aparece como «Depuración USB».",
-    ayuda: ayudaInterruptor,
-  }),
-  g("08-usb"),
-  g("07-permitir-depuracion"),
-  g("09-cuentas"),
-];
+  },
+});
 
-const MYOS: readonly Entrada[] = [
-  g("oobe-idioma"),
-  g("oobe-sim"),
-  g("oobe-wifi"),
-  g("oobe-copiar"),
-  g("oobe-google"),
-  g("oobe-servicios"),
-  g("oobe-bloqueo"),
-  g("oobe-google-extras"),
-  g("oobe-listo"),
-  g("01-ajustes"),
-  g("01-ajustes", {
+const MYOS: readonly Entrada[] = cercaDeStock({
+  ajustes: {
     variantes: "Está justo debajo de «Sistema».",
-  }),
-  g("02-acerca", {
+  },
+  acerca: {
     titulo: "Bajá hasta «Número de compilación» y tocalo 7 veces",
     instruccion: "Arriba hay dos recuadros con la memoria y el almacenamiento. Pasalos de largo: bajá hasta la lista y buscá «Número de compilación».",
     variantes: "El valor empieza con «MyOS», por ejemplo «MyOS15.0.4». Así sabés que es la fila correcta.",
-  }),
-  g("04b-llegar-a-opciones", {
+  },
+  llegar: {
     titulo: "Entrá en «Sistema» y después en «Opciones de desarrollador»",
     instruccion: "Volvé a Ajustes, entrá en «Sistema» y buscá la opción nueva.",
     variantes: "En ZTE este menú tiene dos filas que otras marcas no tienen, «Descargas» y «Cambiar de teléfono». Ignoralas.",
-  }),
-  g("05-opciones-desarrollador", {
+  },
+  depuracion: {
     variantes: "Arriba de todo hay un interruptor general que dice «Usar opciones de desarrollador»: ese ya viene encendido, no lo apagues.",
     ayuda: ayudaInterruptor,
-  }),
-  g("08-usb"),
-  g("07-permitir-depuracion"),
-  g("09-cuentas"),
-];
+  },
+});
 
-const BLU: readonly Entrada[] = [
-  g("oobe-idioma"),
-  g("oobe-sim"),
-  g("oobe-wifi"),
-  g("oobe-copiar"),
-  g("oobe-google"),
-  g("oobe-servicios"),
-  g("oobe-bloqueo"),
-  g("oobe-google-extras"),
-  g("oobe-listo"),
-  g("01-ajustes"),
-  g("01-ajustes", {
+const BLU: readonly Entrada[] = cercaDeStock({
+  ajustes: {
     titulo: "Bajá hasta el final y entrá en «Acerca del dispositivo»",
     instruccion: "Deslizá la lista de Ajustes hasta abajo del todo. Es la última opción.",
     variantes: "OJO: acá NO dice «Acerca del teléfono» como en casi todas las demás marcas. Dice «Acerca del dispositivo».",
     aviso: { titulo: "El nombre cambia y es fácil pasarlo de largo", texto: "BLU le puso «dispositivo» donde el resto pone «teléfono». Es la misma pantalla y hace lo mismo. Si bajaste hasta el fondo y no ves «Acerca del teléfono», mirá si dice «Acerca del dispositivo»: esa es." },
-  }),
-  g("02-acerca", {
+  },
+  acerca: {
     variantes: "Arriba vas a ver «Versión de banda base» y «Versión del kernel»: esas no son.",
-  }),
-  g("04b-llegar-a-opciones", {
+  },
+  llegar: {
     titulo: "Entrá en «Sistema» y después en «Opciones de desarrollador»",
     variantes: "En ese mismo menú hay uno que dice «Ajustes de privacidad de BLU»: ese no es.",
-  }),
-  g("05-opciones-desarrollador", {
-    variantes: "También aparece como «Depuración USB».",
-    ayuda: ayudaInterruptor,
-  }),
-  g("08-usb"),
-  g("07-permitir-depuracion"),
-  g("09-cuentas"),
-];
+  },
+});
 
-const NOKIA: readonly Entrada[] = [
-  g("oobe-idioma"),
-  g("oobe-sim"),
-  g("oobe-wifi"),
-  g("oobe-copiar"),
-  g("oobe-google"),
-  g("oobe-servicios"),
-  g("oobe-bloqueo"),
-  g("oobe-google-extras"),
-  g("oobe-listo"),
-  g("01-ajustes"),
-  g("01-ajustes", {
+const NOKIA: readonly Entrada[] = cercaDeStock({
+  ajustes: {
     variantes: "Debajo del nombre suele decir el modelo del equipo, por ejemplo «Nokia XR20».",
-  }),
-  g("02-acerca", {
+  },
+  acerca: {
     titulo: "Bajá hasta «Número de compilación» y tocalo 7 veces",
     instruccion: "Está abajo del todo, después de «Tiempo de actividad». Tocalo siete veces seguidas.",
     variantes: "Ojo con la primera fila: en Nokia dice «Modelo y hardware», no «Modelo». Esa no es la de los siete toques.",
-  }),
-  g("04b-llegar-a-opciones", {
+  },
+  llegar: {
     titulo: "Entrá en «Sistema» y después en «Opciones de desarrollador»",
     instruccion: "Volvé a Ajustes y entrá en «Sistema».",
     variantes: "Si no la ves, tocá «Avanzado» para que se despliegue el resto del menú: en Nokia la opción suele quedar ahí adentro.",
     aviso: { titulo: "En Nokia el menú viene a medias", texto: "Android One esconde media lista detrás de una fila que dice «Avanzado». Si entraste a «Sistema» y solo ves cuatro o cinco opciones, tocá «Avanzado» y aparecen las demás, entre ellas la de desarrollador." },
-  }),
-  g("05-opciones-desarrollador", {
-    variantes: "También aparece como «Depuración USB».",
-    ayuda: ayudaInterruptor,
-  }),
-  g("08-usb"),
-  g("07-permitir-depuracion"),
-  g("09-cuentas"),
-];
+  },
+});
 export const ENTRADAS_DE_MARCA = {
   oneui6: ONEUI6,
   oneui7: ONEUI7,
