@@ -21,9 +21,12 @@ const OSCURO_BASE = {
 
 // Icon and wallpaper colours stay those of the light palette unless the
 // dark one names its own.
+// A light and a dark phone pictured inside a screen keep their look in both.
+const FIJOS = { telefonoClaro: "#fafafa", telefonoOscuro: "#17181a", rayaClara: "#dedede", rayaOscura: "#55585e" };
+
 function paletas(claro, oscuro) {
   const propios = Object.fromEntries(Object.entries(claro).filter(([k]) => /^[if]\d$/.test(k)));
-  return { claro, oscuro: { ...OSCURO_BASE, ...propios, ...oscuro } };
+  return { claro: { ...claro, ...FIJOS }, oscuro: { ...OSCURO_BASE, ...propios, ...oscuro, ...FIJOS } };
 }
 
 const STOCK = {

@@ -28,8 +28,8 @@ function telefonito(l, x, y, w, h, tono) {
 function dibujoDeModo(l, x, y, w, h, i) {
   const cw = Math.min(w, 200);
   const cx = x + (w - cw) / 2;
-  telefonito(l, cx, y, cw, h, i === 0 ? "superficie" : "texto");
-  for (let k = 0; k < 4; k++) l.rect(cx + 36, y + 80 + k * 70, cw - 72, 24, i === 0 ? "linea" : "texto2", { r: 12 });
+  telefonito(l, cx, y, cw, h, i === 0 ? "telefonoClaro" : "telefonoOscuro");
+  for (let k = 0; k < 4; k++) l.rect(cx + 36, y + 80 + k * 70, cw - 72, 24, i === 0 ? "rayaClara" : "rayaOscura", { r: 12 });
 }
 
 function dibujoDeInicio(l, x, y, w, h, i) {
