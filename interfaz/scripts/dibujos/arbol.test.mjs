@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { CAPAS } from "../../src/telefonos/capas.ts";
 import { pasosDeCapa } from "../../src/telefonos/pasos/catalogo.ts";
 import { generarArchivos } from "./generar.mjs";
+import { archivosDelPixel } from "./marcos.mjs";
 
 const RAIZ = join(import.meta.dirname, "..", "..", "public", "mockups");
 
@@ -48,10 +49,14 @@ beforeAll(() => {
 }, 120_000);
 
 describe("el generador", () => {
-  it("escribe lo mismo dos veces", () => {
-    const otra = generarArchivos();
-    expect([...otra.keys()]).toStrictEqual([...generados.keys()]);
-    for (const [ruta, contenido] of generados) expect(bytes(otra.get(ruta)).equals(bytes(contenido)), ruta).toBe(true);
+  // The text files are compared with the checked-in ones below, written by
+  // another run; the pictures go through zlib and ImageMagick, so their bytes
+  // are compared run against run.
+  it("escribe los mismos bytes de las imágenes dos veces", () => {
+    const otra = archivosDelPixel();
+    const deGenerados = [...generados].filter(([ruta]) => ruta.startsWith("marcos/pixel/"));
+    expect(Object.keys(otra).map((r) => `marcos/${r}`).sort()).toStrictEqual(deGenerados.map(([r]) => r).sort());
+    for (const [ruta, contenido] of deGenerados) expect(bytes(otra[ruta.slice("marcos/".length)]).equals(bytes(contenido)), ruta).toBe(true);
   }, 120_000);
 
   it("lo que está en public/mockups es su salida", () => {
