@@ -25,9 +25,10 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
-    // Tests wait for events, never for time: the limit only ends a hang, so it
-    // leaves room for a machine that many builds share.
+    include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
+    // A budget for a test on a machine busy with other builds, not a speed
+    // check: the default five seconds fail slow runs that would pass.
     testTimeout: 60_000,
-    include: ["src/**/*.test.{ts,tsx}"],
+    hookTimeout: 60_000,
   },
 });
