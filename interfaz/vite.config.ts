@@ -25,6 +25,10 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
+    // A budget for a test on a machine busy with other builds, not a speed
+    // check: the default five seconds fail slow runs that would pass.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -70,15 +70,7 @@ try {
     sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
   const pulsar = async (texto) =>
     sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
-  // Pictures show the screen at rest: fonts in, entrance animations over.
-  const capturar = async (nombre) => {
-    await sesion.esperarA(
-      () =>
-        document.fonts.status === "loaded" &&
-        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
-    );
-    await sesion.captura(join("capturas", nombre));
-  };
+  const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   const textos = (css) => sesion.guion(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)`, css);
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");

@@ -47,7 +47,7 @@ export function VentanaPrograma(props: PropsVentana) {
   const [versionCompleta, setVersionCompleta] = useState(false);
   const [verificarCorreo, setVerificarCorreo] = useState(false);
   const equipos = useEquipos();
-  const { avisoAgente } = useTelefonos();
+  const { telefonos, avisoAgente } = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
 
@@ -157,6 +157,10 @@ export function VentanaPrograma(props: PropsVentana) {
             alReintentar={() => void equipos.refrescarEquipos()}
             alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
             alSalir={salir}
+            telefonos={telefonos}
+            alIr={(nueva) => {
+              if (libre) setVista(nueva);
+            }}
           />
         </main>
       </div>
