@@ -116,14 +116,8 @@ igual "70 clients" 70 "$(curl -s -K "$TMP/alta.curl" | grep -c 201)"
 
 # paginar QUERY FILE: the ids of every page of /api/clientes?QUERY, in order.
 paginar() {
-  : >"$2"
-  pedir GET "/api/clientes?$1" -H "$DUENA"
-  while :; do
-    jq -r '.items[].id' "$TMP/cuerpo" >>"$2"
-    s=$(campo .siguiente)
-    [ "$s" = null ] && break
-    pedir GET "/api/clientes?$1&cursor=$s" -H "$DUENA"
-  done
+  paginas "/api/clientes?$1" "$DUENA" "$TMP/items"
+  jq -r .id "$TMP/items" >"$2"
 }
 paginar "" "$TMP/antes"
 igual "every client once" "74 74" "$(wc -l <"$TMP/antes" | tr -d ' ') $(sort -u "$TMP/antes" | wc -l | tr -d ' ')"

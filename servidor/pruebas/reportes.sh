@@ -16,15 +16,8 @@ csv_a_json() {
 arrancar
 DUENA="Authorization: Bearer $(entrar duena@demo.example)"
 COBRADOR="Authorization: Bearer $(entrar cobrador@demo.example)"
-: >"$TMP/todos"
-pedir GET /api/creditos -H "$DUENA"
-cp "$TMP/cuerpo" "$TMP/lista"
-while :; do
-  jq -c '.items[]' "$TMP/cuerpo" >>"$TMP/todos"
-  SIGUIENTE=$(campo .siguiente)
-  [ "$SIGUIENTE" = null ] && break
-  pedir GET "/api/creditos?cursor=$SIGUIENTE" -H "$DUENA"
-done
+paginas /api/creditos "$DUENA" "$TMP/todos"
+cp "$TMP/primera" "$TMP/lista"
 pedir GET /api/reportes/resumen -H "$DUENA"
 cp "$TMP/cuerpo" "$TMP/resumen"
 igual "demo: owed" "$(jq .totales.porCobrar "$TMP/lista")" "$(jq .cartera.porCobrar "$TMP/resumen")"
