@@ -2,13 +2,65 @@
 // may open, the business's data, and the collection policy with its save that
 // may run out of time. The server goes back to its seed before each test.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
-import { bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { before, describe, it } from "node:test";
+import { deflateSync } from "node:zlib";
+import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+
+const CAPTURAS = join(RAIZ, "..", "build", "capturas");
+
+// A real PNG drawn here: a rounded badge of two colours, 160 × 64 pixels.
+function pngDePrueba() {
+  const ancho = 160;
+  const alto = 64;
+  const crc = (datos) => {
+    let c = ~0;
+    for (const b of datos) {
+      c ^= b;
+      for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+    }
+    return ~c >>> 0;
+  };
+  const trozo = (tipo, datos) => {
+    const cuerpo = Buffer.concat([Buffer.from(tipo, "ascii"), datos]);
+    const largo = Buffer.alloc(4);
+    largo.writeUInt32BE(datos.length);
+    const suma = Buffer.alloc(4);
+    suma.writeUInt32BE(crc(cuerpo));
+    return Buffer.concat([largo, cuerpo, suma]);
+  };
+  const cabecera = Buffer.alloc(13);
+  cabecera.writeUInt32BE(ancho, 0);
+  cabecera.writeUInt32BE(alto, 4);
+  cabecera.set([8, 6, 0, 0, 0], 8);
+  const filas = [];
+  for (let y = 0; y < alto; y++) {
+    filas.push(0);
+    for (let x = 0; x < ancho; x++) {
+      const dentro = Math.hypot(Math.max(0, Math.abs(x - 80) - 48), Math.max(0, Math.abs(y - 32) - 0)) < 30;
+      const izquierda = x < 80;
+      filas.push(...(dentro ? (izquierda ? [200, 40, 60, 255] : [30, 40, 60, 255]) : [0, 0, 0, 0]));
+    }
+  }
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    trozo("IHDR", cabecera),
+    trozo("IDAT", deflateSync(Buffer.from(filas))),
+    trozo("IEND", Buffer.alloc(0)),
+  ]);
+}
 
 const CLAVE = "demo-1234";
 
 describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
   const banco = bancoConServidor();
+  before(() => mkdirSync(CAPTURAS, { recursive: true }));
+
+  async function capturar(pagina, nombre, elemento) {
+    await pagina.evaluate(() => document.fonts.ready);
+    await (elemento ?? pagina).screenshot({ path: join(CAPTURAS, `${nombre}.png`) });
+  }
 
   async function entrarEnAjustes(correo, { reloj = false } = {}) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
@@ -134,6 +186,80 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     assert.equal(llegada, 200);
     await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
     await pagina.getByText(/^Sí se guardó\./).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("la pantalla de bloqueo: marca, teléfonos y logo, con la vista previa y sus capturas", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    await pagina.setViewportSize({ width: 1100, height: 720 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    await menu.getByRole("button", { name: "Pantalla de bloqueo" }).click();
+    const vista = pagina.getByRole("figure", { name: "Vista previa de la pantalla de bloqueo del teléfono" });
+    await vista.waitFor();
+
+    await pagina.getByLabel("Nombre que se ve").fill("La Esperanza");
+    await pagina.getByLabel("Principal", { exact: true }).fill("2e3646");
+    await pagina.getByLabel("Acento", { exact: true }).fill("#d9822b");
+    await pagina.getByRole("button", { name: "+ Agregar un teléfono" }).click();
+    await pagina.getByLabel("Teléfono 1", { exact: true }).fill("2233-4455");
+    await pagina.getByLabel("Etiqueta (opcional)").fill("Cobros");
+    await pagina.getByLabel("WhatsApp (opcional)").fill("+504 9999-0000");
+    await pagina.getByLabel("Dónde y cómo pagar").fill("Pagá en la tienda o por depósito a la cuenta 123-456.");
+    await pagina.getByRole("checkbox", { name: /Mostrar cuánto debe/ }).check();
+    assert.equal(await vista.locator(".vp-nombre").textContent(), "La Esperanza");
+    assert.ok(await vista.getByText("Para reactivarlo, comunicate con La Esperanza.").isVisible());
+
+    // The upload: a real PNG chosen through the file chooser, checked by its bytes.
+    const png = pngDePrueba();
+    const [selector] = await Promise.all([
+      pagina.waitForEvent("filechooser"),
+      pagina.getByRole("button", { name: "Subir un logo" }).click(),
+    ]);
+    await selector.setFiles({ name: "logo.png", mimeType: "image/png", buffer: png });
+    await pagina.getByText("Logo guardado. Los teléfonos lo reciben en su próximo contacto.").waitFor();
+    const logo = vista.locator("img.vp-logo");
+    await logo.waitFor();
+    assert.equal(await logo.evaluate((img) => img.complete && img.naturalWidth), 160);
+    assert.equal(await pagina.getByRole("button", { name: "Cambiar el logo" }).count(), 1);
+
+    await pagina.getByRole("button", { name: "Guardar cambios" }).click();
+    await pagina.getByText("Listo. Los teléfonos la reciben en su próximo contacto; los apagados, cuando vuelvan a tener señal.").waitFor();
+    const negocio = await negocioDelServidor(pagina);
+    assert.equal(negocio.tieneLogo, true);
+    assert.deepEqual(negocio.marca.telefonos, [{ etiqueta: "Cobros", numero: "2233-4455" }]);
+    assert.equal(negocio.marca.colorPrimario, "#2E3646");
+    assert.equal(negocio.marca.colorAcento, "#D9822B");
+    const guardado = await pagina.evaluate(async () => (await fetch("/api/negocio/logo", { headers: { "X-Morvasta": "1" } })).json());
+    assert.equal(guardado.datos, `data:image/png;base64,${png.toString("base64")}`);
+
+    await capturar(pagina, "ajustes-marca");
+    await pagina.setViewportSize({ width: 1100, height: 1100 });
+    await capturar(pagina, "ajustes-marca-vista", vista);
+    await pagina.setViewportSize({ width: 1000, height: 720 });
+    await capturar(pagina, "ajustes-marca-1000");
+
+    // Reopened, the section reads the logo back from the server.
+    await menu.getByRole("button", { name: "Negocio" }).click();
+    await menu.getByRole("button", { name: "Pantalla de bloqueo" }).click();
+    await vista.locator("img.vp-logo").waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("capturas de negocio, cobranza y este programa", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    await pagina.setViewportSize({ width: 1100, height: 720 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    await pagina.getByLabel("Nombre del negocio").fill("C");
+    await capturar(pagina, "ajustes-negocio-error");
+    await menu.getByRole("button", { name: "Cobranza" }).click();
+    await pagina.getByRole("radio", { name: "Porcentaje de la cuota" }).click();
+    await pagina.getByLabel("Porcentaje de la cuota").fill("5,5");
+    await capturar(pagina, "ajustes-cobranza");
+    await menu.getByRole("button", { name: "Este programa" }).click();
+    await pagina.getByText("Esta versión").waitFor();
+    await capturar(pagina, "ajustes-programa");
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -4,6 +4,7 @@ import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import { DialogoSinGuardar } from "./DialogoSinGuardar";
 import { MenuDeAjustes } from "./MenuDeAjustes";
+import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
 import { SeccionCobranza } from "./SeccionCobranza";
 import { SeccionNegocio } from "./SeccionNegocio";
 import { SeccionPendiente } from "./SeccionPendiente";
@@ -84,6 +85,8 @@ function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCambios }: Prop
   switch (seccion) {
     case "negocio":
       return <SeccionNegocio sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+    case "marca":
+      return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     case "cobranza":
       return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     default:

@@ -32,8 +32,8 @@ export function servidorFalso(rutas: Record<string, Contestar>) {
       pedidos.push({ metodo, ruta: url, cuerpo });
       const contestar = rutas[`${metodo} ${url}`];
       const r = contestar === undefined ? { estado: 404, cuerpo: { error: "no_encontrado" } } : await contestar(cuerpo);
-      const texto = r.cuerpo === undefined ? "" : JSON.stringify(r.cuerpo);
-      return new Response(texto, { status: r.estado ?? 200 });
+      // A 204 may carry no body at all, not even an empty one.
+      return new Response(r.cuerpo === undefined ? null : JSON.stringify(r.cuerpo), { status: r.estado ?? 200 });
     }),
   );
   return { pedidos, de: (clave: string) => pedidos.filter((p) => `${p.metodo} ${p.ruta}` === clave) };
