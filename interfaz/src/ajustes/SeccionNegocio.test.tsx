@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { leerNegocio } from "../sesion/negocio";
@@ -50,7 +50,8 @@ describe("validación", () => {
     abrir();
     const campo = screen.getByLabelText(etiqueta);
     await userEvent.clear(campo);
-    await userEvent.type(campo, "7".repeat(maximo + 3));
+    await userEvent.click(campo);
+    await userEvent.paste("7".repeat(maximo + 3));
     expect(campo).toHaveValue("7".repeat(maximo));
   });
 
@@ -77,9 +78,7 @@ describe("cambios", () => {
     const respuesta = { id: "n1", nombre: "Celulares La Nueva", pais: "HN", telefono: "2233-4455" };
     const servidor = servidorFalso({ "PATCH /api/negocio": () => ({ cuerpo: respuesta }) });
     const { alGuardado } = abrir();
-    const nombre = screen.getByLabelText("Nombre del negocio");
-    await userEvent.clear(nombre);
-    await userEvent.type(nombre, "  Celulares   La Nueva ");
+    fireEvent.change(screen.getByLabelText("Nombre del negocio"), { target: { value: "  Celulares   La Nueva " } });
     await userEvent.clear(screen.getByLabelText("Dirección"));
     await userEvent.click(guardar());
     await screen.findByText("Listo, quedó guardado. Los recibos nuevos ya salen con estos datos.");
