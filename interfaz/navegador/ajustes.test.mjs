@@ -263,4 +263,33 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     assert.deepEqual(problemas, []);
     await pagina.close();
   });
+
+  it("mi cuenta: cerrar otra sesión y cambiar la clave, que después sirve para entrar", async () => {
+    const otra = await entrarEnAjustes("admin@demo.example");
+    const { pagina, problemas, menu } = await entrarEnAjustes("admin@demo.example");
+    await menu.getByRole("button", { name: "Mi cuenta" }).click();
+    const sesiones = pagina.getByRole("list");
+    await sesiones.getByRole("listitem").nth(1).waitFor();
+    assert.deepEqual(await sesiones.locator(".sesion-nombre").allTextContents(), ["Navegadoresta", "Navegador"]);
+    await sesiones.getByRole("button", { name: "Cerrar" }).click();
+    await sesiones.getByRole("button", { name: "Cerrar" }).waitFor({ state: "detached" });
+    assert.equal(await sesiones.getByRole("listitem").count(), 1);
+    const yo = (p) => p.evaluate(async () => (await fetch("/api/auth/yo", { headers: { "X-Morvasta": "1" } })).status);
+    assert.equal(await yo(otra.pagina), 401);
+    await otra.pagina.close();
+
+    await pagina.getByLabel("Clave actual").fill(CLAVE);
+    await pagina.getByLabel("Clave nueva", { exact: true }).fill("otra-clave-9");
+    await pagina.getByLabel("Repetí la clave nueva").fill("otra-clave-9");
+    await pagina.keyboard.press("Enter");
+    await pagina.getByText("Listo. Tu clave cambió y se cerraron tus otras sesiones; esta sigue abierta.").waitFor();
+    assert.equal(await yo(pagina), 200);
+    await pagina.getByRole("button", { name: "Cerrar sesión" }).last().click();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
+    await escribirEntrada(pagina, "admin@demo.example", "otra-clave-9");
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    assert.deepEqual(problemas, []);
+    assert.deepEqual(otra.problemas, []);
+    await pagina.close();
+  });
 });

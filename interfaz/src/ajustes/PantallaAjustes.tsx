@@ -6,6 +6,7 @@ import { DialogoSinGuardar } from "./DialogoSinGuardar";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
 import { SeccionCobranza } from "./SeccionCobranza";
+import { SeccionMiCuenta } from "./SeccionMiCuenta";
 import { SeccionNegocio } from "./SeccionNegocio";
 import { SeccionPendiente } from "./SeccionPendiente";
 import { SeccionPrograma } from "./SeccionPrograma";
@@ -57,7 +58,13 @@ export function PantallaAjustes(props: PropsAjustes) {
       <div className="ajustes-grilla">
         <MenuDeAjustes sesion={sesion} seccion={seccion} alCambiarSeccion={alCambiarSeccion} alCerrarSesion={alCerrarSesion} />
         <div className="ajustes-cuerpo" key={seccion}>
-          <CuerpoDeAjustes seccion={seccion} sesion={sesion} alNegocioCambiado={alNegocioCambiado} alCambios={alCambios} />
+          <CuerpoDeAjustes
+            seccion={seccion}
+            sesion={sesion}
+            alNegocioCambiado={alNegocioCambiado}
+            alCerrarSesion={alCerrarSesion}
+            alCambios={alCambios}
+          />
         </div>
       </div>
       {preguntar && (
@@ -77,10 +84,11 @@ interface PropsCuerpo {
   seccion: SeccionAjustes;
   sesion: Sesion | null;
   alNegocioCambiado: (negocio: Negocio) => void;
+  alCerrarSesion: () => void;
   alCambios: (hay: boolean) => void;
 }
 
-function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCambios }: PropsCuerpo) {
+function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion, alCambios }: PropsCuerpo) {
   if (sesion === null || seccion === "programa") return <SeccionPrograma />;
   switch (seccion) {
     case "negocio":
@@ -89,6 +97,8 @@ function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCambios }: Prop
       return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     case "cobranza":
       return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+    case "mi-cuenta":
+      return <SeccionMiCuenta sesion={sesion} alCerrarSesion={alCerrarSesion} />;
     default:
       return <SeccionPendiente titulo={textoDeSeccion(seccion)} />;
   }
