@@ -138,21 +138,28 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.close();
   });
 
-  it("un guardado sin respuesta: si llegó al servidor, revisar lo confirma", async () => {
+  // Saves a new grace period whose request `alPedir` handles on the way; its
+  // answer never reaches the page, which gives up after its 120 s (page clock).
+  async function guardarSinRespuesta(alPedir) {
     const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example", { reloj: true });
     await menu.getByRole("button", { name: "Cobranza" }).click();
-    // The request reaches the server, which stores it; its answer never comes back.
-    let llego;
-    const guardado = new Promise((listo) => (llego = listo));
+    let pedido;
+    const enCamino = new Promise((listo) => (pedido = listo));
     await pagina.route("**/api/negocio/cobranza", async (ruta) => {
-      await ruta.fetch();
-      llego();
+      await alPedir(ruta);
+      pedido(ruta.request());
     });
     await pagina.getByLabel("Días de gracia").fill("6");
     await pagina.getByRole("button", { name: "Guardar y recalcular" }).click();
-    await guardado;
+    const enviado = await enCamino;
     await pagina.clock.fastForward(120_000);
     await pagina.getByRole("alert").filter({ hasText: "El servidor tardó demasiado en contestar." }).waitFor();
+    return { pagina, problemas, enviado };
+  }
+
+  it("un guardado sin respuesta: si llegó al servidor, revisar lo confirma", async () => {
+    // The request reaches the server, which stores it.
+    const { pagina, problemas } = await guardarSinRespuesta((ruta) => ruta.fetch());
     await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
     await pagina.getByText(/^Sí se guardó\./).waitFor();
     assert.equal(await pagina.getByRole("button", { name: "Revisar si se guardó" }).count(), 0);
@@ -162,17 +169,8 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
   });
 
   it("un guardado sin respuesta que todavía no llegó: pide esperar, y revisa de nuevo cuando llega", async () => {
-    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example", { reloj: true });
-    await menu.getByRole("button", { name: "Cobranza" }).click();
     // The request is held on the way; the test lands it on the server later.
-    let retenido;
-    const enCamino = new Promise((listo) => (retenido = listo));
-    await pagina.route("**/api/negocio/cobranza", (ruta) => retenido(ruta.request()));
-    await pagina.getByLabel("Días de gracia").fill("6");
-    await pagina.getByRole("button", { name: "Guardar y recalcular" }).click();
-    const pedido = await enCamino;
-    await pagina.clock.fastForward(120_000);
-    await pagina.getByRole("alert").filter({ hasText: "El servidor tardó demasiado en contestar." }).waitFor();
+    const { pagina, problemas, enviado } = await guardarSinRespuesta(() => {});
     await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
     await pagina.getByRole("alert").filter({ hasText: "Todavía no aparece guardada" }).waitFor();
     assert.equal((await negocioDelServidor(pagina)).cobranza.diasGracia, 2);
@@ -181,7 +179,7 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     const llegada = await pagina.evaluate(
       async (cuerpo) =>
         (await fetch("/api/negocio/cobranza", { method: "PUT", headers: { "X-Morvasta": "1", "Content-Type": "application/json" }, body: cuerpo })).status,
-      pedido.postData(),
+      enviado.postData(),
     );
     assert.equal(llegada, 200);
     await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
