@@ -127,11 +127,13 @@ json o_nulo(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
-// The state of the newest order of a type: "" when there is none.
-std::string ultima_orden(Base& base, const std::string& equipo_id, std::string_view tipo) {
+// The state of the newest order of a type sent to the phone now behind the
+// device ("" when there is none): a reprovisioned device starts afresh.
+std::string ultima_orden(Base& base, const Equipo& e, std::string_view tipo) {
   auto s = base.consulta(
-      "SELECT estado FROM ordenes WHERE equipo_id = ?1 AND tipo = ?2 ORDER BY creada_ms DESC, rowid DESC LIMIT 1",
-      equipo_id, tipo);
+      "SELECT estado FROM ordenes WHERE equipo_id = ?1 AND tipo = ?2 AND creada_ms >= ?3 "
+      "ORDER BY creada_ms DESC, rowid DESC LIMIT 1",
+      e.id, tipo, e.creado_ms);
   return s.paso() ? s.texto(0) : "";
 }
 
@@ -141,8 +143,13 @@ double grados(std::int64_t e6) { return static_cast<double>(e6) / 1e6; }
 }  // namespace
 
 void crear_esquema_de_equipos(Base& base) {
-  auto vieja = base.consulta("SELECT 1 FROM pragma_table_info('equipos') WHERE name = 'datos'");
-  if (vieja.paso()) base.guion("DROP TABLE equipos");
+  bool vieja = false;
+  {
+    // Finished before the drop: an open statement locks the table.
+    auto s = base.consulta("SELECT 1 FROM pragma_table_info('equipos') WHERE name = 'datos'");
+    vieja = s.paso();
+  }
+  if (vieja) base.guion("DROP TABLE equipos");
   base.guion(ESQUEMA);
 }
 
@@ -214,12 +221,12 @@ void guardar_equipo(Base& base, const Equipo& e) {
 }
 
 bool liberado_o_liberandose(Base& base, const Equipo& e) {
-  return e.liberado_ms || ultima_orden(base, e.id, "RELEASE") == "PENDIENTE";
+  return e.liberado_ms || ultima_orden(base, e, "RELEASE") == "PENDIENTE";
 }
 
 json equipo_json(Base& base, const Equipo& e, std::int64_t ahora_ms) {
-  const std::string liberacion = ultima_orden(base, e.id, "RELEASE");
-  const std::string muro = ultima_orden(base, e.id, "FRP_SET");
+  const std::string liberacion = ultima_orden(base, e, "RELEASE");
+  const std::string muro = ultima_orden(base, e, "FRP_SET");
   const bool liberado = e.liberado_ms.has_value();
   json item = {
       {"id", e.id},

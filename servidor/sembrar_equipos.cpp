@@ -176,6 +176,11 @@ Resultado<void> revisar_equipos_de_semilla(json& s, const std::set<std::string>&
 }
 
 void sembrar_equipos(Base& base, const json& semilla, std::int64_t ahora) {
+  // Emptied by the businesses' removal already; said here as well, so no
+  // row of an earlier base outlives a new seed.
+  base.guion("DELETE FROM auditoria; DELETE FROM ordenes; DELETE FROM codigos_offline; "
+             "DELETE FROM telefonos_simulados; DELETE FROM equipos; DELETE FROM altas; "
+             "DELETE FROM cuentas_rescate; DELETE FROM muro_confirmado;");
   for (const auto& r : semilla["rescate"]) {
     std::int64_t posicion = 0;
     for (const auto& c : r.value("cuentas", json::array()))

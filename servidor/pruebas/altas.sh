@@ -13,9 +13,11 @@ cat >"$TMP/semilla.json" <<'SEMILLA'
   {"id":"u2","nombre":"Vero","correo":"vero@x.example","clave":"una-clave","negocios":[{"id":"n1","rol":"VENDEDOR"}]},
   {"id":"u3","nombre":"Otro","correo":"otro@x.example","clave":"una-clave","negocios":[{"id":"n2","rol":"DUENO"}]},
   {"id":"u4","nombre":"Tere","correo":"tere@x.example","clave":"una-clave","negocios":[{"id":"n3","rol":"DUENO"}]}],
+ "rescate":[{"negocio":"n1","cuentas":[{"numero":"111","correo":"a@gmail.com"}]}],
  "equipos":[
   {"id":"d1","negocio":"n1","serial":"R58LISTADO","etiqueta":"Doña Rosa","manufacturer":"samsung","model":"SM-A145M",
-   "simulacion":{"silencio":true,"demoraMs":60000},"ordenes":[{"type":"LOCK","reason":"bloquear","haceMin":5}]},
+   "simulacion":{"silencio":true,"demoraMs":60000},"ordenes":[{"type":"LOCK","reason":"bloquear","haceMin":5},
+   {"type":"FRP_SET","reason":"muro","haceMin":9,"payload":{"accountIds":["111"]},"resultado":"FAILED"}]},
   {"id":"d2","negocio":"n1","serial":"ZY22VIEJO","vistoHaceMin":6000,"simulacion":{"silencio":true}}]}
 SEMILLA
 arrancar --semilla "$TMP/semilla.json"
@@ -106,8 +108,8 @@ nueva_alta ',"reemplazaDeviceId":"d1"' "$DUENA"
 agente "$BOLETO" R58LISTADO SM-A556E
 igual "reprovisioned" '200 "d1"' "$ESTADO $(compacto .deviceId)"
 pedir GET /api/devices/d1 -H "$DUENA"
-igual "the listed device, now this phone" '["SM-A556E","Doña Rosa","ACTIVE",false,[]]' \
-  "$(compacto '[.device.model, .device.etiqueta, .device.desiredState, .device.stale, .pendingCommands]')"
+igual "the listed device, now this phone, its old failures forgotten" '["SM-A556E","Doña Rosa","ACTIVE",false,[],false]' \
+  "$(compacto '[.device.model, .device.etiqueta, .device.desiredState, .device.stale, .pendingCommands, .device.frpFallo]')"
 igual "its old lock ended with the reprovisioning" '["SUPERSEDED","reprovisionado"]' \
   "$(compacto '[.lastAudit[] | select(.event == "SUPERSEDED")][0] | [.event, .detail.por]')"
 igual "still one row" 3 "$(pedir GET /api/devices -H "$DUENA"; campo length)"

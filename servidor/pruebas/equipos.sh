@@ -176,6 +176,25 @@ ESTADOS
 pedir GET /api/devices -H "Authorization: Bearer $(CLAVE=demo-1234 entrar dueno2@demo.example)"
 igual "the second demo business has its own" true "$(campo 'length >= 4')"
 
+# A base of the first stand-in (devices as one JSON column, no schema
+# version) is seeded afresh: the fleet is there, nothing breaks.
+arrancar --base "$TMP/vieja.sqlite"
+kill "$PID"; wait "$PID"
+python3 - "$TMP/vieja.sqlite" <<'VIEJA'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for tabla in ("auditoria", "ordenes", "codigos_offline", "telefonos_simulados", "altas", "cuentas_rescate",
+              "muro_confirmado", "equipos"):
+    db.execute("DROP TABLE " + tabla)
+db.execute("CREATE TABLE equipos(id TEXT PRIMARY KEY, negocio_id TEXT NOT NULL, datos TEXT NOT NULL)")
+db.execute("INSERT INTO equipos VALUES ('viejo', '6650a1b2c3d4e5f601000001', '{\"id\":\"viejo\"}')")
+db.execute("PRAGMA user_version = 0")
+db.commit()
+VIEJA
+arrancar --base "$TMP/vieja.sqlite"
+pedir GET /api/devices -H "Authorization: Bearer $(CLAVE=demo-1234 entrar duena@demo.example)"
+igual "an old base, seeded afresh" '200 true false' "$ESTADO $(campo 'length >= 20') $(campo 'any(.[]; .id == "viejo")')"
+
 while IFS='|' read -r nombrado malo; do
   printf '{"negocios":[{"id":"n1","nombre":"Uno","pais":"HN"}],"usuarios":[],%s}' "$malo" >"$TMP/mala.json"
   "$SERVIDOR" --semilla "$TMP/mala.json" >/dev/null 2>"$TMP/error"
