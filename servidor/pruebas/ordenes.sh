@@ -30,6 +30,9 @@ orden() {
   ORDEN=$(campo '.commandId // empty')
 }
 detalle() { pedir GET "/api/devices/$1" -H "$DUENA"; }
+# tras DEVICE BODY MS: sends the order, moves the clock MS ahead and reads
+# the device again.
+tras() { orden "$1" "$2"; adelantar "$3"; detalle "$1"; }
 # fin ORDER: the event that ended it in the last detail read ("" while pending).
 fin() { campo "[.lastAudit[] | select(.commandId == \"$1\" and (.event | IN(\"APPLIED\",\"FAILED\",\"EXPIRED\",\"SUPERSEDED\")))][0].event // \"\""; }
 pendiente() { campo "any(.pendingCommands[]; .id == \"$1\")"; }
@@ -69,39 +72,27 @@ igual "unlock applied" "APPLIED ACTIVE" "$(fin "$segundo") $(campo .device.repor
 # phone is now lives a quarter of an hour: this phone answers in five minutes.
 CINCO=300000
 telefono o1 "{\"demoraMs\":$CINCO,\"falla\":{\"error\":\"sin_gps\",\"tipos\":[\"LOCATE\"],\"veces\":1}}"
-orden o1 '{"type":"LOCATE","reason":"pedido de ubicación desde la aplicación"}'
-ubicar=$ORDEN
-adelantar $((CINCO + 1000))
-detalle o1
-igual "locate failed with its reason" "FAILED sin_gps" "$(fin "$ubicar") $(campo "[.lastAudit[] | select(.commandId == \"$ubicar\" and .event == \"FAILED\")][0].detail.error")"
-igual "no position yet" false "$(campo '.device | has("lastLat")')"
+UBICAR='{"type":"LOCATE","reason":"pedido de ubicación desde la aplicación"}'
+tras o1 "$UBICAR" $((CINCO + 1000))
+igual "locate failed with its reason, no position yet" "FAILED sin_gps false" \
+  "$(fin "$ORDEN") $(campo "[.lastAudit[] | select(.event == \"FAILED\")][0].detail.error") $(campo '.device | has("lastLat")')"
 telefono o1 '{"lugar":{"lat":14.1,"lon":-87.2,"precisionM":25}}'
-orden o1 '{"type":"LOCATE","reason":"pedido de ubicación desde la aplicación"}'
-ubicar=$ORDEN
-adelantar $((CINCO + 1000))
-detalle o1
+tras o1 "$UBICAR" $((CINCO + 1000))
 igual "the failure was used up: the next locate writes a position" '["APPLIED",14.1,-87.2,25]' \
-  "$(compacto "[\"$(fin "$ubicar")\", .device.lastLat, .device.lastLon, .device.lastAccuracyM]")"
+  "$(compacto "[\"$(fin "$ORDEN")\", .device.lastLat, .device.lastLon, .device.lastAccuracyM]")"
 telefono o1 '{"falla":{"error":"el usuario lo impidió","tipos":["LOCK"]}}'
-orden o1 '{"type":"LOCK","reason":"bloquear"}'
-fallido=$ORDEN
-adelantar $((CINCO + 1000))
-detalle o1
+tras o1 '{"type":"LOCK","reason":"bloquear"}' $((CINCO + 1000))
 igual "failed lock: back to what the phone has" '["FAILED","ACTIVE","ACTIVE"]' \
-  "$(compacto "[\"$(fin "$fallido")\", .device.desiredState, .device.reportedState]")"
+  "$(compacto "[\"$(fin "$ORDEN")\", .device.desiredState, .device.reportedState]")"
 # A contact test: the phone's answer time is recorded. A phone slower than
 # the question's quarter of an hour never answers it.
+PING='{"type":"PING","reason":"prueba de contacto desde la aplicación"}'
 telefono o1 "{\"falla\":null,\"demoraMs\":$CINCO}"
-orden o1 '{"type":"PING","reason":"prueba de contacto desde la aplicación"}'
-adelantar $((CINCO + 1000))
-pedir GET /api/devices -H "$DUENA"
-igual "contact time from the order to the answer" "$CINCO" "$(campo '.[] | select(.id == "o1") | .contactoMs')"
+tras o1 "$PING" $((CINCO + 1000))
+igual "contact time from the order to the answer" "$CINCO" "$(campo .device.contactoMs)"
 telefono o1 "{\"demoraMs\":$HORA}"
-orden o1 '{"type":"PING","reason":"prueba de contacto desde la aplicación"}'
-lento=$ORDEN
-adelantar $((HORA + 1000))
-detalle o1
-igual "too slow for the question: it expired" EXPIRED "$(fin "$lento")"
+tras o1 "$PING" $((HORA + 1000))
+igual "too slow for the question: it expired" EXPIRED "$(fin "$ORDEN")"
 
 # A silent phone: questions expire, a lock waits; back on the air it
 # reports at once and takes the lock; eight hours of silence read stale.
@@ -200,10 +191,8 @@ igual "a notice keeps its trimmed texts" '{"mensaje":"Vence el viernes","titulo"
 
 # A release the phone could not apply: flagged, and it may be sent again.
 telefono o3 '{"falla":{"error":"no se pudo","tipos":["RELEASE"],"veces":1}}'
-orden o3 '{"type":"RELEASE","reason":"liberación"}'
-adelantar $((HORA + 1000))
-pedir GET /api/devices -H "$DUENA"
-igual "release failed" '[true,false]' "$(compacto '.[] | select(.id == "o3") | [.releaseFailed, .releasePending]')"
+tras o3 '{"type":"RELEASE","reason":"liberación"}' $((HORA + 1000))
+igual "release failed" '[true,false]' "$(compacto '.device | [.releaseFailed, .releasePending]')"
 orden o3 '{"type":"RELEASE","reason":"liberación, otra vez"}'
 igual "a failed release is sent again" 201 "$ESTADO"
 

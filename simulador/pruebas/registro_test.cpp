@@ -10,25 +10,13 @@
 #include <atomic>
 #include <thread>
 
-#include "con_simulador.hpp"
+#include "difusion.hpp"
 
 using namespace prueba;
 using simulador::Registro;
 using simulador::Telefono;
 
 namespace {
-
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
-const std::string INTENTO =
-    "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 "
-    "cmp=work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver (has extras) }\n";
-
-std::vector<std::string> difusion(std::vector<std::string> extras) {
-  std::vector<std::string> a{"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n",
-                             simulador::RECEPTOR_ALTA, "--include-stopped-packages"};
-  a.insert(a.end(), extras.begin(), extras.end());
-  return a;
-}
 
 struct CasoRegistro {
   std::string nombre;
@@ -71,7 +59,7 @@ TEST_P(ConRegistrador, LaDifusionTerminaComoDecidioElServidor) {
     return c.registro;
   });
 
-  EXPECT_EQ(adb(difusion({"--es", "boleto", BOLETO})).salida, INTENTO + "Broadcast completed: " + c.entrega + "\n");
+  EXPECT_EQ(adb(difusion(ENTREGA)).salida, INTENTO + "Broadcast completed: " + c.entrega + "\n");
   ASSERT_EQ(presentados.size(), 1u);
   EXPECT_EQ(presentados[0].first, BOLETO);
   EXPECT_EQ(presentados[0].second.serial, S);
@@ -79,7 +67,7 @@ TEST_P(ConRegistrador, LaDifusionTerminaComoDecidioElServidor) {
   EXPECT_EQ(presentados[0].second.modelo, "moto g24");
   EXPECT_EQ(presentados[0].second.version_android, "14");
   EXPECT_EQ(en_camino, BOLETO);
-  EXPECT_EQ(adb(difusion({"--ez", "consulta", "true"})).salida, INTENTO + "Broadcast completed: " + c.consulta + "\n");
+  EXPECT_EQ(adb(difusion(CONSULTA)).salida, INTENTO + "Broadcast completed: " + c.consulta + "\n");
   auto despues = sim.telefono(S)->agente;
   EXPECT_EQ(despues.registrado, c.registrado);
   EXPECT_EQ(despues.ultimo_boleto, c.ultimo_boleto);
@@ -99,7 +87,7 @@ TEST_F(ConSimulador, UnTelefonoYaRegistradoNoLePresentaNadaAlServidor) {
     ++llamadas;
     return Registro{Registro::Fin::registrado, ""};
   });
-  EXPECT_EQ(adb(difusion({"--es", "boleto", BOLETO})).salida, INTENTO + "Broadcast completed: result=2\n");
+  EXPECT_EQ(adb(difusion(ENTREGA)).salida, INTENTO + "Broadcast completed: result=2\n");
   EXPECT_EQ(llamadas, 0);
 }
 
