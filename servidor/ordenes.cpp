@@ -115,6 +115,21 @@ void volver_a_lo_reportado(Base& base, const OrdenPendiente& o) {
   guardar_equipo(base, *equipo);
 }
 
+// The business's wish changes with the order, before the phone hears of it.
+void seguir_la_orden(Base& base, Equipo& equipo, const OrdenNueva& o) {
+  if (o.tipo == "LOCK") {
+    equipo.estado_deseado = "RESTRICTED";
+    equipo.bloqueado_por_mora = o.por_mora;
+  } else if (o.tipo == "UNLOCK") {
+    equipo.estado_deseado = "ACTIVE";
+    if (equipo.bloqueado_por_mora) equipo.bloqueado_por_mora = false;
+    equipo.pausa_hasta = o.pausa_hasta;
+  } else {
+    return;
+  }
+  guardar_equipo(base, equipo);
+}
+
 std::vector<OrdenPendiente> leer_pendientes(Sentencia s) {
   std::vector<OrdenPendiente> lista;
   while (s.paso()) {
@@ -160,16 +175,7 @@ std::expected<std::string, RechazoDeOrden> crear_orden(Base& base, const OrdenNu
   if (o.pausa_hasta) detalle["pausaHasta"] = *o.pausa_hasta;
   anotar_en_auditoria(base, o.equipo_id, id, "QUEUED", detalle, o.usuario_id, ahora_ms);
 
-  if (o.tipo == "LOCK") {
-    equipo->estado_deseado = "RESTRICTED";
-    equipo->bloqueado_por_mora = o.por_mora;
-    guardar_equipo(base, *equipo);
-  } else if (o.tipo == "UNLOCK") {
-    equipo->estado_deseado = "ACTIVE";
-    if (equipo->bloqueado_por_mora) equipo->bloqueado_por_mora = false;
-    equipo->pausa_hasta = o.pausa_hasta;
-    guardar_equipo(base, *equipo);
-  }
+  seguir_la_orden(base, *equipo, o);
   return id;
 }
 
