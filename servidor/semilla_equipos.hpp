@@ -7,7 +7,8 @@
 // oemUnlockAllowed?, segundoPlanoSano?, exentoDeAhorro?, bloqueadoPorMora?
 // (booleans), contactoMs?, intentosFallidosOffline? (whole numbers),
 // credito? ({id, codigo, clienteNombre, estadoCobro, diasAtraso, vencido}),
-// consentimiento?, altaHaceDias? (30), vistoHaceMin? (5), liberadoHaceDias?,
+// consentimiento? (its fecha, when absent, the day of the enrolment),
+// altaHaceDias? (30), vistoHaceMin? (5), liberadoHaceDias?,
 // contactoHaceMin?, ubicacion? ({lat, lon, precisionM, haceMin}),
 // simulacion? ({demoraMs, silencio, falla}), ordenes? ([{type, reason,
 // payload?, haceMin, resultado? ("APPLIED" or "FAILED"), error?}])}.

@@ -101,10 +101,16 @@ orden o2 '{"type":"PING","reason":"prueba de contacto"}'
 ping=$ORDEN
 orden o2 '{"type":"LOCK","reason":"bloquear"}'
 espera=$ORDEN
+antes=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
 adelantar $((9 * HORA))
 detalle o2
 igual "silent: the question expired, the lock waits, the phone reads stale" '["EXPIRED","",true,true]' \
   "$(compacto "[\"$(fin "$ping")\", \"$(fin "$espera")\", $(pendiente "$espera"), .device.stale]")"
+detalle o1
+ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
+igual "meanwhile a phone on the air kept reporting every quarter of an hour" true \
+  "$(campo "(.device.lastSeenAt | sub(\"[.][0-9]+Z\$\"; \"Z\") | fromdateiso8601) as \$visto |
+    \$visto >= ($antes + 9 * 3600000 - 900000) / 1000 - 1 and \$visto <= $ahora / 1000")"
 telefono o2 '{"silencio":false}'
 detalle o2
 igual "back on the air: reporting" false "$(campo .device.stale)"
