@@ -58,12 +58,22 @@ Resultado<void> revisar_equipo(const json& e, const std::set<std::string>& negoc
     if (!k) return fallo(donde + "unknown member " + clave);
     if (!de_la_clase(valor, k->clase)) return fallo(donde + clave);
   }
+  auto miembro = [](const json& o, const char* clave, Clase clase) {
+    return !o.contains(clave) || de_la_clase(o[clave], clase);
+  };
   if (auto u = e.value("ubicacion", json()); !u.is_null() &&
-      !(u.value("lat", json()).is_number() && u.value("lon", json()).is_number()))
-    return fallo(donde + "ubicacion: lat and lon");
+      !(u.value("lat", json()).is_number() && u.value("lon", json()).is_number() &&
+        miembro(u, "precisionM", Clase::entero) && miembro(u, "haceMin", Clase::numero)))
+    return fallo(donde + "ubicacion: lat and lon, precisionM and haceMin");
+  if (auto t = e.value("simulacion", json()); !t.is_null() &&
+      !(miembro(t, "demoraMs", Clase::entero) && miembro(t, "silencio", Clase::booleano) &&
+        (!t.contains("falla") || t["falla"].is_null() || t["falla"].value("error", json()).is_string())))
+    return fallo(donde + "simulacion: demoraMs, silencio, falla {error}");
   for (const auto& o : e.value("ordenes", json::array()))
-    if (!o.is_object() || !o.value("type", json()).is_string() || !o.value("reason", json()).is_string())
-      return fallo(donde + "ordenes: each with a type and a reason");
+    if (!o.is_object() || !o.value("type", json()).is_string() || !o.value("reason", json()).is_string() ||
+        !miembro(o, "haceMin", Clase::numero) || !miembro(o, "error", Clase::texto) ||
+        (o.contains("resultado") && o["resultado"] != "APPLIED" && o["resultado"] != "FAILED"))
+      return fallo(donde + "ordenes: each with a type and a reason; resultado APPLIED or FAILED");
   return {};
 }
 

@@ -209,6 +209,9 @@ equipos: a unique text id|"equipos":[{"negocio":"n1"}]
 equipo e1: desiredState|"equipos":[{"id":"e1","negocio":"n1","desiredState":"LOCKED"}]
 equipo e1: unknown member nombres|"equipos":[{"id":"e1","negocio":"n1","nombres":"x"}]
 equipo e1: ordenes|"equipos":[{"id":"e1","negocio":"n1","ordenes":[{"reason":"x"}]}]
+equipo e1: ordenes|"equipos":[{"id":"e1","negocio":"n1","ordenes":[{"type":"LOCK","reason":"x","resultado":"LISTO"}]}]
+equipo e1: simulacion|"equipos":[{"id":"e1","negocio":"n1","simulacion":{"demoraMs":"mucho"}}]
+equipo e1: ubicacion|"equipos":[{"id":"e1","negocio":"n1","ubicacion":{"lat":14}}]
 rescate: each account|"rescate":[{"negocio":"n1","cuentas":[{"numero":1}]}]
 MALAS
 # A seeded order the device cannot take stops the start, naming the device.
