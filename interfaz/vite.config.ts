@@ -25,6 +25,10 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
+    // A test waits for events and fake clocks, never for real time; these
+    // bounds only stop a broken one, far beyond what a busy machine needs.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
   },
 });

@@ -69,6 +69,16 @@ export class Sesion {
     }
   }
 
+  // A picture of the screen at rest: fonts in, entrance animations over.
+  async capturarEnReposo(archivo) {
+    await this.esperarA(
+      () =>
+        document.fonts.status === "loaded" &&
+        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
+    );
+    await this.captura(archivo);
+  }
+
   // A picture of the window for review, taken from the X display
   // (WebKitGTK's own snapshot hangs under Xvfb).
   async captura(archivo) {

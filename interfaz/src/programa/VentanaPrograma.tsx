@@ -4,7 +4,7 @@ import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
@@ -47,7 +47,7 @@ export function VentanaPrograma(props: PropsVentana) {
   const [versionCompleta, setVersionCompleta] = useState(false);
   const [verificarCorreo, setVerificarCorreo] = useState(false);
   const equipos = useEquipos();
-  const { avisoAgente } = useTelefonos();
+  const { telefonos, avisoAgente } = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
 
@@ -156,7 +156,13 @@ export function VentanaPrograma(props: PropsVentana) {
             sesion={sesion}
             alReintentar={() => void equipos.refrescarEquipos()}
             alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+            alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
+            alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
             alSalir={salir}
+            telefonos={telefonos}
+            alIr={(nueva) => {
+              if (libre) setVista(nueva);
+            }}
           />
         </main>
       </div>

@@ -136,28 +136,12 @@ export async function guardarCobranza(politica: PoliticaDeCobranza): Promise<Neg
   return negocioDe(await pedirApi("/api/negocio/cobranza", "PUT", politica));
 }
 
-export interface LogoDelNegocio {
-  tipo?: string;
-  // A data address, shown as it comes.
-  datos: string;
-}
-
 export async function subirLogo(tipo: string, datos: string): Promise<void> {
   await pedirApi("/api/negocio/logo", "PUT", { tipo, datos });
 }
 
-export async function obtenerLogo(): Promise<LogoDelNegocio | null> {
-  try {
-    const respuesta = await pedirApi("/api/negocio/logo");
-    if (esObjeto(respuesta) && typeof respuesta.datos === "string") {
-      return { tipo: typeof respuesta.tipo === "string" ? respuesta.tipo : undefined, datos: respuesta.datos };
-    }
-    throw new ErrorApi({ tipo: "servidor" });
-  } catch (falla) {
-    if (falla instanceof ErrorApi && falla.estadoHttp === 404) return null;
-    throw falla;
-  }
-}
+// The logo's reading lives with the request layer, where every area can reach it.
+export { obtenerLogo, type LogoDelNegocio } from "../peticiones/logo";
 
 export async function borrarLogo(): Promise<void> {
   await pedirApi("/api/negocio/logo", "DELETE");
