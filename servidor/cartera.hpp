@@ -160,16 +160,21 @@ struct EquipoVinculado {
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id);
 std::vector<credito::EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& equipos);
 
-// Sends LOCK or UNLOCK to each device and marks it locked for arrears (or
-// not); answers the orders' ids.
+// Sends LOCK (for arrears) or UNLOCK to each device as a device order,
+// skipping a device the device side refuses (released, or its release on
+// its way); answers the orders' ids. `usuario_id`: who asked (nullopt: the
+// collection policy).
 std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
-                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta);
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta,
+                                 const std::optional<std::string>& usuario_id = std::nullopt);
 
-// The credit object that the device list shows for a device tied to an
-// open or closed credit; nullopt for a device without credit.
-std::optional<json> credito_del_equipo(Base& base, const std::string& device_id);
-// Whether the device is locked for its credit's arrears.
-bool bloqueado_por_mora(Base& base, const std::string& device_id);
+// The credit as the device list shows it on each of its devices: {id,
+// codigo, clienteNombre, estadoCobro, diasAtraso, saldo, vencido}; a closed
+// credit shows its closing state and owes nothing. nullopt for no credit.
+std::optional<json> resumen_del_credito(Base& base, const std::string& credito_id);
+// Writes that summary into every device of the credit; refrescar does it
+// whenever the credit's state is stored.
+void resumir_credito_en_equipos(Base& base, const std::string& credito_id);
 
 // ---- Closing, restructuring, collection actions ----
 

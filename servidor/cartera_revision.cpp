@@ -76,7 +76,7 @@ std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx,
                      .liberado = f->liberado,
                      .liberacion_en_camino = f->liberacion_en_camino,
                      .restringido = f->restringido,
-                     .bloqueado_por_mora = v.por_mora && f->restringido});
+                     .bloqueado_por_mora = f->bloqueado_por_mora});
   }
   return lista;
 }
@@ -93,23 +93,21 @@ std::vector<EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& 
 }
 
 std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
-                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta) {
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta,
+                                 const std::optional<std::string>& usuario_id) {
   std::vector<std::string> ordenes;
-  for (const auto& id : ids) {
-    ordenes.push_back(
-        orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta, ctx.ahora_ms));
-    marcar_por_mora(base, id, bloquear);
-  }
+  for (const auto& id : ids)
+    if (auto orden = orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta,
+                                      usuario_id, ctx.ahora_ms))
+      ordenes.push_back(*orden);
   return ordenes;
 }
 
-std::optional<json> credito_del_equipo(Base& base, const std::string& device_id) {
-  auto credito = credito_atado(base, device_id);
-  if (!credito) return std::nullopt;
+std::optional<json> resumen_del_credito(Base& base, const std::string& credito_id) {
   auto s = base.consulta(
       "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido "
       "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.id = ?1",
-      *credito);
+      credito_id);
   if (!s.paso()) return std::nullopt;
   bool cobrable = s.texto(3) == "ACTIVO";
   return json{{"id", s.texto(0)},
@@ -121,10 +119,7 @@ std::optional<json> credito_del_equipo(Base& base, const std::string& device_id)
               {"vencido", cobrable ? s.entero(7) : 0}};
 }
 
-bool bloqueado_por_mora(Base& base, const std::string& device_id) {
-  auto credito = credito_atado(base, device_id);
-  if (!credito) return false;
-  for (const auto& v : vinculos_del_credito(base, *credito))
-    if (v.device_id == device_id) return v.por_mora;
-  return false;
+void resumir_credito_en_equipos(Base& base, const std::string& credito_id) {
+  if (vinculos_del_credito(base, credito_id).empty()) return;
+  if (auto resumen = resumen_del_credito(base, credito_id)) resumir_en_equipos(base, credito_id, *resumen);
 }

@@ -14,7 +14,7 @@
 namespace {
 // Raised whenever the tables change: a base written by an older stand-in
 // is seeded afresh instead of being read with columns it lacks.
-constexpr int VERSION_DE_LA_BASE = 2;
+constexpr int VERSION_DE_LA_BASE = 3;
 
 const char* const ESQUEMA = R"sql(
 CREATE TABLE IF NOT EXISTS negocios(
