@@ -168,13 +168,13 @@ std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vec
                                  const std::string& motivo, const std::optional<std::string>& pausa_hasta,
                                  const std::optional<std::string>& usuario_id = std::nullopt);
 
-// The credit as the device list shows it on each of its devices: {id,
-// codigo, clienteNombre, estadoCobro, diasAtraso, saldo, vencido}; a closed
-// credit shows its closing state and owes nothing. nullopt for no credit.
-std::optional<json> resumen_del_credito(Base& base, const std::string& credito_id);
-// Writes that summary into every device of the credit; refrescar does it
-// whenever the credit's state is stored.
+// Writes the credit as the device list shows it ({id, codigo,
+// clienteNombre, estadoCobro, diasAtraso, saldo, vencido}) into every
+// device of the credit; refrescar does it whenever the credit's state is
+// stored.
 void resumir_credito_en_equipos(Base& base, const std::string& credito_id);
+// An open credit of the business, one a new phone may be enrolled onto.
+bool admite_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id);
 
 // ---- Closing, restructuring, collection actions ----
 

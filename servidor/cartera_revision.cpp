@@ -103,23 +103,35 @@ std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vec
   return ordenes;
 }
 
-std::optional<json> resumen_del_credito(Base& base, const std::string& credito_id) {
+namespace {
+// The summary and the credit's business; a closed credit shows its closing
+// state and owes nothing.
+std::optional<std::pair<json, std::string>> leer_resumen(Base& base, const std::string& credito_id) {
   auto s = base.consulta(
-      "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido "
+      "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido, c.negocio_id "
       "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.id = ?1",
       credito_id);
   if (!s.paso()) return std::nullopt;
   bool cobrable = s.texto(3) == "ACTIVO";
-  return json{{"id", s.texto(0)},
-              {"codigo", codigo_de_credito(s.entero(1))},
-              {"clienteNombre", s.texto(2)},
-              {"estadoCobro", cobrable ? s.texto(4) : s.texto(3)},
-              {"diasAtraso", cobrable ? s.entero(5) : 0},
-              {"saldo", cobrable ? s.entero(6) : 0},
-              {"vencido", cobrable ? s.entero(7) : 0}};
+  json resumen{{"id", s.texto(0)},
+               {"codigo", codigo_de_credito(s.entero(1))},
+               {"clienteNombre", s.texto(2)},
+               {"estadoCobro", cobrable ? s.texto(4) : s.texto(3)},
+               {"diasAtraso", cobrable ? s.entero(5) : 0},
+               {"saldo", cobrable ? s.entero(6) : 0},
+               {"vencido", cobrable ? s.entero(7) : 0}};
+  return std::pair{std::move(resumen), s.texto(8)};
 }
+}  // namespace
 
 void resumir_credito_en_equipos(Base& base, const std::string& credito_id) {
   if (vinculos_del_credito(base, credito_id).empty()) return;
-  if (auto resumen = resumen_del_credito(base, credito_id)) resumir_en_equipos(base, credito_id, *resumen);
+  if (auto r = leer_resumen(base, credito_id)) resumir_en_equipos(base, r->second, credito_id, r->first);
+}
+
+bool admite_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id) {
+  auto s = base.consulta(
+      "SELECT 1 FROM creditos WHERE id = ?1 AND negocio_id = ?2 AND estado = 'ACTIVO' AND estado_cobro != 'PAGADO'",
+      credito_id, negocio_id);
+  return s.paso();
 }

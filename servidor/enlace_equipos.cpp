@@ -68,8 +68,10 @@ void mover_equipos(Base& base, const std::string& de, const std::string& a) {
   base.cambiar("UPDATE equipos SET credito_id = ?2 WHERE credito_id = ?1", de, a);
 }
 
-void resumir_en_equipos(Base& base, const std::string& credito_id, const json& resumen) {
-  base.cambiar("UPDATE equipos SET credito = ?2 WHERE credito_id = ?1", credito_id, volcar(resumen));
+void resumir_en_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id,
+                        const json& resumen) {
+  base.cambiar("UPDATE equipos SET credito = ?3 WHERE credito_id = ?2 AND negocio_id = ?1", negocio_id, credito_id,
+               volcar(resumen));
 }
 
 std::optional<std::string> orden_de_credito(Base& base, const std::string& negocio_id, const std::string& device_id,
