@@ -155,6 +155,7 @@ struct EquipoVinculado {
   std::string id, nombre, estado;  // estado: activo, restringido, sin-senal
   bool liberado = false, liberacion_en_camino = false, restringido = false;
   bool bloqueado_por_mora = false;
+  std::optional<std::string> pausa_hasta;  // unlocked with a pause up to this day
 };
 // The devices tied to the credit that the device side still knows.
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id);

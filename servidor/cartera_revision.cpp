@@ -31,7 +31,11 @@ void revisar_bloqueos(Base& base, const Contexto& ctx) {
     // A credit entered with its past is not locked before the day after tomorrow.
     if (c->motor.fecha_corte)
       if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
-    auto equipos = equipos_vinculados(base, ctx, id);
+    // A phone unlocked with a pause (from the credit or the device list) is
+    // left alone up to its day.
+    std::vector<EquipoVinculado> equipos;
+    for (auto& e : equipos_vinculados(base, ctx, id))
+      if (!e.pausa_hasta || *e.pausa_hasta < texto_de_dia(ctx.hoy)) equipos.push_back(std::move(e));
     auto a_bloquear =
         bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos), ctx.hoy);
     if (!a_bloquear.empty())
@@ -76,7 +80,8 @@ std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx,
                      .liberado = f->liberado,
                      .liberacion_en_camino = f->liberacion_en_camino,
                      .restringido = f->restringido,
-                     .bloqueado_por_mora = f->bloqueado_por_mora});
+                     .bloqueado_por_mora = f->bloqueado_por_mora,
+                     .pausa_hasta = f->pausa_hasta});
   }
   return lista;
 }

@@ -21,6 +21,7 @@ FichaDeEquipo ficha(Base& base, const Equipo& e, std::int64_t ahora_ms) {
   f.liberacion_en_camino = !f.liberado && liberado_o_liberandose(base, e);
   f.restringido = e.estado_deseado == "RESTRICTED";
   f.bloqueado_por_mora = f.restringido && e.bloqueado_por_mora.value_or(false);
+  f.pausa_hasta = e.pausa_hasta;
   const bool sin_senal = !e.visto_ms || ahora_ms - *e.visto_ms > SIN_SENAL_MS;
   f.estado = sin_senal ? "sin-senal" : f.restringido ? "restringido" : "activo";
   return f;

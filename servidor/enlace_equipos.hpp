@@ -19,6 +19,8 @@ struct FichaDeEquipo {
   bool liberado = false, liberacion_en_camino = false;
   bool restringido = false;         // locked, or a lock on its way
   bool bloqueado_por_mora = false;  // the lock is for its credit's arrears
+  // The day up to which an unlock with a pause leaves it alone (YYYY-MM-DD).
+  std::optional<std::string> pausa_hasta;
 };
 
 // nullopt when the business has no such device (or it was unlinked).

@@ -5,7 +5,8 @@
 # phone locked for arrears owes answers a one-use code that the phone takes
 # once; locking and unlocking a credit's phones, by hand or by the daily
 # review, are device orders that the simulated phones apply as the clock
-# moves, and a failed one leaves the credit showing the phone as it is.
+# moves, and a failed one leaves the credit showing the phone as it is; an
+# unlock's pause keeps the review away from the phone.
 . "$(dirname "$0")/apoyo.sh"
 arrancar
 # Tomorrow at noon in the businesses' zone (UTC-6): no midnight while the
@@ -16,6 +17,9 @@ A="Authorization: Bearer $(entrar duena@demo.example)"
 DUENA_ID=6650a1b2c3d4e5f602000001
 clave() { cat /proc/sys/kernel/random/uuid; }
 una_linea() { tr -s ' \n' ' ' | sed 's/ $//'; }
+# a_las_nueve DAY: the server's clock at 9 in the morning of that day in
+# the businesses' zone, after the daily review's hour.
+a_las_nueve() { curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$(date -u -d "$1 09:00:00 -0600" +%s)000}" >/dev/null; }
 # equipo ID: the device's detail in $TMP/cuerpo.
 equipo() { pedir GET "/api/devices/$1" -H "$A"; }
 # evento_de ORDEN: how the order ended in the device's trail ("" while pending).
@@ -139,7 +143,7 @@ n=0
 while [ -z "$BLOQUEADO" ] && [ $n -lt 3 ]; do
   n=$((n + 1))
   DIA=$(date -d "$DESDE + $n day" +%F)
-  curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$(date -u -d "$DIA 09:00:00 -0600" +%s)000}" >/dev/null
+  a_las_nueve "$DIA"
   pedir GET /api/devices -H "$A"
   BLOQUEADO=$(jq -r --arg d "$D2" '.[] | select(.id == $d and .desiredState == "RESTRICTED") | .id' "$TMP/cuerpo")
 done
@@ -166,5 +170,29 @@ igual "the unlock's pause in the trail" "$PAUSA" \
   "$(campo ".lastAudit[] | select(.commandId == \"$ORDEN\" and .event == \"QUEUED\") | .detail.pausaHasta")"
 pedir GET "/api/creditos/$C2" -H "$A"
 igual "and on the credit" "$PAUSA" "$(campo .pausaBloqueoHasta)"
+
+# A phone unlocked from the device list with a pause is left alone by the
+# review up to that day, past the credit's own pause, and locked after it.
+json POST "/api/creditos/$C2/bloquear" '{}' -H "$A"
+adelantar 10000
+json POST "/api/devices/$D2/commands" \
+  "{\"type\":\"UNLOCK\",\"reason\":\"desbloquear desde la aplicación\",\"pausaHasta\":\"$(date -d "$DIA + 5 day" +%F)\"}" -H "$A"
+adelantar 10000
+estados=""
+for k in 3 4 5; do
+  a_las_nueve "$(date -d "$DIA + $k day" +%F)"
+  pedir GET /api/devices -H "$A"
+  estados="$estados $(jq -r --arg d "$D2" '.[] | select(.id == $d) | .desiredState' "$TMP/cuerpo")"
+done
+igual "left alone through the phone's pause" " ACTIVE ACTIVE ACTIVE" "$estados"
+BLOQUEADO=""
+k=5
+while [ -z "$BLOQUEADO" ] && [ $k -lt 8 ]; do
+  k=$((k + 1))
+  a_las_nueve "$(date -d "$DIA + $k day" +%F)"
+  pedir GET /api/devices -H "$A"
+  BLOQUEADO=$(jq -r --arg d "$D2" '.[] | select(.id == $d and .desiredState == "RESTRICTED") | .id' "$TMP/cuerpo")
+done
+igual "locked once the phone's pause is over" "$D2" "$BLOQUEADO"
 
 terminar_pruebas
