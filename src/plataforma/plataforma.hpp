@@ -274,6 +274,12 @@ class EscuchaLocal {
 
 namespace plataforma {
 
+// What every program of ours sets first, before any thread starts: a peer
+// closing a socket or pipe must not end the process (Linux ignores
+// SIGPIPE; Windows has no such signal). On Windows the program is also
+// made aware of each monitor's scale, so the window is sharp.
+void preparar_proceso();
+
 // Runs `trabajo` on a new thread with a stack of `pila` bytes and waits for
 // it. Fails only when the thread cannot be started.
 [[nodiscard]] Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos);
