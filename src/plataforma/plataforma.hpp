@@ -208,11 +208,13 @@ struct Recepcion {
 // One accepted TCP connection, closed when destroyed. One thread at a time.
 class ConexionLocal {
  public:
-  ConexionLocal(ConexionLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
+  ConexionLocal(ConexionLocal&& otra) noexcept
+      : manija_(std::exchange(otra.manija_, -1)), limite_ms_(otra.limite_ms_) {}
   ConexionLocal& operator=(ConexionLocal&& otra) noexcept {
     if (this != &otra) {
       cerrar();
       manija_ = std::exchange(otra.manija_, -1);
+      limite_ms_ = otra.limite_ms_;
     }
     return *this;
   }
@@ -236,6 +238,7 @@ class ConexionLocal {
   explicit ConexionLocal(std::intptr_t manija) : manija_(manija) {}
   void cerrar();
   std::intptr_t manija_ = -1;
+  std::int64_t limite_ms_ = 0;  // used where the system's own receive limit is not kept
 };
 
 // A TCP listener on 127.0.0.1 only, closed when destroyed. One thread at a
