@@ -286,10 +286,29 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
   return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
 }
 
+namespace {
+
+bool es_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A "%" that starts no %XX escape written as "%25", the same address for
+// any URL reader: the shell puts the address into its handler's command
+// line and may expand %NAME% there (Wine does).
+std::string sin_variables(std::string_view direccion) {
+  std::string salida;
+  for (std::size_t i = 0; i < direccion.size(); ++i) {
+    bool escape = direccion[i] == '%' && i + 2 < direccion.size() && es_hex(direccion[i + 1]) &&
+                  es_hex(direccion[i + 2]);
+    salida += direccion[i] == '%' && !escape ? std::string("%25") : std::string(1, direccion[i]);
+  }
+  return salida;
+}
+
+}  // namespace
+
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
   // The shell's open operation with the address as the file: no command
-  // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
-  return abrir_por_el_shell(a_utf16(direccion), nullptr);
+  // interpreter reads it, so "&", "|" or "^" in it stay plain text.
+  return abrir_por_el_shell(a_utf16(sin_variables(direccion)), nullptr);
 }
 
 std::optional<std::string> descripcion_del_sistema() {
