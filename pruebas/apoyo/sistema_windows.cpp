@@ -1,6 +1,8 @@
 // The system calls of the test helpers (Windows).
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "apoyo.hpp"
@@ -25,3 +27,14 @@ void poner_variable(const std::string& nombre, const std::optional<std::string>&
 }
 
 }  // namespace apoyo::detalle
+
+namespace apoyo {
+
+// Shell pipelines are the Linux side's: a test that needs one has no
+// Windows run.
+std::string salida_de(const std::string& linea) {
+  ADD_FAILURE() << "no shell in the Windows tests: " << linea;
+  return "";
+}
+
+}  // namespace apoyo

@@ -1,6 +1,6 @@
 // "adb.exe" for the tests under Wine: Wine starts Linux programs but gives
 // the Windows side neither their output nor their exit code, so this
-// Windows program hands its arguments over loopback to puente_adb.py,
+// Windows program hands its arguments over loopback to puente_linux.py,
 // which runs the real Linux adb client, and gives back what that printed
 // and its exit code, byte for byte. The port comes in MORVASTA_PUENTE_ADB;
 // the adb server's port travels as the runner set it.

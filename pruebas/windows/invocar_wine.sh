@@ -4,7 +4,8 @@
 # through WinHTTP, keeps the session in its configuration file, forwards an
 # API request with the right headers, refuses a 3xx it must not follow,
 # keeps its cable log under the local folder, lists the simulated phone
-# through the real adb client (via adb_puente), and signs out.
+# through the real adb client (via adb_puente and puente_linux.py), and
+# signs out.
 # Usage: invocar_wine.sh WINE.SH morvasta-invocar.exe adb_puente.exe morvasta-servidor morvasta-telefono
 set -u
 wine=$1
@@ -41,7 +42,7 @@ espera_lineas() {  # file count pid
 pids="$pids $!"
 espera_lineas "$tmp/puertos" 2 $!
 export MORVASTA_PUERTO_ADB=$(sed -n 1p "$tmp/puertos")
-python3 "$(dirname "$0")/puente_adb.py" "$(command -v adb)" >"$tmp/puente" &
+python3 "$(dirname "$0")/puente_linux.py" "$(command -v adb)" "$servidor" /dev/null >"$tmp/puente" &
 pids="$pids $!"
 espera_lineas "$tmp/puente" 1 $!
 export MORVASTA_PUENTE_ADB=$(sed -n 1p "$tmp/puente")

@@ -112,11 +112,6 @@ std::optional<std::uint64_t> largo_anunciado(HINTERNET pedido) {
   return n;
 }
 
-struct Destino {
-  std::string cuerpo;
-  bool excedido = false;
-  bool detenido = false;
-};
 
 }  // namespace
 
@@ -150,10 +145,10 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
                                          WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
   if (!pedido) return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
 
-  // A 3xx answer is returned like any other; no cookie is kept and no
-  // credential is offered on a 401.
+  // A 3xx answer is returned like any other; no cookie is kept, no
+  // credential is offered on a 401, and no connection outlives the request.
   DWORD nunca = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-  DWORD sin = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION;
+  DWORD sin = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_KEEP_ALIVE;
   if (!WinHttpSetOption(pedido.get(), WINHTTP_OPTION_REDIRECT_POLICY, &nunca, sizeof nunca) ||
       !WinHttpSetOption(pedido.get(), WINHTTP_OPTION_DISABLE_FEATURE, &sin, sizeof sin))
     return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
@@ -180,9 +175,10 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
                            WINHTTP_HEADER_NAME_BY_INDEX, &estado, &largo_estado, WINHTTP_NO_HEADER_INDEX))
     return sin_respuesta("WinHttpQueryHeaders");
   const bool al_receptor = p.receptor && estado >= 200 && estado <= 299;
-  const std::optional<std::uint64_t> anunciado = al_receptor ? largo_anunciado(pedido.get()) : std::nullopt;
+  const std::optional<std::uint64_t> anunciado = largo_anunciado(pedido.get());
 
-  Destino d;
+  std::string cuerpo_recibido;
+  std::uint64_t total = 0;
   VigiaDeVelocidad vigia(p.velocidad_minima, p.lapso_lento);
   std::string trozo(64 * 1024, '\0');
   for (;;) {
@@ -198,6 +194,7 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
       return sin_respuesta("WinHttpReadData");
     }
     if (leidos == 0) break;
+    total += leidos;
     if (!vigia.sumar(leidos))
       return std::unexpected(FalloPedido{"la transferencia se detuvo: llegaron muy pocos datos", false});
     std::string_view datos(trozo.data(), leidos);
@@ -206,8 +203,14 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
       if (!p.receptor(datos, anunciado)) return local("el receptor detuvo la transferencia");
       continue;
     }
-    if (datos.size() > p.tope - d.cuerpo.size()) return local("la respuesta del servidor es demasiado grande");
-    d.cuerpo.append(datos);
+    if (datos.size() > p.tope - cuerpo_recibido.size()) return local("la respuesta del servidor es demasiado grande");
+    cuerpo_recibido.append(datos);
   }
-  return RespuestaBackend{static_cast<std::uint16_t>(estado), std::move(d.cuerpo)};
+  // WinHTTP ends the body quietly when the server closes early; an answer
+  // shorter than it announced is a broken transfer, not an answer.
+  if (anunciado && total < *anunciado && p.metodo != "HEAD")
+    return std::unexpected(FalloPedido{"la respuesta llego cortada: " + std::to_string(total) + " de " +
+                                           std::to_string(*anunciado) + " bytes",
+                                       false});
+  return RespuestaBackend{static_cast<std::uint16_t>(estado), std::move(cuerpo_recibido)};
 }
