@@ -51,7 +51,7 @@ cp -r "$brotli/c/include/brotli" "$destino/include/"
 # (which costs minutes here); portable code paths only.
 sodio=$(echo "$trabajo"/libsodium-*/)
 cp "$sodio/builds/msvc/version.h" "$sodio/src/libsodium/include/sodium/version.h"
-FLAGS="-O2 -Wno-cpp -DSODIUM_STATIC -DSODIUM_EXPORT= -I$sodio/src/libsodium/include -I$sodio/src/libsodium/include/sodium"
+FLAGS="-O2 -w -DSODIUM_STATIC -DSODIUM_EXPORT= -I$sodio/src/libsodium/include -I$sodio/src/libsodium/include/sodium"
 (cd "$sodio/src/libsodium" && find . -name '*.c') |
   (cd "$sodio/src/libsodium" && compilar $CC "$trabajo/obj-sodio" "$destino/lib/libsodium.a")
 cp -r "$sodio/src/libsodium/include/sodium.h" "$sodio/src/libsodium/include/sodium" "$destino/include/"
