@@ -14,11 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Optimised, without debug information: the statically linked test
-# programs would otherwise cost the CI run more in writing and linking than
-# in compiling.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# Lightly optimised and without debug information: this build exists to be
+# tested under Wine within the CI run's time, and the statically linked test
+# programs would otherwise cost more in writing and linking than in compiling.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-O1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O1 -DNDEBUG")
 
 # Windows 10 and later; everything linked in, so the programs need no
 # compiler DLL beside them.
