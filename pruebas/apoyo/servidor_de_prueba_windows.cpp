@@ -101,8 +101,13 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
 }
 
 ServidorDePrueba::~ServidorDePrueba() {
-  // The bridge stops the stand-in when this line ends.
-  if (manija_ != -1) closesocket(static_cast<SOCKET>(manija_));
+  if (manija_ == -1) return;
+  // Our half of the line ends: the bridge stops the stand-in, says so and
+  // closes, so that its port is free once this returns.
+  SOCKET s = static_cast<SOCKET>(manija_);
+  shutdown(s, SD_SEND);
+  leer_todo(s);
+  closesocket(s);
 }
 
 std::string ServidorDePrueba::url() const {

@@ -6,7 +6,8 @@ side, one JSON line per connection:
   {"args": [...], "entorno": {...}}   run the real adb client (the test
       adb.exe); answers "code stdout-length stderr-length\\n" and the bytes
   {"op": "arrancar", "args": [...]}   start the stand-in back end; answers
-      its first output line (its port) and stops it when the connection ends
+      its first output line (its port); when the test ends its half of the
+      connection, stops it and says "parado"
   {"op": "pedir", "metodo", "url", "cuerpo", "token"}   a request of the
       test's own to a stand-in; answers "status length\\n" and the body
   {"op": "certificados", "carpeta", "nombres"}   a throwaway CA and
@@ -44,6 +45,7 @@ def arrancar(conexion, pedido):
         pass
     proceso.terminate()
     proceso.wait()
+    conexion.sendall(b"parado\n")  # the test's side waits for this: its port is free from now on
 
 
 def pedir(conexion, pedido):
