@@ -4,7 +4,6 @@ import type { Sesion } from "../sesion/sesion";
 import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
-import { TelefonosEnElCable } from "./TelefonosEnElCable";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -51,13 +50,6 @@ const SIN_TELEFONOS: readonly Telefono[] = [];
 export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir, telefonos = SIN_TELEFONOS, alIr = () => {} }: Props) {
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
   if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
-  if (vista.en === "tablero") {
-    return (
-      <VistaPendiente titulo={NOMBRES.tablero}>
-        <TelefonosEnElCable telefonos={telefonos} alConfigurar={(telefono) => alIr({ en: "asistente", telefono, etiqueta: "" })} />
-      </VistaPendiente>
-    );
-  }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   const permitidas = seccionesDeAjustes(sesion);
   return (
