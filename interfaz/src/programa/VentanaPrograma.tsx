@@ -4,7 +4,7 @@ import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
@@ -196,6 +196,8 @@ export function VentanaPrograma(props: PropsVentana) {
               sesion={sesion}
               alReintentar={() => void equipos.refrescarEquipos()}
               alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+              alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
+              alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
               telefonos={cable.telefonos}
               alIr={irA}
