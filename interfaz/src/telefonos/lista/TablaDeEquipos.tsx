@@ -25,7 +25,7 @@ interface Props {
   manejadores: ManejadoresDeEquipos;
 }
 
-const COLUMNAS = { "--columnas": "minmax(260px, 1fr) 150px 120px minmax(250px, auto)" } as CSSProperties;
+const COLUMNAS = { "--columnas": "minmax(300px, 1fr) 130px 110px minmax(230px, auto)" } as CSSProperties;
 const FILAS_FANTASMA = 8;
 
 // The business's devices: tabs by state, a search, one row per device in the
