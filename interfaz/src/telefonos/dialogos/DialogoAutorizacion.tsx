@@ -1,13 +1,11 @@
 import { useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { Casilla } from "../../kit/Casilla";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import { usarEnvio } from "../../kit/usarEnvio";
 import type { Consentimiento, Equipo } from "../../peticiones/equipos/equipo";
 import { mensajeDeError } from "../../peticiones/errores";
 import { formatearFecha } from "../../peticiones/fechas";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 export interface Firmas {
   firmado: boolean;
@@ -52,16 +50,7 @@ export function DialogoAutorizacion({ equipo, hoy, alImprimir, alGuardar, alCerr
       ocupado={envio.enviando}
       alCerrar={alCerrar}
       alAceptar={cambiado && !envio.enviando ? guardar : undefined}
-      pie={
-        <>
-          <Boton disabled={envio.enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!cambiado || envio.enviando} onClick={guardar}>
-            <TextoEnviando enviando={envio.enviando} texto="Guardar" enviandoTexto="Guardando…" />
-          </Boton>
-        </>
-      }
+      pie={<PieDeEnvio texto="Guardar" enviandoTexto="Guardando…" enviando={envio.enviando} apagado={!cambiado} alCancelar={alCerrar} alEnviar={guardar} />}
     >
       <FichaDeDialogo equipo={equipo} />
       <p>{descripcionDelRegistro(registro, hoy)}</p>

@@ -2,11 +2,10 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import { usarEnvio } from "../../kit/usarEnvio";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { mensajeDeError } from "../../peticiones/errores";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 export const LARGO_DEL_TITULO = 60;
 export const LARGO_DEL_MENSAJE = 240;
@@ -49,14 +48,7 @@ export function DialogoAviso({ equipo, alEnviar, alCerrar }: Props) {
       alCerrar={alCerrar}
       alAceptar={puede ? enviar : undefined}
       pie={
-        <>
-          <Boton disabled={envio.enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!puede} onClick={enviar}>
-            <TextoEnviando enviando={envio.enviando} texto="Mandar el aviso" enviandoTexto="Mandando…" />
-          </Boton>
-        </>
+        <PieDeEnvio texto="Mandar el aviso" enviandoTexto="Mandando…" enviando={envio.enviando} apagado={!puede} alCancelar={alCerrar} alEnviar={enviar} />
       }
     >
       <FichaDeDialogo equipo={equipo} />

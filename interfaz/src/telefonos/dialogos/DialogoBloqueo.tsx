@@ -1,12 +1,10 @@
-import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import { textoDias } from "../../peticiones/creditos/enumeraciones";
 import { formatearMonto } from "../../peticiones/dinero";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import type { AccionDeBloqueo } from "../../peticiones/equipos/ordenes";
 import { CampoPausa, usarPausa } from "./pausa";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 interface Props {
   equipo: Equipo;
@@ -46,16 +44,7 @@ export function DialogoBloqueo({ equipo, accion, enviando, hoy, clave, alConfirm
       ocupado={enviando}
       alCerrar={alCancelar}
       alAceptar={puede ? confirmar : undefined}
-      pie={
-        <>
-          <Boton disabled={enviando} onClick={alCancelar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!puede} onClick={confirmar}>
-            <TextoEnviando enviando={enviando} texto={`${verbo} equipo`} />
-          </Boton>
-        </>
-      }
+      pie={<PieDeEnvio texto={`${verbo} equipo`} enviando={enviando} apagado={!puede} alCancelar={alCancelar} alEnviar={confirmar} />}
     >
       <FichaDeDialogo equipo={equipo} />
       <AvisoDeCredito equipo={equipo} clave={clave} />

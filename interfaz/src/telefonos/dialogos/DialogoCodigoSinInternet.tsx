@@ -2,14 +2,13 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import { usarEnvio } from "../../kit/usarEnvio";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import type { CodigoSinInternet } from "../../peticiones/equipos/llamadas";
 import { mensajeDeError } from "../../peticiones/errores";
 import { textoCodigosErrados } from "../lista/reglas";
 import { CampoPausa, usarPausa } from "./pausa";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 export const MOTIVO_MINIMO = 3;
 export const MOTIVO_MAXIMO = 200;
@@ -73,14 +72,7 @@ export function DialogoCodigoSinInternet({ equipo, hoy, alPedir, alCerrar }: Pro
       alCerrar={alCerrar}
       alAceptar={puede ? pedir : undefined}
       pie={
-        <>
-          <Boton disabled={envio.enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!puede} onClick={pedir}>
-            <TextoEnviando enviando={envio.enviando} texto="Pedir el código" enviandoTexto="Pidiendo…" />
-          </Boton>
-        </>
+        <PieDeEnvio texto="Pedir el código" enviandoTexto="Pidiendo…" enviando={envio.enviando} apagado={!puede} alCancelar={alCerrar} alEnviar={pedir} />
       }
     >
       <FichaDeDialogo equipo={equipo} />

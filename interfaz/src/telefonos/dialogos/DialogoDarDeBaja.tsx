@@ -1,12 +1,10 @@
 import { useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { Casilla } from "../../kit/Casilla";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import { usarEnvio } from "../../kit/usarEnvio";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { mensajeDeError } from "../../peticiones/errores";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 interface Props {
   equipo: Equipo;
@@ -31,14 +29,7 @@ export function DialogoDarDeBaja({ equipo, alConfirmar, alCerrar }: Props) {
       alCerrar={alCerrar}
       alAceptar={confirmo && !envio.enviando ? confirmar : undefined}
       pie={
-        <>
-          <Boton disabled={envio.enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!confirmo || envio.enviando} onClick={confirmar}>
-            <TextoEnviando enviando={envio.enviando} texto="Dar de baja" enviandoTexto="Dando de baja…" />
-          </Boton>
-        </>
+        <PieDeEnvio texto="Dar de baja" enviandoTexto="Dando de baja…" enviando={envio.enviando} apagado={!confirmo} alCancelar={alCerrar} alEnviar={confirmar} />
       }
     >
       <FichaDeDialogo equipo={equipo} />

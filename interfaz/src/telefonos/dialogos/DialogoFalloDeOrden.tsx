@@ -1,8 +1,7 @@
-import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import type { AccionDeBloqueo } from "../../peticiones/equipos/ordenes";
-import { Bloque, FichaDeDialogo, MarcaDeError } from "./piezas";
+import { Bloque, FichaDeDialogo, MarcaDeError, PieDeReintento } from "./piezas";
 
 interface Props {
   equipo: Equipo;
@@ -21,14 +20,7 @@ export function DialogoFalloDeOrden({ equipo, accion, mensaje, incierto = false,
       alarma
       alCerrar={alCerrar}
       alAceptar={alReintentar}
-      pie={
-        <>
-          <Boton onClick={alCerrar}>Cerrar</Boton>
-          <Boton variante="primario" onClick={alReintentar}>
-            Reintentar
-          </Boton>
-        </>
-      }
+      pie={<PieDeReintento alCerrar={alCerrar} alReintentar={alReintentar} />}
     >
       <MarcaDeError />
       <FichaDeDialogo equipo={equipo} />

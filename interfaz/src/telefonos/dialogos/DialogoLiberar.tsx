@@ -2,11 +2,10 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { ErrorApi, esTiempoAgotado } from "../../peticiones/errores";
 import { confirmaLiberacion, palabraDeLiberacion } from "./palabra";
-import { Bloque, FichaDeDialogo, MarcaDeError } from "./piezas";
+import { Bloque, FichaDeDialogo, MarcaDeError, PieDeEnvio, PieDeReintento } from "./piezas";
 
 export type PasoDeLiberacion = "confirmar" | "enviada" | "error";
 
@@ -64,14 +63,7 @@ export function DialogoLiberar({ equipo, paso, enviando, falla, alConfirmar, alR
         alarma
         alCerrar={alCerrar}
         alAceptar={alReintentar}
-        pie={
-          <>
-            <Boton onClick={alCerrar}>Cerrar</Boton>
-            <Boton variante="primario" onClick={alReintentar}>
-              Reintentar
-            </Boton>
-          </>
-        }
+        pie={<PieDeReintento alCerrar={alCerrar} alReintentar={alReintentar} />}
       >
         <MarcaDeError />
         <FichaDeDialogo equipo={equipo} />
@@ -98,14 +90,7 @@ export function DialogoLiberar({ equipo, paso, enviando, falla, alConfirmar, alR
       alCerrar={alCerrar}
       alAceptar={confirmado && !enviando ? alConfirmar : undefined}
       pie={
-        <>
-          <Boton disabled={enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!confirmado || enviando} onClick={alConfirmar}>
-            <TextoEnviando enviando={enviando} texto="Liberar equipo" enviandoTexto="Liberando…" />
-          </Boton>
-        </>
+        <PieDeEnvio texto="Liberar equipo" enviandoTexto="Liberando…" enviando={enviando} apagado={!confirmado} alCancelar={alCerrar} alEnviar={alConfirmar} />
       }
     >
       <FichaDeDialogo equipo={equipo} />

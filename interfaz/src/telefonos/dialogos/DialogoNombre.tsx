@@ -1,10 +1,8 @@
 import { useRef, useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
 import { Dialogo } from "../../kit/Dialogo";
-import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { Equipo } from "../../peticiones/equipos/equipo";
-import { Bloque, FichaDeDialogo } from "./piezas";
+import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 export const LARGO_DEL_NOMBRE = 80;
 
@@ -30,14 +28,7 @@ export function DialogoNombre({ equipo, enviando, error, alGuardar, alCerrar }: 
       alCerrar={alCerrar}
       alAceptar={cambiado && !enviando ? guardar : undefined}
       pie={
-        <>
-          <Boton disabled={enviando} onClick={alCerrar}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" disabled={!cambiado || enviando} onClick={guardar}>
-            <TextoEnviando enviando={enviando} texto="Guardar nombre" enviandoTexto="Guardando…" />
-          </Boton>
-        </>
+        <PieDeEnvio texto="Guardar nombre" enviandoTexto="Guardando…" enviando={enviando} apagado={!cambiado} alCancelar={alCerrar} alEnviar={guardar} />
       }
     >
       <FichaDeDialogo equipo={equipo} />
