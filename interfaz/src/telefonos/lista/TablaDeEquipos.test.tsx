@@ -83,6 +83,9 @@ describe("la lista de equipos", () => {
     expect(screen.queryByRole("tab", { name: /Necesitan atención/ })).toBeNull();
     expect(screen.getByRole("tab", { name: /Todos/ })).toHaveAttribute("aria-selected", "true");
     expect(screen.getAllByRole("row")).toHaveLength(3);
+    // A device that needs attention again brings the tab back, not the choice.
+    volver({ equipos: [ANA, OEM] });
+    expect(screen.getByRole("tab", { name: /Todos/ })).toHaveAttribute("aria-selected", "true");
   });
 
   it("las flechas eligen la pestaña siguiente y la anterior, dando la vuelta", async () => {

@@ -40,6 +40,8 @@ export function TablaDeEquipos({ equipos, cargando, hayServidor, permisos, zonaH
 
   const reparto = repartir(equipos);
   const filtro = filtroVigente(elegido, reparto);
+  // A tab whose list went empty gives way for good, not only while empty.
+  if (filtro !== elegido) setElegido(filtro);
   const { filas, liberadosQueCoinciden } = visibles(reparto, filtro, busqueda);
   const hayEquipos = equipos.length > 0;
   const navegacion = navegacionDeFilas(filas.length);
