@@ -6,7 +6,6 @@ import type { Sesion } from "../sesion/sesion";
 import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
-import { TelefonosEnElCable } from "./TelefonosEnElCable";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -57,13 +56,6 @@ export function CuerpoDeVista(props: Props) {
   const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
   if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
-  if (vista.en === "tablero") {
-    return (
-      <VistaPendiente titulo={NOMBRES.tablero}>
-        <TelefonosEnElCable telefonos={telefonos} alConfigurar={(telefono) => alIr({ en: "asistente", telefono, etiqueta: "" })} />
-      </VistaPendiente>
-    );
-  }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   return (
     <PantallaAjustes

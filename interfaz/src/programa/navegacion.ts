@@ -1,5 +1,6 @@
 // What the window can show: its sections, the settings sections, and the view
 // (`Vista`) that fills its body.
+import type { Equipo } from "../peticiones/equipos/equipo";
 import type { Telefono } from "../peticiones/telefonos";
 import type { SeccionAjustes } from "../ajustes/secciones";
 import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
@@ -44,7 +45,7 @@ export type Vista =
     }
   | { en: "alta-fallida"; telefono: Telefono; etiqueta: string; alta: unknown; motivo: unknown }
   | { en: "alta-rechazada"; telefono: Telefono; etiqueta: string; alta: unknown; rechazo: unknown }
-  | { en: "ubicacion"; equipo: unknown }
+  | { en: "ubicacion"; equipo: Equipo }
   | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
   | { en: "cobros" }
   | { en: "credito"; creditoId: string; volverA?: Vista }
