@@ -19,3 +19,17 @@ export const clausulaDeConsentimiento: Clausula = {
     "Los datos personales de EL CLIENTE se usan solo para administrar este crédito y el equipo, conforme al aviso de privacidad de EL NEGOCIO.",
   ].join("\n\n"),
 };
+
+// What the client signed, as every enrolment and the authorisation record
+// send it: the clause's version, the two signatures and the day.
+export interface RegistroDeConsentimiento {
+  version: string;
+  firmado: boolean;
+  localizacion: boolean;
+  fecha: string;
+}
+
+// The location authorisation never stands without the lock one.
+export function registroDeConsentimiento(firmado: boolean, localizacion: boolean, hoy: string): RegistroDeConsentimiento {
+  return { version: clausulaDeConsentimiento.version, firmado, localizacion: firmado && localizacion, fecha: hoy };
+}

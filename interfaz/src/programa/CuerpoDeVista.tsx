@@ -1,10 +1,7 @@
 import { Boton } from "../kit/Boton";
-import type { Telefono } from "../peticiones/telefonos";
 import type { Sesion } from "../sesion/sesion";
-import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
-import { TelefonosEnElCable } from "./TelefonosEnElCable";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -42,19 +39,21 @@ interface Props {
   alReintentar: () => void;
   alVolverDeAjustes: () => void;
   alSalir: () => void;
-  telefonos?: readonly Telefono[];
-  alIr?: (vista: Vista) => void;
+  alAgregar?: () => void;
 }
 
-const SIN_TELEFONOS: readonly Telefono[] = [];
-
-export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir, telefonos = SIN_TELEFONOS, alIr = () => {} }: Props) {
+export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir, alAgregar }: Props) {
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
-  if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
   if (vista.en === "tablero") {
     return (
       <VistaPendiente titulo={NOMBRES.tablero}>
-        <TelefonosEnElCable telefonos={telefonos} alConfigurar={(telefono) => alIr({ en: "asistente", telefono, etiqueta: "" })} />
+        {alAgregar !== undefined && (
+          <div className="vista-pendiente-acciones">
+            <Boton variante="primario" onClick={alAgregar}>
+              + Agregar equipo
+            </Boton>
+          </div>
+        )}
       </VistaPendiente>
     );
   }

@@ -2,9 +2,11 @@ import { useEffect, useState } from "react";
 import { Banda } from "../kit/Banda";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
+import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
 import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
@@ -14,9 +16,12 @@ import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
 import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
+import { BandasDeAlta } from "./BandasDeAlta";
+import { useAltaDeLaVentana } from "./useAltaDeLaVentana";
 import { useEquipos } from "./useEquipos";
 import { useTelefonos } from "./useTelefonos";
 import { useVistaMovil } from "./useVistaMovil";
+import { VistasDeAlta } from "./VistasDeAlta";
 
 export interface PropsVentana {
   sesion: Sesion | null;
@@ -30,6 +35,14 @@ export interface PropsVentana {
 }
 
 const CON_BANDA_DE_CORREO: ReadonlySet<Vista["en"]> = new Set(["tablero", "cobros", "clientes"]);
+const DE_ALTA: ReadonlySet<Vista["en"]> = new Set(["asistente", "instalando", "alta-lista", "alta-fallida", "alta-rechazada"]);
+
+// The window opens on the device list, or, in a browser demonstration that
+// asks for it, straight on the demonstration phone's guide.
+function vistaInicial(): Vista {
+  const guia = guiaDeLaDemostracion();
+  return guia === null ? { en: "tablero" } : { en: "asistente", ...guia };
+}
 
 function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: string; alDescartar: () => void }) {
   return (
@@ -41,7 +54,7 @@ function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: st
 
 export function VentanaPrograma(props: PropsVentana) {
   const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
-  const [vista, setVista] = useState<Vista>({ en: "tablero" });
+  const [vista, setVista] = useState<Vista>(vistaInicial);
   const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
   const [errorDeSalida, setErrorDeSalida] = useState<string | null>(null);
   const [versionCompleta, setVersionCompleta] = useState(false);
@@ -50,6 +63,8 @@ export function VentanaPrograma(props: PropsVentana) {
   const { telefonos, avisoAgente } = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
+  const enrolamiento = useAltaDeLaVentana({ sesion, vista, irA: setVista, telefonos, equipos, otroDialogo: verificarCorreo });
+  const { alta } = enrolamiento;
 
   // The gate holds a session expiry back while an enrolment installs.
   const instalando = vista.en === "instalando";
@@ -60,7 +75,7 @@ export function VentanaPrograma(props: PropsVentana) {
     if (libre) setVista(vistaDeSeccion(seccion));
   };
   const abrirAjustes = () => {
-    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: vista });
+    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) });
   };
   const cambiarNegocio = (negocioId: string) => {
     if (!libre) return;
@@ -150,22 +165,37 @@ export function VentanaPrograma(props: PropsVentana) {
             alVerificar={sesion.usuario.rol === "DUENO" ? () => setVerificarCorreo(true) : undefined}
           />
         )}
+        {vista.en === "tablero" && <BandasDeAlta alta={alta} escritorio={enrolamiento.escritorio} />}
         <main className="vista">
-          <CuerpoDeVista
-            vista={vista}
-            sesion={sesion}
-            alReintentar={() => void equipos.refrescarEquipos()}
-            alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
-            alSalir={salir}
-            telefonos={telefonos}
-            alIr={(nueva) => {
-              if (libre) setVista(nueva);
-            }}
-          />
+          {DE_ALTA.has(vista.en) ? (
+            <VistasDeAlta
+              vista={vista as Extract<Vista, { en: "asistente" | "instalando" | "alta-lista" | "alta-fallida" | "alta-rechazada" }>}
+              alta={alta}
+              telefonos={telefonos}
+              equipos={enrolamiento.equiposDeAlta}
+              puedeLiberar={enrolamiento.puedeLiberar}
+              hayServidor={enrolamiento.hayServidor}
+            />
+          ) : (
+            <CuerpoDeVista
+              vista={vista}
+              sesion={sesion}
+              alReintentar={() => void equipos.refrescarEquipos()}
+              alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+              alSalir={salir}
+              alAgregar={enrolamiento.escritorio && enrolamiento.puedeAlta ? alta.acciones.agregarEquipo : undefined}
+            />
+          )}
         </main>
       </div>
       <BarraDeEstado conexion={equipos.conexion} ultimoContacto={equipos.ultimoContacto} />
       {dialogoDeCorreo}
+      <DialogosDeAlta
+        alta={alta}
+        hoy={enrolamiento.hoy}
+        impedimento={enrolamiento.impedimento}
+        alImprimirClausula={enrolamiento.imprimirClausula}
+      />
     </>
   );
 }

@@ -1,6 +1,6 @@
 // What the window can show: its sections, the settings sections, and the view
 // (`Vista`) that fills its body.
-import type { Telefono } from "../peticiones/telefonos";
+import type { VistaDeAlta } from "../telefonos/alta/vistas";
 import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
 
 export type Seccion = "equipos" | "cobros" | "clientes";
@@ -50,22 +50,7 @@ export function seccionInicialDeAjustes(sesion: Sesion | null, pedida?: SeccionA
 // are carried without being read here.
 export type Vista =
   | { en: "tablero" }
-  | { en: "asistente"; telefono: Telefono; etiqueta: string; paso?: number; alta?: unknown }
-  | { en: "instalando"; telefono: Telefono; etiqueta: string }
-  | {
-      en: "alta-lista";
-      telefono: Telefono;
-      etiqueta: string;
-      avisos: string[];
-      equipo?: unknown;
-      enCamino?: unknown;
-      sinEnlazar: boolean;
-      exentoDeAhorro: boolean;
-      cuentaRescate: unknown;
-      cuentaMi: boolean;
-    }
-  | { en: "alta-fallida"; telefono: Telefono; etiqueta: string; alta: unknown; motivo: unknown }
-  | { en: "alta-rechazada"; telefono: Telefono; etiqueta: string; alta: unknown; rechazo: unknown }
+  | VistaDeAlta
   | { en: "ubicacion"; equipo: unknown }
   | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
   | { en: "cobros" }
