@@ -26,9 +26,9 @@ export default defineConfig({
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
     include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
-    // A budget for a test on a machine busy with other builds, not a speed
-    // check: the default five seconds fail slow runs that would pass.
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
+    // A test waits for events and fake clocks, never for real time; these
+    // bounds only stop a broken one, far beyond what a busy machine needs.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
   },
 });

@@ -1,6 +1,9 @@
+import { PantallaAjustes } from "../ajustes/PantallaAjustes";
+import type { SeccionAjustes } from "../ajustes/secciones";
 import { Boton } from "../kit/Boton";
+import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
-import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
+import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
 import { VistaPendiente } from "./VistaPendiente";
 
@@ -38,11 +41,14 @@ interface Props {
   sesion: Sesion | null;
   alReintentar: () => void;
   alVolverDeAjustes: () => void;
+  alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
+  alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
   alAgregar?: () => void;
 }
 
-export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir, alAgregar }: Props) {
+export function CuerpoDeVista(props: Props) {
+  const { vista, sesion, alReintentar, alAgregar } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
   if (vista.en === "tablero") {
     return (
@@ -58,20 +64,14 @@ export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, 
     );
   }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
-  const permitidas = seccionesDeAjustes(sesion);
   return (
-    <VistaPendiente titulo="Ajustes">
-      <ul>
-        {SECCIONES_DE_AJUSTES.filter((s) => permitidas.includes(s.valor)).map((s) => (
-          <li key={s.valor}>{s.texto}</li>
-        ))}
-      </ul>
-      <div className="vista-pendiente-acciones">
-        <Boton onClick={alVolverDeAjustes}>Volver</Boton>
-        <Boton variante="plano" onClick={alSalir}>
-          Cerrar sesión
-        </Boton>
-      </div>
-    </VistaPendiente>
+    <PantallaAjustes
+      sesion={sesion}
+      seccion={vista.seccion}
+      alCambiarSeccion={props.alSeccionDeAjustes}
+      alVolver={props.alVolverDeAjustes}
+      alCerrarSesion={props.alSalir}
+      alNegocioCambiado={props.alNegocioCambiado}
+    />
   );
 }

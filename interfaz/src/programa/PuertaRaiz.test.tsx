@@ -280,12 +280,14 @@ describe("desde la ventana", () => {
     let salida: () => unknown = () => Promise.reject(JSON.stringify({ error: "no_se_guardo", mensaje }));
     falso.contestar("cerrar_sesion", () => salida());
     await u.click(screen.getByRole("button", { name: "Ajustes" }));
-    await u.click(screen.getByRole("button", { name: "Cerrar sesión" }));
+    // Settings open on "Mi cuenta": the side menu's sign-out first, then the section's own.
+    const [delMenu, deMiCuenta] = screen.getAllByRole("button", { name: "Cerrar sesión" });
+    await u.click(delMenu!);
     await pasar(0);
     expect(screen.getByRole("alert")).toHaveTextContent(mensaje);
     expect(document.title).toBe("Tienda Centro · Morvasta");
     salida = () => null;
-    await u.click(screen.getByRole("button", { name: "Cerrar sesión" }));
+    await u.click(deMiCuenta!);
     await pasar(0);
     expect(enEntrar()).toBe(true);
     expect(screen.queryByRole("status")).toBeNull();

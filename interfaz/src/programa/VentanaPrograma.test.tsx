@@ -151,7 +151,8 @@ describe("navegación", () => {
     fireEvent.click(screen.getByRole("button", { name: "Cobros" }));
     expect(screen.getByRole("region", { name: "Cobros" })).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
-    expect(screen.getByRole("region", { name: "Ajustes" })).toHaveTextContent("Mi cuentaEste programa");
+    const menu = screen.getByRole("navigation", { name: "Secciones de Ajustes" });
+    expect(within(menu).getAllByRole("button").map((b) => b.textContent)).toStrictEqual(["Mi cuenta", "Este programa"]);
     expect(screen.getByRole("navigation", { name: "Secciones" }).querySelector("[aria-current]")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
     fireEvent.click(screen.getByRole("button", { name: "Volver" }));
@@ -163,15 +164,23 @@ describe("navegación", () => {
     await pasar(0);
     expect(screen.queryByRole("navigation", { name: "Secciones" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
-    expect(within(screen.getByRole("region", { name: "Ajustes" })).getAllByRole("listitem").map((li) => li.textContent)).toStrictEqual([
-      "Este programa",
-    ]);
+    const menu = screen.getByRole("navigation", { name: "Secciones de Ajustes" });
+    expect(within(menu).getAllByRole("button").map((b) => b.textContent)).toStrictEqual(["Este programa"]);
+    expect(screen.getByRole("button", { name: "Cerrar sesión" })).toBeInTheDocument();
   });
 
   it("sin sesión, una vista del servidor muestra que hace falta internet y su Reintentar recarga", async () => {
     const alReintentar = vi.fn();
     render(
-      <CuerpoDeVista vista={{ en: "cobros" }} sesion={null} alReintentar={alReintentar} alVolverDeAjustes={() => {}} alSalir={() => {}} />,
+      <CuerpoDeVista
+        vista={{ en: "cobros" }}
+        sesion={null}
+        alReintentar={alReintentar}
+        alVolverDeAjustes={() => {}}
+        alSeccionDeAjustes={() => {}}
+        alNegocioCambiado={() => {}}
+        alSalir={() => {}}
+      />,
     );
     expect(screen.getByText("Sin conexión con el servidor")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Reintentar" }));

@@ -5,7 +5,7 @@ import { Boton } from "../kit/Boton";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
 import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
@@ -182,6 +182,8 @@ export function VentanaPrograma(props: PropsVentana) {
               sesion={sesion}
               alReintentar={() => void equipos.refrescarEquipos()}
               alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+              alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
+              alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
               alAgregar={enrolamiento.escritorio && enrolamiento.puedeAlta ? alta.acciones.agregarEquipo : undefined}
             />

@@ -1,6 +1,6 @@
 import { expect, it } from "vitest";
 import { leerSesion } from "../sesion/sesion";
-import { seccionDeVista, seccionInicialDeAjustes, seccionesDeAjustes, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
+import { seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
 
 const con = (...permisos: string[]) => leerSesion({ permisos });
 
@@ -12,24 +12,6 @@ it.each([
   ["ninguno", con(), []],
 ])("secciones %s", (_caso, sesion, esperadas) => {
   expect(seccionesPermitidas(sesion)).toStrictEqual(esperadas);
-});
-
-it.each([
-  ["sin sesión", null, ["programa"]],
-  ["sin permisos", con(), ["mi-cuenta", "programa"]],
-  ["negocio.editar", con("negocio.editar"), ["negocio", "marca", "cobranza", "mi-cuenta", "programa"]],
-  ["usuarios y rescate", con("negocio.cuentasRescate", "usuarios.gestionar"), ["usuarios", "cuentas-rescate", "mi-cuenta", "programa"]],
-])("ajustes %s", (_caso, sesion, esperadas) => {
-  expect(seccionesDeAjustes(sesion)).toStrictEqual(esperadas);
-});
-
-it.each([
-  [con("negocio.editar"), "marca", "marca"],
-  [con(), "marca", "mi-cuenta"],
-  [null, "mi-cuenta", "programa"],
-  [con("usuarios.gestionar"), undefined, "usuarios"],
-] as const)("sección inicial de ajustes %#", (sesion, pedida, esperada) => {
-  expect(seccionInicialDeAjustes(sesion, pedida)).toBe(esperada);
 });
 
 it.each<[Vista, string | null]>([
