@@ -1,8 +1,9 @@
 // The set-up guide in the real window: signed in against the stand-in, the
-// simulated demo phone (a Samsung Galaxy A52) opens its guide with the
-// Samsung frame, the One UI screen and its halos, all served from the
-// embedded assets; when the phone's state changes through the simulator's
-// control channel, the guide notices by cable and moves on by itself.
+// simulated demo phone (a Samsung Galaxy A52) pops its detection dialog,
+// which opens its guide with the Samsung frame, the One UI screen and its
+// halos, all served from the embedded assets; when the phone's state changes
+// through the simulator's control channel, the guide notices by cable and
+// moves on by itself.
 // Usage: node ventana_asistente.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -64,9 +65,13 @@ try {
   await escribir("input[autocomplete=current-password]", "demo-1234");
   await pulsar("Entrar");
 
-  // The watcher lists the demo phone; its guide opens from the window.
-  await sesion.esperarA(() => document.querySelector("[aria-label='Teléfonos conectados'] button"), 60_000);
-  await pulsar("Configurar equipo");
+  // The watcher lists the demo phone, which pops its detection dialog; the
+  // guide opens from there.
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion input[type=text]"), 60_000);
+  await capturar("ventana-real-deteccion.png");
+  await escribir(".dialogo.deteccion input[type=text]", "María López");
+  await sesion.pedir("POST", `/element/${await elemento("xpath", "//label[contains(., 'firmó la autorización de bloqueo')]/input")}/click`, {});
+  await pulsar("Comenzar configuración");
   await sesion.esperarA(() => document.querySelector(".asistente .pantalla-svg svg") && document.querySelector(".halo"), 60_000);
   assert.equal(await paso(), "Paso 1 de 23");
   assert.equal(
