@@ -404,3 +404,36 @@ describe("la corrida en la ventana", () => {
     expect(falso.llamadas("dar_de_alta")).toHaveLength(2);
   });
 });
+
+describe("la demostración en el navegador", () => {
+  beforeEach(() => {
+    vi.unstubAllGlobals();
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("", { status: 404 })));
+  });
+  afterEach(() => history.replaceState(null, "", "/"));
+
+  it("abre en la guía del teléfono de prueba y simula el alta sin guardar nada", async () => {
+    history.replaceState(null, "", "/?demo=pixel&vista=asistente&paso=3&alta=lista&avisos=Uno&exento=no&oem=1");
+    abrir(null);
+    await pasar(0);
+    expect(progreso()).toBe("Paso 3 de 17");
+    expect(screen.getByRole("region", { name: "Configurar equipo" })).toHaveTextContent("Equipo de prueba · Android 16");
+    alUltimoPaso();
+    fireEvent.click(screen.getByRole("button", { name: "Terminar" }));
+    const consentimiento = screen.getByRole("dialog", { name: "Antes de configurar: lo que firmó el cliente" });
+    fireEvent.click(within(consentimiento).getByLabelText("El cliente firmó la autorización de bloqueo"));
+    fireEvent.click(within(consentimiento).getByRole("button", { name: "Configurar el equipo" }));
+    await pasar(0);
+    const revision = screen.getByRole("alertdialog");
+    expect(within(revision).getByText("El «Desbloqueo de OEM» está encendido")).toBeVisible();
+    fireEvent.click(within(revision).getByRole("button", { name: "Configurar igual" }));
+    await pasar(0);
+    expect(screen.getByText("Revisando el teléfono.")).toBeVisible();
+    await pasar(1_600);
+    expect(screen.getByRole("heading", { name: "Listo. Equipo de prueba ya está en tu lista" })).toBeVisible();
+    expect(screen.getByRole("group", { name: "Para que lo sepas" })).toHaveTextContent("Uno");
+    expect(screen.getByRole("note", { name: "Hacelo ahora, con el cable puesto" })).toBeVisible();
+    expect(localStorage.length).toBe(0);
+    expect(vi.mocked(fetch).mock.calls.map(([url]) => String(url))).not.toContain("/api/altas");
+  });
+});

@@ -14,7 +14,8 @@ export function BloqueExencion({ alReintentar }: { alReintentar: () => Promise<b
   if (estado === "listo") {
     return (
       <div className="exencion lograda" role="status" aria-label="Resuelto">
-        El teléfono confirmó que la aplicación quedó fuera del ahorro de energía. Ya podés desconectar el cable.
+        <strong>Resuelto</strong>
+        <p>El teléfono confirmó que la aplicación quedó fuera del ahorro de energía. Ya podés desconectar el cable.</p>
       </div>
     );
   }
@@ -32,6 +33,7 @@ export function BloqueExencion({ alReintentar }: { alReintentar: () => Promise<b
   const probando = estado === "probando";
   return (
     <div className="exencion" role="note" aria-label="Hacelo ahora, con el cable puesto">
+      <strong>Hacelo ahora, con el cable puesto</strong>
       <p>
         A este equipo le falta salir del ahorro de energía de Android. Así, cuando pase horas guardado sin usarse, una orden de
         bloqueo puede tardar horas en llegar en vez de segundos, y eso <strong>no se ve</strong> en la lista: el teléfono igual

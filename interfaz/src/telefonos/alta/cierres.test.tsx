@@ -89,7 +89,7 @@ describe("listo", () => {
     expect(within(bloque).getByRole("button", { name: "Probando…" })).toBeDisabled();
     expect(within(bloque).queryByRole("alert")).toBeNull();
     await act(async () => resolver(true));
-    expect(screen.getByLabelText("Resuelto")).toHaveTextContent(/Ya podés desconectar el cable\.$/);
+    expect(screen.getByRole("status", { name: "Resuelto" })).toHaveTextContent(/Ya podés desconectar el cable\.$/);
   });
 });
 
