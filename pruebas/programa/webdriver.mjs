@@ -108,11 +108,12 @@ export class Sesion {
   }
 }
 
-// Starts the simulated phones (build/morvasta-telefono, demo phone) on free
-// ports; they end with this process. Answers the adb port, a way to change
-// a phone through the control channel, and a way to stop them.
-export async function abrirTelefonos(programa) {
-  const proceso = spawn(programa, ["--mientras-viva", String(process.pid)], { stdio: ["ignore", "pipe", "inherit"] });
+// Starts the simulated phones (build/morvasta-telefono, demo phone, more
+// arguments in `args`) on free ports; they end with this process. Answers
+// the adb port, ways to change phones and script faults through the control
+// channel, and a way to stop them.
+export async function abrirTelefonos(programa, args = []) {
+  const proceso = spawn(programa, ["--mientras-viva", String(process.pid), ...args], { stdio: ["ignore", "pipe", "inherit"] });
   const puertos = await new Promise((resolve, reject) => {
     let texto = "";
     proceso.stdout.on("data", (trozo) => {
@@ -128,6 +129,17 @@ export async function abrirTelefonos(programa) {
     async cambiar(serial, cambios) {
       const r = await fetch(`${control}/telefonos/${serial}`, { method: "PATCH", body: JSON.stringify(cambios) });
       if (!r.ok) throw new Error(`PATCH ${serial}: ${r.status}`);
+    },
+    async agregar(telefono) {
+      const r = await fetch(`${control}/telefonos`, { method: "POST", body: JSON.stringify(telefono) });
+      if (!r.ok) throw new Error(`POST /telefonos: ${r.status}`);
+    },
+    async falla(falla) {
+      const r = await fetch(`${control}/fallas`, { method: "POST", body: JSON.stringify(falla) });
+      if (!r.ok) throw new Error(`POST /fallas: ${r.status}`);
+    },
+    async leer() {
+      return (await fetch(`${control}/telefonos`)).json();
     },
     cerrar() {
       proceso.kill();

@@ -193,6 +193,23 @@ describe("retomar un alta y los varios teléfonos", () => {
 });
 
 describe("la revisión antes del alta", () => {
+  it("con dos teléfonos listos, tras confirmar el de arriba, los problemas se muestran", async () => {
+    falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, yaConfigurado: true }, MOTO]);
+    falso.contestar("consultar_alta", () => ({ estado: "sin-registro" }));
+    falso.contestar("revisar_antes_del_alta", () => ({ oemDesbloqueado: false, bateria: 9 }));
+    abrir();
+    await pasar(0);
+    completar("Caja 3");
+    fireEvent.click(screen.getByRole("button", { name: "Retomar el alta" }));
+    fireEvent.click(screen.getByRole("button", { name: "Sí, configurar este" }));
+    await pasar(0);
+    const revision = screen.getByRole("dialog", { name: "Antes de configurar este equipo" });
+    expect(within(revision).getByText("El teléfono tiene 9 % de batería")).toBeVisible();
+    fireEvent.click(within(revision).getByRole("button", { name: "Configurar igual" }));
+    await pasar(0);
+    expect(falso.llamadas("dar_de_alta")).toStrictEqual([{ serial: "R58N123ABC", permitirVarios: true, boleto: BOLETO }]);
+  });
+
   it("sin servidor lo avisa; «Configurar igual» falla en el permiso y el teléfono no se toca", async () => {
     falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, yaConfigurado: true }]);
     falso.contestar("consultar_alta", () => ({ estado: "sin-registro" }));

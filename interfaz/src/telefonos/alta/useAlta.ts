@@ -135,7 +135,8 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     return problemasAntesDelAlta(revision, ultima.current.hayServidor);
   };
 
-  const revisarYCorrer = async (c: Corrida, permitirVarios: boolean) => {
+  const revisarYCorrer = async ({ telefono, etiqueta, alta }: Corrida, permitirVarios: boolean) => {
+    const c = { telefono, etiqueta, alta };
     const problemas = await revisar(c);
     if (problemas.length === 0) correr(c, permitirVarios);
     else setDialogo({ tipo: "revision", ...c, permitirVarios, problemas, revisando: false });
