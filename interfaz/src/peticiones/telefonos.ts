@@ -94,8 +94,12 @@ export function seguirTelefonos(
 ): () => void {
   if (!esEscritorio()) return () => {};
   let vigente = true;
+  let yaLlego = false;
   const suscripciones = [
-    suscribir("telefonos-cambiaron", (d) => alTelefonos(d as Telefono[])),
+    suscribir("telefonos-cambiaron", (d) => {
+      yaLlego = true;
+      alTelefonos(d as Telefono[]);
+    }),
     suscribir("adb-fallo", (d) => alAdb(d as EstadoAdb)),
     suscribir("agente-actualizacion", (d) => alAviso(d as AvisoActualizacionAgente)),
     suscribir("adb-ok", () => alAdb({ ...ADB_LISTO })),
@@ -107,7 +111,8 @@ export function seguirTelefonos(
     .then(() => (vigente ? llamarHost<Telefono[]>("listar_telefonos") : null))
     .then(
       (lista) => {
-        if (vigente && lista) alTelefonos(lista);
+        // The watcher's event is newer than an answer still on its way.
+        if (vigente && lista && !yaLlego) alTelefonos(lista);
       },
       () => {},
     );
