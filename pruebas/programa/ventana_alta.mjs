@@ -6,28 +6,14 @@
 // screen leaves a picture in build/capturas/; the ticket is nowhere on disk.
 // Usage: node ventana_alta.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 
-import { abrirPrograma, abrirTelefonos } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const hijos = [];
-const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-alta-"));
 const PRIMERO = "R58N123ABC";
 const SEGUNDO = "R58N999XYZ";
-
-async function primeraLinea(ruta, args, opciones = {}) {
-  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
-  hijos.push(proceso);
-  return new Promise((listo, fallo) => {
-    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
-    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
-  });
-}
 
 // Every file under a folder whose bytes hold the text.
 function archivosCon(carpeta, texto) {
@@ -40,27 +26,12 @@ function archivosCon(carpeta, texto) {
   return hallados;
 }
 
+// The simulated phones' agents register with the stand-in.
+const escena = await prepararEscena(servidor, telefono, { argsTelefonos: (origen) => ["--servidor", origen] });
+const { telefonos, hogar } = escena;
 let sesion;
-let telefonos;
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
-  telefonos = await abrirTelefonos(telefono, ["--servidor", origen]);
-
-  const carpeta = join(hogar, "config", "work.brenik.morvasta");
-  mkdirSync(carpeta, { recursive: true });
-  writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-  delete process.env.ANDROID_ADB_SERVER_PORT;
-  delete process.env.ANDROID_SERIAL;
-  sesion = await abrirPrograma(programa, {
-    HOME: hogar,
-    XDG_CONFIG_HOME: join(hogar, "config"),
-    XDG_DATA_HOME: join(hogar, "datos"),
-    MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-  });
+  sesion = await escena.abrir(programa);
 
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   const clic = async (xpath) => sesion.pedir("POST", `/element/${await elemento("xpath", xpath)}/click`, {});
@@ -76,8 +47,10 @@ try {
   mkdirSync("capturas", { recursive: true });
 
   // From the detection dialog to the guide's last step, and "Terminar".
-  async function deLaDeteccionAlFinal(etiqueta, foto) {
-    await sesion.esperarA(() => document.querySelector(".dialogo.deteccion input[type=text]"), 60_000);
+  async function deLaDeteccionAlFinal(serial, etiqueta, foto) {
+    // The dialog of this phone, not of one whose record is still catching up.
+    const suDialogo = `() => document.querySelector(".dialogo.deteccion .deteccion-datos")?.textContent.endsWith(${JSON.stringify(`Serie ${serial}`)})`;
+    await sesion.esperarA(suDialogo, 60_000);
     if (foto) await capturar(foto);
     await escribir(".dialogo.deteccion input[type=text]", etiqueta);
     await clic("//div[contains(@class, 'deteccion')]//label[contains(., 'firmó la autorización de bloqueo')]/input");
@@ -103,7 +76,7 @@ try {
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
   const antes = (await equipos()).length;
   assert.ok(antes > 0, "the demo business has no fleet");
-  await deLaDeteccionAlFinal("Cliente Uno", "ventana-real-alta-deteccion.png");
+  await deLaDeteccionAlFinal(PRIMERO, "Cliente Uno", "ventana-real-alta-deteccion.png");
   await sesion.esperarA(() => document.querySelector(".cierre h2")?.textContent.startsWith("Listo."), 120_000);
   assert.equal(await sesion.guion(`return document.querySelector(".cierre h2").textContent`), "Listo. Cliente Uno ya está en tu lista");
   assert.ok(await hay("La cuenta de rescate ya se le envió."));
@@ -120,7 +93,7 @@ try {
   // is pulled just before the install and comes back six seconds later.
   await telefonos.agregar({ serial: SEGUNDO, modelo: "SM-A155M", nombreComercial: "Galaxy A15", versionAndroid: "14", bateria: 9 });
   await pulsar("Configurar otro equipo");
-  await deLaDeteccionAlFinal("Cliente Dos");
+  await deLaDeteccionAlFinal(SEGUNDO, "Cliente Dos");
   await sesion.esperarA(() => document.querySelector("[role=alertdialog] h2")?.textContent === "Hay más de un teléfono conectado", 60_000);
   await capturar("ventana-real-alta-varios.png");
   await pulsar("Sí, configurar este");
@@ -151,8 +124,5 @@ try {
   await sesion?.captura(join("capturas", "ventana-real-alta-fallo.png")).catch(() => {});
   throw falla;
 } finally {
-  await sesion?.cerrar();
-  telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
-  rmSync(hogar, { recursive: true, force: true });
+  await escena.cerrar();
 }

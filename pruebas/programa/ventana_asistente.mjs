@@ -6,51 +6,19 @@
 // moves on by itself.
 // Usage: node ventana_asistente.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 
-import { abrirPrograma, abrirTelefonos } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const hijos = [];
-const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-asistente-"));
 
-// A program of ours that prints what it needs said (a port, a display) first.
-async function primeraLinea(ruta, args, opciones = {}) {
-  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
-  hijos.push(proceso);
-  return new Promise((listo, fallo) => {
-    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
-    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
-  });
-}
-
-let sesion;
-let telefonos;
+const escena = await prepararEscena(servidor, telefono);
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
-  telefonos = await abrirTelefonos(telefono);
+  const { telefonos } = escena;
   // A phone fresh from the box: the guide starts at its first screen.
   await telefonos.cambiar("R58N123ABC", { setupTerminado: false });
-
-  const carpeta = join(hogar, "config", "work.brenik.morvasta");
-  mkdirSync(carpeta, { recursive: true });
-  writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-  delete process.env.ANDROID_ADB_SERVER_PORT;
-  delete process.env.ANDROID_SERIAL;
-  sesion = await abrirPrograma(programa, {
-    HOME: hogar,
-    XDG_CONFIG_HOME: join(hogar, "config"),
-    XDG_DATA_HOME: join(hogar, "datos"),
-    MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-  });
+  const sesion = await escena.abrir(programa);
 
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
@@ -97,8 +65,5 @@ try {
   await capturar("ventana-real-asistente-avanzo.png");
   console.log("ok");
 } finally {
-  await sesion?.cerrar();
-  telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
-  rmSync(hogar, { recursive: true, force: true });
+  await escena.cerrar();
 }

@@ -1,7 +1,11 @@
 // A small WebDriver client for driving the program's real window through
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
 
 export async function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -178,4 +182,63 @@ export async function abrirPrograma(programa, entorno = {}) {
     throw new Error(`no session: ${JSON.stringify(datos)}`);
   }
   return new Sesion(base, datos.value.sessionId, conductor);
+}
+
+// A program of ours that prints what it needs said (a port, a display) first.
+function primeraLinea(hijos, ruta, args, opciones = {}) {
+  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
+  hijos.push(proceso);
+  return new Promise((listo, fallo) => {
+    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
+    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
+  });
+}
+
+// The stage of a whole-program test: a display of its own (the pictures never
+// catch another test's window), the stand-in back end in test mode, the
+// simulated phones (`argsTelefonos(origen)` adds to their command line), and a
+// temporary home. `abrir` then starts the program pointed at both; `cerrar`
+// ends everything in reverse order.
+export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [] } = {}) {
+  const hijos = [];
+  const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-"));
+  let telefonos;
+  let sesion;
+  const cerrar = async () => {
+    await sesion?.cerrar();
+    telefonos?.cerrar();
+    for (const h of hijos.reverse()) h.kill();
+    rmSync(hogar, { recursive: true, force: true });
+  };
+  try {
+    const pantalla = await primeraLinea(hijos, "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    });
+    process.env.DISPLAY = `:${pantalla}`;
+    const origen = `http://127.0.0.1:${await primeraLinea(hijos, servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
+    telefonos = await abrirTelefonos(telefono, argsTelefonos(origen));
+    return {
+      origen,
+      telefonos,
+      hogar,
+      cerrar,
+      async abrir(programa) {
+        const carpeta = join(hogar, "config", "work.brenik.morvasta");
+        mkdirSync(carpeta, { recursive: true });
+        writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
+        delete process.env.ANDROID_ADB_SERVER_PORT;
+        delete process.env.ANDROID_SERIAL;
+        sesion = await abrirPrograma(programa, {
+          HOME: hogar,
+          XDG_CONFIG_HOME: join(hogar, "config"),
+          XDG_DATA_HOME: join(hogar, "datos"),
+          MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
+        });
+        return sesion;
+      },
+    };
+  } catch (falla) {
+    await cerrar();
+    throw falla;
+  }
 }

@@ -392,6 +392,19 @@ describe("la corrida en la ventana", () => {
     expect(deteccion()).toBeNull();
   });
 
+  it("«Configurar otro equipo» no vuelve a ofrecer el teléfono recién enrolado mientras su registro del cable no se pone al día", async () => {
+    lecturas = [{ id: "a1", estado: "usado" }];
+    await correrDesdeLaGuia();
+    expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
+    fireEvent.click(screen.getByRole("button", { name: "Configurar otro equipo" }));
+    await pasar(0);
+    expect(deteccion()).toBeNull();
+    // Unplugged and back as a phone without the agent (restored): offered again.
+    await conectar([]);
+    await conectar([SAMSUNG]);
+    expect(deteccion()).not.toBeNull();
+  });
+
   it("en camino a los 180 s deja la banda, que se va cuando una carga de la lista la encuentra usada", async () => {
     await correrDesdeLaGuia();
     await pasar(181_000);

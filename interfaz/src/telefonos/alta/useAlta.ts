@@ -74,7 +74,7 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     creditosSinEquipo().then(setCreditos, () => setCreditos([]));
   }, []);
 
-  const candidato = candidatoDeDeteccion(telefonos, cable.descartados, cable.consultas);
+  const candidato = candidatoDeDeteccion(telefonos, cable.excluidos, cable.consultas);
   const muestraDeteccion =
     candidato !== null &&
     entrada.escritorio &&
@@ -114,6 +114,7 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
         alProgreso: setProgreso,
         alEnrolado: (serial) => {
           cable.descartar(serial);
+          cable.marcarEnrolado(serial);
           cable.olvidarConsulta(serial);
         },
         guardarEnCamino: ponerEnCamino,

@@ -1,6 +1,6 @@
 // Which phones on the cable the enrolment still offers: the ones the operator
 // dismissed, and what the agent says of each phone it already owns.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { consultarAlta, type ConsultaAlta, type Telefono } from "../../peticiones/telefonos";
 
 const SIN_AGENTE: ConsultaAlta = { estado: "sin-agente", motivo: null };
@@ -12,6 +12,9 @@ function sinLosDesconectados<T>(mapa: ReadonlyMap<string, T>, conectados: Readon
 
 export function useTelefonosDeAlta(telefonos: readonly Telefono[]) {
   const [descartados, setDescartados] = useState<ReadonlySet<string>>(new Set());
+  // Phones just enrolled whose record on the cable has not caught up yet: not
+  // offered again, even after "Configurar otro equipo".
+  const [enrolados, setEnrolados] = useState<ReadonlySet<string>>(new Set());
   const [consultas, setConsultas] = useState<ReadonlyMap<string, ConsultaAlta>>(new Map());
   const enVuelo = useRef(new Set<string>());
   const fallidas = useRef(new Set<string>());
@@ -21,6 +24,8 @@ export function useTelefonosDeAlta(telefonos: readonly Telefono[]) {
   useEffect(() => {
     const conectados = new Set(telefonos.map((t) => t.serial));
     setDescartados((d) => ([...d].every((s) => conectados.has(s)) ? d : new Set([...d].filter((s) => conectados.has(s)))));
+    const sinAlcanzar = new Set(telefonos.filter((t) => !t.yaConfigurado).map((t) => t.serial));
+    setEnrolados((e) => ([...e].every((s) => sinAlcanzar.has(s)) ? e : new Set([...e].filter((s) => sinAlcanzar.has(s)))));
     const reintentar = new Set(fallidas.current);
     fallidas.current.clear();
     setConsultas((c) => sinLosDesconectados(c, conectados, reintentar));
@@ -44,6 +49,7 @@ export function useTelefonosDeAlta(telefonos: readonly Telefono[]) {
   }, [telefonos, consultas]);
 
   const descartar = useCallback((serial: string) => setDescartados((d) => new Set(d).add(serial)), []);
+  const marcarEnrolado = useCallback((serial: string) => setEnrolados((e) => new Set(e).add(serial)), []);
   const olvidarDescartados = useCallback(() => setDescartados(new Set()), []);
   const olvidarConsulta = useCallback(
     (serial: string) =>
@@ -56,5 +62,6 @@ export function useTelefonosDeAlta(telefonos: readonly Telefono[]) {
     [],
   );
 
-  return { descartados, consultas, descartar, olvidarDescartados, olvidarConsulta };
+  const excluidos = useMemo(() => new Set([...descartados, ...enrolados]), [descartados, enrolados]);
+  return { excluidos, consultas, descartar, marcarEnrolado, olvidarDescartados, olvidarConsulta };
 }
