@@ -2,7 +2,7 @@
 // address's switch "demo", altered by "problema" and "bateria". Development
 // and demo builds only (see configuracion.ts).
 import { interruptor, telefonoDeDemostracion, type TelefonoDeDemostracion } from "./configuracion";
-import type { Telefono } from "./telefonos";
+import { telefonoSinDatos, type Telefono } from "./telefonos";
 
 type Ficha = [serial: string, fabricante: string, modelo: string, versionAndroid: string];
 
@@ -51,23 +51,13 @@ export function telefonoDeLaDemostracion(): Telefono | null {
   const [serial, fabricante, modelo, versionAndroid] = FICHAS[nombre];
   const estado = nombre === "desconocido" ? "unauthorized" : "device";
   const telefono: Telefono = {
-    serial,
+    ...telefonoSinDatos(serial),
     estado,
     fabricante,
     modelo,
     versionAndroid,
     situacion: estado === "device" ? "listo" : "sin-permiso",
-    problema: "",
-    queHacer: "",
-    segundosAsi: 0,
-    yaConfigurado: false,
-    versionAgente: null,
-    versionAgenteIncluida: null,
-    actualizacionPendiente: false,
-    agenteSuelto: false,
-    otroAdministrador: "",
     bateria: bateria(),
-    duplicado: false,
   };
   return { ...telefono, ...PROBLEMAS[interruptor("problema") ?? ""] };
 }

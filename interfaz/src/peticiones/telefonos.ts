@@ -83,6 +83,29 @@ export interface RevisionPrevia {
   bateria: number | null;
 }
 
+// A phone record that says nothing yet; the other records build on it.
+export function telefonoSinDatos(serial = ""): Telefono {
+  return {
+    serial,
+    estado: "",
+    fabricante: "",
+    modelo: "",
+    versionAndroid: "",
+    situacion: "",
+    problema: "",
+    queHacer: "",
+    segundosAsi: 0,
+    yaConfigurado: false,
+    versionAgente: null,
+    versionAgenteIncluida: null,
+    actualizacionPendiente: false,
+    agenteSuelto: false,
+    otroAdministrador: "",
+    bateria: null,
+    duplicado: false,
+  };
+}
+
 const ADB_LISTO: EstadoAdb = { ok: true, causa: "listo", titulo: "", texto: "", queHacer: "", detalle: "", version: "" };
 
 // Follows the phones for the program window: the host's events, one list at

@@ -81,7 +81,7 @@ export function CierreListo(props: Props) {
       </div>
       <NotaDeRescate cuenta={props.cuentaRescate} />
       {advertencias.length > 0 && (
-        <div className="bloque-advertencias" role="group" aria-label="Para que lo sepas">
+        <div className="bloque-marca bloque-advertencias" role="group" aria-label="Para que lo sepas">
           <strong>Para que lo sepas</strong>
           <ul>
             {advertencias.map((a, i) => (

@@ -1,7 +1,7 @@
 // The enrolment's small rules: what stops it, which listed device a phone
 // is, what to tell when it fails and what to check before touching a phone.
 import { ErrorApi } from "../../peticiones/errores";
-import type { RevisionPrevia, Telefono } from "../../peticiones/telefonos";
+import { telefonoSinDatos, type RevisionPrevia, type Telefono } from "../../peticiones/telefonos";
 
 // What the enrolment needs to know of a listed device.
 export interface EquipoDeAlta {
@@ -122,23 +122,11 @@ export function problemasAntesDelAlta(revision: RevisionPrevia, hayServidor: boo
 // A guide started before the computer sees the phone.
 export function telefonoManual(fabricante: string): Telefono {
   return {
-    serial: "",
-    estado: "",
+    ...telefonoSinDatos(),
     fabricante,
-    modelo: "",
-    versionAndroid: "",
     situacion: "sin-conectar",
     problema: "El teléfono todavía no se ve por el cable.",
     queHacer: "Es lo esperable en un equipo nuevo: los pasos de la guía lo hacen aparecer.",
-    segundosAsi: 0,
-    yaConfigurado: false,
-    versionAgente: null,
-    versionAgenteIncluida: null,
-    actualizacionPendiente: false,
-    agenteSuelto: false,
-    otroAdministrador: "",
-    bateria: null,
-    duplicado: false,
   };
 }
 
