@@ -42,6 +42,7 @@ export function DialogoRevisionPrevia({ telefono, problemas, revisando, alRevisa
       titulo={titulo}
       ancho="ancho"
       alarma={problemas.some((p) => !p.seArreglaDespues)}
+      ocupado={revisando}
       alCerrar={alCancelar}
       pie={
         <>
