@@ -270,7 +270,9 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await sesiones.getByRole("listitem").nth(1).waitFor();
     assert.deepEqual(await sesiones.locator(".sesion-nombre").allTextContents(), ["Navegadoresta", "Navegador"]);
     await sesiones.getByRole("button", { name: "Cerrar" }).click();
-    await sesiones.getByRole("button", { name: "Cerrar" }).waitFor({ state: "detached" });
+    // "Cerrando…" takes the button's place while the request runs: the row
+    // itself going away is what tells that the server closed it.
+    await sesiones.getByRole("listitem").nth(1).waitFor({ state: "detached" });
     assert.equal(await sesiones.getByRole("listitem").count(), 1);
     const yo = (p) => p.evaluate(async () => (await fetch("/api/auth/yo", { headers: { "X-Morvasta": "1" } })).status);
     assert.equal(await yo(otra.pagina), 401);

@@ -156,7 +156,7 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
       telefonos: [],
       guion: { dar_de_alta: () => { throw "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá el cable, fijate que el equipo esté encendido y volvé a empezar el alta."; } },
     });
-    await pagina.getByRole("button", { name: "+ Agregar equipo" }).click();
+    await pagina.getByRole("button", { name: "Agregar equipo" }).click();
     const manual = pagina.getByRole("dialog", { name: "Conectá un teléfono, o empezá la guía sin él" });
     await manual.getByRole("radio", { name: "Xiaomi · Redmi · POCO" }).click();
     await llenar(manual, "Caja 7");

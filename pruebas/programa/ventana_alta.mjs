@@ -1,9 +1,10 @@
 // Enrolments in the real window: the real host and adb client, the simulated
 // phones whose agent registers with the stand-in back end, and the stand-in.
 // The demo owner enrols the demo phone from its detection dialog to "Listo",
-// with its rescue accounts sent; then a second phone, whose cable is pulled
-// during the install and comes back, ends as one registered device. Each
-// screen leaves a picture in build/capturas/; the ticket is nowhere on disk.
+// with its rescue accounts sent, and finds it in Equipos; then a second
+// phone, whose cable is pulled during the install and comes back, ends as one
+// registered device. Each screen leaves a picture in build/capturas/; the
+// ticket is nowhere on disk.
 // Usage: node ventana_alta.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
@@ -91,8 +92,13 @@ try {
 
   // A second phone plugged in beside the first, low on battery; its cable
   // is pulled just before the install and comes back six seconds later.
+  // Back in Equipos, the new device is in the list.
+  await pulsar("Volver a Equipos");
+  const fila = `() => [...document.querySelectorAll(".tablero .fila")].some((f) => f.querySelector(".nombre")?.textContent === "Cliente Uno")`;
+  await sesion.esperarA(fila, 60_000);
+  await capturar("ventana-real-alta-en-equipos.png");
+
   await telefonos.agregar({ serial: SEGUNDO, modelo: "SM-A155M", nombreComercial: "Galaxy A15", versionAndroid: "14", bateria: 9 });
-  await pulsar("Configurar otro equipo");
   await deLaDeteccionAlFinal(SEGUNDO, "Cliente Dos");
   await sesion.esperarA(() => document.querySelector("[role=alertdialog] h2")?.textContent === "Hay más de un teléfono conectado", 60_000);
   await capturar("ventana-real-alta-varios.png");

@@ -184,8 +184,10 @@ export async function abrirPrograma(programa, entorno = {}) {
   return new Sesion(base, datos.value.sessionId, conductor);
 }
 
-// A program of ours that prints what it needs said (a port, a display) first.
-function primeraLinea(hijos, ruta, args, opciones = {}) {
+// Starts a program of ours that prints what it needs said (a port, a
+// display) as its first line, and answers that line; the process joins
+// `hijos`, which the caller ends.
+export async function primeraLinea(ruta, args, hijos, opciones = {}) {
   const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
   hijos.push(proceso);
   return new Promise((listo, fallo) => {
@@ -211,11 +213,11 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
     rmSync(hogar, { recursive: true, force: true });
   };
   try {
-    const pantalla = await primeraLinea(hijos, "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
+    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     });
     process.env.DISPLAY = `:${pantalla}`;
-    const origen = `http://127.0.0.1:${await primeraLinea(hijos, servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
+    const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
     telefonos = await abrirTelefonos(telefono, argsTelefonos(origen));
     return {
       origen,

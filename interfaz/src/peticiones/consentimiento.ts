@@ -20,8 +20,6 @@ export const clausulaDeConsentimiento: Clausula = {
   ].join("\n\n"),
 };
 
-// What the client signed, as every enrolment and the authorisation record
-// send it: the clause's version, the two signatures and the day.
 export interface RegistroDeConsentimiento {
   version: string;
   firmado: boolean;
@@ -29,7 +27,8 @@ export interface RegistroDeConsentimiento {
   fecha: string;
 }
 
-// The location authorisation never stands without the lock one.
+// What is stored of the client's signature: the clause's version, the two
+// authorisations (location only with the lock one) and the business's today.
 export function registroDeConsentimiento(firmado: boolean, localizacion: boolean, hoy: string): RegistroDeConsentimiento {
   return { version: clausulaDeConsentimiento.version, firmado, localizacion: firmado && localizacion, fecha: hoy };
 }

@@ -40,11 +40,13 @@ beforeAll(async () => {
 beforeEach(() => {
   vi.useFakeTimers();
   localStorage.clear();
+  sesionDeLaPrueba = DUENO;
   falso = instalarPuenteFalso();
   lecturas = [];
   sinServidor = false;
   rutas = new Map([
-    ["GET /api/devices", () => ({ estado: 200, cuerpo: [] })],
+    // One device already listed: the list (and its "Agregar equipo") shows.
+    ["GET /api/devices", () => ({ estado: 200, cuerpo: [{ id: "e1", serial: "OTRO", nombre: "Caja 1" }] })],
     ["GET /api/creditos", () => ({ estado: 200, cuerpo: { items: [] } })],
     ["POST /api/altas", () => ({ estado: 201, cuerpo: { id: "a1", boleto: BOLETO } })],
     ["GET /api/altas/a1", () => ({ estado: 200, cuerpo: lecturas.shift() ?? { id: "a1", estado: "pendiente" } })],
@@ -73,7 +75,10 @@ afterEach(() => {
 
 const pasar = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-function abrir(sesion: Sesion | null = DUENO) {
+let sesionDeLaPrueba: Sesion | null = DUENO;
+const cambiarSesion = (sesion: Sesion | null) => (sesionDeLaPrueba = sesion);
+
+function abrir(sesion: Sesion | null = sesionDeLaPrueba) {
   const alInstalando = vi.fn();
   render(
     <VentanaPrograma
@@ -117,7 +122,7 @@ describe("el aviso de un teléfono en el cable", () => {
     expect(deteccion()).not.toBeNull();
     fireEvent.keyDown(screen.getByLabelText("¿Cómo querés identificar este equipo?"), { key: "Escape" });
     expect(deteccion()).toBeNull();
-    fireEvent.click(screen.getByRole("button", { name: "+ Agregar equipo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Agregar equipo" }));
     expect(deteccion()).not.toBeNull();
   });
 
@@ -153,7 +158,7 @@ describe("el aviso de un teléfono en el cable", () => {
     abrir(sesion);
     await pasar(0);
     expect(deteccion()).toBeNull();
-    expect(screen.queryByRole("button", { name: "+ Agregar equipo" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Agregar equipo" })).toBeNull();
   });
 
   it("sin ver clientes no se buscan ventas; con el permiso, se buscan al abrir el aviso", async () => {
@@ -301,7 +306,7 @@ describe("la guía empezada sin teléfono", () => {
     falso.contestar("listar_telefonos", () => []);
     abrir();
     await pasar(0);
-    fireEvent.click(screen.getByRole("button", { name: "+ Agregar equipo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Agregar equipo" }));
     const dialogo = screen.getByRole("dialog", { name: "Conectá un teléfono, o empezá la guía sin él" });
     fireEvent.click(within(dialogo).getByRole("radio", { name: "Samsung" }));
     completar("María");
@@ -418,6 +423,38 @@ describe("la corrida en la ventana", () => {
     expect(screen.queryByText("«María» todavía no aparece en la lista")).toBeNull();
     expect(localStorage.getItem("morvasta.alta-en-camino.n1")).toBeNull();
     expect(cargas()).toBeGreaterThanOrEqual(antes + 2);
+  });
+
+  // The back end lists the new device once the phone used its ticket.
+  function registrarAlUsar() {
+    let usado = false;
+    rutas.set("GET /api/altas/a1", () => {
+      usado = true;
+      return { estado: 200, cuerpo: { id: "a1", estado: "usado", deviceId: "e9" } };
+    });
+    rutas.set("GET /api/devices", () => ({
+      estado: 200,
+      cuerpo: [{ id: "e1", serial: "OTRO", nombre: "Caja 1" }, ...(usado ? [{ id: "e9", serial: "R58N123ABC", nombre: "María" }] : [])],
+    }));
+  }
+
+  it("«Probar que contesta» manda la prueba de contacto al equipo nuevo, con el permiso de órdenes", async () => {
+    registrarAlUsar();
+    rutas.set("POST /api/devices/e9/commands", () => ({ estado: 201, cuerpo: { commandId: "k1" } }));
+    rutas.set("GET /api/negocio/ajustes", () => ({ estado: 200, cuerpo: { cuentasRescate: [] } }));
+    cambiarSesion(sesionCon(["equipos.ver", "equipos.alta", "equipos.ordenes"]));
+    await correrDesdeLaGuia();
+    fireEvent.click(screen.getByRole("button", { name: "Probar que contesta" }));
+    await pasar(0);
+    const ordenes = falso.llamadas("peticion_api").filter((a) => a.ruta === "/api/devices/e9/commands");
+    expect(ordenes.map((a) => JSON.parse(String(a.cuerpo)).type)).toStrictEqual(["PING"]);
+  });
+
+  it("sin el permiso de órdenes no se ofrece la prueba de contacto", async () => {
+    registrarAlUsar();
+    await correrDesdeLaGuia();
+    expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
+    expect(screen.queryByRole("button", { name: "Probar que contesta" })).toBeNull();
   });
 
   it("un fallo del host: «Reintentar» vuelve a la guía con lo mismo", async () => {

@@ -1,6 +1,5 @@
 import { PantallaAjustes } from "../ajustes/PantallaAjustes";
 import type { SeccionAjustes } from "../ajustes/secciones";
-import { Boton } from "../kit/Boton";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import type { Vista } from "./navegacion";
@@ -44,25 +43,11 @@ interface Props {
   alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
   alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
-  alAgregar?: () => void;
 }
 
 export function CuerpoDeVista(props: Props) {
-  const { vista, sesion, alReintentar, alAgregar } = props;
+  const { vista, sesion, alReintentar } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
-  if (vista.en === "tablero") {
-    return (
-      <VistaPendiente titulo={NOMBRES.tablero}>
-        {alAgregar !== undefined && (
-          <div className="vista-pendiente-acciones">
-            <Boton variante="primario" onClick={alAgregar}>
-              + Agregar equipo
-            </Boton>
-          </div>
-        )}
-      </VistaPendiente>
-    );
-  }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   return (
     <PantallaAjustes

@@ -10,16 +10,21 @@ import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
-import { BandaAgente } from "./BandaAgente";
+import { BandasDeEquipos } from "./BandasDeEquipos";
 import { BarraDeEstado } from "./BarraDeEstado";
 import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
 import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
 import { BandasDeAlta } from "./BandasDeAlta";
+import { Tablero } from "./Tablero";
+import { usarAccionesDeEquipos } from "./usarAccionesDeEquipos";
 import { useAltaDeLaVentana } from "./useAltaDeLaVentana";
+import { DialogosDeEquipos } from "./DialogosDeEquipos";
 import { useEquipos } from "./useEquipos";
 import { useTelefonos } from "./useTelefonos";
+import { VistaDeUbicacion } from "./VistaDeUbicacion";
+import { contextoDelNegocio } from "./contextoDelNegocio";
 import { useVistaMovil } from "./useVistaMovil";
 import { VistasDeAlta } from "./VistasDeAlta";
 
@@ -60,20 +65,44 @@ export function VentanaPrograma(props: PropsVentana) {
   const [versionCompleta, setVersionCompleta] = useState(false);
   const [verificarCorreo, setVerificarCorreo] = useState(false);
   const equipos = useEquipos();
-  const { telefonos, avisoAgente } = useTelefonos();
+  const cable = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
-  const enrolamiento = useAltaDeLaVentana({ sesion, vista, irA: setVista, telefonos, equipos, otroDialogo: verificarCorreo });
+  const irA = (nueva: Vista) => {
+    if (libre) setVista(nueva);
+  };
+  const negocio = contextoDelNegocio(sesion, props.urlDescarga);
+  const acciones = usarAccionesDeEquipos({
+    lista: equipos,
+    hoy: negocio.hoy,
+    conSesion: sesion !== null,
+    alLocalizar: (equipo) => irA({ en: "ubicacion", equipo }),
+    alAbrirCredito: (creditoId) => irA({ en: "credito", creditoId, volverA: vista }),
+    alAbrirCuentasDeRescate: () => irA({ en: "ajustes", seccion: "cuentas-rescate", volverA: vista }),
+    alEquipoCambiado: (equipo) => setVista((v) => (v.en === "ubicacion" && v.equipo.id === equipo.id ? { en: "ubicacion", equipo } : v)),
+  });
+  const enrolamiento = useAltaDeLaVentana({
+    sesion,
+    vista,
+    irA: setVista,
+    telefonos: cable.telefonos,
+    equipos,
+    // The device dialogs and the e-mail dialog hold the screen over the list.
+    otroDialogo: verificarCorreo || acciones.dialogo !== null,
+  });
   const { alta } = enrolamiento;
+  // The device an enrolment just added, as the list (loaded by the run) has it.
+  const probarContacto = (id: string) => {
+    const equipo = equipos.equipos.find((e) => e.id === id);
+    if (equipo !== undefined) void acciones.contacto.probar(equipo);
+  };
 
   // The gate holds a session expiry back while an enrolment installs.
   const instalando = vista.en === "instalando";
   useEffect(() => alInstalando(instalando), [instalando, alInstalando]);
   useEffect(() => () => alInstalando(false), [alInstalando]);
 
-  const irASeccion = (seccion: Seccion) => {
-    if (libre) setVista(vistaDeSeccion(seccion));
-  };
+  const irASeccion = (seccion: Seccion) => irA(vistaDeSeccion(seccion));
   const abrirAjustes = () => {
     if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) });
   };
@@ -159,7 +188,12 @@ export function VentanaPrograma(props: PropsVentana) {
             Está pensada para una computadora. Para cobrar en la calle, la vista del celular es más cómoda.
           </Banda>
         )}
-        {vista.en === "tablero" && avisoAgente !== null && <BandaAgente aviso={avisoAgente} />}
+        <BandasDeEquipos
+          vista={vista}
+          cable={cable}
+          reintentandoServidor={equipos.conexion === "reintentando"}
+          alReintentarServidor={() => void equipos.refrescarEquipos()}
+        />
         {correoPendiente && (
           <BandaCorreoSinVerificar
             alVerificar={sesion.usuario.rol === "DUENO" ? () => setVerificarCorreo(true) : undefined}
@@ -171,10 +205,27 @@ export function VentanaPrograma(props: PropsVentana) {
             <VistasDeAlta
               vista={vista as Extract<Vista, { en: "asistente" | "instalando" | "alta-lista" | "alta-fallida" | "alta-rechazada" }>}
               alta={alta}
-              telefonos={telefonos}
-              equipos={enrolamiento.equiposDeAlta}
+              telefonos={cable.telefonos}
+              equipos={equipos.equipos}
               puedeLiberar={enrolamiento.puedeLiberar}
               hayServidor={enrolamiento.hayServidor}
+              alProbarContacto={enrolamiento.puedeOrdenar ? (nuevo) => probarContacto(nuevo.id) : undefined}
+            />
+          ) : vista.en === "tablero" ? (
+            <Tablero
+              lista={equipos}
+              sesion={sesion}
+              manejadores={{ ...acciones.manejadores, alAgregar: enrolamiento.escritorio ? alta.acciones.agregarEquipo : acciones.manejadores.alAgregar }}
+              sinPuerto={cable.diagnostico !== null}
+              alDescargar={negocio.alDescargar}
+            />
+          ) : vista.en === "ubicacion" ? (
+            <VistaDeUbicacion
+              vista={vista}
+              equipos={equipos.equipos}
+              permisos={sesion?.permisos}
+              acciones={acciones}
+              alVolver={() => irA({ en: "tablero" })}
             />
           ) : (
             <CuerpoDeVista
@@ -185,12 +236,18 @@ export function VentanaPrograma(props: PropsVentana) {
               alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
               alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
-              alAgregar={enrolamiento.escritorio && enrolamiento.puedeAlta ? alta.acciones.agregarEquipo : undefined}
             />
           )}
         </main>
       </div>
       <BarraDeEstado conexion={equipos.conexion} ultimoContacto={equipos.ultimoContacto} />
+      <DialogosDeEquipos
+        acciones={acciones}
+        hoy={negocio.hoy}
+        clave={negocio.clave}
+        alImprimirAutorizacion={negocio.alImprimirAutorizacion}
+        alDescargar={negocio.alDescargar}
+      />
       {dialogoDeCorreo}
       <DialogosDeAlta
         alta={alta}

@@ -1,5 +1,6 @@
 // The enrolment's views in the window's body: the guide, the run's progress
 // and its three closing screens.
+import type { Equipo } from "../peticiones/equipos/equipo";
 import type { Telefono } from "../peticiones/telefonos";
 import { CierreFallido } from "../telefonos/alta/CierreFallido";
 import { CierreListo } from "../telefonos/alta/CierreListo";
@@ -10,7 +11,7 @@ import type { useAlta } from "../telefonos/alta/useAlta";
 import type { VistaDeAlta } from "../telefonos/alta/vistas";
 import { GuiaDeTelefono } from "./GuiaDeTelefono";
 
-export type Alta = ReturnType<typeof useAlta<EquipoDeAlta>>;
+export type Alta = ReturnType<typeof useAlta<Equipo>>;
 
 interface Props {
   vista: VistaDeAlta;

@@ -1,5 +1,6 @@
 import { expect, it } from "vitest";
 import { leerSesion } from "../sesion/sesion";
+import { leerEquipo } from "../peticiones/equipos/equipo";
 import { seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
 
 const con = (...permisos: string[]) => leerSesion({ permisos });
@@ -16,7 +17,7 @@ it.each([
 
 it.each<[Vista, string | null]>([
   [{ en: "tablero" }, "equipos"],
-  [{ en: "ubicacion", equipo: {} }, "equipos"],
+  [{ en: "ubicacion", equipo: leerEquipo({ id: "e1" }) }, "equipos"],
   [{ en: "credito", creditoId: "c1" }, "cobros"],
   [{ en: "reportes" }, "cobros"],
   [{ en: "cliente", clienteId: "k1" }, "clientes"],

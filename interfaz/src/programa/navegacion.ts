@@ -1,5 +1,6 @@
 // What the window can show: its sections, the settings sections, and the view
 // (`Vista`) that fills its body.
+import type { Equipo } from "../peticiones/equipos/equipo";
 import type { VistaDeAlta } from "../telefonos/alta/vistas";
 import type { SeccionAjustes } from "../ajustes/secciones";
 import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
@@ -29,7 +30,7 @@ export function seccionesPermitidas(sesion: Sesion | null): Seccion[] {
 export type Vista =
   | { en: "tablero" }
   | VistaDeAlta
-  | { en: "ubicacion"; equipo: unknown }
+  | { en: "ubicacion"; equipo: Equipo }
   | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
   | { en: "cobros" }
   | { en: "credito"; creditoId: string; volverA?: Vista }
