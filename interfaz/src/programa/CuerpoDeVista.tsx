@@ -5,6 +5,7 @@ import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
 import { TelefonosEnElCable } from "./TelefonosEnElCable";
+import { VISTAS_DE_COBRO, VistaDeCobro } from "./VistaDeCobro";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -44,12 +45,18 @@ interface Props {
   alSalir: () => void;
   telefonos?: readonly Telefono[];
   alIr?: (vista: Vista) => void;
+  // The back end answered the last time the window asked.
+  hayServidor?: boolean;
 }
 
 const SIN_TELEFONOS: readonly Telefono[] = [];
 
-export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir, telefonos = SIN_TELEFONOS, alIr = () => {} }: Props) {
+export function CuerpoDeVista(props: Props) {
+  const { vista, sesion, alReintentar, alVolverDeAjustes, alSalir, telefonos = SIN_TELEFONOS, alIr = () => {}, hayServidor = false } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
+  if (sesion !== null && VISTAS_DE_COBRO.has(vista.en)) {
+    return <VistaDeCobro vista={vista} sesion={sesion} hayServidor={hayServidor} alIr={alIr} />;
+  }
   if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
   if (vista.en === "tablero") {
     return (

@@ -158,6 +158,7 @@ export function VentanaPrograma(props: PropsVentana) {
             alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
             alSalir={salir}
             telefonos={telefonos}
+            hayServidor={equipos.conexion === "conectado"}
             alIr={(nueva) => {
               if (libre) setVista(nueva);
             }}
