@@ -2,13 +2,14 @@
 // reports, and, until their screens come, the collections and a credit.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
+import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
 import { Boton } from "../kit/Boton";
 import { tienePermiso, type Sesion } from "../sesion/sesion";
 import { CreditoProvisional } from "./CreditoProvisional";
 import type { Vista } from "./navegacion";
 import { VistaPendiente } from "./VistaPendiente";
 
-export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente"]);
+export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente", "reportes"]);
 
 interface Props {
   vista: Vista;
@@ -39,6 +40,14 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           alVolver={() => alIr(vista.volverA ?? { en: "clientes" })}
           alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
           alNuevaVenta={nuevaVenta}
+        />
+      );
+    case "reportes":
+      return (
+        <PantallaReportes
+          sesion={sesion}
+          alVolver={() => alIr({ en: "cobros" })}
+          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
         />
       );
     case "credito":

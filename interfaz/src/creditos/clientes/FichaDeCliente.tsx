@@ -1,6 +1,6 @@
 // A client's file: their data on the left; what they owe, their credits and
 // their phones on the right. Escape goes back unless a dialog or menu is open.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { AvisoParaLectores } from "../../kit/AvisoParaLectores";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
@@ -10,6 +10,7 @@ import { traerCliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
 import { IconoMas } from "../piezas/Iconos";
 import { claveDe, puede, type SesionDeCobro } from "../sesionDeCobro";
+import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
 import { CarteraDelCliente } from "./CarteraDelCliente";
 import { DatosDelCliente } from "./DatosDelCliente";
 import { FormularioCliente } from "./FormularioCliente";
@@ -21,19 +22,6 @@ interface Props {
   alVolver: () => void;
   alAbrirCredito: (creditoId: string) => void;
   alNuevaVenta: (clienteId: string) => void;
-}
-
-// Escape belongs to whatever lies on top: a dialog's veil or a row menu.
-export function usarEscapeParaVolver(alVolver: () => void): void {
-  useEffect(() => {
-    const alTecla = (e: KeyboardEvent) => {
-      if (e.key !== "Escape" || e.defaultPrevented) return;
-      if (document.querySelector(".velo, .menu-fila") !== null) return;
-      alVolver();
-    };
-    window.addEventListener("keydown", alTecla);
-    return () => window.removeEventListener("keydown", alTecla);
-  }, [alVolver]);
 }
 
 export function FichaDeCliente({ sesion, clienteId, hayServidor, alVolver, alAbrirCredito, alNuevaVenta }: Props) {
