@@ -232,3 +232,10 @@ export async function escribirEntrada(pagina, correo, clave) {
   await pagina.getByLabel("Contraseña").fill(clave);
   await pagina.keyboard.press("Enter");
 }
+
+// A printed page's frame takes the focus and prints in one go; once the page
+// answers again with the frame focused, the print dialog has come and gone
+// (clicks sent while it is up are lost, as they would be for a person).
+export function esperarLaImpresion(pagina) {
+  return pagina.waitForFunction(() => document.activeElement !== null && document.activeElement === document.querySelector("iframe"));
+}

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, before, beforeEach, describe, it } from "node:test";
-import { RAIZ, bancoDePruebas, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
+import { RAIZ, bancoDePruebas, esperarLaImpresion, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -90,6 +90,7 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
   async function imprimirElRecibo(pagina, recibo, nombreCaptura) {
     await pagina.getByRole("button", { name: "Imprimir recibo" }).click();
     await pagina.waitForFunction(() => document.querySelector("iframe")?.srcdoc.includes("Recibo de pago"));
+    await esperarLaImpresion(pagina);
     const html = await pagina.locator("iframe").evaluate((m) => m.srcdoc);
     assert.ok(html.includes(`<title>Recibo ${recibo}</title>`));
     assert.ok(html.includes("Comprobante de pago. No es factura."));
