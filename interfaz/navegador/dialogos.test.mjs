@@ -154,6 +154,37 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
     await pagina.close();
   });
 
+  it("en el navegador: desbloquear en mora con una pausa, y cómo se ven bloquear y anular", async () => {
+    const [credito] = await creditosBloqueados(api);
+    const { pagina, problemas, montar } = await abrir();
+    await montar("bloquear", credito.id);
+    await pagina.getByRole("dialog", { name: `Bloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
+    await pagina.screenshot({ path: join(CARPETA, "dialogo-bloqueo.png") });
+    await pagina.getByRole("button", { name: "Cancelar" }).click();
+
+    await montar("anular", credito.id);
+    await pagina.getByRole("dialog", { name: "Anular el crédito" }).waitFor();
+    await pagina.getByLabel("Motivo").fill("El cliente devolvió el equipo el mismo día");
+    await pagina.screenshot({ path: join(CARPETA, "dialogo-anulacion.png") });
+    await pagina.getByRole("button", { name: "Cancelar" }).click();
+
+    await montar("desbloquear", credito.id);
+    await pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
+    await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
+    const pausa = await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").inputValue();
+    await pagina.screenshot({ path: join(CARPETA, "dialogo-desbloqueo.png") });
+    await pagina.getByRole("button", { name: "Desbloquear" }).click();
+    await pagina.getByRole("dialog").waitFor({ state: "detached" });
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.pausaBloqueoHasta, pausa);
+    assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
+    const desenlaces = await pagina.evaluate(() => window.__dialogos.desenlaces());
+    assert.deepEqual(desenlaces.map((d) => d.accion), ["cerrado", "cerrado", "desbloquear", "cerrado"]);
+    assert.equal(desenlaces[2].commandIds.length, 1);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   describe("por el host de verdad", { skip: faltaInvocar() ?? false }, () => {
     it("pagar el crédito bloqueado: el código, el recibo, y todo con la ficha del host", async () => {
       const [, credito] = await creditosBloqueados(api);
