@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, before, beforeEach, describe, it } from "node:test";
-import { RAIZ, bancoDePruebas, escribirEntrada, esperarLaImpresion, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
+import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, esperarLaImpresion, faltaDist, faltaServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -17,20 +17,6 @@ const CARPETA = join(RAIZ, "..", "build", "capturas");
 const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
 const DUENA = "duena@cobros.example";
 const CLAVE = "una-clave";
-
-async function clienteDeApi(origen) {
-  const r = await fetch(`${origen}/api/auth/entrar`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
-    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
-  });
-  const { token } = await r.json();
-  return async (ruta) => {
-    const respuesta = await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}`, "X-Morvasta": "1" } });
-    assert.equal(respuesta.status, 200, ruta);
-    return respuesta.json();
-  };
-}
 
 // The CSV as a spreadsheet would read it: byte-order mark, CRLF lines, a header.
 function leerCsv(texto) {
@@ -48,13 +34,12 @@ function mesPasado(hoy) {
 }
 
 describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
-  const banco = bancoDePruebas((web) => servirConServidor(web, ["--semilla", SEMILLA]));
+  const banco = bancoConServidor(["--semilla", SEMILLA]);
   let api;
   let host;
   before(() => mkdirSync(CARPETA, { recursive: true }));
   beforeEach(async () => {
-    await banco.servidor.control("reiniciar", "POST");
-    api = await clienteDeApi(banco.servidor.origen);
+    api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
   });
   afterEach(() => host?.borrar());
 

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, before, beforeEach, describe, it } from "node:test";
-import { RAIZ, bancoDePruebas, esperarLaImpresion, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
+import { RAIZ, bancoConServidor, clienteDeApi, esperarLaImpresion, faltaDist, faltaServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -16,21 +16,6 @@ const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
 const DUENA = "duena@cobros.example";
 const CLAVE = "una-clave";
 
-// The back end as a test reads it: a desktop session of its own.
-async function clienteDeApi(origen) {
-  const r = await fetch(`${origen}/api/auth/entrar`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
-    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
-  });
-  const { token } = await r.json();
-  return async (ruta) => {
-    const respuesta = await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}`, "X-Morvasta": "1" } });
-    assert.equal(respuesta.status, 200, ruta);
-    return respuesta.json();
-  };
-}
-
 // Credits in mora whose phone the portfolio locked for their arrears.
 async function creditosBloqueados(api) {
   const { items } = await api("/api/creditos?estado=EN_MORA");
@@ -38,13 +23,12 @@ async function creditosBloqueados(api) {
 }
 
 describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
-  const banco = bancoDePruebas((web) => servirConServidor(web, ["--semilla", SEMILLA]));
+  const banco = bancoConServidor(["--semilla", SEMILLA]);
   let api;
   let host;
   before(() => mkdirSync(CARPETA, { recursive: true }));
   beforeEach(async () => {
-    await banco.servidor.control("reiniciar", "POST");
-    api = await clienteDeApi(banco.servidor.origen);
+    api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
   });
   afterEach(() => host?.borrar());
 

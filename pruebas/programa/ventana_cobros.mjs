@@ -5,13 +5,11 @@
 // the program saves into the Downloads folder of a home of the test's own.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 
-import { abrirPrograma, abrirTelefonos } from "./webdriver.mjs";
+import { abrirPrograma, abrirTelefonos, primeraLinea } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const hijos = [];
@@ -19,24 +17,14 @@ const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-cobros-"));
 const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
 
-// A program of ours that prints what it needs said (a port, a display) first.
-async function primeraLinea(ruta, args, opciones = {}) {
-  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
-  hijos.push(proceso);
-  return new Promise((listo, fallo) => {
-    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
-    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
-  });
-}
-
 let sesion;
 let telefonos;
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
+  const pantalla = await primeraLinea(hijos, "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
+  const origen = `http://127.0.0.1:${await primeraLinea(hijos, servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
   telefonos = await abrirTelefonos(telefono);
 
   // What the test itself reads from the back end, with a session of its own.

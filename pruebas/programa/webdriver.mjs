@@ -2,6 +2,7 @@
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:net";
+import { createInterface } from "node:readline";
 
 export async function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -166,4 +167,16 @@ export async function abrirPrograma(programa, entorno = {}) {
     throw new Error(`no session: ${JSON.stringify(datos)}`);
   }
   return new Sesion(base, datos.value.sessionId, conductor);
+}
+
+// Starts a program of ours that prints what it needs said (a port, a display
+// on fd 3 with `stdio`) as its first line, and answers that line; `hijos`
+// collects the process so the caller can end it.
+export async function primeraLinea(hijos, ruta, args, opciones = {}) {
+  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
+  hijos.push(proceso);
+  return new Promise((listo, fallo) => {
+    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
+    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
+  });
 }

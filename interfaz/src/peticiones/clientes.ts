@@ -26,17 +26,8 @@ export interface Cliente {
   updatedAt: string | null;
 }
 
-// What a new or edited client sends: empty texts as null.
-export interface CuerpoCliente {
-  nombre: string;
-  documento: string | null;
-  telefono: string | null;
-  telefono2: string | null;
-  correo: string | null;
-  direccion: string | null;
-  referencias: ReferenciaDeCliente[];
-  notas: string | null;
-}
+// What a new or edited client sends: the record's own members, empty texts as null.
+export type CuerpoCliente = Omit<Cliente, "id" | "createdAt" | "updatedAt">;
 
 export const MAXIMO_REFERENCIAS = 3;
 

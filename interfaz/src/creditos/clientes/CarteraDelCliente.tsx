@@ -44,7 +44,7 @@ export function CarteraDelCliente({ creditos, clave, alAbrirCredito }: Props) {
   const cifras = cifrasDelCliente(creditos);
   const equipos = equiposDelCliente(ordenados);
   return (
-    <section className="cliente-cartera" aria-label="Créditos y equipos">
+    <section className="panel cliente-cartera" aria-label="Créditos y equipos">
       <FranjaDeCifras
         etiqueta="Lo que debe"
         cifras={[

@@ -16,7 +16,7 @@ const sinCargar = <span className="sin-cargar">Sin cargar</span>;
 // The client's own data; phones and e-mail can be selected and copied.
 export function DatosDelCliente({ cliente, zona }: { cliente: Cliente; zona: string }) {
   return (
-    <section className="cliente-ficha" aria-label="Datos del cliente">
+    <section className="panel cliente-ficha" aria-label="Datos del cliente">
       <h2>{cliente.nombre}</h2>
       {cliente.createdAt !== null && <p className="cliente-desde">Cliente desde el {formatearFecha(cliente.createdAt, zona)}</p>}
       <dl>

@@ -57,12 +57,12 @@ export function FichaDeCliente({ sesion, clienteId, hayServidor, alVolver, alAbr
         </ListaVacia>
       ) : ficha === null ? (
         <div className="cliente-columnas" aria-hidden="true">
-          <div className="cliente-ficha">
+          <div className="panel cliente-ficha">
             <span className="hueso linea-larga" />
             <span className="hueso linea-media" />
             <span className="hueso linea-corta" />
           </div>
-          <div className="cliente-cartera">
+          <div className="panel cliente-cartera">
             <span className="hueso linea-larga" />
             <span className="hueso linea-media" />
           </div>

@@ -1,14 +1,13 @@
 // A new client or the edit of one, with up to three people to call. Errors
 // show after the first attempt to save and then follow every change.
 import { useRef, useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { LineaDeAviso } from "../../kit/LineaDeAviso";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { cambiarCliente, crearCliente, MAXIMO_REFERENCIAS, type Cliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
-import { BotonEnviar } from "../piezas/BotonEnviar";
 import { CampoTexto } from "../piezas/CampoTexto";
+import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { FilaDeReferencia } from "./FilaDeReferencia";
 import {
   cuerpoDeCliente,
@@ -50,17 +49,13 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
   });
 
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={bloqueado}>
-        Cancelar
-      </Boton>
-      <BotonEnviar
-        enviando={bloqueado}
-        texto={cliente ? "Guardar cambios" : "Crear cliente"}
-        enviandoTexto="Guardando…"
-        onClick={() => void guardar()}
-      />
-    </>
+    <PieDeEnvio
+      enviando={bloqueado}
+      texto={cliente ? "Guardar cambios" : "Crear cliente"}
+      enviandoTexto="Guardando…"
+      alCancelar={alCerrar}
+      alEnviar={() => void guardar()}
+    />
   );
 
   return (

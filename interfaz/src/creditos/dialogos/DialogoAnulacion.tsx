@@ -1,17 +1,15 @@
 // Annulling a credit sold by mistake or undone; the back end refuses it while
 // a payment stands, and the dialog says so before anyone tries.
-import { useRef, useState } from "react";
-import { Boton } from "../../kit/Boton";
+import { useRef } from "react";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { anularCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearFecha } from "../../peticiones/fechas";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { BotonEnviar } from "../piezas/BotonEnviar";
-import { CampoTexto } from "../piezas/CampoTexto";
-import { revisarMotivo } from "../reglas/motivos";
 import { claveDe, type SesionDeCobro } from "../sesionDeCobro";
+import { CampoMotivo, usarMotivo } from "./CampoMotivo";
+import { PieDeEnvio } from "./PieDeEnvio";
 import { consecuenciasDeAnular } from "./textos";
 
 interface Props {
@@ -22,26 +20,19 @@ interface Props {
 }
 
 export function DialogoAnulacion({ sesion, credito, alCerrar, alAnulado }: Props) {
-  const [motivo, setMotivo] = useState("");
-  const [errorMotivo, setErrorMotivo] = useState<string | null>(null);
+  const motivo = usarMotivo();
   const envio = usarEnvio();
   const campoMotivo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
 
   const anular = async () => {
-    const falta = revisarMotivo(motivo);
-    setErrorMotivo(falta);
-    if (falta !== null) return;
-    const hecho = await envio.correr(() => anularCredito(credito.id, motivo.trim()));
+    const limpio = motivo.revisar();
+    if (limpio === null) return;
+    const hecho = await envio.correr(() => anularCredito(credito.id, limpio));
     if (hecho.ok) alAnulado(hecho.valor);
   };
 
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={envio.enviando}>
-        Cancelar
-      </Boton>
-      <BotonEnviar enviando={envio.enviando} texto="Anular el crédito" enviandoTexto="Anulando…" onClick={() => void anular()} />
-    </>
+    <PieDeEnvio enviando={envio.enviando} texto="Anular el crédito" enviandoTexto="Anulando…" alCancelar={alCerrar} alEnviar={() => void anular()} />
   );
   return (
     <Dialogo
@@ -60,18 +51,7 @@ export function DialogoAnulacion({ sesion, credito, alCerrar, alAnulado }: Props
             <li key={texto}>{texto}</li>
           ))}
         </ul>
-        <CampoTexto
-          ref={campoMotivo}
-          etiqueta="Motivo"
-          placeholder="Ej. el cliente devolvió el equipo el mismo día"
-          maximo={200}
-          valor={motivo}
-          alCambiar={(v) => {
-            setMotivo(v);
-            setErrorMotivo(null);
-          }}
-          error={errorMotivo}
-        />
+        <CampoMotivo ref={campoMotivo} etiqueta="Motivo" placeholder="Ej. el cliente devolvió el equipo el mismo día" estado={motivo} />
         <AvisoDeFalla falla={envio.error} />
       </div>
     </Dialogo>

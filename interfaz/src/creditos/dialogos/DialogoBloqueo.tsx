@@ -1,12 +1,11 @@
 // Locking a credit's phones for arrears; the motive is written for the user.
-import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { bloquearPorMora } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { BotonEnviar } from "../piezas/BotonEnviar";
 import { claveDe, type SesionDeCobro } from "../sesionDeCobro";
+import { PieDeEnvio } from "./PieDeEnvio";
 import { avisoDeAtraso, comoSeDesbloquea, equiposPorBloquear, fraseDeEquipos, motivoDeBloqueo } from "./textos";
 
 interface Props {
@@ -25,12 +24,7 @@ export function DialogoBloqueo({ sesion, credito, alCerrar, alBloqueado }: Props
     if (hecho.ok) alBloqueado(hecho.valor);
   };
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={envio.enviando}>
-        Cancelar
-      </Boton>
-      <BotonEnviar enviando={envio.enviando} texto="Bloquear" enviandoTexto="Bloqueando…" onClick={() => void bloquear()} />
-    </>
+    <PieDeEnvio enviando={envio.enviando} texto="Bloquear" enviandoTexto="Bloqueando…" alCancelar={alCerrar} alEnviar={() => void bloquear()} />
   );
   return (
     <Dialogo

@@ -1,7 +1,6 @@
 // Unlocking a credit's phones; one in arrears may also pause the automatic
 // lock for a few days, so it does not lock again the next morning.
 import { useRef, useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -11,10 +10,9 @@ import type { Credito } from "../../peticiones/creditos/registros";
 import { textoPausa } from "../../peticiones/creditos/textos";
 import { sumarDias } from "../../peticiones/fechas";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { BotonEnviar } from "../piezas/BotonEnviar";
-import { CampoTexto } from "../piezas/CampoTexto";
-import { revisarMotivo } from "../reglas/motivos";
 import { hoyDe, type SesionDeCobro } from "../sesionDeCobro";
+import { CampoMotivo, usarMotivo } from "./CampoMotivo";
+import { PieDeEnvio } from "./PieDeEnvio";
 import { equiposPorDesbloquear, fraseDeEquipos } from "./textos";
 
 export const DIAS_DE_PAUSA = 30;
@@ -29,8 +27,7 @@ interface Props {
 export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }: Props) {
   const hoy = hoyDe(sesion);
   const conPausa = enMora(credito.estadoCobro);
-  const [motivo, setMotivo] = useState("");
-  const [errorMotivo, setErrorMotivo] = useState<string | null>(null);
+  const motivo = usarMotivo();
   const [pausa, setPausa] = useState(() => sumarDias(hoy, 3));
   const envio = usarEnvio();
   const campoMotivo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
@@ -38,26 +35,21 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
 
   const desbloquear = async () => {
     if (!pausaValida) return;
-    const falta = revisarMotivo(motivo);
-    setErrorMotivo(falta);
-    if (falta !== null) return;
-    const hecho = await envio.correr(() => desbloquearCredito(credito.id, motivo.trim(), conPausa ? pausa : undefined));
+    const limpio = motivo.revisar();
+    if (limpio === null) return;
+    const hecho = await envio.correr(() => desbloquearCredito(credito.id, limpio, conPausa ? pausa : undefined));
     if (hecho.ok) alDesbloqueado(hecho.valor);
   };
 
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={envio.enviando}>
-        Cancelar
-      </Boton>
-      <BotonEnviar
-        enviando={envio.enviando}
-        texto="Desbloquear"
-        enviandoTexto="Desbloqueando…"
-        disabled={!pausaValida}
-        onClick={() => void desbloquear()}
-      />
-    </>
+    <PieDeEnvio
+      enviando={envio.enviando}
+      texto="Desbloquear"
+      enviandoTexto="Desbloqueando…"
+      deshabilitado={!pausaValida}
+      alCancelar={alCerrar}
+      alEnviar={() => void desbloquear()}
+    />
   );
   return (
     <Dialogo
@@ -71,18 +63,7 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
     >
       <div className="credito-dialogo">
         <p>El teléfono vuelve a funcionar normal en unos segundos y el aviso desaparece de su pantalla.</p>
-        <CampoTexto
-          ref={campoMotivo}
-          etiqueta="¿Por qué se desbloquea?"
-          placeholder="Ej. prometió pagar el viernes"
-          maximo={200}
-          valor={motivo}
-          alCambiar={(v) => {
-            setMotivo(v);
-            setErrorMotivo(null);
-          }}
-          error={errorMotivo}
-        />
+        <CampoMotivo ref={campoMotivo} etiqueta="¿Por qué se desbloquea?" placeholder="Ej. prometió pagar el viernes" estado={motivo} />
         {conPausa && (
           <CampoFecha
             etiqueta="¿Hasta cuándo no se vuelve a bloquear solo?"

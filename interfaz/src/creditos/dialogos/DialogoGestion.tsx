@@ -1,7 +1,6 @@
 // Recording a collection action: how the client was reached, how it ended,
 // and, for a promise, the day and the amount (which pause automatic locking).
 import { useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { ControlSegmentado } from "../../kit/ControlSegmentado";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -17,7 +16,6 @@ import { montoParaCampo } from "../../peticiones/dinero";
 import { sumarDias } from "../../peticiones/fechas";
 import { abrirEnlace } from "../../peticiones/programa";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { BotonEnviar } from "../piezas/BotonEnviar";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
 import { CampoTexto } from "../piezas/CampoTexto";
 import { IconoChat } from "../piezas/Iconos";
@@ -28,6 +26,7 @@ import { revisarPromesa } from "../reglas/promesa";
 import { claveDe, hoyDe, type SesionDeCobro } from "../sesionDeCobro";
 import { CamposDePromesa } from "./CamposDePromesa";
 import { usarClaveDeEnvio } from "./claveDeEnvio";
+import { PieDeEnvio } from "./PieDeEnvio";
 import { GrupoDeOpciones } from "./GrupoDeOpciones";
 
 interface Props {
@@ -86,12 +85,7 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada }: Props)
   };
 
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={envio.enviando}>
-        Cancelar
-      </Boton>
-      <BotonEnviar enviando={envio.enviando} texto="Guardar gestión" enviandoTexto="Guardando…" onClick={() => void guardar()} />
-    </>
+    <PieDeEnvio enviando={envio.enviando} texto="Guardar gestión" enviandoTexto="Guardando…" alCancelar={alCerrar} alEnviar={() => void guardar()} />
   );
 
   return (

@@ -7,13 +7,13 @@ import { registrarPago, type ResultadoDePago } from "../../peticiones/creditos/l
 import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearMonto, leerMonto, montoParaCampo } from "../../peticiones/dinero";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { BotonEnviar } from "../piezas/BotonEnviar";
 import { CampoTexto } from "../piezas/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { maximoPermitido, montosRapidos } from "../reglas/montos";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
 import { AtajosDeMonto } from "./AtajosDeMonto";
 import { usarClaveDeEnvio } from "./claveDeEnvio";
+import { PieDeEnvio } from "./PieDeEnvio";
 import { CuandoPago } from "./CuandoPago";
 import { usarFormularioDePago } from "./usarFormularioDePago";
 
@@ -44,17 +44,13 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado }: P
   };
 
   const pie = (
-    <>
-      <Boton onClick={alCerrar} disabled={envio.enviando}>
-        Cancelar
-      </Boton>
-      <BotonEnviar
-        enviando={envio.enviando}
-        texto={leido !== null && leido > 0 ? `Registrar ${formatearMonto(leido, clave)}` : "Registrar pago"}
-        enviandoTexto="Registrando…"
-        onClick={() => void registrar()}
-      />
-    </>
+    <PieDeEnvio
+      enviando={envio.enviando}
+      texto={leido !== null && leido > 0 ? `Registrar ${formatearMonto(leido, clave)}` : "Registrar pago"}
+      enviandoTexto="Registrando…"
+      alCancelar={alCerrar}
+      alEnviar={() => void registrar()}
+    />
   );
 
   return (

@@ -112,7 +112,7 @@ export function PestanaCaja({ sesion, alAbrirCredito }: Props) {
           {datos !== null && (
             <>
               <ResumenDeCaja caja={datos} clave={clave} porPersona={!propia} />
-              <section className="caja-panel" aria-label="Pagos">
+              <section className="panel caja-panel" aria-label="Pagos">
                 <h3>Pagos</h3>
                 <PagosDeCaja pagos={datos.pagos} clave={clave} zona={sesion.negocio.zonaHoraria} conCobrador={!propia} alAbrirCredito={alAbrirCredito} />
               </section>

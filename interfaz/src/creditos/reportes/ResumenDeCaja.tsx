@@ -10,7 +10,7 @@ export function ResumenDeCaja({ caja, clave, porPersona }: { caja: Caja; clave: 
   const dinero = (monto: number) => formatearMonto(monto, clave);
   return (
     <div className="caja-paneles">
-      <section className="caja-panel" aria-label="Por forma de pago">
+      <section className="panel caja-panel" aria-label="Por forma de pago">
         <h3>Por forma de pago</h3>
         {caja.porMetodo.length === 0 ? (
           <p className="caja-vacia">Sin cobros en el período.</p>
@@ -45,7 +45,7 @@ export function ResumenDeCaja({ caja, clave, porPersona }: { caja: Caja; clave: 
         </table>
       </section>
       {porPersona && (
-        <section className="caja-panel" aria-label="Por persona">
+        <section className="panel caja-panel" aria-label="Por persona">
           <h3>Por persona</h3>
           {caja.porUsuario.length === 0 ? (
             <p className="caja-vacia">Nadie cobró en el período.</p>
