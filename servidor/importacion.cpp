@@ -120,6 +120,36 @@ void leer_fechas_y_pasado(const Celdas& c, const ReglasDeImportacion& r, FilaDeC
   f.fecha_corte = corte.value_or(r.hoy);
 }
 
+// Cells beyond the header, or under a column without a name, would be lost.
+void revisar_columnas(const Encabezado& e, const std::vector<std::string>& campos, Problemas& p) {
+  if (campos.size() > e.sin_nombre.size())
+    p.agregar("Tiene más columnas que el encabezado: si un dato lleva coma, ponelo entre comillas.");
+  for (std::size_t i = 0; i < e.sin_nombre.size() && i < campos.size(); ++i)
+    if (e.sin_nombre[i] && !recortar(campos[i]).empty())
+      p.agregar("Tiene un dato en la columna " + std::to_string(i + 1) + ", que no tiene nombre en el encabezado.");
+}
+
+// Read values, not the text as typed: "300" and "300.00" are one price.
+std::string huella_de(const FilaDeCartera& f, const std::string& corte_escrito) {
+  const Plan& q = f.plan;
+  std::string partes[] = {normalizar_texto(f.cliente),
+                          solo_digitos(f.telefono.value_or("")),
+                          clave_de_documento(f.documento.value_or("")),
+                          normalizar_texto(f.articulo),
+                          texto_de_dia(f.fecha_venta),
+                          std::to_string(q.precio),
+                          std::to_string(q.prima),
+                          std::to_string(q.numero_cuotas),
+                          std::to_string(static_cast<int>(q.frecuencia)),
+                          texto_de_dia(q.primer_vencimiento),
+                          q.forma == FormaCargo::cuota ? std::to_string(q.valor) : "",
+                          std::to_string(f.pagado),
+                          corte_escrito};
+  std::string huella;
+  for (const auto& parte : partes) huella += parte + '\x1f';
+  return huella;
+}
+
 }  // namespace
 
 Resultado<Encabezado> leer_encabezado(const std::vector<std::string>& nombres) {
@@ -156,11 +186,7 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
   Celdas c{e, campos};
   FilaDeCartera f;
   Problemas p;
-  if (campos.size() > e.sin_nombre.size())
-    p.agregar("Tiene más columnas que el encabezado: si un dato lleva coma, ponelo entre comillas.");
-  for (std::size_t i = 0; i < e.sin_nombre.size() && i < campos.size(); ++i)
-    if (e.sin_nombre[i] && !recortar(campos[i]).empty())
-      p.agregar("Tiene un dato en la columna " + std::to_string(i + 1) + ", que no tiene nombre en el encabezado.");
+  revisar_columnas(e, campos, p);
   leer_cliente(c, f, p);
   f.articulo = nombre_limpio(c[Columna::articulo]);
   if (f.articulo.empty())
@@ -199,14 +225,7 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
     return std::unexpected("Lo pagado (" + monto_escrito(f.pagado) + ") es más que el total del crédito (" +
                            monto_escrito(f.armado.total) + ").");
 
-  // Read values, not the text as typed: "300" and "300.00" are one price.
-  f.huella = normalizar_texto(f.cliente) + '\x1f' + solo_digitos(f.telefono.value_or("")) + '\x1f' +
-             clave_de_documento(f.documento.value_or("")) + '\x1f' + normalizar_texto(f.articulo) + '\x1f' +
-             texto_de_dia(f.fecha_venta) + '\x1f' + std::to_string(f.plan.precio) + '\x1f' +
-             std::to_string(f.plan.prima) + '\x1f' + std::to_string(f.plan.numero_cuotas) + '\x1f' +
-             std::to_string(static_cast<int>(*frecuencia)) + '\x1f' + texto_de_dia(f.plan.primer_vencimiento) + '\x1f' +
-             (monto_cuota ? std::to_string(*monto_cuota) : "") + '\x1f' + std::to_string(f.pagado) + '\x1f' +
-             c[Columna::fecha_corte];
+  f.huella = huella_de(f, c[Columna::fecha_corte]);
   return f;
 }
 

@@ -65,12 +65,6 @@ class Padron {
   std::vector<Conocido> lista_;
 };
 
-struct Informe {
-  int validas = 0, creados = 0;
-  json errores = json::array();
-  void error(int fila, const std::string& motivo) { errores.push_back({{"fila", fila}, {"motivo", motivo}}); }
-};
-
 // The code of the credit a row already became, if it did.
 std::optional<std::string> ya_importada(Base& base, const std::string& negocio_id, const std::string& huella) {
   auto s = base.consulta(
@@ -127,6 +121,52 @@ std::optional<LecturaCsv> leer_trozo(const json& c, Respuesta& error) {
   return l;
 }
 
+// The rows of one chunk: each checked, matched to its client and, when
+// creating, written with its fingerprint.
+class Trozo {
+ public:
+  Trozo(Base& base, const Contexto& ctx, const Pedido& p, bool crear)
+      : base_(base), ctx_(ctx), p_(p), crear_(crear), padron_(base, ctx.negocio_id) {}
+
+  void error(int fila, const std::string& motivo) { errores_.push_back({{"fila", fila}, {"motivo", motivo}}); }
+
+  void fila(int fila, const FilaDeCartera& f) {
+    const std::string huella = sha256_hex(f.huella);
+    if (auto [it, nueva] = vistas_.emplace(huella, fila); !nueva)
+      return error(fila, "Es igual a la fila " + std::to_string(it->second) + ": se crea una sola vez.");
+    if (auto codigo = ya_importada(base_, ctx_.negocio_id, huella))
+      return error(fila, "Ya entró en una importación anterior: es el crédito " + *codigo + ".");
+    auto cliente = padron_.buscar(f);
+    if (!cliente) return error(fila, cliente.error());
+    ++validas_;
+    if (!crear_) {
+      // Later rows of the same new client find it, as they would when creating.
+      if (cliente->empty()) padron_.agregar("fila:" + std::to_string(fila), f.cliente, f.documento, f.telefono);
+      return;
+    }
+    std::string id = crear_fila(base_, ctx_, p_, f, *cliente, padron_);
+    base_.cambiar("INSERT INTO importaciones(negocio_id, huella, credito_id, creado_ms) VALUES (?1, ?2, ?3, ?4)",
+                  ctx_.negocio_id, huella, id, ctx_.ahora_ms);
+    ++creados_;
+  }
+
+  Respuesta respuesta() const {
+    json cuerpo = {{"validas", validas_}, {"errores", errores_}};
+    if (crear_) cuerpo["creados"] = creados_;
+    return con_json(200, cuerpo);
+  }
+
+ private:
+  Base& base_;
+  const Contexto& ctx_;
+  const Pedido& p_;
+  bool crear_;
+  Padron padron_;
+  std::map<std::string, int> vistas_;  // fingerprint -> row of this chunk
+  int validas_ = 0, creados_ = 0;
+  json errores_ = json::array();
+};
+
 Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear) {
   const json& c = *p.cuerpo;
   Respuesta error;
@@ -144,51 +184,22 @@ Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear)
   int primera = registros.size() > 1 ? registros[1].linea : lectura->comillas_abiertas.value_or(1);
   auto fila_de = [&](int linea) { return desde_fila ? linea - primera + *desde_fila : linea; };
 
-  Informe r;
+  Trozo trozo(base, ctx, p, crear);
   if (lectura->comillas_abiertas) {
-    r.error(fila_de(*lectura->comillas_abiertas),
-            "Unas comillas se abren acá y no se cierran: revisá que cada texto entre comillas termine con otra.");
-    json cuerpo = {{"validas", 0}, {"errores", r.errores}};
-    if (crear) cuerpo["creados"] = 0;
-    return con_json(200, cuerpo);
+    trozo.error(fila_de(*lectura->comillas_abiertas),
+                "Unas comillas se abren acá y no se cierran: revisá que cada texto entre comillas termine con otra.");
+    return trozo.respuesta();
   }
   const ReglasDeImportacion reglas{.hoy = ctx.hoy, .puede_editar = rol_puede(p.sesion->rol, "creditos.editar")};
-  Padron padron(base, ctx.negocio_id);
-  std::map<std::string, int> vistas;  // fingerprint -> row of this chunk
   for (std::size_t i = 1; i < registros.size(); ++i) {
     const int fila = fila_de(registros[i].linea);
     auto f = leer_fila_de_cartera(*encabezado, registros[i].campos, reglas);
-    if (!f) {
-      r.error(fila, f.error());
-      continue;
-    }
-    const std::string huella = sha256_hex(f->huella);
-    if (auto codigo = ya_importada(base, ctx.negocio_id, huella)) {
-      r.error(fila, "Ya entró en una importación anterior: es el crédito " + *codigo + ".");
-      continue;
-    }
-    if (auto [it, nueva] = vistas.emplace(huella, fila); !nueva) {
-      r.error(fila, "Es igual a la fila " + std::to_string(it->second) + ": se crea una sola vez.");
-      continue;
-    }
-    auto cliente = padron.buscar(*f);
-    if (!cliente) {
-      r.error(fila, cliente.error());
-      continue;
-    }
-    ++r.validas;
-    if (!crear) {
-      if (cliente->empty()) padron.agregar("fila:" + std::to_string(fila), f->cliente, f->documento, f->telefono);
-      continue;
-    }
-    std::string id = crear_fila(base, ctx, p, *f, *cliente, padron);
-    base.cambiar("INSERT INTO importaciones(negocio_id, huella, credito_id, creado_ms) VALUES (?1, ?2, ?3, ?4)",
-                 ctx.negocio_id, huella, id, ctx.ahora_ms);
-    ++r.creados;
+    if (f)
+      trozo.fila(fila, *f);
+    else
+      trozo.error(fila, f.error());
   }
-  json cuerpo = {{"validas", r.validas}, {"errores", r.errores}};
-  if (crear) cuerpo["creados"] = r.creados;
-  return con_json(200, cuerpo);
+  return trozo.respuesta();
 }
 
 Respuesta revisar(Base& base, const Contexto& ctx, const Pedido& p) { return procesar(base, ctx, p, false); }

@@ -97,16 +97,16 @@ Dinero cobrado_entre(Base& base, const std::string& negocio_id, Dia desde, Dia h
   return s.entero(0);
 }
 
-Respuesta resumen(Estado& e, const Pedido& p) {
-  Contexto ctx = al_dia(e, p);
-  const Dia hoy = ctx.hoy;
+// The figures of the open credits on one day.
+struct Cifras {
+  Dia hoy;
   Dinero por_cobrar = 0, vencido = 0, en_mora = 0, proximos7 = 0, proximos30 = 0;
   int activos = 0;
   std::set<std::string> clientes_en_mora;
-  std::map<std::string, std::pair<int, Dinero>> tramos;
-  for (const auto& c : creditos_abiertos(e.base(), ctx.negocio_id)) {
-    Situacion s = situacion_de(c, ctx);
-    if (s.cobro == Cobro::pagado) continue;
+  std::map<std::string, std::pair<int, Dinero>> tramos;  // credits and amount
+
+  void sumar(const CreditoGuardado& c, const Situacion& s) {
+    if (s.cobro == Cobro::pagado) return;
     ++activos;
     por_cobrar += s.saldo;
     vencido += s.vencido;
@@ -121,30 +121,42 @@ Respuesta resumen(Estado& e, const Pedido& p) {
     proximos7 += por_vencer_entre(s, hoy, sumar_dias(hoy, 6));
     proximos30 += por_vencer_entre(s, hoy, sumar_dias(hoy, 29));
   }
-  json antiguedad = json::array();
-  for (const char* t : TRAMOS) {
-    auto [creditos, monto] = tramos[t];
-    // Late fees alone are a bucket only when there are any.
-    if (std::string_view(t) == "0" && creditos == 0) continue;
-    antiguedad.push_back({{"tramo", t}, {"creditos", creditos}, {"monto", monto}});
+
+  json antiguedad() {
+    json lista = json::array();
+    for (const char* t : TRAMOS) {
+      auto [creditos, monto] = tramos[t];
+      // Late fees alone are a bucket only when there are any.
+      if (std::string_view(t) == "0" && creditos == 0) continue;
+      lista.push_back({{"tramo", t}, {"creditos", creditos}, {"monto", monto}});
+    }
+    return lista;
   }
-  // Tenths of a percent, rounded half up.
-  double pct = por_cobrar > 0 ? static_cast<double>(redondear(en_mora, 1000, por_cobrar)) / 10.0 : 0.0;
-  return con_json(
-      200,
-      {{"cartera",
-        {{"porCobrar", por_cobrar},
-         {"creditosActivos", activos},
-         {"vencido", vencido},
-         {"clientesEnMora", clientes_en_mora.size()},
-         {"enMoraPct", pct}}},
-       {"cobrado",
-        {{"hoy", cobrado_entre(e.base(), ctx.negocio_id, hoy, hoy)},
-         {"semana", cobrado_entre(e.base(), ctx.negocio_id, lunes_de(hoy), hoy)},
-         {"mes", cobrado_entre(e.base(), ctx.negocio_id, primero_de_mes(hoy), hoy)}}},
-       {"antiguedad", antiguedad},
-       {"proyeccion", {{"proximos7", proximos7}, {"proximos30", proximos30}}},
-       {"hoy", texto_de_dia(hoy)}});
+
+  json cartera() const {
+    // Tenths of a percent, rounded half up.
+    double pct = por_cobrar > 0 ? static_cast<double>(redondear(en_mora, 1000, por_cobrar)) / 10.0 : 0.0;
+    return {{"porCobrar", por_cobrar},
+            {"creditosActivos", activos},
+            {"vencido", vencido},
+            {"clientesEnMora", clientes_en_mora.size()},
+            {"enMoraPct", pct}};
+  }
+};
+
+Respuesta resumen(Estado& e, const Pedido& p) {
+  Contexto ctx = al_dia(e, p);
+  const Dia hoy = ctx.hoy;
+  Cifras cifras{.hoy = hoy};
+  for (const auto& c : creditos_abiertos(e.base(), ctx.negocio_id)) cifras.sumar(c, situacion_de(c, ctx));
+  return con_json(200, {{"cartera", cifras.cartera()},
+                        {"cobrado",
+                         {{"hoy", cobrado_entre(e.base(), ctx.negocio_id, hoy, hoy)},
+                          {"semana", cobrado_entre(e.base(), ctx.negocio_id, lunes_de(hoy), hoy)},
+                          {"mes", cobrado_entre(e.base(), ctx.negocio_id, primero_de_mes(hoy), hoy)}}},
+                        {"antiguedad", cifras.antiguedad()},
+                        {"proyeccion", {{"proximos7", cifras.proximos7}, {"proximos30", cifras.proximos30}}},
+                        {"hoy", texto_de_dia(hoy)}});
 }
 
 Respuesta periodo_invalido(std::string_view mensaje) { return error_api(400, "periodo_invalido", mensaje); }

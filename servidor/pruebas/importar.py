@@ -240,6 +240,20 @@ igual("one new client with two credits", (1, 2),
       (len(nuevos), len(pedir("GET", f"/api/clientes/{nuevos[0]['id']}", token=DUENA)[1]["creditos"])))
 igual("only one client was added", len(antes) + 1, len(pedir("GET", "/api/clientes", token=DUENA)[1]["items"]))
 
+# Two clients of one name: a row without phone or document cannot tell them apart.
+for telefono in ("9000-0010", "9000-0011"):
+    pedir("POST", "/api/clientes", {"nombre": "Dos Iguales", "telefono": telefono}, DUENA)
+estado, r = importar(escribir([fila("Dos Iguales", "Moto"), fila("Dos Iguales", "Funda", telefono="9000-0011")]), True)
+igual("two of one name", (1, [2]), (r["validas"], [e["fila"] for e in r["errores"]]))
+igual("two of one name: the reason", True, r["errores"][0]["motivo"].startswith("Hay 2 clientes llamados «Dos Iguales»"))
+
+# The same sale twice in one chunk is created once.
+dos_veces = escribir([fila("Repetida Dos", "Moto", telefono="9000-0012")] * 2)
+for simular in (True, False):
+    estado, r = importar(dos_veces, simular, clave=None if simular else str(uuid.uuid4()))
+    igual(f"a row repeated ({'review' if simular else 'creation'})", (200, 1, [3], "Es igual a la fila 2: se crea una sola vez."),
+          (estado, r["validas"], [e["fila"] for e in r["errores"]], r["errores"][0]["motivo"]))
+
 # ---- 2,000 rows in chunks of 50, errors on known rows ----
 malas = {  # line of the file -> the cell that is wrong
     2: ("precio", ""), 250: ("fecha_venta", "04/05/2026"), 777: ("frecuencia", "DIARIA"),
