@@ -9,6 +9,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
 const CLIENTE = { id: "k1", nombre: "José Peña", telefono: "(504) 9999-8888", createdAt: "2025-06-01T15:00:00.000Z", referencias: [{ nombre: "Luis", telefono: "2233-4455", relacion: "Hermano" }] };
 const PAGADO = creditoDePrueba({ id: "c-pagado", codigo: "C-0001", estadoCobro: "PAGADO", diasAtraso: 0, saldo: 0, vencido: 0, proximoVence: null, proximoMonto: null, fechaVenta: "2026-02-01", equipos: [{ id: "e-viejo", nombre: "Moto E", estado: "activo", liberado: true }] });
 const EN_MORA = creditoDePrueba({ id: "c-mora", codigo: "C-0004", promesa: { monto: 30000, fecha: "2026-03-13" }, fechaVenta: "2025-12-01" });
@@ -51,7 +57,7 @@ it("editar los datos pone el registro guardado en la ficha", async () => {
   await screen.findByText("Todavía no tiene ninguna venta al crédito.");
   expect(screen.getByText("Ningún teléfono atado a sus créditos.")).toBeVisible();
   await userEvent.click(screen.getByRole("button", { name: "Editar datos" }));
-  await userEvent.type(screen.getByLabelText("Dirección"), "Col. Kennedy");
+  await escribir(screen.getByLabelText("Dirección"), "Col. Kennedy");
   await userEvent.click(screen.getByRole("button", { name: "Guardar cambios" }));
   await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
   expect(screen.getByRole("region", { name: "Datos del cliente" })).toHaveTextContent("DirecciónCol. Kennedy");

@@ -9,6 +9,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
 function abrir(cliente?: ReturnType<typeof leerCliente>) {
   const props = { alCerrar: vi.fn(), alGuardado: vi.fn() };
   render(<FormularioCliente cliente={cliente} {...props} />);
@@ -38,8 +44,8 @@ it("las referencias: hasta tres, cada una con su error, y la fila en blanco no s
   const servidor = instalarServidorFalso();
   servidor.contestar("POST", "/api/clientes", ({ cuerpo }) => ({ ...(cuerpo as object), id: "k9" }));
   const { alGuardado } = abrir();
-  await userEvent.type(screen.getByLabelText("Nombre completo"), "  Rosa   Martínez ");
-  await userEvent.type(screen.getByLabelText("Correo"), "Rosa@Correo.HN");
+  await escribir(screen.getByLabelText("Nombre completo"), "  Rosa   Martínez ");
+  await escribir(screen.getByLabelText("Correo"), "Rosa@Correo.HN");
   const agregar = () => userEvent.click(screen.getByRole("button", { name: "+ Agregar una referencia" }));
   await agregar();
   await agregar();
@@ -52,7 +58,7 @@ it("las referencias: hasta tres, cada una con su error, y la fila en blanco no s
   expect(within(primera!).getByRole("alert")).toHaveTextContent("A la referencia le falta el teléfono.");
   expect(within(segunda!).getByRole("alert")).toHaveTextContent("A la referencia le falta el nombre.");
   await userEvent.click(screen.getByRole("button", { name: "Quitar la referencia 2" }));
-  await userEvent.type(within(screen.getAllByRole("listitem")[0]!).getByLabelText("Teléfono"), "(504) 9999-8888");
+  await escribir(within(screen.getAllByRole("listitem")[0]!).getByLabelText("Teléfono"), "(504) 9999-8888");
   await userEvent.type(within(screen.getAllByRole("listitem")[0]!).getByLabelText("Relación"), "Hermano");
   expect(screen.queryByRole("alert")).toBeNull();
   await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));

@@ -11,6 +11,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
 const cliente = (id: string, nombre: string, extra: Record<string, unknown> = {}) => ({ id, nombre, createdAt: "2026-01-10T02:30:00.000Z", ...extra });
 
 function diferida<T>() {
@@ -112,7 +118,7 @@ describe("la lista vacía", () => {
     const { alAbrirCliente } = abrir();
     await screen.findByText("Todavía no hay clientes", { selector: ".lista-vacia-titulo" });
     await userEvent.click(screen.getByRole("button", { name: "Agregar el primero" }));
-    await userEvent.type(screen.getByLabelText("Nombre completo"), "Rosa Martínez");
+    await escribir(screen.getByLabelText("Nombre completo"), "Rosa Martínez");
     await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
     await vi.waitFor(() => expect(alAbrirCliente).toHaveBeenCalledWith("k-nuevo"));
   });

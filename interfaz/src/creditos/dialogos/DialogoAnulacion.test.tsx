@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
@@ -8,6 +8,12 @@ import { DialogoAnulacion } from "./DialogoAnulacion";
 afterEach(() => {
   vi.unstubAllGlobals();
 });
+
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
 
 function abrir() {
   const alAnulado = vi.fn();
@@ -24,7 +30,7 @@ it("cuenta qué pasa, empieza en el motivo y lo manda recortado", async () => {
     "El equipo sigue en tu lista. Si ya no corresponde administrarlo, liberalo desde Equipos.",
   );
   expect(screen.getByLabelText("Motivo")).toHaveFocus();
-  await userEvent.type(screen.getByLabelText("Motivo"), "  el cliente devolvió el equipo  ");
+  await escribir(screen.getByLabelText("Motivo"), "  el cliente devolvió el equipo  ");
   await userEvent.click(screen.getByRole("button", { name: "Anular el crédito" }));
   await vi.waitFor(() => expect(alAnulado).toHaveBeenCalledTimes(1));
   expect(alAnulado.mock.calls[0]![0]).toMatchObject({ id: "c1", estadoCobro: "ANULADO" });
@@ -37,22 +43,23 @@ it("una negativa del servidor se muestra y el motivo queda", async () => {
     respuestaJson({ error: "con_pagos", mensaje: "Tiene pagos registrados. Primero se anulan los pagos." }, 409),
   );
   const alAnulado = abrir();
-  await userEvent.type(screen.getByLabelText("Motivo"), "Venta duplicada");
+  await escribir(screen.getByLabelText("Motivo"), "Venta duplicada");
   await userEvent.click(screen.getByRole("button", { name: "Anular el crédito" }));
   expect(await screen.findByRole("alert")).toHaveTextContent("Tiene pagos registrados. Primero se anulan los pagos.");
   expect(screen.getByLabelText("Motivo")).toHaveValue("Venta duplicada");
   expect(alAnulado).not.toHaveBeenCalled();
 });
 
-it.each<[string, string]>([
-  ["corto", "no"],
-  ["largo", "x".repeat(201)],
-])("un motivo %s: corto no sale, largo sale cortado en 200 letras", async (_caso, motivo) => {
+it.each<[string, string, string]>([
+  ["corto", "no", "Contá en pocas palabras por qué."],
+  ["de más de 200 letras (pegado sin el tope del campo)", "x".repeat(201), "Hasta 200 letras."],
+])("un motivo %s no se manda", async (_caso, motivo, error) => {
   const servidor = instalarServidorFalso();
   abrir();
-  // The field stops at 200 letters, as a paste past it would.
-  await userEvent.type(screen.getByLabelText("Motivo"), motivo);
+  const campo = screen.getByLabelText("Motivo");
+  expect(campo).toHaveAttribute("maxlength", "200");
+  fireEvent.change(campo, { target: { value: motivo } });
   await userEvent.click(screen.getByRole("button", { name: "Anular el crédito" }));
-  const esperado = motivo.length > 200 ? [{ motivo: "x".repeat(200) }] : [];
-  expect(servidor.pedidos.map((p) => p.cuerpo)).toStrictEqual(esperado);
+  expect(campo).toHaveAccessibleDescription(error);
+  expect(servidor.pedidos).toStrictEqual([]);
 });

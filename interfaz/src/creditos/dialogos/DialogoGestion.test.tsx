@@ -10,6 +10,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
 const RUTA = "/api/creditos/c1/gestiones";
 const GESTION = { id: "g1", tipo: "LLAMADA", resultado: "PROMESA", createdAt: "2026-03-11T15:00:00.000Z", registradoPor: { nombre: "Marta" } };
 const enviadas = (servidor: ServidorFalso) => servidor.pedidos.filter((p) => p.ruta === RUTA).map((p) => p.cuerpo);
@@ -44,7 +50,7 @@ it("una gestión sin promesa manda el canal, el resultado, la nota recortada y s
   await userEvent.click(screen.getByRole("radio", { name: "No contestó" }));
   expect(screen.getByRole("radio", { name: "No contestó" })).toHaveClass("opcion", "elegida");
   expect(screen.queryByLabelText("¿Para qué día?")).toBeNull();
-  await userEvent.type(screen.getByLabelText("Nota (opcional)"), "  Nadie en la casa  ");
+  await escribir(screen.getByLabelText("Nota (opcional)"), "  Nadie en la casa  ");
   await userEvent.click(screen.getByRole("button", { name: "Guardar gestión" }));
   await vi.waitFor(() => expect(alGuardada).toHaveBeenCalledTimes(1));
   expect(enviadas(servidor)).toStrictEqual([{ tipo: "VISITA", resultado: "NO_CONTESTA", nota: "Nadie en la casa", idempotencia: expect.any(String) }]);

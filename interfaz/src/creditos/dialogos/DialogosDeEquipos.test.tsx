@@ -11,6 +11,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
 const activo = (id: string) => ({ id, nombre: id, estado: "activo" as const, liberado: false });
 const bloqueado = (id: string) => ({ id, nombre: id, estado: "restringido" as const, liberado: false });
 
@@ -64,7 +70,7 @@ describe("desbloquear", () => {
     const alDesbloqueado = abrir(creditoDePrueba({ estadoCobro: "AL_DIA", diasAtraso: 0, equipos: [bloqueado("a"), bloqueado("b")] }));
     expect(screen.getByRole("dialog", { name: "Desbloquear los 2 equipos de José Peña" })).toBeInTheDocument();
     expect(screen.queryByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toBeNull();
-    await userEvent.type(screen.getByLabelText("¿Por qué se desbloquea?"), "  ya pagó  ");
+    await escribir(screen.getByLabelText("¿Por qué se desbloquea?"), "  ya pagó  ");
     await userEvent.click(screen.getByRole("button", { name: "Desbloquear" }));
     await vi.waitFor(() => expect(alDesbloqueado).toHaveBeenCalledWith(["o9"]));
     expect(servidor.pedidos.map((p) => p.cuerpo)).toStrictEqual([{ motivo: "ya pagó" }]);
@@ -79,7 +85,7 @@ describe("desbloquear", () => {
     expect(pausa).toHaveAccessibleDescription(
       "El bloqueo automático no lo toca hasta el 14 mar 2026 inclusive. Después, si para entonces está en mora, se bloquea solo.",
     );
-    await userEvent.type(screen.getByLabelText("¿Por qué se desbloquea?"), "Prometió pagar el viernes");
+    await escribir(screen.getByLabelText("¿Por qué se desbloquea?"), "Prometió pagar el viernes");
     await userEvent.click(screen.getByRole("button", { name: "Desbloquear" }));
     await vi.waitFor(() => expect(alDesbloqueado).toHaveBeenCalledTimes(1));
     expect(servidor.pedidos.map((p) => p.cuerpo)).toStrictEqual([{ motivo: "Prometió pagar el viernes", pausaHasta: "2026-03-14" }]);
