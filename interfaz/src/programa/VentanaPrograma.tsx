@@ -236,6 +236,8 @@ export function VentanaPrograma(props: PropsVentana) {
               alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
               alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
+              hayServidor={equipos.conexion === "conectado"}
+              alIr={irA}
             />
           )}
         </main>
