@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { Banda } from "../kit/Banda";
+import { VistaCobrador } from "../cobrador/VistaCobrador";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
 import { mensajeDeError } from "../peticiones/errores";
@@ -12,7 +13,6 @@ import { BandasDeEquipos } from "./BandasDeEquipos";
 import { BarraDeEstado } from "./BarraDeEstado";
 import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
-import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
 import { Tablero } from "./Tablero";
 import { usarAccionesDeEquipos } from "./usarAccionesDeEquipos";
@@ -118,10 +118,13 @@ export function VentanaPrograma(props: PropsVentana) {
       <>
         {bandasDeVersion}
         {bandaDeSalida}
-        <MovilPendiente
+        <VistaCobrador
           sesion={sesion}
+          conexion={equipos.conexion}
+          alReintentar={() => void equipos.refrescarEquipos()}
           alSalir={salir}
           alVerificarCorreo={() => setVerificarCorreo(true)}
+          alCambiarNegocio={cambiarNegocio}
           alVersionCompleta={() => setVersionCompleta(true)}
         />
         {dialogoDeCorreo}
