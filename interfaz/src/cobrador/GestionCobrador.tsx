@@ -2,10 +2,8 @@ import { useState, type FormEvent } from "react";
 import { CampoTexto } from "../creditos/piezas/CampoTexto";
 import { TEXTO_SIN_SERVIDOR } from "../creditos/reglas/accionesDelCredito";
 import { rangoDePromesa } from "../creditos/reglas/promesa";
-import { Boton } from "../kit/Boton";
 import { CampoDinero } from "../kit/CampoDinero";
 import { CampoFecha } from "../kit/CampoFecha";
-import { TextoEnviando } from "../kit/TextoEnviando";
 import { usarEnvio } from "../kit/usarEnvio";
 import { nuevaClaveIdempotencia } from "../peticiones/creditos/idempotencia";
 import { registrarGestion } from "../peticiones/creditos/llamadas";
@@ -17,6 +15,7 @@ import type { ContextoCobrador } from "./contexto";
 import { revisarGestionCobrador, type FormularioDeGestion } from "./gestion";
 import { CANALES_DEL_COBRO, RESULTADOS_DEL_COBRO } from "./opciones";
 import { OpcionesDelCobro } from "./OpcionesDelCobro";
+import { PieDelCobro } from "./PieDelCobro";
 
 interface Props {
   credito: Credito;
@@ -93,14 +92,7 @@ export function GestionCobrador({ credito, ctx, hayServidor, alAnotada, alCancel
           {TEXTO_SIN_SERVIDOR}
         </p>
       )}
-      <div className="movil-pie">
-        <Boton type="submit" variante="primario" disabled={envio.enviando || !hayServidor}>
-          <TextoEnviando enviando={envio.enviando} texto="Anotar" enviandoTexto="Anotando…" />
-        </Boton>
-        <Boton onClick={alCancelar} disabled={envio.enviando}>
-          Cancelar
-        </Boton>
-      </div>
+      <PieDelCobro texto="Anotar" enviandoTexto="Anotando…" enviando={envio.enviando} hayServidor={hayServidor} alCancelar={alCancelar} />
     </form>
   );
 }

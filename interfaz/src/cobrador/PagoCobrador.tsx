@@ -1,9 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { CampoTexto } from "../creditos/piezas/CampoTexto";
 import { maximoPermitido, montosRapidos } from "../creditos/reglas/montos";
-import { Boton } from "../kit/Boton";
 import { CampoDinero } from "../kit/CampoDinero";
-import { TextoEnviando } from "../kit/TextoEnviando";
 import { usarEnvio } from "../kit/usarEnvio";
 import { registrarPago, type CuerpoPago, type ResultadoDePago } from "../peticiones/creditos/llamadas";
 import { formatearMonto, montoParaCampo } from "../peticiones/dinero";
@@ -13,6 +11,7 @@ import { revisarMontoCobrado } from "./montoCobrado";
 import type { BorradorDePago, PasoCobrador } from "./pasos";
 import { METODOS_DEL_COBRO } from "./opciones";
 import { OpcionesDelCobro } from "./OpcionesDelCobro";
+import { PieDelCobro } from "./PieDelCobro";
 
 type PasoPagar = Extract<PasoCobrador, { en: "pagar" }>;
 
@@ -113,18 +112,13 @@ export function PagoCobrador({ paso, ctx, hayServidor, alCambiar, alPagado, alCa
           Sin conexión. Para registrar el pago hace falta señal: esperá un momento y volvé a intentar.
         </p>
       )}
-      <div className="movil-pie">
-        <Boton type="submit" variante="primario" disabled={envio.enviando || !hayServidor}>
-          <TextoEnviando
-            enviando={envio.enviando}
-            texto={listo && revision.monto !== null ? `Cobrar ${formatearMonto(revision.monto, ctx.clave)}` : "Cobrar"}
-            enviandoTexto="Registrando…"
-          />
-        </Boton>
-        <Boton onClick={alCancelar} disabled={envio.enviando}>
-          Cancelar
-        </Boton>
-      </div>
+      <PieDelCobro
+        texto={listo && revision.monto !== null ? `Cobrar ${formatearMonto(revision.monto, ctx.clave)}` : "Cobrar"}
+        enviandoTexto="Registrando…"
+        enviando={envio.enviando}
+        hayServidor={hayServidor}
+        alCancelar={alCancelar}
+      />
     </form>
   );
 }

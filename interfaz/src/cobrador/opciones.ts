@@ -1,25 +1,15 @@
 // The toggles of the collector's forms, in the order a thumb meets them.
-import { textoMetodo } from "../peticiones/creditos/enumeraciones";
+import { textoCanal, textoMetodo, textoResultado } from "../peticiones/creditos/enumeraciones";
+
+const opciones = (valores: readonly string[], texto: (valor: string) => string) => valores.map((valor) => ({ valor, texto: texto(valor) }));
 
 // Cash first, then what a collector meets most in the street.
-export const METODOS_DEL_COBRO = ["EFECTIVO", "TRANSFERENCIA", "DEPOSITO", "BILLETERA", "TARJETA", "OTRO"].map((valor) => ({
-  valor,
-  texto: textoMetodo(valor),
-}));
+export const METODOS_DEL_COBRO = opciones(["EFECTIVO", "TRANSFERENCIA", "DEPOSITO", "BILLETERA", "TARJETA", "OTRO"], textoMetodo);
 
-export const CANALES_DEL_COBRO = [
-  { valor: "VISITA", texto: "Visita" },
-  { valor: "LLAMADA", texto: "Llamada" },
-  { valor: "WHATSAPP", texto: "WhatsApp" },
-  { valor: "SMS", texto: "Mensaje de texto" },
-  { valor: "OTRO", texto: "Otro" },
-];
+// A visit first: the collector is at the door.
+export const CANALES_DEL_COBRO = opciones(["VISITA", "LLAMADA", "WHATSAPP", "SMS", "OTRO"], textoCanal);
 
-export const RESULTADOS_DEL_COBRO = [
-  { valor: "PROMESA", texto: "Prometió pagar" },
-  { valor: "NO_CONTESTA", texto: "No contesta" },
-  { valor: "PAGO_PARCIAL", texto: "Pagó una parte" },
-  { valor: "NUMERO_EQUIVOCADO", texto: "Número equivocado" },
-  { valor: "SIN_INTENCION", texto: "No quiere pagar" },
-  { valor: "OTRO", texto: "Otro" },
-];
+// Said while it happens, at the door, rather than afterwards.
+export const RESULTADOS_DEL_COBRO = opciones(["PROMESA", "NO_CONTESTA", "PAGO_PARCIAL", "NUMERO_EQUIVOCADO", "SIN_INTENCION", "OTRO"], (valor) =>
+  valor === "NO_CONTESTA" ? "No contesta" : textoResultado(valor),
+);
