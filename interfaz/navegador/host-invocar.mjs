@@ -17,7 +17,15 @@ export function faltaInvocar() {
   return null;
 }
 
-const POR_EL_HOST = ["sesion_actual", "iniciar_sesion", "registrar_negocio", "cambiar_negocio", "cerrar_sesion", "peticion_api"];
+const POR_EL_HOST = [
+  "sesion_actual",
+  "iniciar_sesion",
+  "registrar_negocio",
+  "cambiar_negocio",
+  "cerrar_sesion",
+  "peticion_api",
+  "exportar_a_descargas",
+];
 
 // One command: its answer, or a throw of the host's error text; `alEvento` gets what it emitted.
 function correr(entorno, nombre, args, alEvento) {
@@ -55,6 +63,8 @@ export function hostConInvocar(origen) {
     XDG_CONFIG_HOME: join(hogar, "config"),
     XDG_DATA_HOME: join(hogar, "datos"),
     COMPUTERNAME: "Caja de prueba",
+    // Exports land in a Downloads folder of the test's own.
+    XDG_DOWNLOAD_DIR: join(hogar, "Descargas"),
   };
   const carpeta = join(hogar, "config", "work.brenik.morvasta");
   mkdirSync(carpeta, { recursive: true });
@@ -88,6 +98,7 @@ export function hostConInvocar(origen) {
     // The page's emitter, once the bridge is installed.
     conEmisor: (fn) => (emitir = fn),
     configuracion: () => JSON.parse(readFileSync(archivo, "utf8")),
+    descargas: join(hogar, "Descargas"),
     borrar: () => rmSync(hogar, { recursive: true, force: true }),
   };
 }

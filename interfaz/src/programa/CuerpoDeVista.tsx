@@ -6,6 +6,7 @@ import type { Sesion } from "../sesion/sesion";
 import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
+import { VISTAS_DE_COBRO, VistaDeCobro } from "./VistaDeCobro";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -47,14 +48,19 @@ interface Props {
   alSalir: () => void;
   telefonos?: readonly Telefono[];
   alIr?: (vista: Vista) => void;
+  // The back end answered the last time the window asked.
+  hayServidor?: boolean;
 }
 
 const SIN_TELEFONOS: readonly Telefono[] = [];
 const SIN_RUMBO = () => {};
 
 export function CuerpoDeVista(props: Props) {
-  const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO } = props;
+  const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO, hayServidor = false } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
+  if (sesion !== null && VISTAS_DE_COBRO.has(vista.en)) {
+    return <VistaDeCobro vista={vista} sesion={sesion} hayServidor={hayServidor} alIr={alIr} />;
+  }
   if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   return (

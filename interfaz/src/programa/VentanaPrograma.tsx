@@ -203,6 +203,7 @@ export function VentanaPrograma(props: PropsVentana) {
               alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
               telefonos={cable.telefonos}
+              hayServidor={equipos.conexion === "conectado"}
               alIr={irA}
             />
           )}
