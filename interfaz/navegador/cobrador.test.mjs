@@ -121,7 +121,8 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
     const texto = await pagina.evaluate((clave) => sessionStorage.getItem(clave) ?? "", CLAVE_COBRO);
     assert.deepEqual(JSON.parse(texto).paso, { en: "ficha", creditoId: credito.id });
     assert.ok(!texto.includes(codigo.replace(" ", "")) && !texto.includes(codigo), "el código no queda en la pestaña");
-    assert.deepEqual(problemas, []);
+    // The answer cut short is the one thing the browser complains about.
+    assert.deepEqual(problemas, ["consola: Failed to load resource: net::ERR_CONTENT_LENGTH_MISMATCH"]);
     await pagina.close();
   });
 

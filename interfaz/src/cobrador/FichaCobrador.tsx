@@ -1,3 +1,4 @@
+import { enlaceDeLlamada } from "../creditos/clientes/formulario";
 import { accionesDelCredito } from "../creditos/reglas/accionesDelCredito";
 import { AvisoParaLectores } from "../kit/AvisoParaLectores";
 import { Boton } from "../kit/Boton";
@@ -8,7 +9,7 @@ import { esCreditoAbierto } from "../peticiones/creditos/enumeraciones";
 import { traerCredito } from "../peticiones/creditos/llamadas";
 import type { Credito } from "../peticiones/creditos/registros";
 import { mensajeDeError } from "../peticiones/errores";
-import { enlaceDeLlamada, type ContextoCobrador } from "./contexto";
+import type { ContextoCobrador } from "./contexto";
 import { CifrasDelCredito } from "./CifrasDelCredito";
 import { UltimosPagos } from "./UltimosPagos";
 

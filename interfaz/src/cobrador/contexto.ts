@@ -33,9 +33,3 @@ export function contextoCobrador(sesion: Sesion, ahora: number = Date.now()): Co
 }
 
 export const puede = (ctx: ContextoCobrador, permiso: string) => ctx.permisos.includes(permiso);
-
-// The phone's dial link: "tel:", a "+" when the number starts with one, and its digits.
-export function enlaceDeLlamada(numero: string): string {
-  const limpio = numero.trim();
-  return `tel:${limpio.startsWith("+") ? "+" : ""}${limpio.replace(/\D/g, "")}`;
-}
