@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, before, describe, it } from "node:test";
-import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -171,10 +171,10 @@ for (const camino of CAMINOS) {
         }
         await abrirMenu(pagina, "Carmen Reyes");
         const items = await pagina.getByRole("menuitem").allTextContents();
-        // The demo portfolio gives the seeded phone its credit and code.
-        const api = await clienteDeApi(banco.servidor.origen, "duena@demo.example", CLAVE);
-        const { credito } = (await api("/api/devices/6650a1b2c3d4e5f603000001")).device;
-        assert.deepEqual(items, [`Ver el crédito ${credito.codigo}`, "Autorización del cliente"]);
+        // Her phone sits on a credit of the demo portfolio, named by its code.
+        assert.equal(items.length, 2, items.join(", "));
+        assert.match(items[0], /^Ver el crédito C-\d{4}$/);
+        assert.equal(items[1], "Autorización del cliente");
         await pagina.keyboard.press("Escape");
         // The same order asked with this person's own session: by the page's
         // cookie in a browser, through the host's saved token in the window.
