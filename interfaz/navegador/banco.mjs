@@ -196,8 +196,9 @@ export async function abrirChromium() {
     ],
   });
   return {
-    async nuevaPagina() {
-      const contexto = await navegador.newContext();
+    // `opciones` are the context's own (a phone's viewport and touch).
+    async nuevaPagina(opciones = {}) {
+      const contexto = await navegador.newContext(opciones);
       contexto.setDefaultTimeout(ESPERA_MS);
       contexto.setDefaultNavigationTimeout(ESPERA_MS);
       const pagina = await contexto.newPage();
