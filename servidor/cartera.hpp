@@ -167,21 +167,27 @@ struct EquipoVinculado {
   std::string id, nombre, estado;  // estado: activo, restringido, sin-senal
   bool liberado = false, liberacion_en_camino = false, restringido = false;
   bool bloqueado_por_mora = false;
+  std::optional<std::string> pausa_hasta;  // unlocked with a pause up to this day
 };
 // The devices tied to the credit that the device side still knows.
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id);
 std::vector<credito::EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& equipos);
 
-// Sends LOCK or UNLOCK to each device and marks it locked for arrears (or
-// not); answers the orders' ids.
+// Sends LOCK (for arrears) or UNLOCK to each device as a device order,
+// skipping a device the device side refuses (released, or its release on
+// its way); answers the orders' ids. `usuario_id`: who asked (nullopt: the
+// collection policy).
 std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
-                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta);
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta,
+                                 const std::optional<std::string>& usuario_id = std::nullopt);
 
-// The credit object that the device list shows for a device tied to an
-// open or closed credit; nullopt for a device without credit.
-std::optional<json> credito_del_equipo(Base& base, const std::string& device_id);
-// Whether the device is locked for its credit's arrears.
-bool bloqueado_por_mora(Base& base, const std::string& device_id);
+// Writes the credit as the device list shows it ({id, codigo,
+// clienteNombre, estadoCobro, diasAtraso, saldo, vencido}) into every
+// device of the credit; refrescar does it whenever the credit's state is
+// stored.
+void resumir_credito_en_equipos(Base& base, const std::string& credito_id);
+// An open credit of the business, one a new phone may be enrolled onto.
+bool admite_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id);
 
 // ---- Closing, restructuring, collection actions ----
 

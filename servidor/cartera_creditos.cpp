@@ -273,5 +273,6 @@ Situacion refrescar(Base& base, const std::string& id, const Contexto& ctx) {
       "proximo_monto = ?7, saldo_a_favor = ?8, calculado_el = ?9 WHERE id = ?1",
       id, texto_de_cobro(*c, e), e.saldo, e.vencido, static_cast<std::int64_t>(e.dias_atraso), proximo,
       e.proximo_vence ? Valor(e.proximo_monto) : Valor(nullptr), e.saldo_a_favor, texto_de_dia(ctx.hoy));
+  resumir_credito_en_equipos(base, id);
   return e;
 }

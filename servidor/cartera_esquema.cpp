@@ -4,7 +4,10 @@
 #include "cartera.hpp"
 
 namespace {
+// A device's credit is the device's own (equipos.credito_id); the table of
+// ties of an earlier stand-in goes.
 const char* const ESQUEMA = R"sql(
+DROP TABLE IF EXISTS equipos_de_credito;
 CREATE TABLE IF NOT EXISTS contadores(
   negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
   nombre TEXT NOT NULL, valor INTEGER NOT NULL,
@@ -67,11 +70,6 @@ CREATE TABLE IF NOT EXISTS gestiones(
   tipo TEXT NOT NULL, resultado TEXT NOT NULL, promesa_fecha TEXT, promesa_monto INTEGER,
   nota TEXT, registrado_por TEXT, creado_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS gestiones_por_credito ON gestiones(credito_id);
-CREATE TABLE IF NOT EXISTS equipos_de_credito(
-  device_id TEXT PRIMARY KEY,
-  credito_id TEXT NOT NULL REFERENCES creditos(id) ON DELETE CASCADE,
-  bloqueado_por_mora INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS equipos_por_credito ON equipos_de_credito(credito_id);
 CREATE TABLE IF NOT EXISTS idempotencia(
   negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
   clave TEXT NOT NULL, huella TEXT NOT NULL, estado INTEGER NOT NULL, cuerpo TEXT NOT NULL,

@@ -31,7 +31,11 @@ void revisar_bloqueos(Base& base, const Contexto& ctx) {
     // A credit entered with its past is not locked before the day after tomorrow.
     if (c->motor.fecha_corte)
       if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
-    auto equipos = equipos_vinculados(base, ctx, id);
+    // A phone unlocked with a pause (from the credit or the device list) is
+    // left alone up to its day.
+    std::vector<EquipoVinculado> equipos;
+    for (auto& e : equipos_vinculados(base, ctx, id))
+      if (!e.pausa_hasta || *e.pausa_hasta < texto_de_dia(ctx.hoy)) equipos.push_back(std::move(e));
     auto a_bloquear =
         bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos), ctx.hoy);
     if (!a_bloquear.empty())
@@ -76,7 +80,8 @@ std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx,
                      .liberado = f->liberado,
                      .liberacion_en_camino = f->liberacion_en_camino,
                      .restringido = f->restringido,
-                     .bloqueado_por_mora = v.por_mora && f->restringido});
+                     .bloqueado_por_mora = f->bloqueado_por_mora,
+                     .pausa_hasta = f->pausa_hasta});
   }
   return lista;
 }
@@ -93,38 +98,45 @@ std::vector<EquipoDelCredito> para_el_motor(const std::vector<EquipoVinculado>& 
 }
 
 std::vector<std::string> ordenar(Base& base, const Contexto& ctx, const std::vector<std::string>& ids, bool bloquear,
-                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta) {
+                                 const std::string& motivo, const std::optional<std::string>& pausa_hasta,
+                                 const std::optional<std::string>& usuario_id) {
   std::vector<std::string> ordenes;
-  for (const auto& id : ids) {
-    ordenes.push_back(
-        orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta, ctx.ahora_ms));
-    marcar_por_mora(base, id, bloquear);
-  }
+  for (const auto& id : ids)
+    if (auto orden = orden_de_credito(base, ctx.negocio_id, id, bloquear ? "LOCK" : "UNLOCK", motivo, pausa_hasta,
+                                      usuario_id, ctx.ahora_ms))
+      ordenes.push_back(*orden);
   return ordenes;
 }
 
-std::optional<json> credito_del_equipo(Base& base, const std::string& device_id) {
-  auto credito = credito_atado(base, device_id);
-  if (!credito) return std::nullopt;
+namespace {
+// The summary and the credit's business; a closed credit shows its closing
+// state and owes nothing.
+std::optional<std::pair<json, std::string>> leer_resumen(Base& base, const std::string& credito_id) {
   auto s = base.consulta(
-      "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido "
+      "SELECT c.id, c.numero, k.nombre, c.estado, c.estado_cobro, c.dias_atraso, c.saldo, c.vencido, c.negocio_id "
       "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.id = ?1",
-      *credito);
+      credito_id);
   if (!s.paso()) return std::nullopt;
   bool cobrable = s.texto(3) == "ACTIVO";
-  return json{{"id", s.texto(0)},
-              {"codigo", codigo_de_credito(s.entero(1))},
-              {"clienteNombre", s.texto(2)},
-              {"estadoCobro", cobrable ? s.texto(4) : s.texto(3)},
-              {"diasAtraso", cobrable ? s.entero(5) : 0},
-              {"saldo", cobrable ? s.entero(6) : 0},
-              {"vencido", cobrable ? s.entero(7) : 0}};
+  json resumen{{"id", s.texto(0)},
+               {"codigo", codigo_de_credito(s.entero(1))},
+               {"clienteNombre", s.texto(2)},
+               {"estadoCobro", cobrable ? s.texto(4) : s.texto(3)},
+               {"diasAtraso", cobrable ? s.entero(5) : 0},
+               {"saldo", cobrable ? s.entero(6) : 0},
+               {"vencido", cobrable ? s.entero(7) : 0}};
+  return std::pair{std::move(resumen), s.texto(8)};
+}
+}  // namespace
+
+void resumir_credito_en_equipos(Base& base, const std::string& credito_id) {
+  if (vinculos_del_credito(base, credito_id).empty()) return;
+  if (auto r = leer_resumen(base, credito_id)) resumir_en_equipos(base, r->second, credito_id, r->first);
 }
 
-bool bloqueado_por_mora(Base& base, const std::string& device_id) {
-  auto credito = credito_atado(base, device_id);
-  if (!credito) return false;
-  for (const auto& v : vinculos_del_credito(base, *credito))
-    if (v.device_id == device_id) return v.por_mora;
-  return false;
+bool admite_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id) {
+  auto s = base.consulta(
+      "SELECT 1 FROM creditos WHERE id = ?1 AND negocio_id = ?2 AND estado = 'ACTIVO' AND estado_cobro != 'PAGADO'",
+      credito_id, negocio_id);
+  return s.paso();
 }

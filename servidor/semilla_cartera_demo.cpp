@@ -3,6 +3,7 @@
 // movement code as the routes, in the order things would have happened
 // (so receipt numbers follow the calendar). Deterministic for a business
 // and a day: the same day gives the same portfolio.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -10,6 +11,7 @@
 #include "areas/movimientos.hpp"
 #include "cartera.hpp"
 #include "enlace_equipos.hpp"
+#include "equipos.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
 #include "semilla_cartera.hpp"
@@ -228,33 +230,76 @@ std::vector<Miembro> miembros(Base& base, const std::string& negocio) {
   return lista;
 }
 
-// Ties the business's seeded phones to credits that fit their state: a
-// released phone to a paid credit, a locked one to a credit in mora (as
-// locked for arrears), the others to open credits; every fifth active phone
-// stays without a credit, ready to be tied from the enrolment.
-void atar_equipos(Cartera& k, std::int64_t ahora_ms) {
-  // Credits in mora with instalments still ahead first: a payment of what is
-  // overdue brings them up to date rather than paying them off.
-  auto creditos = [&](const char* estados) {
-    std::vector<std::string> ids;
-    auto s = k.base.consulta(
-        "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND instr(?2, estado_cobro) > 0 "
-        "ORDER BY saldo = vencido, numero",
-        k.negocio, std::string(estados));
-    while (s.paso()) ids.push_back(s.texto(0));
-    return ids;
+// Credits of the business in a state of the device list's credit summary
+// (estadoCobro, or the closing state of a closed credit), not tied to a
+// phone yet, best first: in mora, those whose instalments ahead fall
+// beyond the due-soon window, so that paying what is overdue puts them "al
+// día"; then those with instalments still ahead.
+std::vector<std::string> creditos_libres(Cartera& k, const Contexto& ctx, const std::string& estado,
+                                         bool cliente_de_un_credito) {
+  std::vector<std::string> ids;
+  auto s = k.base.consulta(
+      "SELECT c.id FROM creditos c WHERE c.negocio_id = ?1 AND "
+      "(CASE WHEN c.estado = 'ACTIVO' THEN c.estado_cobro ELSE c.estado END) = ?2 AND "
+      "NOT EXISTS (SELECT 1 FROM equipos e WHERE e.credito_id = c.id) AND "
+      "(?5 = 0 OR (SELECT COUNT(*) FROM creditos o WHERE o.cliente_id = c.cliente_id) = 1) "
+      "ORDER BY EXISTS (SELECT 1 FROM cuotas q WHERE q.credito_id = c.id AND q.vence >= ?3 AND q.vence <= ?4), "
+      "c.saldo = c.vencido, c.numero",
+      k.negocio, estado, texto_de_dia(ctx.hoy), texto_de_dia(sumar_dias(ctx.hoy, ctx.politica.dias_por_vencer)),
+      cliente_de_un_credito);
+  while (s.paso()) ids.push_back(s.texto(0));
+  return ids;
+}
+
+// Ties the business's seeded phones to credits that fit them. A phone
+// seeded with a credit summary gets a credit in that summary's state, and
+// the credit's client takes the summary's name (the phone's label is
+// usually the client's); a phone without one stays without a credit. A
+// business whose phones carry no summary gets them tied by their state: a
+// released phone, or one being released, to a paid credit; a locked one to
+// a credit in mora, as locked for arrears unless its seed says otherwise;
+// the others to open credits, every fifth active phone staying without a
+// credit, ready to be tied from the enrolment. No summary of a credit that
+// does not exist is left on a phone.
+void atar_equipos(Cartera& k, const Contexto& ctx) {
+  auto equipos = equipos_del_negocio(k.base, k.negocio);
+  // Oldest enrolment first: the portfolio's older credits go to older phones.
+  std::reverse(equipos.begin(), equipos.end());
+  bool con_resumen = false;
+  for (const auto& e : equipos) con_resumen = con_resumen || e.credito.is_object();
+  k.base.cambiar("UPDATE equipos SET credito_id = NULL, credito = NULL WHERE negocio_id = ?1", k.negocio);
+
+  auto tomar = [&](const std::string& estado, bool cliente_de_un_credito) -> std::optional<std::string> {
+    auto ids = creditos_libres(k, ctx, estado, cliente_de_un_credito);
+    if (ids.empty()) return std::nullopt;
+    return ids.front();
   };
-  auto pagados = creditos("PAGADO"), en_mora = creditos("EN_MORA"), abiertos = creditos("AL_DIA POR_VENCER ATRASADO");
-  std::size_t p = 0, m = 0, a = 0;
   int activos = 0;
-  for (const auto& f : fichas_del_negocio(k.base, k.negocio, ahora_ms)) {
-    if (f.liberado) {
-      if (p < pagados.size()) atar_equipo(k.base, f.id, pagados[p++], false);
-    } else if (f.restringido) {
-      if (m < en_mora.size()) atar_equipo(k.base, f.id, en_mora[m++], true);
-    } else if (++activos % 5 != 0 && a < abiertos.size()) {
-      atar_equipo(k.base, f.id, abiertos[a++], false);
+  for (auto& e : equipos) {
+    std::optional<std::string> credito;
+    if (con_resumen) {
+      if (!e.credito.is_object()) continue;
+      credito = tomar(e.credito.value("estadoCobro", std::string()), true);
+      std::string nombre = e.credito.value("clienteNombre", std::string());
+      if (credito && !recortar(nombre).empty())
+        k.base.cambiar(
+            "UPDATE clientes SET nombre = ?2 WHERE id = (SELECT cliente_id FROM creditos WHERE id = ?1)", *credito,
+            std::string(recortar(nombre)));
+    } else if (e.liberado_ms || liberado_o_liberandose(k.base, e)) {
+      credito = tomar("PAGADO", false);
+    } else if (e.estado_deseado == "RESTRICTED") {
+      credito = tomar("EN_MORA", false);
+      if (credito && !e.bloqueado_por_mora) {
+        e.bloqueado_por_mora = true;
+        guardar_equipo(k.base, e);
+      }
+    } else if (++activos % 5 != 0) {
+      for (const char* estado : {"AL_DIA", "POR_VENCER", "ATRASADO"})
+        if (!credito) credito = tomar(estado, false);
     }
+    if (!credito) continue;
+    atar_equipo(k.base, e.id, *credito);
+    resumir_credito_en_equipos(k.base, *credito);
   }
 }
 
@@ -322,5 +367,5 @@ void sembrar_cartera_demo(Base& base, const std::string& negocio_id, std::int64_
     accion(k, *contexto_de(base, negocio_id, cuando));
   }
   recalcular_cartera(base, *ahora);
-  atar_equipos(k, ahora_ms);
+  atar_equipos(k, *ahora);
 }

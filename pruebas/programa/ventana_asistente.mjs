@@ -5,36 +5,25 @@
 // control channel, the guide notices by cable and moves on by itself.
 // Usage: node ventana_asistente.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 
-import { abrirPrograma, abrirTelefonos } from "./webdriver.mjs";
+import { abrirPrograma, abrirTelefonos, primeraLinea } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const hijos = [];
 const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-asistente-"));
 
-// A program of ours that prints what it needs said (a port, a display) first.
-async function primeraLinea(ruta, args, opciones = {}) {
-  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
-  hijos.push(proceso);
-  return new Promise((listo, fallo) => {
-    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
-    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
-  });
-}
 
 let sesion;
 let telefonos;
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
+  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
+  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
   telefonos = await abrirTelefonos(telefono);
   // A phone fresh from the box: the guide starts at its first screen.
   await telefonos.cambiar("R58N123ABC", { setupTerminado: false });

@@ -20,11 +20,11 @@ const CLAVE = "demo-1234";
 let sesion;
 let telefonos;
 try {
-  const pantalla = await primeraLinea(hijos, "Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
+  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(hijos, servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"])}`;
+  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
   telefonos = await abrirTelefonos(telefono);
 
   // What the test itself reads from the back end, with a session of its own.

@@ -169,10 +169,10 @@ export async function abrirPrograma(programa, entorno = {}) {
   return new Sesion(base, datos.value.sessionId, conductor);
 }
 
-// Starts a program of ours that prints what it needs said (a port, a display
-// on fd 3 with `stdio`) as its first line, and answers that line; `hijos`
-// collects the process so the caller can end it.
-export async function primeraLinea(hijos, ruta, args, opciones = {}) {
+// Starts a program of ours that prints what it needs said (a port, a
+// display) as its first line, and answers that line; the process joins
+// `hijos`, which the caller ends.
+export async function primeraLinea(ruta, args, hijos, opciones = {}) {
   const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
   hijos.push(proceso);
   return new Promise((listo, fallo) => {

@@ -73,7 +73,7 @@ Respuesta bloquear(Base& base, const Contexto& ctx, const Pedido& p) {
   auto ids = administrados(equipos_vinculados(base, ctx, c->id), false);
   if (ids.empty()) return error_api(409, "sin_equipos", "El crédito no tiene equipos sin bloquear.");
   std::string razon = motivo->value_or("Bloqueo por cobro (" + c->codigo() + ")");
-  return con_json(200, {{"commandIds", ordenar(base, ctx, ids, true, razon, std::nullopt)}});
+  return con_json(200, {{"commandIds", ordenar(base, ctx, ids, true, razon, std::nullopt, p.sesion->usuario_id)}});
 }
 
 Respuesta desbloquear(Base& base, const Contexto& ctx, const Pedido& p) {
@@ -93,7 +93,7 @@ Respuesta desbloquear(Base& base, const Contexto& ctx, const Pedido& p) {
   }
   auto ids = administrados(equipos_vinculados(base, ctx, c->id), true);
   if (ids.empty()) return error_api(409, "sin_bloqueo", "Ningún equipo de este crédito está bloqueado.");
-  return con_json(200, {{"commandIds", ordenar(base, ctx, ids, false, *motivo, pausa)}});
+  return con_json(200, {{"commandIds", ordenar(base, ctx, ids, false, *motivo, pausa, p.sesion->usuario_id)}});
 }
 
 }  // namespace

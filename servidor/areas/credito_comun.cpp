@@ -2,11 +2,14 @@
 
 #include "enlace_equipos.hpp"
 #include "respuestas.hpp"
+#include "simulacion.hpp"
 
 using namespace credito;
 
 Contexto al_dia(Estado& e, const Pedido& p) {
   Transaccion t(e.base());
+  // The phones first: the review reads what they did up to now.
+  avanzar_equipos(e.base(), e.ahora());
   auto ctx = contexto_de(e.base(), p.sesion->negocio_id, e.ahora());
   if (!ctx) throw ErrorDeBase("el negocio de la sesión no existe");
   poner_al_dia(e.base(), *ctx);
@@ -156,28 +159,32 @@ AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c
   json desbloqueo = nullptr, bloqueo = nullptr;
   if (!d.desbloquear.empty()) {
     std::string motivo = "desbloqueo al salir de la mora (" + c.codigo() + ")";
-    json codigos = json::array();
+    json ordenes = json::array(), codigos = json::array();
+    // A code only for a phone whose unlock went out.
     for (const auto& id : d.desbloquear) {
+      auto orden = ordenar(base, ctx, {id}, false, motivo, std::nullopt);
+      if (orden.empty()) continue;
+      ordenes.push_back(orden.front());
       std::string codigo = codigo_de_desbloqueo(base, ctx.negocio_id, id, motivo, ctx.ahora_ms);
       codigos.push_back({{"deviceId", id},
                          {"equipo", nombre_de(equipos, id)},
                          {"codigo", codigo},
                          {"formateado", formateado(codigo)}});
+      hechas.desbloqueados.push_back(id);
     }
-    desbloqueo = {{"commandIds", ordenar(base, ctx, d.desbloquear, false, motivo, std::nullopt)},
-                  {"codigos", codigos},
-                  {"codigo", nullptr},
-                  {"formateado", nullptr}};
+    if (!ordenes.empty())
+      desbloqueo = {{"commandIds", ordenes}, {"codigos", codigos}, {"codigo", nullptr}, {"formateado", nullptr}};
     // One phone: its code is the one to dictate.
     if (codigos.size() == 1) {
       desbloqueo["codigo"] = codigos[0]["codigo"];
       desbloqueo["formateado"] = codigos[0]["formateado"];
     }
-    hechas.desbloqueados = d.desbloquear;
   }
   if (!d.bloquear.empty())
-    bloqueo = {{"commandIds", ordenar(base, ctx, d.bloquear, true,
-                                      "vuelve la mora al anular un pago (" + c.codigo() + ")", std::nullopt)}};
+    if (auto ordenes = ordenar(base, ctx, d.bloquear, true, "vuelve la mora al anular un pago (" + c.codigo() + ")",
+                               std::nullopt);
+        !ordenes.empty())
+      bloqueo = {{"commandIds", ordenes}};
   hechas.acciones = {{"desbloqueo", desbloqueo},
                      {"bloqueo", bloqueo},
                      {"sugerirDesbloquear", d.sugerir_desbloquear},

@@ -12,7 +12,8 @@
 #include "nucleo.hpp"
 #include "respuestas.hpp"
 
-// The session's business's context, after the daily catch-up (its own
+// The session's business's context, after its phones were brought up to
+// the server's time and its credits through the daily catch-up (its own
 // transaction). Runs before a write's transaction opens.
 Contexto al_dia(Estado& e, const Pedido& p);
 

@@ -65,15 +65,12 @@ std::expected<std::vector<std::string>, Respuesta> leer_equipos(Base& base, cons
   return ids;
 }
 
-// The credit's devices become `ids`; one that stays keeps its arrears lock.
+// The credit's devices become `ids`, each showing the credit in the device
+// list; one that stays keeps its arrears lock.
 void atar_equipos(Base& base, const std::string& credito_id, const std::vector<std::string>& ids) {
-  auto antes = vinculos_del_credito(base, credito_id);
   soltar_equipos(base, credito_id);
-  for (const auto& id : ids) {
-    bool por_mora = false;
-    for (const auto& v : antes) por_mora = por_mora || (v.device_id == id && v.por_mora);
-    atar_equipo(base, id, credito_id, por_mora);
-  }
+  for (const auto& id : ids) atar_equipo(base, id, credito_id);
+  resumir_credito_en_equipos(base, credito_id);
 }
 
 std::expected<std::pair<Dia, Dinero>, Respuesta> leer_migracion(const json& m, const Contexto& ctx, Dia venta,

@@ -95,6 +95,14 @@ paginas() {
   done
 }
 
+# adelantar MS: moves the server's clock MS milliseconds ahead.
+adelantar() {
+  ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
+  curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$((ahora + $1))}" >/dev/null
+}
+
+compacto() { jq -c "$1" "$TMP/cuerpo"; }
+
 terminar_pruebas() {
   if [ "$FALLAS" -ne 0 ]; then
     echo "$FALLAS check(s) failed"; echo "--- server log"; cat "$TMP/servidor.log"

@@ -70,4 +70,33 @@ json POST "/api/creditos/$ID/pagos" "{\"monto\":$MONTO,\"metodo\":\"EFECTIVO\",\
 igual "out of mora" "201 true" "$ESTADO $(jq -r '.credito.estadoCobro == "AL_DIA" or .credito.estadoCobro == "POR_VENCER"' "$TMP/cuerpo")"
 igual "the phone's unlock code" "e4 8" "$(jq -r '.acciones.desbloqueo.codigos[0] | "\(.deviceId) \(.codigo | length)"' "$TMP/cuerpo")"
 
+# A base written before the portfolio (an older schema version: devices
+# with made-up credit summaries, no credit tables, a table of ties of its
+# own) is seeded afresh: the portfolio is there and the phones sit on it.
+arrancar --base "$TMP/vieja.sqlite"
+kill "$PID"; wait "$PID"
+python3 - "$TMP/vieja.sqlite" <<'VIEJA'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for tabla in ("gestiones", "ajustes", "pagos", "cuotas", "creditos", "clientes", "contadores", "idempotencia",
+              "revisiones"):
+    db.execute("DROP TABLE " + tabla)
+db.execute("UPDATE equipos SET credito_id = 'inventado', credito = '{\"id\":\"inventado\",\"codigo\":\"CR-0012\"}'")
+db.execute("CREATE TABLE equipos_de_credito(device_id TEXT PRIMARY KEY, credito_id TEXT NOT NULL)")
+db.execute("PRAGMA user_version = 2")
+db.commit()
+VIEJA
+arrancar --base "$TMP/vieja.sqlite"
+A="Authorization: Bearer $(entrar duena@demo.example)"
+pedir GET /api/creditos -H "$A"
+igual "an older base: the portfolio" true "$(campo '.totales.cantidad >= 50')"
+pedir GET /api/devices -H "$A"
+CARMEN=$(jq -r '.[] | select(.etiqueta == "Carmen Reyes") | .credito.id' "$TMP/cuerpo")
+pedir GET "/api/creditos/$CARMEN" -H "$A"
+igual "an older base: a phone's summary names a credit of the portfolio" "200 Carmen Reyes" \
+  "$ESTADO $(campo .cliente.nombre)"
+kill "$PID"; wait "$PID"
+igual "an older base: its table of ties is gone" 0 "$(python3 -c "import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute(\"SELECT COUNT(*) FROM sqlite_master WHERE name = 'equipos_de_credito'\").fetchone()[0])" "$TMP/vieja.sqlite")"
+
 terminar_pruebas

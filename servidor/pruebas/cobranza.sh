@@ -111,13 +111,17 @@ json POST "/api/creditos/$C/reestructurar" "$(printf '%s' "$PLAN" | jq -c ".prec
 igual "restructured with the same key" 201 "$ESTADO"
 N=$(campo .id)
 igual "new credit" "$((VISTO - 2000)) 4 C-0001 e1 2026-03-09" "$(jq -r '"\(.total) \(.cuotas|length) \(.origen.codigo) \(.equipos[0].id) \(.fechaVenta)"' "$TMP/cuerpo")"
+NUEVO="$N $(campo .codigo) $(campo .estadoCobro)"
+pedir GET /api/devices -H "$ADMIN"
+igual "the device list shows the phone on the new credit" "$NUEVO" \
+  "$(jq -r '.[] | select(.id == "e1") | "\(.credito.id) \(.credito.codigo) \(.credito.estadoCobro)"' "$TMP/cuerpo")"
 pedir GET "/api/creditos/$C" -H "$ADMIN"
 igual "old credit closed" "REESTRUCTURADO REESTRUCTURADO 0 $N []" "$(jq -c -r '"\(.estado) \(.estadoCobro) \(.saldo) \(.reestructuradoEn.id) \(.equipos)"' "$TMP/cuerpo")"
 pagar "$C" 100
 error 409 credito_cerrado "a payment to a closed credit"
 
 # Annulment: not while a payment stands.
-A=$(nuevo_credito '.clienteId = "k2" | .fechaVenta = "2026-03-09" | .primerVencimiento = "2026-03-16"')
+A=$(nuevo_credito '.clienteId = "k2" | .fechaVenta = "2026-03-09" | .primerVencimiento = "2026-03-16" | .deviceIds = ["e2"]')
 json POST "/api/creditos/$A/bloquear" '{}' -H "$ADMIN"
 error 409 sin_atraso "a credit up to date"
 pagar "$A" 500
@@ -127,6 +131,9 @@ error 409 tiene_pagos "annulment with a payment"
 json POST "/api/pagos/$PA/anular" '{"motivo":"Se devuelve la plata"}' -H "$ADMIN"
 json POST "/api/creditos/$A/anular" '{"motivo":"Devolvió el equipo"}' -H "$ADMIN"
 igual "annulled" "200 ANULADO ANULADO 0 Devolvió el equipo" "$ESTADO $(jq -r '"\(.estado) \(.estadoCobro) \(.saldo) \(.anulado.motivo)"' "$TMP/cuerpo")"
+pedir GET /api/devices -H "$ADMIN"
+igual "the device list shows the phone's credit annulled" "$A ANULADO 0" \
+  "$(jq -r '.[] | select(.id == "e2") | "\(.credito.id) \(.credito.estadoCobro) \(.credito.vencido)"' "$TMP/cuerpo")"
 json POST "/api/creditos/$A/anular" '{"motivo":"Devolvió el equipo"}' -H "$ADMIN"
 error 409 credito_cerrado "annulled twice"
 json POST "/api/creditos/$A/gestiones" '{"tipo":"LLAMADA","resultado":"OTRO"}' -H "$COBRADOR"

@@ -19,3 +19,16 @@ export const clausulaDeConsentimiento: Clausula = {
     "Los datos personales de EL CLIENTE se usan solo para administrar este crédito y el equipo, conforme al aviso de privacidad de EL NEGOCIO.",
   ].join("\n\n"),
 };
+
+export interface RegistroDeConsentimiento {
+  version: string;
+  firmado: boolean;
+  localizacion: boolean;
+  fecha: string;
+}
+
+// What is stored of the client's signature: the clause's version, the two
+// authorisations (location only with the lock one) and the business's today.
+export function registroDeConsentimiento(firmado: boolean, localizacion: boolean, hoy: string): RegistroDeConsentimiento {
+  return { version: clausulaDeConsentimiento.version, firmado, localizacion: firmado && localizacion, fecha: hoy };
+}

@@ -1,10 +1,11 @@
-import { Boton } from "../kit/Boton";
+import { PantallaAjustes } from "../ajustes/PantallaAjustes";
+import type { SeccionAjustes } from "../ajustes/secciones";
 import type { Telefono } from "../peticiones/telefonos";
+import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import { GuiaDeTelefono } from "./GuiaDeTelefono";
-import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
+import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
-import { TelefonosEnElCable } from "./TelefonosEnElCable";
 import { VISTAS_DE_COBRO, VistaDeCobro } from "./VistaDeCobro";
 import { VistaPendiente } from "./VistaPendiente";
 
@@ -42,6 +43,8 @@ interface Props {
   sesion: Sesion | null;
   alReintentar: () => void;
   alVolverDeAjustes: () => void;
+  alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
+  alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
   telefonos?: readonly Telefono[];
   alIr?: (vista: Vista) => void;
@@ -50,36 +53,24 @@ interface Props {
 }
 
 const SIN_TELEFONOS: readonly Telefono[] = [];
+const SIN_RUMBO = () => {};
 
 export function CuerpoDeVista(props: Props) {
-  const { vista, sesion, alReintentar, alVolverDeAjustes, alSalir, telefonos = SIN_TELEFONOS, alIr = () => {}, hayServidor = false } = props;
+  const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO, hayServidor = false } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
   if (sesion !== null && VISTAS_DE_COBRO.has(vista.en)) {
     return <VistaDeCobro vista={vista} sesion={sesion} hayServidor={hayServidor} alIr={alIr} />;
   }
   if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
-  if (vista.en === "tablero") {
-    return (
-      <VistaPendiente titulo={NOMBRES.tablero}>
-        <TelefonosEnElCable telefonos={telefonos} alConfigurar={(telefono) => alIr({ en: "asistente", telefono, etiqueta: "" })} />
-      </VistaPendiente>
-    );
-  }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
-  const permitidas = seccionesDeAjustes(sesion);
   return (
-    <VistaPendiente titulo="Ajustes">
-      <ul>
-        {SECCIONES_DE_AJUSTES.filter((s) => permitidas.includes(s.valor)).map((s) => (
-          <li key={s.valor}>{s.texto}</li>
-        ))}
-      </ul>
-      <div className="vista-pendiente-acciones">
-        <Boton onClick={alVolverDeAjustes}>Volver</Boton>
-        <Boton variante="plano" onClick={alSalir}>
-          Cerrar sesión
-        </Boton>
-      </div>
-    </VistaPendiente>
+    <PantallaAjustes
+      sesion={sesion}
+      seccion={vista.seccion}
+      alCambiarSeccion={props.alSeccionDeAjustes}
+      alVolver={props.alVolverDeAjustes}
+      alCerrarSesion={props.alSalir}
+      alNegocioCambiado={props.alNegocioCambiado}
+    />
   );
 }

@@ -1,5 +1,5 @@
-// The phones on the cable, each with the way into its set-up guide. It sits
-// in the device view's place until that view lists them itself.
+// The phones on the cable, each with the way into its set-up guide. The
+// enrolment flow's detection takes this place in the device view.
 import { Boton } from "../kit/Boton";
 import type { Telefono } from "../peticiones/telefonos";
 
@@ -11,7 +11,7 @@ interface Props {
 export function TelefonosEnElCable({ telefonos, alConfigurar }: Props) {
   if (telefonos.length === 0) return null;
   return (
-    <ul className="vista-pendiente-telefonos" aria-label="Teléfonos conectados">
+    <ul className="telefonos-en-cable" aria-label="Teléfonos conectados">
       {telefonos.map((t) => (
         <li key={t.serial}>
           <span>

@@ -3,6 +3,7 @@
 // browser (its cookie carries the session); the rest through pedirApi on both.
 import { invocarComando, pedirApi } from "../peticiones/api";
 import { ErrorApi, escucharAvisosDeError, esObjeto } from "../peticiones/errores";
+import { vaciarPlanos } from "../peticiones/equipos/planos";
 import { escuchar, esEscritorio } from "../peticiones/host";
 import { segmento } from "../peticiones/rutas";
 import { leerNegocio, type MarcaDeBloqueo, type Negocio, type PoliticaDeCobranza } from "./negocio";
@@ -60,7 +61,9 @@ export async function registrarNegocio(datos: Record<string, unknown>): Promise<
   return leerSesion(await pedirApi("/api/registro", "POST", { ...datos, tipo: "web" }));
 }
 
+// The map plans belong to the business being left.
 export async function cambiarDeNegocio(negocioId: string): Promise<Sesion> {
+  vaciarPlanos();
   if (esEscritorio()) return leerSesion(await invocarComando("cambiar_negocio", { negocioId }));
   return leerSesion(await pedirApi("/api/auth/cambiar-negocio", "POST", { negocioId }));
 }
@@ -69,6 +72,7 @@ export async function cambiarDeNegocio(negocioId: string): Promise<Sesion> {
 // token: the caller must show it and stay signed in. In a browser the cookie
 // is the server's to end, and a failure there is ignored.
 export async function salirDeLaSesion(): Promise<void> {
+  vaciarPlanos();
   if (esEscritorio()) {
     await invocarComando("cerrar_sesion");
     return;
