@@ -1,13 +1,12 @@
-// The credit side's views in the window: the client list and file, the
-// reports, and, until their screens come, the collections and a credit.
+// The credit side's views in the window: the collections dashboard, the
+// client list and file, the reports, and, until its screen comes, a credit.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
+import { PantallaCobros } from "../creditos/cobros/PantallaCobros";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
-import { Boton } from "../kit/Boton";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import type { Sesion } from "../sesion/sesion";
 import { CreditoProvisional } from "./CreditoProvisional";
 import type { Vista } from "./navegacion";
-import { VistaPendiente } from "./VistaPendiente";
 
 export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente", "reportes"]);
 
@@ -60,19 +59,17 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           alVolver={() => alIr(vista.volverA ?? { en: "cobros" })}
         />
       );
-    default: {
-      const reportes = tienePermiso(sesion, "reportes.ver") || tienePermiso(sesion, "caja.propia");
+    default:
       return (
-        <VistaPendiente titulo="Cobros">
-          {reportes && (
-            <div className="vista-pendiente-acciones">
-              <Boton onClick={() => alIr({ en: "reportes" })}>
-                {tienePermiso(sesion, "reportes.ver") ? "Reportes" : "Mi caja"}
-              </Boton>
-            </div>
-          )}
-        </VistaPendiente>
+        <PantallaCobros
+          sesion={sesion}
+          hayServidor={hayServidor}
+          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
+          alAbrirCliente={(clienteId) => alIr({ en: "cliente", clienteId, volverA: vista })}
+          alNuevaVenta={() => alIr({ en: "nuevo-credito", volverA: vista })}
+          alImportar={() => alIr({ en: "importar" })}
+          alReportes={() => alIr({ en: "reportes" })}
+        />
       );
-    }
   }
 }
