@@ -80,7 +80,7 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await ficha.waitFor();
     if (capturas) await capturar(pagina, "cliente-ficha");
     await ficha.getByRole("button", { name: new RegExp(`^${credito.codigo}`) }).click();
-    await pagina.getByRole("heading", { name: `Crédito ${credito.codigo}` }).waitFor();
+    await pagina.getByRole("region", { name: `Crédito ${credito.codigo}` }).waitFor();
     await pagina.getByRole("button", { name: "Registrar pago" }).click();
     await pagina.getByRole("dialog", { name: "Registrar pago" }).waitFor();
     await pagina.getByRole("button", { name: /^Registrar L/ }).click();
@@ -92,8 +92,8 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await pagina.waitForFunction((r) => document.querySelector("iframe")?.srcdoc.includes(`<title>Recibo ${r}</title>`), recibo);
     await esperarLaImpresion(pagina);
     await pagina.getByRole("button", { name: "Listo" }).click();
-    // The credit view asked again: it no longer offers to unlock.
-    await pagina.getByRole("button", { name: "Desbloquear" }).waitFor({ state: "detached" });
+    // The credit screen asked again: it no longer offers to unlock.
+    await pagina.getByRole("button", { name: /^Desbloquear/ }).waitFor({ state: "detached" });
     const despues = await api(`/api/creditos/${credito.id}`);
     assert.notEqual(despues.estadoCobro, "EN_MORA");
     assert.equal(despues.pagos.at(-1).recibo, recibo);

@@ -74,7 +74,7 @@ try {
   await esperarTexto("Debe en total");
   await capturar("ventana-real-cliente.png");
   await pulsarEn(`//button[contains(@class,'credito-tarjeta') and .//span[normalize-space()='${credito.codigo}']]`);
-  await esperarTexto(`Crédito ${credito.codigo}`);
+  await esperarTexto(`${credito.codigo} · ${credito.cliente.nombre}`);
   await pulsar("Registrar pago");
   await esperarTexto("¿Cuánto pagó?");
   await pulsarEn("//button[starts-with(normalize-space(), 'Registrar L')]");

@@ -16,7 +16,7 @@ export interface SesionDeCobro {
     tieneLogo: boolean;
     hoy: string;
     marca: { mensajePago?: string };
-    cobranza: { maxDiasPromesa: number; desbloquearAlPagar: boolean };
+    cobranza: { maxDiasPromesa: number; desbloquearAlPagar: boolean; bloqueoAutomatico?: { activo: boolean } };
   };
 }
 

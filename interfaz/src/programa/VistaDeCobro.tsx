@@ -1,11 +1,13 @@
-// The credit side's views in the window: the collections dashboard, the
-// client list and file, the reports, and, until its screen comes, a credit.
+// The credit side's views in the window: the collections dashboard, a
+// credit, the client list and file, and the reports.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
 import { PantallaCobros } from "../creditos/cobros/PantallaCobros";
+import { PantallaCredito } from "../creditos/credito/PantallaCredito";
+import { hoyDe } from "../creditos/sesionDeCobro";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
 import type { Sesion } from "../sesion/sesion";
-import { CreditoProvisional } from "./CreditoProvisional";
+import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 import type { Vista } from "./navegacion";
 
 export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente", "reportes"]);
@@ -51,12 +53,16 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
       );
     case "credito":
       return (
-        <CreditoProvisional
+        <PantallaCredito
           key={vista.creditoId}
           sesion={sesion}
           creditoId={vista.creditoId}
           hayServidor={hayServidor}
           alVolver={() => alIr(vista.volverA ?? { en: "cobros" })}
+          alAbrirCliente={(clienteId) => alIr({ en: "cliente", clienteId, volverA: vista })}
+          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista.volverA })}
+          alVerEquipos={() => alIr({ en: "tablero" })}
+          dialogoDeEquipo={(pedido, alCerrar) => <DialogoDeEquipoDelCredito pedido={pedido} hoy={hoyDe(sesion)} alCerrar={alCerrar} />}
         />
       );
     default:
