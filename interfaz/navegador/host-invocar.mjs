@@ -27,10 +27,14 @@ const POR_EL_HOST = [
   "exportar_a_descargas",
 ];
 
-// One command: its answer, or a throw of the host's error text; `alEvento` gets what it emitted.
-function correr(entorno, nombre, args, alEvento) {
+// One command: its answer, or a throw of the host's error text; `alEvento`
+// gets what it emitted. The process stays in `vivos` until it has ended.
+function correr(entorno, nombre, args, alEvento, vivos) {
   return new Promise((listo, fallo) => {
     const proceso = spawn(INVOCAR, [nombre, JSON.stringify(args ?? {})], { env: entorno, stdio: ["ignore", "pipe", "inherit"] });
+    const fin = new Promise((r) => proceso.once("close", r));
+    vivos.add(fin);
+    void fin.then(() => vivos.delete(fin));
     let salida = "";
     proceso.stdout.setEncoding("utf8");
     proceso.stdout.on("data", (t) => (salida += t));
@@ -73,6 +77,10 @@ export function hostConInvocar(origen) {
 
   const respuestas = [];
   let emitir = async () => {};
+  // Commands still running: the home goes only after they end, since one
+  // may still be writing its files there when a test finishes.
+  const vivos = new Set();
+  let borrado = false;
   const guion = {
     listar_telefonos: () => [],
     ritmo_vigilante: () => null,
@@ -82,7 +90,8 @@ export function hostConInvocar(origen) {
   for (const nombre of POR_EL_HOST) {
     guion[nombre] = async (args) => {
       try {
-        const valor = await correr(entorno, nombre, args, (e, d) => emitir(e, d));
+        if (borrado) throw `${nombre}: la prueba ya terminó`;
+        const valor = await correr(entorno, nombre, args, (e, d) => emitir(e, d), vivos);
         respuestas.push(JSON.stringify(valor));
         return valor;
       } catch (error) {
@@ -99,6 +108,10 @@ export function hostConInvocar(origen) {
     conEmisor: (fn) => (emitir = fn),
     configuracion: () => JSON.parse(readFileSync(archivo, "utf8")),
     descargas: join(hogar, "Descargas"),
-    borrar: () => rmSync(hogar, { recursive: true, force: true }),
+    borrar: async () => {
+      borrado = true;
+      await Promise.all(vivos);
+      rmSync(hogar, { recursive: true, force: true });
+    },
   };
 }

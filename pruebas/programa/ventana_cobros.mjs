@@ -6,27 +6,18 @@
 // the program saves into the Downloads folder of a home of the test's own.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { abrirPrograma, abrirTelefonos, primeraLinea } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const hijos = [];
-const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-cobros-"));
 const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
 
-let sesion;
-let telefonos;
+const escena = await prepararEscena(servidor, telefono);
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
-  telefonos = await abrirTelefonos(telefono);
+  const { origen, hogar } = escena;
 
   // What the test itself reads from the back end, with a session of its own.
   const entrada = await fetch(`${origen}/api/auth/entrar`, {
@@ -39,18 +30,9 @@ try {
   const [credito] = (await api("/api/creditos?estado=EN_MORA")).items;
   assert.ok(credito, "the demo portfolio has a credit in mora");
 
-  const carpeta = join(hogar, "config", "work.brenik.morvasta");
-  mkdirSync(carpeta, { recursive: true });
-  writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-  delete process.env.ANDROID_ADB_SERVER_PORT;
-  delete process.env.ANDROID_SERIAL;
+  // Downloads is the home's own, whatever the machine running the test says.
   delete process.env.XDG_DOWNLOAD_DIR;
-  sesion = await abrirPrograma(programa, {
-    HOME: hogar,
-    XDG_CONFIG_HOME: join(hogar, "config"),
-    XDG_DATA_HOME: join(hogar, "datos"),
-    MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-  });
+  const sesion = await escena.abrir(programa);
 
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
@@ -66,6 +48,11 @@ try {
   await escribir("input[autocomplete=current-password]", CLAVE);
   await pulsar("Entrar");
   await sesion.esperarA(() => document.querySelector(".barra-estado")?.textContent.includes("Conectado con el servidor"));
+  // The simulated phone on the cable pops its detection dialog; "Ahora no"
+  // leaves the window to this test.
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => document.querySelector(".velo") === null);
 
   // The client, found by name in "Clientes"; their file; the credit in mora.
   await pulsar("Clientes");
@@ -131,8 +118,5 @@ try {
   }
   console.log("ok");
 } finally {
-  await sesion?.cerrar();
-  telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
-  rmSync(hogar, { recursive: true, force: true });
+  await escena.cerrar();
 }
