@@ -2,7 +2,8 @@
 // opened from "Cobros"; a waiver whose maximum moved (a payment took some
 // late fees meanwhile) refused and then taken at "Usar <máximo>" under the
 // same key; notes cleared sending exactly {"notas":null}; a restructure while
-// a payment moves the balance, kept open with the new balance; a settlement.
+// a payment moves the balance, kept open with the new balance; a settlement;
+// a new sale from "Cobros" with its simulated plan.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -174,6 +175,52 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const [liquidar] = enviados.filter((e) => e.ruta.endsWith("/liquidar")).map((e) => JSON.parse(e.cuerpo));
     assert.equal(liquidar.monto, cotizacion.montoParaLiquidar);
     assert.equal((await api(`/api/creditos/${credito.id}`)).estadoCobro, "PAGADO");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
+    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    await formulario.getByLabel("Prima").fill("500");
+    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    await formulario.getByRole("radio", { name: "Tasa" }).click();
+    await formulario.getByLabel("Tasa sobre lo financiado (%)").fill("10");
+    const previa = pagina.getByRole("region", { name: "Vista previa del plan" });
+    await previa.getByText(/^10 cuotas semanales de /).waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta.png"), fullPage: true });
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    const pantalla = pagina.getByRole("region", { name: /^Crédito C-/ });
+    await pantalla.getByRole("region", { name: "Plan de cuotas" }).waitFor();
+    assert.equal(creados.length, 1);
+    assert.equal(creados[0].clienteId, cliente.id);
+    assert.equal(creados[0].tasaBp, 1000);
+    assert.match(creados[0].idempotencia, /^[0-9a-f-]{36}$/);
+    const codigo = (await pantalla.getAttribute("aria-label")).replace("Crédito ", "");
+    const { items } = await api(`/api/creditos?q=${encodeURIComponent(codigo)}`);
+    const nuevo = await api(`/api/creditos/${items[0].id}`);
+    assert.equal(nuevo.numeroCuotas, 10);
+    assert.equal(nuevo.financiado, 250000);
+    assert.equal(nuevo.cargoFinanciamiento, 25000);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -1,8 +1,9 @@
 // The credit side's views in the window: the collections dashboard, a
-// credit, the client list and file, and the reports.
+// credit, a new credit, the client list and file, and the reports.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
 import { PantallaCobros } from "../creditos/cobros/PantallaCobros";
 import { PantallaCredito } from "../creditos/credito/PantallaCredito";
+import { FormularioNuevoCredito } from "../creditos/nuevo/FormularioNuevoCredito";
 import { hoyDe } from "../creditos/sesionDeCobro";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
@@ -10,7 +11,7 @@ import type { Sesion } from "../sesion/sesion";
 import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 import type { Vista } from "./navegacion";
 
-export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente", "reportes"]);
+export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "nuevo-credito", "clientes", "cliente", "reportes"]);
 
 interface Props {
   vista: Vista;
@@ -49,6 +50,15 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           sesion={sesion}
           alVolver={() => alIr({ en: "cobros" })}
           alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
+        />
+      );
+    case "nuevo-credito":
+      return (
+        <FormularioNuevoCredito
+          sesion={sesion}
+          clienteId={vista.clienteId}
+          alCancelar={() => alIr(vista.volverA ?? { en: "cobros" })}
+          alCreado={(credito) => alIr({ en: "credito", creditoId: credito.id, volverA: { en: "cobros" } })}
         />
       );
     case "credito":
