@@ -224,4 +224,38 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.deepEqual(problemas, []);
     await pagina.close();
   });
+
+  it("importar cartera: un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const antes = (await api("/api/creditos")).totales.cantidad;
+    const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
+    const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
+    const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
+    await pagina.getByText("Cargado: cartera.csv").waitFor();
+    assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");
+    await pagina.getByRole("button", { name: "Revisar sin crear nada" }).click();
+    const revision = pagina.getByRole("region", { name: "Resultado de la revisión" });
+    await revision.getByText("100 filas están listas para crear.").waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "importar-revision.png") });
+    await revision.getByRole("button", { name: "Crear 100 créditos" }).click();
+    await pagina.getByText("Se crearon 100 créditos").waitFor();
+    await pagina.screenshot({ path: join(CARPETA, "importar-hecho.png") });
+    assert.equal((await api("/api/creditos")).totales.cantidad, antes + 100);
+    const { items } = await api(`/api/clientes?q=${encodeURIComponent("José Peña 7")}`);
+    assert.ok(items.some((c) => c.nombre === "José Peña 7"));
+    await pagina.getByRole("button", { name: "Ver los créditos" }).click();
+    await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
 });

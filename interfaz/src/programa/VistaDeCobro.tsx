@@ -1,9 +1,11 @@
 // The credit side's views in the window: the collections dashboard, a
-// credit, a new credit, the client list and file, and the reports.
+// credit, a new credit, the portfolio import, the client list and file, and
+// the reports.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
 import { PantallaCobros } from "../creditos/cobros/PantallaCobros";
 import { PantallaCredito } from "../creditos/credito/PantallaCredito";
 import { FormularioNuevoCredito } from "../creditos/nuevo/FormularioNuevoCredito";
+import { PantallaImportar } from "../creditos/importar/PantallaImportar";
 import { hoyDe } from "../creditos/sesionDeCobro";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
@@ -11,7 +13,7 @@ import type { Sesion } from "../sesion/sesion";
 import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 import type { Vista } from "./navegacion";
 
-export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "nuevo-credito", "clientes", "cliente", "reportes"]);
+export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "nuevo-credito", "importar", "clientes", "cliente", "reportes"]);
 
 interface Props {
   vista: Vista;
@@ -61,6 +63,8 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           alCreado={(credito) => alIr({ en: "credito", creditoId: credito.id, volverA: { en: "cobros" } })}
         />
       );
+    case "importar":
+      return <PantallaImportar sesion={sesion} alVolver={() => alIr({ en: "cobros" })} alTerminar={() => alIr({ en: "cobros" })} />;
     case "credito":
       return (
         <PantallaCredito
