@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, before, beforeEach, describe, it } from "node:test";
-import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, esperarLaImpresion, faltaDist, faltaServidor } from "./banco.mjs";
+import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, esperarLaImpresion, faltaDist, faltaServidor, hasta } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -80,7 +80,7 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await ficha.waitFor();
     if (capturas) await capturar(pagina, "cliente-ficha");
     await ficha.getByRole("button", { name: new RegExp(`^${credito.codigo}`) }).click();
-    await pagina.getByRole("heading", { name: `Crédito ${credito.codigo}` }).waitFor();
+    await pagina.getByRole("region", { name: `Crédito ${credito.codigo}` }).waitFor();
     await pagina.getByRole("button", { name: "Registrar pago" }).click();
     await pagina.getByRole("dialog", { name: "Registrar pago" }).waitFor();
     await pagina.getByRole("button", { name: /^Registrar L/ }).click();
@@ -92,8 +92,8 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await pagina.waitForFunction((r) => document.querySelector("iframe")?.srcdoc.includes(`<title>Recibo ${r}</title>`), recibo);
     await esperarLaImpresion(pagina);
     await pagina.getByRole("button", { name: "Listo" }).click();
-    // The credit view asked again: it no longer offers to unlock.
-    await pagina.getByRole("button", { name: "Desbloquear" }).waitFor({ state: "detached" });
+    // The credit screen asked again: it no longer offers to unlock.
+    await pagina.getByRole("button", { name: /^Desbloquear/ }).waitFor({ state: "detached" });
     const despues = await api(`/api/creditos/${credito.id}`);
     assert.notEqual(despues.estadoCobro, "EN_MORA");
     assert.equal(despues.pagos.at(-1).recibo, recibo);
@@ -161,6 +161,70 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
       assert.ok(fecha >= periodo.desde && fecha <= periodo.hasta, `${fecha} within ${periodo.desde}..${periodo.hasta}`);
     }
   }
+
+  // Today's agenda as the dashboard merges it: promises, due today, the late
+  // ones by days, then the paid ones to release; each credit once.
+  function agendaEnOrden(agenda) {
+    const vistos = new Set();
+    const atrasados = [...agenda.atrasados].sort((a, b) => b.diasAtraso - a.diasAtraso);
+    return [...agenda.promesasHoy, ...agenda.vencenHoy, ...atrasados, ...agenda.porLiberar].filter((c) => !vistos.has(c.id) && vistos.add(c.id));
+  }
+
+  it("en el navegador, desde Cobros: la agenda de hoy, un pago desde la fila con su código, una promesa y los en mora", async () => {
+    const agenda = agendaEnOrden(await api("/api/reportes/agenda"));
+    assert.ok(agenda.length > 2, "the demo portfolio has work for today");
+    const { pagina, problemas } = await entrar();
+    await seccion(pagina, "Cobros");
+    const tabla = pagina.getByRole("grid", { name: "Créditos" });
+    const filas = tabla.locator(".fila:not(.fantasma)");
+    await filas.first().waitFor();
+    await pagina.getByLabel("Resumen de cobros").and(pagina.locator(":not([aria-busy])")).waitFor();
+    assert.equal(await filas.count(), agenda.length);
+    const codigos = await filas.locator(".cobro-dato").first().textContent();
+    assert.ok(codigos.startsWith(`${agenda[0].codigo} · `), `${codigos} is ${agenda[0].codigo}`);
+    await pagina.getByText(` · ${agenda.length} créditos para atender`, { exact: false }).waitFor();
+    await capturar(pagina, "cobros-hoy");
+
+    // A late credit whose phone is locked, paid from its row: the result brings the code.
+    const bloqueado = agenda.find((c) => c.estadoCobro === "EN_MORA" && c.equipos.some((e) => e.estado === "restringido" && !e.liberado));
+    const fila = filas.filter({ hasText: `${bloqueado.codigo} · ` });
+    await fila.getByRole("button", { name: "Registrar pago" }).click();
+    await pagina.getByRole("dialog", { name: "Registrar pago" }).waitFor();
+    await pagina.getByRole("button", { name: /^Registrar L/ }).click();
+    const resultado = pagina.getByRole("dialog", { name: "Pago registrado" });
+    await resultado.waitFor();
+    assert.match(await pagina.locator(".codigo-dictar").first().textContent(), /^\d{4} \d{4}$/);
+    await capturar(pagina, "cobros-pago-resultado");
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    const pagado = await api(`/api/creditos/${bloqueado.id}`);
+    assert.notEqual(pagado.estadoCobro, "EN_MORA");
+    // The list was asked again: paid up, the credit left today's agenda.
+    await hasta(async () => (await fila.count()) === 0, "the paid row left the agenda");
+    await pagina.getByText(` · ${agenda.length - 1} créditos para atender`, { exact: false }).waitFor();
+
+    // A promise from another late row's menu.
+    const otro = agenda.find((c) => c.id !== bloqueado.id && (c.estadoCobro === "EN_MORA" || c.estadoCobro === "ATRASADO"));
+    await filas.filter({ hasText: `${otro.codigo} · ` }).getByRole("button", { name: `Más acciones para ${otro.codigo}` }).click();
+    await pagina.getByRole("menuitem", { name: "Registrar gestión" }).click();
+    const gestion = pagina.getByRole("dialog", { name: "Registrar gestión" });
+    await gestion.getByRole("radio", { name: "Prometió pagar" }).click();
+    await gestion.getByRole("button", { name: "Guardar gestión" }).click();
+    await pagina.getByRole("status").filter({ hasText: "Gestión guardada." }).waitFor();
+    const prometido = await api(`/api/creditos/${otro.id}`);
+    assert.equal(prometido.gestiones.at(-1).resultado, "PROMESA");
+    assert.ok(prometido.promesa !== null, "the credit now carries the promise");
+
+    // The "En mora" tab lists credits in mora only.
+    await pagina.getByRole("tab", { name: "En mora" }).click();
+    await hasta(async () => (await tabla.locator(".fila:not(.fantasma)").count()) > 0 && !(await tabla.getAttribute("aria-busy")), "the tab's rows");
+    const { items } = await api("/api/creditos?estado=EN_MORA");
+    const chips = await tabla.locator(".fila:not(.fantasma) .chip.cobro").allTextContents();
+    assert.equal(chips.length, Math.min(items.length, 30));
+    for (const chip of chips) assert.match(chip, /^En mora/);
+    await capturar(pagina, "cobros-en-mora");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
 
   it("en el navegador: pagar desde la ficha, crear y editar un cliente, bajar los pagos del mes pasado", async () => {
     const { pagina, problemas } = await entrar();

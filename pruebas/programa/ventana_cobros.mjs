@@ -1,7 +1,8 @@
 // The credit side's main road in the real window, against the stand-in's
 // demo portfolio through the real host: the demo owner finds a client in
 // "Clientes", opens a credit in mora from the client's file, records a
-// payment and sees its receipt; then exports this month's payments, which
+// payment and sees its receipt; from "Cobros" opens another late credit
+// from today's agenda and pays it on its screen; then exports this month's payments, which
 // the program saves into the Downloads folder of a home of the test's own.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
@@ -61,7 +62,7 @@ try {
   await esperarTexto("Debe en total");
   await capturar("ventana-real-cliente.png");
   await pulsarEn(`//button[contains(@class,'credito-tarjeta') and .//span[normalize-space()='${credito.codigo}']]`);
-  await esperarTexto(`Crédito ${credito.codigo}`);
+  await esperarTexto(`${credito.codigo} · ${credito.cliente.nombre}`);
   await pulsar("Registrar pago");
   await esperarTexto("¿Cuánto pagó?");
   await pulsarEn("//button[starts-with(normalize-space(), 'Registrar L')]");
@@ -72,6 +73,27 @@ try {
   const pagos = (await api(`/api/creditos/${credito.id}`)).pagos;
   assert.equal(`Recibo ${pagos.at(-1).recibo}`, recibo);
   await pulsar("Listo");
+
+  // From "Cobros": today's agenda, another late credit opened from its row
+  // and paid on the credit's own screen.
+  const agenda = await api("/api/reportes/agenda");
+  const otro = agenda.atrasados.find((c) => c.id !== credito.id && c.estadoCobro === "EN_MORA");
+  assert.ok(otro, "today's agenda has another credit in mora");
+  await pulsar("Cobros");
+  await esperarTexto("créditos para atender");
+  await capturar("ventana-real-cobros.png");
+  await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${otro.codigo} · ')]`);
+  await esperarTexto(`${otro.codigo} · ${otro.cliente.nombre}`);
+  await esperarTexto("Plan de cuotas");
+  const antes = (await api(`/api/creditos/${otro.id}`)).pagos.length;
+  await pulsar("Registrar pago");
+  await esperarTexto("¿Cuánto pagó?");
+  await pulsarEn("//button[starts-with(normalize-space(), 'Registrar L')]");
+  await esperarTexto("Pago registrado");
+  await pulsar("Listo");
+  await sesion.esperarA(`() => document.querySelectorAll("section[aria-label='Pagos'] tbody tr").length === ${antes + 1}`);
+  await capturar("ventana-real-credito.png");
+  assert.equal((await api(`/api/creditos/${otro.id}`)).pagos.length, antes + 1);
 
   // This month's payments, saved by the program into Downloads.
   await pulsar("Cobros");

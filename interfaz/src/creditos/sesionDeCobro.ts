@@ -16,7 +16,13 @@ export interface SesionDeCobro {
     tieneLogo: boolean;
     hoy: string;
     marca: { mensajePago?: string };
-    cobranza: { maxDiasPromesa: number; desbloquearAlPagar: boolean };
+    cobranza: {
+      maxDiasPromesa: number;
+      desbloquearAlPagar: boolean;
+      bloqueoAutomatico?: { activo: boolean };
+      diasGracia?: number;
+      mora?: { tipo: string; valor: number };
+    };
   };
 }
 

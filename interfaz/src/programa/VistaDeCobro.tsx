@@ -1,15 +1,19 @@
-// The credit side's views in the window: the client list and file, the
-// reports, and, until their screens come, the collections and a credit.
+// The credit side's views in the window: the collections dashboard, a
+// credit, a new credit, the portfolio import, the client list and file, and
+// the reports.
 import { FichaDeCliente } from "../creditos/clientes/FichaDeCliente";
+import { PantallaCobros } from "../creditos/cobros/PantallaCobros";
+import { PantallaCredito } from "../creditos/credito/PantallaCredito";
+import { FormularioNuevoCredito } from "../creditos/nuevo/FormularioNuevoCredito";
+import { PantallaImportar } from "../creditos/importar/PantallaImportar";
+import { hoyDe } from "../creditos/sesionDeCobro";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
-import { Boton } from "../kit/Boton";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
-import { CreditoProvisional } from "./CreditoProvisional";
+import type { Sesion } from "../sesion/sesion";
+import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 import type { Vista } from "./navegacion";
-import { VistaPendiente } from "./VistaPendiente";
 
-export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "clientes", "cliente", "reportes"]);
+export const VISTAS_DE_COBRO: ReadonlySet<Vista["en"]> = new Set(["cobros", "credito", "nuevo-credito", "importar", "clientes", "cliente", "reportes"]);
 
 interface Props {
   vista: Vista;
@@ -50,29 +54,42 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
         />
       );
+    case "nuevo-credito":
+      return (
+        <FormularioNuevoCredito
+          sesion={sesion}
+          clienteId={vista.clienteId}
+          alCancelar={() => alIr(vista.volverA ?? { en: "cobros" })}
+          alCreado={(credito) => alIr({ en: "credito", creditoId: credito.id, volverA: { en: "cobros" } })}
+        />
+      );
+    case "importar":
+      return <PantallaImportar sesion={sesion} alVolver={() => alIr({ en: "cobros" })} alTerminar={() => alIr({ en: "cobros" })} />;
     case "credito":
       return (
-        <CreditoProvisional
+        <PantallaCredito
           key={vista.creditoId}
           sesion={sesion}
           creditoId={vista.creditoId}
           hayServidor={hayServidor}
           alVolver={() => alIr(vista.volverA ?? { en: "cobros" })}
+          alAbrirCliente={(clienteId) => alIr({ en: "cliente", clienteId, volverA: vista })}
+          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista.volverA })}
+          alVerEquipos={() => alIr({ en: "tablero" })}
+          dialogoDeEquipo={(pedido, alCerrar) => <DialogoDeEquipoDelCredito pedido={pedido} hoy={hoyDe(sesion)} alCerrar={alCerrar} />}
         />
       );
-    default: {
-      const reportes = tienePermiso(sesion, "reportes.ver") || tienePermiso(sesion, "caja.propia");
+    default:
       return (
-        <VistaPendiente titulo="Cobros">
-          {reportes && (
-            <div className="vista-pendiente-acciones">
-              <Boton onClick={() => alIr({ en: "reportes" })}>
-                {tienePermiso(sesion, "reportes.ver") ? "Reportes" : "Mi caja"}
-              </Boton>
-            </div>
-          )}
-        </VistaPendiente>
+        <PantallaCobros
+          sesion={sesion}
+          hayServidor={hayServidor}
+          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista })}
+          alAbrirCliente={(clienteId) => alIr({ en: "cliente", clienteId, volverA: vista })}
+          alNuevaVenta={() => alIr({ en: "nuevo-credito", volverA: vista })}
+          alImportar={() => alIr({ en: "importar" })}
+          alReportes={() => alIr({ en: "reportes" })}
+        />
       );
-    }
   }
 }

@@ -1,0 +1,261 @@
+// The credit screen against the stand-in's engine, in the browser: a credit
+// opened from "Cobros"; a waiver whose maximum moved (a payment took some
+// late fees meanwhile) refused and then taken at "Usar <máximo>" under the
+// same key; notes cleared sending exactly {"notas":null}; a restructure while
+// a payment moves the balance, kept open with the new balance; a settlement;
+// a new sale from "Cobros" with its simulated plan.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { before, describe, it } from "node:test";
+import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor, hasta } from "./banco.mjs";
+
+const CARPETA = join(RAIZ, "..", "build", "capturas");
+const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
+const DUENA = "duena@cobros.example";
+const CLAVE = "una-clave";
+
+// The back end as a second cashier would use it, with a desktop session.
+async function cajero(origen) {
+  const r = await fetch(`${origen}/api/auth/entrar`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
+    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
+  });
+  const { token } = await r.json();
+  return async (ruta, metodo = "GET", cuerpo) => {
+    const respuesta = await fetch(`${origen}${ruta}`, {
+      method: metodo,
+      headers: { Authorization: `Bearer ${token}`, "X-Morvasta": "1", "Content-Type": "application/json" },
+      body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo),
+    });
+    const texto = await respuesta.text();
+    if (!respuesta.ok) throw new Error(`${metodo} ${ruta}: ${respuesta.status} ${texto}`);
+    return texto === "" ? null : JSON.parse(texto);
+  };
+}
+
+describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
+  const banco = bancoConServidor(["--semilla", SEMILLA]);
+  before(() => mkdirSync(CARPETA, { recursive: true }));
+
+  async function abrirCredito(credito) {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 860 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const enviados = [];
+    pagina.on("request", (r) => {
+      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
+    });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("tab", { name: "Todos" }).click();
+    await pagina.getByRole("searchbox", { name: "Buscar un crédito por cliente, documento, teléfono o código" }).fill(credito.codigo);
+    const fila = pagina.getByRole("grid", { name: "Créditos" }).locator(".fila:not(.fantasma)").filter({ hasText: `${credito.codigo} · ` });
+    await fila.locator(".cobro-cliente").click();
+    const pantalla = pagina.getByRole("region", { name: `Crédito ${credito.codigo}` });
+    await pantalla.getByRole("region", { name: "Plan de cuotas" }).waitFor();
+    return { pagina, problemas, pantalla, enviados };
+  }
+
+  const mas = async (pagina, item) => {
+    await pagina.getByRole("button", { name: "Más acciones del crédito" }).click();
+    await pagina.getByRole("menuitem", { name: item }).click();
+  };
+
+  it("perdonar recargos: el máximo cambió, el servidor lo dice, y «Usar» entra con la misma clave", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=EN_MORA");
+    let credito = null;
+    for (const c of items) {
+      const d = await api(`/api/creditos/${c.id}`);
+      // A payment goes first to the oldest owed instalment's late fee: one cent of it moves the maximum.
+      const vieja = d.cuotas.find((q) => q.saldo > 0);
+      if (d.totales.recargosPendientes > 1 && vieja && vieja.recargo - vieja.recargoPagado - vieja.recargoCondonado > 0) {
+        credito = d;
+        break;
+      }
+    }
+    assert.ok(credito, "the demo portfolio has a credit with late fees pending");
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pantalla.png") });
+    await mas(pagina, "Perdonar recargos");
+    const dialogo = pagina.getByRole("dialog", { name: "Perdonar recargos" });
+    await dialogo.waitFor();
+    await dialogo.getByLabel("Motivo").fill("pagó con atraso por un feriado");
+    // Another cashier takes a payment that covers part of the fees first.
+    await api(`/api/creditos/${credito.id}/pagos`, "POST", { monto: 1, metodo: "EFECTIVO", idempotencia: "otro-cajero-1" });
+    await dialogo.getByRole("button", { name: "Perdonar" }).click();
+    const usar = dialogo.getByRole("button", { name: /^Usar / });
+    await usar.waitFor();
+    await usar.click();
+    await dialogo.getByRole("button", { name: "Perdonar" }).click();
+    await pagina.getByRole("dialog", { name: "Recargos perdonados" }).waitFor();
+    const ajustes = enviados.filter((e) => e.ruta.endsWith("/ajustes")).map((e) => JSON.parse(e.cuerpo));
+    assert.equal(ajustes.length, 2);
+    assert.equal(ajustes[0].monto, credito.totales.recargosPendientes);
+    assert.equal(ajustes[1].monto, credito.totales.recargosPendientes - 1);
+    assert.equal(ajustes[1].idempotencia, ajustes[0].idempotencia);
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.totales.recargosPendientes, 0);
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    await pantalla.getByRole("region", { name: "Ajustes" }).getByText(/^Recargos perdonados: /).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("editar: vaciar las notas manda exactamente {\"notas\":null}", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items[0];
+    await api(`/api/creditos/${credito.id}`, "PATCH", { notas: "Paga los viernes" });
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await pantalla.getByText("Nota: Paga los viernes").waitFor();
+    await mas(pagina, "Editar el crédito");
+    const dialogo = pagina.getByRole("dialog", { name: "Editar el crédito" });
+    await dialogo.getByLabel("Notas (opcional)").fill("");
+    await dialogo.getByRole("button", { name: "Guardar cambios" }).click();
+    await pagina.getByRole("status").filter({ hasText: "Cambios guardados." }).waitFor();
+    const cambios = enviados.filter((e) => e.metodo === "PATCH");
+    assert.deepEqual(cambios.map((e) => e.cuerpo), ['{"notas":null}']);
+    assert.equal((await api(`/api/creditos/${credito.id}`)).notas, null);
+    await pantalla.getByText("Nota: Paga los viernes").waitFor({ state: "detached" });
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("reestructurar mientras otro pago mueve el saldo: el diálogo sigue abierto con el saldo nuevo", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo > 10000);
+    const { pagina, problemas } = await abrirCredito(credito);
+    await mas(pagina, "Reestructurar");
+    const dialogo = pagina.getByRole("dialog", { name: "Reestructurar el crédito" });
+    await dialogo.getByLabel("Cuotas").fill("6");
+    await dialogo.getByLabel("Motivo").fill("perdió el trabajo");
+    await dialogo.getByText(/^6 cuotas semanales de /).waitFor();
+    await api(`/api/creditos/${credito.id}/pagos`, "POST", { monto: 5000, metodo: "EFECTIVO", idempotencia: "otro-cajero-2" });
+    await dialogo.getByRole("button", { name: "Reestructurar" }).click();
+    await dialogo.getByText("El saldo cambió mientras armabas el plan. Revisá el plan con el saldo de ahora.").waitFor();
+    const ahora = (await api(`/api/creditos/${credito.id}`)).saldo;
+    // The subtitle, the explanation and the plan now speak of the balance as it is.
+    await hasta(async () => !(await dialogo.textContent()).includes("Calculando"), "the plan follows the new balance");
+    const texto = await dialogo.textContent();
+    const viejoSaldo = credito.saldo;
+    assert.ok(!texto.includes(`${(viejoSaldo / 100).toFixed(2)} pasa`), "the old balance is gone from the explanation");
+    assert.ok(texto.includes(`${(ahora / 100).toLocaleString("en-US", { minimumFractionDigits: 2 })}`), "the new balance is shown");
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-reestructura-saldo-distinto.png") });
+    await dialogo.getByRole("button", { name: "Reestructurar" }).click();
+    await pagina.getByRole("region", { name: /^Crédito / }).filter({ hasNotText: `${credito.codigo} · ` }).getByRole("region", { name: "Plan de cuotas" }).waitFor();
+    const viejo = await api(`/api/creditos/${credito.id}`);
+    assert.equal(viejo.estadoCobro, "REESTRUCTURADO");
+    const nuevo = await api(`/api/creditos/${viejo.reestructuradoEn.id}`);
+    assert.equal(nuevo.financiado, ahora);
+    assert.equal(nuevo.numeroCuotas, 6);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("liquidar: cobra lo que cotizó el servidor y el crédito queda pagado", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo > 0);
+    const cotizacion = await api(`/api/creditos/${credito.id}/liquidacion`);
+    const { pagina, problemas, enviados } = await abrirCredito(credito);
+    await mas(pagina, "Liquidar (pagar todo hoy)");
+    const dialogo = pagina.getByRole("dialog", { name: "Liquidar el crédito" });
+    const boton = dialogo.getByRole("button", { name: /^Cobrar .* y liquidar$/ });
+    await boton.waitFor();
+    await boton.click();
+    await pagina.getByRole("dialog", { name: "Crédito liquidado" }).waitFor();
+    const [liquidar] = enviados.filter((e) => e.ruta.endsWith("/liquidar")).map((e) => JSON.parse(e.cuerpo));
+    assert.equal(liquidar.monto, cotizacion.montoParaLiquidar);
+    assert.equal((await api(`/api/creditos/${credito.id}`)).estadoCobro, "PAGADO");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
+    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    await formulario.getByLabel("Prima").fill("500");
+    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    await formulario.getByRole("radio", { name: "Tasa" }).click();
+    await formulario.getByLabel("Tasa sobre lo financiado (%)").fill("10");
+    const previa = pagina.getByRole("region", { name: "Vista previa del plan" });
+    await previa.getByText(/^10 cuotas semanales de /).waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta.png"), fullPage: true });
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    const pantalla = pagina.getByRole("region", { name: /^Crédito C-/ });
+    await pantalla.getByRole("region", { name: "Plan de cuotas" }).waitFor();
+    assert.equal(creados.length, 1);
+    assert.equal(creados[0].clienteId, cliente.id);
+    assert.equal(creados[0].tasaBp, 1000);
+    assert.match(creados[0].idempotencia, /^[0-9a-f-]{36}$/);
+    const codigo = (await pantalla.getAttribute("aria-label")).replace("Crédito ", "");
+    const { items } = await api(`/api/creditos?q=${encodeURIComponent(codigo)}`);
+    const nuevo = await api(`/api/creditos/${items[0].id}`);
+    assert.equal(nuevo.numeroCuotas, 10);
+    assert.equal(nuevo.financiado, 250000);
+    assert.equal(nuevo.cargoFinanciamiento, 25000);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("importar cartera: un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const antes = (await api("/api/creditos")).totales.cantidad;
+    const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
+    const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
+    const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
+    await pagina.getByText("Cargado: cartera.csv").waitFor();
+    assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");
+    await pagina.getByRole("button", { name: "Revisar sin crear nada" }).click();
+    const revision = pagina.getByRole("region", { name: "Resultado de la revisión" });
+    await revision.getByText("100 filas están listas para crear.").waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "importar-revision.png") });
+    await revision.getByRole("button", { name: "Crear 100 créditos" }).click();
+    await pagina.getByText("Se crearon 100 créditos").waitFor();
+    await pagina.screenshot({ path: join(CARPETA, "importar-hecho.png") });
+    assert.equal((await api("/api/creditos")).totales.cantidad, antes + 100);
+    const { items } = await api(`/api/clientes?q=${encodeURIComponent("José Peña 7")}`);
+    assert.ok(items.some((c) => c.nombre === "José Peña 7"));
+    await pagina.getByRole("button", { name: "Ver los créditos" }).click();
+    await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+});

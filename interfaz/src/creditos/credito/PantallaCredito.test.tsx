@@ -1,0 +1,123 @@
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
+import { HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { PantallaCredito } from "./PantallaCredito";
+
+afterEach(() => vi.unstubAllGlobals());
+
+const pago = (id: string, numero: number, anulado: unknown = null) => ({
+  id,
+  recibo: `R-00000${numero}`,
+  numero,
+  fecha: "2026-02-01",
+  monto: 10000,
+  metodo: "EFECTIVO",
+  registradoPor: { id: "u1", nombre: "Marta" },
+  registradoAt: `2026-02-0${numero}T10:00:00.000Z`,
+  anulado,
+});
+
+function creditoCrudo(cambios: Record<string, unknown> = {}) {
+  return {
+    id: "c1",
+    codigo: "C-0007",
+    cliente: { id: "k1", nombre: "Ana Castillo", telefono: "9999-8888" },
+    articulo: "Samsung A15",
+    fechaVenta: "2026-01-05",
+    estado: "ACTIVO",
+    estadoCobro: "AL_DIA",
+    saldo: 50000,
+    total: 70000,
+    vencido: 0,
+    diasAtraso: 0,
+    proximoVence: "2026-03-20",
+    proximoMonto: 10000,
+    equipos: [],
+    numeroCuotas: 7,
+    frecuencia: "MENSUAL",
+    montoCuota: 10000,
+    totales: { pagado: 20000, saldoInicial: 0, descontado: 0, recargos: 0, recargosPendientes: 0, condonado: 0 },
+    cuotas: [{ numero: 1, vence: "2026-02-05", monto: 10000, pagado: 10000, saldo: 0, estado: "PAGADA" }],
+    pagos: [pago("p1", 1), pago("p2", 2)],
+    ajustes: [],
+    gestiones: [],
+    ...cambios,
+  };
+}
+
+function abrir(credito: unknown, { liquidacion, equipos = [] }: { liquidacion?: unknown; equipos?: unknown[] } = {}) {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("GET", "/api/creditos/c1", () => credito);
+  servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "Ana Castillo", documento: "0801-1990-00001" }, creditos: [] }));
+  servidor.contestar("GET", "/api/devices", () => equipos);
+  if (liquidacion !== undefined) servidor.contestar("GET", "/api/creditos/c1/liquidacion", () => liquidacion);
+  const props = { alVolver: vi.fn(), alAbrirCliente: vi.fn(), alAbrirCredito: vi.fn(), alVerEquipos: vi.fn() };
+  render(<PantallaCredito sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} creditoId="c1" hayServidor {...props} />);
+  return { servidor, props };
+}
+
+const menu = async () => {
+  await userEvent.click(await screen.findByRole("button", { name: "Más acciones del crédito" }));
+  return screen.getAllByRole("menuitem").map((i) => i.textContent);
+};
+
+describe("un crédito anulado", () => {
+  it("dice cuándo y por qué, sus pagos no se anulan y el menú no ofrece anular", async () => {
+    abrir(creditoCrudo({ estadoCobro: "ANULADO", anulado: { en: `${HOY}T15:00:00.000Z`, motivo: "se cargó dos veces" }, pagos: [pago("p1", 1, { en: "x", motivo: "duplicado" })] }));
+    expect(await screen.findByText("Anulado el 11 mar 2026: se cargó dos veces")).toBeVisible();
+    const pagos = screen.getByRole("region", { name: "Pagos" });
+    expect(within(pagos).queryByRole("button", { name: "Anular" })).toBeNull();
+    expect(within(pagos).getByText("Anulado")).toBeVisible();
+    expect(await menu()).not.toContain("Anular el crédito");
+  });
+});
+
+it("un crédito abierto: el pago más nuevo primero, cada uno con Anular, y el menú completo en su orden", async () => {
+  abrir(creditoCrudo());
+  const pagos = await screen.findByRole("region", { name: "Pagos" });
+  const recibos = within(pagos).getAllByRole("row").slice(1).map((f) => f.querySelector("td")!.textContent);
+  expect(recibos).toStrictEqual(["R-000002", "R-000001"]);
+  expect(within(pagos).getAllByRole("button", { name: "Anular" })).toHaveLength(2);
+  expect(await menu()).toStrictEqual([
+    "Descontar del saldo",
+    "Liquidar (pagar todo hoy)",
+    "Reestructurar",
+    "Recordatorio por WhatsApp",
+    "Editar el crédito",
+    "Anular el crédito",
+  ]);
+  expect(screen.getByRole("menuitem", { name: "Anular el crédito" })).toBeDisabled();
+});
+
+it("liquidar sin nada que cobrar ni perdonar no se puede mandar", async () => {
+  abrir(creditoCrudo(), { liquidacion: { saldo: 0, cargoNoDevengado: 0, montoParaLiquidar: 0 } });
+  await menu();
+  await userEvent.click(screen.getByRole("menuitem", { name: "Liquidar (pagar todo hoy)" }));
+  const dialogo = screen.getByRole("dialog", { name: "Liquidar el crédito" });
+  expect(await within(dialogo).findByText("Para liquidar hoy")).toBeVisible();
+  expect(within(dialogo).getByRole("button", { name: "Liquidar" })).toBeDisabled();
+});
+
+it("pagado con su único equipo liberándose: la banda lo dice y no ofrece liberar otra vez", async () => {
+  const equipo = { id: "e1", nombre: "Galaxy", estado: "activo", liberado: false };
+  abrir(creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, equipos: [equipo] }), { equipos: [{ id: "e1", etiqueta: "Galaxy", releasePending: true }] });
+  expect(await screen.findByText("Terminó de pagar. La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.")).toBeVisible();
+  expect(screen.queryByRole("button", { name: "Liberar el equipo" })).toBeNull();
+  expect(screen.queryByRole("button", { name: "Liberar" })).toBeNull();
+});
+
+it("sin poder abrirlo: el motivo, reintentar y volver", async () => {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("GET", "/api/creditos/c1", () => respuestaJson({ error: "no_encontrado", mensaje: "Ese crédito no existe." }, 404));
+  const alVolver = vi.fn();
+  render(<PantallaCredito sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} creditoId="c1" hayServidor alVolver={alVolver} alAbrirCliente={vi.fn()} alAbrirCredito={vi.fn()} alVerEquipos={vi.fn()} />);
+  expect(await screen.findByText("No se pudo abrir el crédito")).toBeVisible();
+  expect(screen.getByText("Ese crédito no existe.")).toBeVisible();
+  servidor.contestar("GET", "/api/creditos/c1", () => creditoCrudo());
+  await userEvent.click(screen.getByRole("button", { name: "Reintentar" }));
+  expect(await screen.findByRole("region", { name: "Plan de cuotas" })).toBeVisible();
+  await userEvent.click(screen.getByRole("button", { name: "Volver" }));
+  expect(alVolver).toHaveBeenCalled();
+});

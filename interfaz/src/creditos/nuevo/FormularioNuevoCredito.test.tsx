@@ -1,0 +1,46 @@
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, expect, it, vi } from "vitest";
+import { instalarServidorFalso } from "../../peticiones/servidor-falso";
+import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
+
+afterEach(() => vi.unstubAllGlobals());
+
+function abrir(permisos: readonly string[] = [...TODOS_LOS_PERMISOS, "creditos.crear"]) {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("GET", "/api/devices", () => []);
+  servidor.contestar("POST", "/api/creditos/simular", () => ({ financiado: 0, cargoFinanciamiento: 0, total: 0, montoCuota: 0, cuotas: [] }));
+  const props = { alCreado: vi.fn(), alCancelar: vi.fn() };
+  render(<FormularioNuevoCredito sesion={sesionDePrueba(permisos)} {...props} />);
+  return { servidor, props };
+}
+
+it("sin permiso para vender no hay formulario, y el motivo", async () => {
+  const { props } = abrir(["clientes.ver"]);
+  expect(screen.getByText("No podés registrar ventas")).toBeVisible();
+  expect(screen.getByText("Registrar ventas al crédito no está habilitado para tu usuario.")).toBeVisible();
+  await userEvent.click(screen.getByRole("button", { name: "Volver a Cobros" }));
+  expect(props.alCancelar).toHaveBeenCalled();
+});
+
+it("un vendedor no ve la sección del crédito que ya existía; un administrador sí", () => {
+  abrir(["clientes.ver", "creditos.crear"]);
+  expect(screen.queryByRole("region", { name: "Crédito que ya existía" })).toBeNull();
+});
+
+it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; el foco va al cliente que falta", async () => {
+  const { servidor } = abrir();
+  expect(screen.getByRole("region", { name: "Crédito que ya existía" })).toBeVisible();
+  const venta = screen.getByRole("region", { name: "La venta" });
+  await userEvent.type(within(venta).getByLabelText("Precio"), "300");
+  await userEvent.type(within(venta).getByLabelText("Prima"), "300");
+  await userEvent.type(within(screen.getByRole("region", { name: "El plan" })).getByLabelText("Cuotas"), "4");
+  await userEvent.click(screen.getByRole("button", { name: "Crear el crédito" }));
+  expect(await screen.findByText("La prima tiene que ser menor que el precio. Si paga todo, es una venta de contado.")).toBeVisible();
+  expect(screen.getByText("Elegí el cliente o creá uno nuevo.")).toBeVisible();
+  await vi.waitFor(() => expect(screen.getByLabelText("Buscar un cliente")).toHaveFocus());
+  await new Promise((listo) => setTimeout(listo, 450));
+  expect(screen.getByText("Completá el precio, las cuotas y la primera fecha para ver el plan.")).toBeVisible();
+  expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
+});
