@@ -7,7 +7,8 @@
 //
 // The client secret, the authorization code, the PKCE verifier and the
 // access and refresh tokens stay in memory: no journal entry, failure text
-// or answer holds them. The ID token leaves only in a successful answer. Any thread; each attempt has its own listener and thread.
+// or answer holds them. The ID token leaves only in a successful answer.
+// Any thread; each attempt has its own listener and thread.
 #pragma once
 #include <chrono>
 #include <condition_variable>
