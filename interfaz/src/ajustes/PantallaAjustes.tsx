@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { Boton } from "../kit/Boton";
+import { CabeceraConMigas } from "../kit/CabeceraConMigas";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import { DialogoSinGuardar } from "./DialogoSinGuardar";
@@ -37,24 +37,23 @@ export function PantallaAjustes(props: PropsAjustes) {
   useLayoutEffect(() => {
     ultimoAlVolver.current = alVolver;
   });
+  // Leaving with unsaved edits asks first, by Escape or by the back button alike.
+  const salir = useCallback(() => {
+    if (cambiosPendientes.current) setPreguntar(true);
+    else ultimoAlVolver.current();
+  }, []);
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented || escapeAjeno()) return;
-      if (cambiosPendientes.current) setPreguntar(true);
-      else ultimoAlVolver.current();
+      salir();
     };
     document.addEventListener("keydown", alTecla);
     return () => document.removeEventListener("keydown", alTecla);
-  }, []);
+  }, [salir]);
 
   return (
     <div className="ajustes">
-      {/* TODO(#21): the breadcrumb header of the list pieces, with "Morvasta", "Ajustes" and the section. */}
-      <header className="ajustes-cabecera">
-        <Boton variante="plano" title="Escape" onClick={alVolver}>
-          Volver
-        </Boton>
-      </header>
+      <CabeceraConMigas migas={["Morvasta", "Ajustes", textoDeSeccion(seccion)]} alVolver={salir} />
       <div className="ajustes-grilla">
         <MenuDeAjustes sesion={sesion} seccion={seccion} alCambiarSeccion={alCambiarSeccion} alCerrarSesion={alCerrarSesion} />
         <div className="ajustes-cuerpo" key={seccion}>
