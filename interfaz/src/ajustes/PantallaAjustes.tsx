@@ -2,6 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react
 import { CabeceraConMigas } from "../kit/CabeceraConMigas";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
+import { CuentasDeRescate } from "./CuentasDeRescate";
 import { DialogoSinGuardar } from "./DialogoSinGuardar";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
@@ -96,6 +97,8 @@ function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion, a
       return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     case "cobranza":
       return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+    case "cuentas-rescate":
+      return <CuentasDeRescate sesion={sesion} />;
     case "mi-cuenta":
       return <SeccionMiCuenta sesion={sesion} alCerrarSesion={alCerrarSesion} />;
     default:
