@@ -15,5 +15,9 @@ void rutas_de_reportes(Rutas& api);    // report exports
 void rutas_de_equipos(Rutas& api);     // the business's devices and their orders
 void rutas_de_altas(Rutas& api);       // enrolment tickets and the agent's registration
 void rutas_de_ajustes(Rutas& api);     // rescue accounts
+void rutas_de_creditos(Rutas& api);    // credits: list, detail, simulation, new, changes, contract
+void rutas_de_pagos(Rutas& api);       // payments, receipts, adjustments, settlement
+void rutas_de_cierre_de_creditos(Rutas& api);  // annulment and restructure
+void rutas_de_cobranza(Rutas& api);    // collection actions, locking and unlocking a credit's phones
 // Test-mode levers of the simulated phones behind the devices.
 void registrar_control_de_equipos(Rutas& control);

@@ -2,6 +2,7 @@
 // logo. Every query names the session's own business.
 #include "areas/areas.hpp"
 #include "areas/validar_negocio.hpp"
+#include "cartera.hpp"
 #include "negocio.hpp"
 #include "respuestas.hpp"
 
@@ -85,8 +86,15 @@ Respuesta guardar_marca(Estado& e, const Pedido& p) {
   return guardar_entero(e, p, marca_valida, "UPDATE negocios SET marca = ?2 WHERE id = ?1");
 }
 
+// Every open credit's state follows the new policy at once, in the same
+// transaction as the policy itself.
 Respuesta guardar_cobranza(Estado& e, const Pedido& p) {
-  return guardar_entero(e, p, cobranza_valida, "UPDATE negocios SET cobranza = ?2 WHERE id = ?1");
+  Transaccion t(e.base());
+  Respuesta r = guardar_entero(e, p, cobranza_valida, "UPDATE negocios SET cobranza = ?2 WHERE id = ?1");
+  if (r.estado != 200) return r;
+  if (auto ctx = contexto_de(e.base(), p.sesion->negocio_id, e.ahora())) recalcular_cartera(e.base(), *ctx);
+  t.confirmar();
+  return r;
 }
 
 Respuesta subir_logo(Estado& e, const Pedido& p) {
