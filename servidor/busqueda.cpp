@@ -40,3 +40,11 @@ std::string solo_digitos(std::string_view texto) {
     if (c >= '0' && c <= '9') salida += c;
   return salida;
 }
+
+Busqueda::Busqueda(std::string_view q) : texto(normalizar_texto(q)), digitos(solo_digitos(q)) {}
+
+bool coincide(const Busqueda& b, std::string_view textos, std::string_view digitos) {
+  if (b.vacia()) return true;
+  if (textos.find(b.texto) != std::string_view::npos) return true;
+  return b.digitos.size() >= 4 && digitos.find(b.digitos) != std::string_view::npos;
+}

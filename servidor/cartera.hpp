@@ -53,6 +53,18 @@ std::string crear_cliente(Base& base, const std::string& negocio_id, const Clien
 // The client record as the interface reads it; nullopt when not in the business.
 std::optional<json> cliente_json(Base& base, const std::string& negocio_id, const std::string& id);
 
+struct ClienteGuardado {
+  std::string id;
+  ClienteNuevo datos;
+  std::int64_t creado_ms = 0, actualizado_ms = 0;
+};
+json cliente_json(const ClienteGuardado& c);
+std::optional<ClienteGuardado> cargar_cliente(Base& base, const std::string& negocio_id, const std::string& id);
+// Every client of the business, oldest first.
+std::vector<ClienteGuardado> clientes_del_negocio(Base& base, const std::string& negocio_id);
+// Replaces the client's data and marks the time of the change.
+void guardar_cliente(Base& base, const ClienteGuardado& c, std::int64_t ahora_ms);
+
 // ---- Credits ----
 
 struct Anulacion {

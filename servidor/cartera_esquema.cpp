@@ -75,6 +75,13 @@ CREATE TABLE IF NOT EXISTS idempotencia(
   clave TEXT NOT NULL, huella TEXT NOT NULL, estado INTEGER NOT NULL, cuerpo TEXT NOT NULL,
   creado_ms INTEGER NOT NULL,
   PRIMARY KEY(negocio_id, clave));
+-- Each imported row's fingerprint, so the same row is never created twice.
+CREATE TABLE IF NOT EXISTS importaciones(
+  negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
+  huella TEXT NOT NULL,
+  credito_id TEXT NOT NULL REFERENCES creditos(id) ON DELETE CASCADE,
+  creado_ms INTEGER NOT NULL,
+  PRIMARY KEY(negocio_id, huella));
 CREATE TABLE IF NOT EXISTS revisiones(
   negocio_id TEXT PRIMARY KEY REFERENCES negocios(id) ON DELETE CASCADE,
   fecha TEXT NOT NULL);

@@ -30,15 +30,6 @@ bool es_estado_de_cobro(const std::string& e) {
   return false;
 }
 
-// A search matches the name without accents, the code, the article or the
-// document; four digits or more also match the phones' digits.
-bool coincide(const Fila& f, const std::string& q) {
-  if (q.empty()) return true;
-  if (f.busqueda.find(normalizar_texto(q)) != std::string::npos) return true;
-  std::string digitos = solo_digitos(q);
-  return digitos.size() >= 4 && f.digitos.find(digitos) != std::string::npos;
-}
-
 std::vector<Fila> filas(Base& base, const std::string& negocio, const std::string& cliente_id) {
   auto s = base.consulta(
       "SELECT c.id, c.numero, c.estado_cobro, c.saldo, c.vencido, k.nombre, c.articulo, k.documento, "
@@ -74,7 +65,10 @@ std::pair<Dinero, Dinero> cobrado(Base& base, const Contexto& ctx, const SesionA
 
 Respuesta listar(Estado& e, const Pedido& p) {
   Contexto ctx = al_dia(e, p);
-  const std::string estado = p.consulta("estado"), q(recortar(p.consulta("q"))), cursor = p.consulta("cursor");
+  const std::string estado = p.consulta("estado"), cursor = p.consulta("cursor");
+  // The name without accents, the code, the article or the document; the
+  // phones' digits.
+  const Busqueda busqueda(p.consulta("q"));
   if (!estado.empty() && !es_estado_de_cobro(estado)) return error_datos("estado", "Ese estado de cobro no existe.");
   std::int64_t desde = INT64_MAX;
   if (!cursor.empty()) {
@@ -87,7 +81,7 @@ Respuesta listar(Estado& e, const Pedido& p) {
   std::optional<std::int64_t> ultimo;
   bool hay_mas = false;
   for (const auto& f : filas(e.base(), ctx.negocio_id, p.consulta("clienteId"))) {
-    if ((!estado.empty() && f.estado_cobro != estado) || !coincide(f, q)) continue;
+    if ((!estado.empty() && f.estado_cobro != estado) || !coincide(busqueda, f.busqueda, f.digitos)) continue;
     totales["cantidad"] = totales["cantidad"].get<std::int64_t>() + 1;
     totales["porCobrar"] = totales["porCobrar"].get<Dinero>() + f.saldo;
     totales["vencido"] = totales["vencido"].get<Dinero>() + f.vencido;

@@ -12,25 +12,6 @@ Respuesta negocio_actual(Estado& e, const Pedido& p) {
   return n ? con_json(200, *n) : error_no_encontrado();
 }
 
-// Trimmed, blank runs made one blank.
-std::string nombre_limpio(std::string_view texto) {
-  std::string salida;
-  std::size_t pos = 0;
-  auto t = recortar(texto);
-  bool espacio = false;
-  while (pos < t.size()) {
-    char32_t c = siguiente_codigo(t, pos);
-    if (es_espacio_unicode(c)) {
-      espacio = true;
-      continue;
-    }
-    if (espacio && !salida.empty()) salida += ' ';
-    espacio = false;
-    agregar_utf8(salida, c);
-  }
-  return salida;
-}
-
 // nombre, telefono, direccion, documentoFiscal (null or blank clears) and
 // moneda while it may still change; other members are ignored.
 Respuesta cambiar_negocio_datos(Estado& e, const Pedido& p) {

@@ -88,6 +88,21 @@ adelantar() {
 
 compacto() { jq -c "$1" "$TMP/cuerpo"; }
 
+# paginas PATH HEADER FILE: every item of every page of a list answered as
+# {items, siguiente}, one compact JSON line each, in order; PATH may carry a
+# query. The first page's answer is left in $TMP/primera.
+paginas() {
+  : >"$3"
+  pedir GET "$1" -H "$2"
+  cp "$TMP/cuerpo" "$TMP/primera"
+  while :; do
+    jq -c '.items[]' "$TMP/cuerpo" >>"$3"
+    s=$(campo .siguiente)
+    [ "$s" = null ] && break
+    case $1 in *\?*) pedir GET "$1&cursor=$s" -H "$2" ;; *) pedir GET "$1?cursor=$s" -H "$2" ;; esac
+  done
+}
+
 terminar_pruebas() {
   if [ "$FALLAS" -ne 0 ]; then
     echo "$FALLAS check(s) failed"; echo "--- server log"; cat "$TMP/servidor.log"
