@@ -9,8 +9,8 @@ import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
 import { SeccionCobranza } from "./SeccionCobranza";
 import { SeccionMiCuenta } from "./SeccionMiCuenta";
 import { SeccionNegocio } from "./SeccionNegocio";
-import { SeccionPendiente } from "./SeccionPendiente";
 import { SeccionPrograma } from "./SeccionPrograma";
+import { SeccionUsuarios } from "./SeccionUsuarios";
 import { seccionInicialDeAjustes, textoDeSeccion, type SeccionAjustes } from "./secciones";
 
 export interface PropsAjustes {
@@ -99,9 +99,9 @@ function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion, a
       return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     case "cuentas-rescate":
       return <CuentasDeRescate sesion={sesion} />;
+    case "usuarios":
+      return <SeccionUsuarios sesion={sesion} />;
     case "mi-cuenta":
       return <SeccionMiCuenta sesion={sesion} alCerrarSesion={alCerrarSesion} />;
-    default:
-      return <SeccionPendiente titulo={textoDeSeccion(seccion)} />;
   }
 }
