@@ -58,7 +58,11 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
   before(() => mkdirSync(CAPTURAS, { recursive: true }));
 
   async function capturar(pagina, nombre, elemento) {
-    await pagina.evaluate(() => document.fonts.ready);
+    // Fonts in, and a dialog's entrance finished: the picture shows the screen at rest.
+    await pagina.evaluate(async () => {
+      await document.fonts.ready;
+      await Promise.all(document.getAnimations().map((a) => a.finished.catch(() => {})));
+    });
     await (elemento ?? pagina).screenshot({ path: join(CAPTURAS, `${nombre}.png`) });
   }
 
@@ -290,6 +294,41 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.getByText("Conectado con el servidor").waitFor();
     assert.deepEqual(problemas, []);
     assert.deepEqual(otra.problemas, []);
+    await pagina.close();
+  });
+  it("usuarios: la dueña agrega un cobrador, que entra con la clave que le dio y ve solo lo suyo", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    await menu.getByRole("button", { name: "Usuarios" }).click();
+    await pagina.getByText(/^\d+ personas activas$/).waitFor();
+    await pagina.getByRole("button", { name: "Agregar una persona" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Agregar una persona" });
+    await dialogo.getByLabel("Nombre").fill("Carla Cobros");
+    await dialogo.getByLabel("Correo").fill("Carla.Cobros@Demo.example");
+    await dialogo.getByLabel("Rol").selectOption("COBRADOR");
+    await dialogo.getByRole("button", { name: "Agregar" }).click();
+    const listo = pagina.getByRole("dialog", { name: "Listo, ya puede entrar" });
+    const clave = await listo.locator(".clave-visible").textContent();
+    assert.match(clave, /^[a-hj-km-np-z2-9]{10}$/);
+    await listo.getByText("carla.cobros@demo.example").waitFor();
+    await capturar(pagina, "ajustes-usuarios-creado");
+    await listo.getByRole("button", { name: "Entendido" }).click();
+    const fila = pagina.locator(".usuario").filter({ hasText: "carla.cobros@demo.example" });
+    assert.match(await fila.locator(".usuario-ingreso").textContent(), /^Todavía no entró$/);
+    assert.equal(await fila.getByRole("combobox", { name: "Rol de Carla Cobros" }).inputValue(), "COBRADOR");
+    await capturar(pagina, "ajustes-usuarios");
+
+    await pagina.getByRole("button", { name: "Cerrar sesión" }).first().click();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
+    await escribirEntrada(pagina, "carla.cobros@demo.example", clave);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    const yo = await pagina.evaluate(async () => (await fetch("/api/auth/yo", { headers: { "X-Morvasta": "1" } })).json());
+    assert.deepEqual([yo.usuario.correo, yo.usuario.rol], ["carla.cobros@demo.example", "COBRADOR"]);
+    await pagina.getByRole("button", { name: "Ajustes" }).click();
+    const suyo = pagina.getByRole("navigation", { name: "Secciones de Ajustes" });
+    await suyo.waitFor();
+    assert.deepEqual(await suyo.getByRole("button").allTextContents(), ["Mi cuenta", "Este programa"]);
+    await pagina.getByText("Cobrador en Celulares La Esperanza").waitFor();
+    assert.deepEqual(problemas, []);
     await pagina.close();
   });
 });
