@@ -331,4 +331,45 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     assert.deepEqual(problemas, []);
     await pagina.close();
   });
+  it("cobranza: cambiar los días de «por vencer» recalcula el estado de los créditos que ya existen", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    // Every credit of the business as the server holds it, page by page.
+    const creditos = () =>
+      pagina.evaluate(async () => {
+        const todos = [];
+        let cursor = "";
+        do {
+          const r = await (await fetch(`/api/creditos${cursor && `?cursor=${cursor}`}`, { headers: { "X-Morvasta": "1" } })).json();
+          todos.push(...r.items);
+          cursor = r.siguiente ?? "";
+        } while (cursor);
+        return todos;
+      });
+    const { hoy } = await negocioDelServidor(pagina);
+    const dias = (fecha) => Math.round((Date.parse(fecha) - Date.parse(hoy)) / 86_400_000);
+    const antes = await creditos();
+    // One up to date whose next instalment is 4 to 10 days away.
+    const elegido = antes.find((c) => c.estadoCobro === "AL_DIA" && c.proximoVence && dias(c.proximoVence) >= 4 && dias(c.proximoVence) <= 10);
+    assert.ok(elegido, "the demo portfolio has an up-to-date credit due within 4 to 10 days");
+
+    await menu.getByRole("button", { name: "Cobranza" }).click();
+    for (const [valor, estado] of [
+      ["10", "POR_VENCER"],
+      ["0", "AL_DIA"],
+    ]) {
+      await pagina.getByLabel("Marcar «por vencer» con").fill(valor);
+      await pagina.getByRole("button", { name: "Guardar y recalcular" }).click();
+      await pagina.getByText("Listo. Los créditos activos ya se recalcularon con estas reglas.").waitFor();
+      const ahora = await creditos();
+      assert.equal(ahora.find((c) => c.id === elegido.id).estadoCobro, estado, `por vencer con ${valor} días`);
+      // Only the "por vencer" mark moves: no credit in arrears changes, and with 0 days only what is due today is marked.
+      assert.deepEqual(
+        ahora.filter((c) => ["ATRASADO", "EN_MORA"].includes(c.estadoCobro)).map((c) => c.id).sort(),
+        antes.filter((c) => ["ATRASADO", "EN_MORA"].includes(c.estadoCobro)).map((c) => c.id).sort(),
+      );
+      for (const c of ahora.filter((x) => x.estadoCobro === "POR_VENCER")) assert.ok(dias(c.proximoVence) <= Number(valor), c.codigo);
+    }
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
 });
