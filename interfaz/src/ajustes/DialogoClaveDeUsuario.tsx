@@ -1,10 +1,9 @@
 import { useRef, useState } from "react";
-import { Boton } from "../kit/Boton";
 import { Dialogo } from "../kit/Dialogo";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
-import { TextoEnviando } from "../kit/TextoEnviando";
 import { mensajeDeError } from "../peticiones/errores";
 import { CampoClaveNueva } from "./CampoClaveNueva";
+import { PieDeDialogo } from "./PieDeDialogo";
 import { claveAlAzar, revisarClave } from "./claves";
 import { cambiarUsuario } from "./llamadasDeUsuarios";
 import { nombreVisible, type Usuario } from "./usuarios";
@@ -42,14 +41,14 @@ export function DialogoClaveDeUsuario({ usuario, alCerrar, alCambiada }: Props) 
       ocupado={enviando}
       primerFoco={entrada}
       pie={
-        <>
-          <Boton onClick={alCerrar} disabled={enviando}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" onClick={cambiar} disabled={enviando || problema !== null}>
-            <TextoEnviando enviando={enviando} texto="Cambiar la clave" enviandoTexto="Cambiando…" />
-          </Boton>
-        </>
+        <PieDeDialogo
+          texto="Cambiar la clave"
+          enviandoTexto="Cambiando…"
+          enviando={enviando}
+          apagado={problema !== null}
+          alCancelar={alCerrar}
+          alAceptar={cambiar}
+        />
       }
     >
       <CampoClaveNueva

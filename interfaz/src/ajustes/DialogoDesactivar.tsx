@@ -1,6 +1,5 @@
-import { Boton } from "../kit/Boton";
 import { Dialogo } from "../kit/Dialogo";
-import { TextoEnviando } from "../kit/TextoEnviando";
+import { PieDeDialogo } from "./PieDeDialogo";
 import { nombreVisible, type Usuario } from "./usuarios";
 
 interface Props {
@@ -18,14 +17,13 @@ export function DialogoDesactivar({ usuario, enviando, alCerrar, alDesactivar }:
       alAceptar={alDesactivar}
       ocupado={enviando}
       pie={
-        <>
-          <Boton onClick={alCerrar} disabled={enviando}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" onClick={alDesactivar} disabled={enviando}>
-            <TextoEnviando enviando={enviando} texto="Desactivar" enviandoTexto="Desactivando…" />
-          </Boton>
-        </>
+        <PieDeDialogo
+          texto="Desactivar"
+          enviandoTexto="Desactivando…"
+          enviando={enviando}
+          alCancelar={alCerrar}
+          alAceptar={alDesactivar}
+        />
       }
     >
       <p>

@@ -1,12 +1,11 @@
 import { useRef, useState } from "react";
-import { Boton } from "../kit/Boton";
 import { CampoForm } from "../kit/CampoForm";
 import { Dialogo } from "../kit/Dialogo";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
-import { TextoEnviando } from "../kit/TextoEnviando";
 import { mensajeDeError } from "../peticiones/errores";
 import type { Rol } from "../sesion/sesion";
 import { CampoClaveNueva } from "./CampoClaveNueva";
+import { PieDeDialogo } from "./PieDeDialogo";
 import { CLAVE_MINIMA, claveAlAzar, revisarClave } from "./claves";
 import { crearUsuario } from "./llamadasDeUsuarios";
 import { ROLES_EN_ORDEN, correoValido, rolesQuePuedeDar, type Usuario } from "./usuarios";
@@ -64,14 +63,13 @@ export function DialogoNuevoUsuario({ miRol, alCerrar, alAgregado }: Props) {
       ocupado={enviando}
       primerFoco={nombre}
       pie={
-        <>
-          <Boton onClick={alCerrar} disabled={enviando}>
-            Cancelar
-          </Boton>
-          <Boton variante="primario" onClick={agregar} disabled={enviando}>
-            <TextoEnviando enviando={enviando} texto="Agregar" enviandoTexto="Agregando…" />
-          </Boton>
-        </>
+        <PieDeDialogo
+          texto="Agregar"
+          enviandoTexto="Agregando…"
+          enviando={enviando}
+          alCancelar={alCerrar}
+          alAceptar={agregar}
+        />
       }
     >
       <CampoForm etiqueta="Nombre" error={mostrar(problemas.nombre)}>
