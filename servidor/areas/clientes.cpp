@@ -182,6 +182,13 @@ Respuesta cambiar(Estado& e, const Pedido& p) {
     if (!cliente) return error_no_encontrado();
     if (auto r = leer_cliente(*c, cliente->datos, false); !r) return r.error();
     guardar_cliente(e.base(), *cliente, e.ahora());
+    // The device list shows each credit's client by name: a new name goes
+    // into the summaries of this client's phones as well.
+    std::vector<std::string> creditos;
+    auto s = e.base().consulta("SELECT id FROM creditos WHERE cliente_id = ?1 AND negocio_id = ?2", cliente->id,
+                               p.sesion->negocio_id);
+    while (s.paso()) creditos.push_back(s.texto(0));
+    for (const auto& id : creditos) resumir_credito_en_equipos(e.base(), id);
     return con_json(200, *cliente_json(e.base(), p.sesion->negocio_id, cliente->id));
   });
 }

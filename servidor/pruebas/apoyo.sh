@@ -80,14 +80,6 @@ entrar() {
     --data-binary "{\"correo\":\"$1\",\"clave\":\"${CLAVE:-demo-1234}\",\"tipo\":\"escritorio\"$extra}" | jq -r '.token // empty'
 }
 
-# adelantar MS: moves the server's clock MS milliseconds ahead.
-adelantar() {
-  ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
-  curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$((ahora + $1))}" >/dev/null
-}
-
-compacto() { jq -c "$1" "$TMP/cuerpo"; }
-
 # paginas PATH HEADER FILE: every item of every page of a list answered as
 # {items, siguiente}, one compact JSON line each, in order; PATH may carry a
 # query. The first page's answer is left in $TMP/primera.
@@ -102,6 +94,14 @@ paginas() {
     case $1 in *\?*) pedir GET "$1&cursor=$s" -H "$2" ;; *) pedir GET "$1?cursor=$s" -H "$2" ;; esac
   done
 }
+
+# adelantar MS: moves the server's clock MS milliseconds ahead.
+adelantar() {
+  ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
+  curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$((ahora + $1))}" >/dev/null
+}
+
+compacto() { jq -c "$1" "$TMP/cuerpo"; }
 
 terminar_pruebas() {
   if [ "$FALLAS" -ne 0 ]; then

@@ -143,6 +143,14 @@ for malo in zz abc 6162 "61%1f62"; do
   error 400 datos_invalidos "cursor $malo"
 done
 
+# A client's new name reaches the device list, whose phones show their
+# credit's client.
+nuevo_credito '.clienteId = "k3" | .deviceIds = ["e1"]' >/dev/null
+json PATCH /api/clientes/k3 '{"nombre":"Muchas Cuentas"}' -H "$VENDEDOR"
+pedir GET /api/devices -H "$DUENA"
+igual "the phone's credit names the client as now" "Muchas Cuentas" \
+  "$(jq -r '.[] | select(.id == "e1") | .credito.clienteNombre' "$TMP/cuerpo")"
+
 # Each business sees only its own.
 pedir GET /api/clientes -H "$OTRO"
 igual "another business's list" '["Cliente Ajeno"]' "$(jq -c '[.items[].nombre]' "$TMP/cuerpo")"

@@ -48,6 +48,14 @@ igual "demo: the month's payments" "$(jq .cobrado.mes "$TMP/resumen")" \
   "$(jq '[.[1:][] | select(.[8] == "no") | .[7] | tonumber * 100 | round] | add // 0' "$TMP/filas")"
 pedir GET /api/reportes/agenda -H "$COBRADOR"
 igual "demo: the collector's agenda" "200 $HOY true" "$ESTADO $(campo .fecha) $(jq '.atrasados | length > 0' "$TMP/cuerpo")"
+# Paid credits to release are those whose phone the device list still
+# shows held: not released, no release on its way.
+POR_LIBERAR=$(jq -c '[.porLiberar[].id] | sort' "$TMP/cuerpo")
+pedir GET /api/devices -H "$DUENA"
+igual "demo: the agenda's phones to release are the device list's" \
+  "$(jq -c '[.[] | select(.credito.estadoCobro == "PAGADO" and .releasedAt == null and .releasePending == false) | .credito.id] | unique' "$TMP/cuerpo")" \
+  "$POR_LIBERAR"
+igual "demo: something to release" true "$(printf '%s' "$POR_LIBERAR" | jq 'length > 0')"
 
 # Names, periods and permissions of the exports, on a fixed day.
 curl -s -X PUT "$URL/__prueba/fecha" -d '{"fecha":"2026-06-15"}' >/dev/null
