@@ -9,7 +9,8 @@ const char* const AYUDA_OPCIONES =
     "usage: morvasta-servidor [--puerto N] [--base FILE|:memory:] [--semilla FILE] [--web DIR]\n"
     "                         [--certificado PEM --clave-privada PEM] [--prueba]\n"
     "                         [--version-minima X.Y.Z] [--url-descarga URL]\n"
-    "                         [--credencial-diario HEX]\n";
+    "                         [--credencial-diario HEX]\n"
+    "                         [--google-cliente ID --google-claves JWKS-FILE]\n";
 
 namespace {
 Resultado<int> leer_puerto(const std::string& texto) {
@@ -60,11 +61,17 @@ Resultado<Opciones> leer_opciones(const std::vector<std::string>& argumentos) {
       o.url_descarga = valor;
     } else if (nombre == "--credencial-diario") {
       o.credencial_diario = valor;
+    } else if (nombre == "--google-cliente") {
+      o.google_cliente = valor;
+    } else if (nombre == "--google-claves") {
+      o.google_claves = valor;
     } else {
       return fallo("unknown option: " + nombre);
     }
   }
   if (o.certificado.has_value() != o.clave_privada.has_value())
     return fallo("--certificado and --clave-privada go together");
+  if (o.google_claves.has_value() != !o.google_cliente.empty())
+    return fallo("--google-cliente and --google-claves go together");
   return o;
 }

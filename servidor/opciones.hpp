@@ -16,6 +16,11 @@ struct Opciones {
   std::optional<std::string> version_minima;  // older programs get 426
   std::string url_descarga;         // where a required version is downloaded
   std::string credencial_diario;    // bearer of journal uploads; empty refuses them all
+  // Google ID tokens: the program's OAuth client (their audience) and the
+  // file of the keys that sign them. Without both no rescue account is taken.
+  std::string google_cliente;
+  std::optional<std::string> google_claves;
+  json claves_google;               // the file's key set, read at start
 };
 
 // Reads argv (without the program name); the error names the bad option.

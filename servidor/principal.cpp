@@ -8,6 +8,7 @@
 
 #include "archivo.hpp"
 #include "cripto.hpp"
+#include "google_id.hpp"
 #include "nucleo.hpp"
 #include "semilla.hpp"
 
@@ -21,6 +22,15 @@ Resultado<json> cargar_semilla(const Opciones& o) {
   auto s = leer_semilla(*texto);
   if (!s) return fallo(*o.semilla + ": " + s.error());
   return s;
+}
+
+Resultado<void> cargar_claves_google(Opciones& o) {
+  if (!o.google_claves) return {};
+  auto texto = leer_archivo_entero(*o.google_claves);
+  if (!texto) return fallo("cannot read the Google keys " + *o.google_claves);
+  o.claves_google = json::parse(*texto, nullptr, false);
+  if (auto r = revisar_claves_google(o.claves_google); !r) return fallo(*o.google_claves + ": " + r.error());
+  return {};
 }
 
 Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& semilla) {
@@ -68,6 +78,10 @@ int main(int argc, char** argv) {
   if (!preparar_cripto()) {
     std::cerr << "morvasta-servidor: libsodium cannot start\n";
     return 1;
+  }
+  if (auto claves = cargar_claves_google(*o); !claves) {
+    std::cerr << "morvasta-servidor: " << claves.error() << "\n";
+    return 2;
   }
   auto semilla = cargar_semilla(*o);
   if (!semilla) {

@@ -58,7 +58,11 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
   before(() => mkdirSync(CAPTURAS, { recursive: true }));
 
   async function capturar(pagina, nombre, elemento) {
-    await pagina.evaluate(() => document.fonts.ready);
+    // Fonts in, and a dialog's entrance finished: the picture shows the screen at rest.
+    await pagina.evaluate(async () => {
+      await document.fonts.ready;
+      await Promise.all(document.getAnimations().map((a) => a.finished.catch(() => {})));
+    });
     await (elemento ?? pagina).screenshot({ path: join(CAPTURAS, `${nombre}.png`) });
   }
 
@@ -290,6 +294,82 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.getByText("Conectado con el servidor").waitFor();
     assert.deepEqual(problemas, []);
     assert.deepEqual(otra.problemas, []);
+    await pagina.close();
+  });
+  it("usuarios: la dueña agrega un cobrador, que entra con la clave que le dio y ve solo lo suyo", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    await menu.getByRole("button", { name: "Usuarios" }).click();
+    await pagina.getByText(/^\d+ personas activas$/).waitFor();
+    await pagina.getByRole("button", { name: "Agregar una persona" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Agregar una persona" });
+    await dialogo.getByLabel("Nombre").fill("Carla Cobros");
+    await dialogo.getByLabel("Correo").fill("Carla.Cobros@Demo.example");
+    await dialogo.getByLabel("Rol").selectOption("COBRADOR");
+    await dialogo.getByRole("button", { name: "Agregar" }).click();
+    const listo = pagina.getByRole("dialog", { name: "Listo, ya puede entrar" });
+    const clave = await listo.locator(".clave-visible").textContent();
+    assert.match(clave, /^[a-hj-km-np-z2-9]{10}$/);
+    await listo.getByText("carla.cobros@demo.example").waitFor();
+    await capturar(pagina, "ajustes-usuarios-creado");
+    await listo.getByRole("button", { name: "Entendido" }).click();
+    const fila = pagina.locator(".usuario").filter({ hasText: "carla.cobros@demo.example" });
+    assert.match(await fila.locator(".usuario-ingreso").textContent(), /^Todavía no entró$/);
+    assert.equal(await fila.getByRole("combobox", { name: "Rol de Carla Cobros" }).inputValue(), "COBRADOR");
+    await capturar(pagina, "ajustes-usuarios");
+
+    await pagina.getByRole("button", { name: "Cerrar sesión" }).first().click();
+    await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
+    await escribirEntrada(pagina, "carla.cobros@demo.example", clave);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    const yo = await pagina.evaluate(async () => (await fetch("/api/auth/yo", { headers: { "X-Morvasta": "1" } })).json());
+    assert.deepEqual([yo.usuario.correo, yo.usuario.rol], ["carla.cobros@demo.example", "COBRADOR"]);
+    await pagina.getByRole("button", { name: "Ajustes" }).click();
+    const suyo = pagina.getByRole("navigation", { name: "Secciones de Ajustes" });
+    await suyo.waitFor();
+    assert.deepEqual(await suyo.getByRole("button").allTextContents(), ["Mi cuenta", "Este programa"]);
+    await pagina.getByText("Cobrador en Celulares La Esperanza").waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+  it("cobranza: cambiar los días de «por vencer» recalcula el estado de los créditos que ya existen", async () => {
+    const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
+    // Every credit of the business as the server holds it, page by page.
+    const creditos = () =>
+      pagina.evaluate(async () => {
+        const todos = [];
+        let cursor = "";
+        do {
+          const r = await (await fetch(`/api/creditos${cursor && `?cursor=${cursor}`}`, { headers: { "X-Morvasta": "1" } })).json();
+          todos.push(...r.items);
+          cursor = r.siguiente ?? "";
+        } while (cursor);
+        return todos;
+      });
+    const { hoy } = await negocioDelServidor(pagina);
+    const dias = (fecha) => Math.round((Date.parse(fecha) - Date.parse(hoy)) / 86_400_000);
+    const antes = await creditos();
+    // One up to date whose next instalment is 4 to 10 days away.
+    const elegido = antes.find((c) => c.estadoCobro === "AL_DIA" && c.proximoVence && dias(c.proximoVence) >= 4 && dias(c.proximoVence) <= 10);
+    assert.ok(elegido, "the demo portfolio has an up-to-date credit due within 4 to 10 days");
+
+    await menu.getByRole("button", { name: "Cobranza" }).click();
+    for (const [valor, estado] of [
+      ["10", "POR_VENCER"],
+      ["0", "AL_DIA"],
+    ]) {
+      await pagina.getByLabel("Marcar «por vencer» con").fill(valor);
+      await pagina.getByRole("button", { name: "Guardar y recalcular" }).click();
+      await pagina.getByText("Listo. Los créditos activos ya se recalcularon con estas reglas.").waitFor();
+      const ahora = await creditos();
+      assert.equal(ahora.find((c) => c.id === elegido.id).estadoCobro, estado, `por vencer con ${valor} días`);
+      // Only the "por vencer" mark moves: no credit in arrears changes, and with 0 days only what is due today is marked.
+      assert.deepEqual(
+        ahora.filter((c) => ["ATRASADO", "EN_MORA"].includes(c.estadoCobro)).map((c) => c.id).sort(),
+        antes.filter((c) => ["ATRASADO", "EN_MORA"].includes(c.estadoCobro)).map((c) => c.id).sort(),
+      );
+      for (const c of ahora.filter((x) => x.estadoCobro === "POR_VENCER")) assert.ok(dias(c.proximoVence) <= Number(valor), c.codigo);
+    }
+    assert.deepEqual(problemas, []);
     await pagina.close();
   });
 });

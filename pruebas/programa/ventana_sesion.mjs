@@ -135,6 +135,14 @@ try {
   await sesion.esperarA(() => document.querySelector(".ajustes-version") !== null && document.querySelector(".ajustes-ruta") !== null);
   assert.match((await textos(".ajustes-version"))[0], /^Morvasta 2\.2\.0 · build .+ · equipo mor_[0-9a-f]{12}$/);
   assert.match((await textos(".ajustes-ruta"))[0], /morvasta-cable\.log$/);
+  // The people of the business and its rescue accounts, read through the host's proxy.
+  await pulsar("Usuarios");
+  await sesion.esperarA(() => /^\d+ personas activas$/.test(document.querySelector(".usuarios-cabecera span")?.textContent ?? ""));
+  assert.deepEqual(await textos(".usuario-vos"), ["vos"]);
+  await capturar("ventana-real-usuarios.png");
+  await pulsar("Cuentas de rescate");
+  await sesion.esperarA(() => document.querySelectorAll(".ranura.puesta").length === 2);
+  assert.deepEqual(await textos(".ranura.puesta .ranura-cuenta"), ["celulares.laesperanza@gmail.com", "respaldo.esperanza.hn@gmail.com"]);
 
   await pulsar("Cerrar sesión");
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");

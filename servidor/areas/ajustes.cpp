@@ -1,13 +1,13 @@
 // The business's rescue accounts: the Google accounts a phone reset to
 // factory settings demands before it works again, and the owner's
-// acknowledgement that losing them leaves reset phones unusable. A new list
-// goes out at once, as an order, to every phone still administered.
-#include <map>
-#include <set>
-
+// acknowledgement that losing them leaves reset phones unusable. Accounts
+// come one at a time, each proved by Google's ID token, and go one at a
+// time, never the last; every change goes out at once, as an order, to every
+// phone still administered.
 #include "areas/areas.hpp"
 #include "equipos.hpp"
 #include "fechas.hpp"
+#include "google_id.hpp"
 #include "negocio.hpp"
 #include "ordenes.hpp"
 #include "respuestas.hpp"
@@ -50,49 +50,11 @@ Respuesta leer_ajustes(Estado& e, const Pedido& p) {
   return con_json(200, ajustes_json(e.base(), p.sesion->negocio_id));
 }
 
-struct Cuenta {
-  std::string numero, correo;
-};
-
-std::optional<std::vector<Cuenta>> leer_cuentas(const json& c, Respuesta& error) {
-  auto it = c.find("cuentas");
-  if (it == c.end() || !it->is_array()) {
-    error = error_datos("cuentas", "Falta la lista de cuentas de rescate.");
-    return std::nullopt;
-  }
-  if (it->empty()) {
-    error = error_api(409, "ultima_cuenta",
-                      "No se puede quitar la única cuenta de rescate: conectá primero la nueva y después quitá la "
-                      "vieja, así ningún teléfono se queda sin protección en el medio.");
-    return std::nullopt;
-  }
-  if (it->size() > MAXIMO_DE_CUENTAS) {
-    error = error_datos("cuentas", "El negocio puede tener hasta 2 cuentas de rescate.");
-    return std::nullopt;
-  }
-  std::vector<Cuenta> cuentas;
-  std::set<std::string> vistos;
-  for (const auto& x : *it) {
-    const std::string* numero = x.is_object() ? texto_de(x, "numero") : nullptr;
-    const std::string* correo = x.is_object() ? texto_de(x, "correo") : nullptr;
-    if (!numero || recortar(*numero).empty() || numero->size() > 255 || !correo || correo->size() > 254) {
-      error = error_datos("cuentas", "Cada cuenta de rescate lleva su número de cuenta de Google y su correo.");
-      return std::nullopt;
-    }
-    if (!vistos.insert(std::string(recortar(*numero))).second) {
-      error = error_datos("cuentas", "Esa cuenta ya está puesta. La segunda tiene que ser una cuenta distinta.");
-      return std::nullopt;
-    }
-    cuentas.push_back({std::string(recortar(*numero)), std::string(recortar(*correo))});
-  }
-  return cuentas;
-}
-
 // Every phone still administered gets the new list; those older than
 // Android 11 cannot take it and are counted apart.
-json propagar(Estado& e, const Pedido& p, const std::vector<Cuenta>& cuentas) {
+json propagar(Estado& e, const Pedido& p) {
   json numeros = json::array();
-  for (const auto& c : cuentas) numeros.push_back(c.numero);
+  for (const auto& c : cuentas_json(e.base(), p.sesion->negocio_id)) numeros.push_back(c["numero"]);
   int encolados = 0, sin_soporte = 0;
   for (const auto& q : equipos_del_negocio(e.base(), p.sesion->negocio_id)) {
     if (liberado_o_liberandose(e.base(), q) || !q.es_dueno) continue;
@@ -110,36 +72,88 @@ json propagar(Estado& e, const Pedido& p, const std::vector<Cuenta>& cuentas) {
   return {{"encolados", encolados}, {"sinSoporte", sin_soporte}};
 }
 
-Respuesta guardar_cuentas(Estado& e, const Pedido& p) {
+// The settings after a change, with what went out to the phones.
+Respuesta cambiadas(Estado& e, const Pedido& p) {
+  json r = ajustes_json(e.base(), p.sesion->negocio_id);
+  r["propagacion"] = propagar(e, p);
+  return con_json(200, r);
+}
+
+bool ya_puesta(Base& base, const std::string& negocio_id, const std::string& numero) {
+  auto s = base.consulta("SELECT 1 FROM cuentas_rescate WHERE negocio_id = ?1 AND numero = ?2", negocio_id, numero);
+  return s.paso();
+}
+
+std::int64_t cuantas_cuentas(Base& base, const std::string& negocio_id) {
+  auto s = base.consulta("SELECT COUNT(*) FROM cuentas_rescate WHERE negocio_id = ?1", negocio_id);
+  s.paso();
+  return s.entero(0);
+}
+
+// The account is the one a Google ID token names, checked here: an account
+// number sent bare could lock every reset phone behind an account nobody
+// holds. One account per request, so two people changing the list at once
+// never undo each other.
+Respuesta agregar_cuenta(Estado& e, const Pedido& p) {
   Respuesta error;
   const json* c = objeto_del_cuerpo(p, error);
   if (!c) return error;
-  auto cuentas = leer_cuentas(*c, error);
-  if (!cuentas) return error;
+  const std::string* token = texto_de(*c, "idToken");
+  if (!token || token->empty() || token->size() > 16384)
+    return error_datos("idToken", "Falta la prueba de Google de la cuenta que se conectó.");
+  if (!e.opciones.google_claves)
+    return error_api(503, "sin_google",
+                     "Este servidor no tiene cómo comprobar cuentas de Google, así que no puede tomar cuentas de "
+                     "rescate.");
+  auto cuenta = verificar_id_token(*token, e.opciones.claves_google, e.opciones.google_cliente, e.ahora());
+  if (!cuenta)
+    return error_api(400, "prueba_invalida",
+                     "Google no confirmó esa cuenta, o la confirmación ya venció. Conectala de nuevo.",
+                     {{"motivo", cuenta.error()}});
   const std::string& negocio = p.sesion->negocio_id;
+  if (ya_puesta(e.base(), negocio, cuenta->numero)) {
+    std::string cual = cuenta->correo.empty() ? "" : " (" + cuenta->correo + ")";
+    return error_api(409, "ya_puesta",
+                     "Esa cuenta" + cual +
+                         " ya está puesta. La segunda tiene que ser una cuenta distinta: si son la misma, no hay "
+                         "repuesto.");
+  }
+  const std::int64_t hay = cuantas_cuentas(e.base(), negocio);
+  if (hay >= static_cast<std::int64_t>(MAXIMO_DE_CUENTAS))
+    return error_api(409, "sin_lugar",
+                     "El negocio ya tiene " + std::to_string(MAXIMO_DE_CUENTAS) +
+                         " cuentas de rescate. Quitá una antes de conectar otra.");
+  if (hay == 0 && confirmacion_json(e.base(), negocio).is_null())
+    return error_api(409, "falta_confirmacion",
+                     "Antes de la primera cuenta hay que aceptar que, si se pierde el acceso a estas cuentas, los "
+                     "equipos que se restablezcan quedan inservibles para siempre.");
   Transaccion t(e.base());
-  // An account already connected keeps the moment it was connected.
-  std::map<std::string, std::optional<std::int64_t>> conectadas;
-  std::set<std::string> numeros_antes, numeros_ahora;
-  auto s = e.base().consulta("SELECT numero, conectada_ms FROM cuentas_rescate WHERE negocio_id = ?1", negocio);
-  while (s.paso()) {
-    conectadas[s.texto(0)] = s.es_nulo(1) ? std::nullopt : std::optional(s.entero(1));
-    numeros_antes.insert(s.texto(0));
-  }
-  for (const auto& a : *cuentas) numeros_ahora.insert(a.numero);
-  e.base().cambiar("DELETE FROM cuentas_rescate WHERE negocio_id = ?1", negocio);
-  std::int64_t posicion = 0;
-  for (const auto& cuenta : *cuentas) {
-    auto it = conectadas.find(cuenta.numero);
-    std::optional<std::int64_t> cuando = it != conectadas.end() ? it->second : std::optional(e.ahora());
-    e.base().cambiar(
-        "INSERT INTO cuentas_rescate(negocio_id, posicion, numero, correo, conectada_ms) VALUES (?1, ?2, ?3, ?4, ?5)",
-        negocio, ++posicion, cuenta.numero, cuenta.correo, cuando ? Valor(*cuando) : Valor(nullptr));
-  }
-  json r = ajustes_json(e.base(), negocio);
-  r["propagacion"] = numeros_antes == numeros_ahora ? json(nullptr) : propagar(e, p, *cuentas);
+  auto s = e.base().consulta("SELECT COALESCE(MAX(posicion), 0) FROM cuentas_rescate WHERE negocio_id = ?1", negocio);
+  s.paso();
+  e.base().cambiar(
+      "INSERT INTO cuentas_rescate(negocio_id, posicion, numero, correo, conectada_ms) VALUES (?1, ?2, ?3, ?4, ?5)",
+      negocio, s.entero(0) + 1, cuenta->numero, cuenta->correo, e.ahora());
+  Respuesta r = cambiadas(e, p);
   t.confirmar();
-  return con_json(200, r);
+  return r;
+}
+
+// The only account stays: a phone reset without one would take any Google
+// account, and so be anyone's.
+Respuesta quitar_cuenta(Estado& e, const Pedido& p) {
+  const std::string& negocio = p.sesion->negocio_id;
+  const std::string& numero = p.parametros.at(0);
+  if (!ya_puesta(e.base(), negocio, numero))
+    return error_api(404, "no_encontrado", "Esa cuenta ya no está entre las de rescate: alguien la quitó antes.");
+  if (cuantas_cuentas(e.base(), negocio) <= 1)
+    return error_api(409, "ultima_cuenta",
+                     "No se puede quitar la única cuenta de rescate: conectá primero la nueva y después quitá la "
+                     "vieja, así ningún teléfono se queda sin protección en el medio.");
+  Transaccion t(e.base());
+  e.base().cambiar("DELETE FROM cuentas_rescate WHERE negocio_id = ?1 AND numero = ?2", negocio, numero);
+  Respuesta r = cambiadas(e, p);
+  t.confirmar();
+  return r;
 }
 
 // The first acknowledgement stands; asking again changes nothing.
@@ -153,7 +167,9 @@ Respuesta confirmar_muro(Estado& e, const Pedido& p) {
 
 void rutas_de_ajustes(Rutas& api) {
   api.agregar("GET", "/api/negocio/ajustes", Acceso::sesion, al_dia(leer_ajustes));
-  api.agregar("PUT", "/api/negocio/ajustes/cuentas-rescate", Acceso::sesion, al_dia(guardar_cuentas),
+  api.agregar("POST", "/api/negocio/ajustes/cuentas-rescate", Acceso::sesion, al_dia(agregar_cuenta),
+              "negocio.cuentasRescate");
+  api.agregar("DELETE", "/api/negocio/ajustes/cuentas-rescate/:numero", Acceso::sesion, al_dia(quitar_cuenta),
               "negocio.cuentasRescate");
   api.agregar("PUT", "/api/negocio/ajustes/confirmacion-muro", Acceso::sesion, al_dia(confirmar_muro),
               "negocio.cuentasRescate");

@@ -1,8 +1,34 @@
 #!/bin/sh
 # The business's rescue accounts: reading them, the owner's
-# acknowledgement, saving a list (never an empty one), and a new list going
-# out to the phones still administered, those too old for it counted apart.
+# acknowledgement, adding an account proved by a Google ID token (checked
+# against a key set, as Google's are), one at a time, removing one (never the
+# last), and every change going out to the phones still administered, those
+# too old for it counted apart.
 . "$(dirname "$0")/apoyo.sh"
+
+# A key set of our own in Google's published form, and tokens signed with it
+# by openssl: the server must tell them from forged ones.
+CLIENTE=123456789012-pruebasdemorvasta0123456789abcdef.apps.googleusercontent.com
+b64url() { openssl base64 -A | tr '+/' '-_' | tr -d '='; }
+openssl genrsa -out "$TMP/google.pem" 2048 2>/dev/null
+openssl genrsa -out "$TMP/otra.pem" 2048 2>/dev/null
+n=$(openssl rsa -in "$TMP/google.pem" -noout -modulus | cut -d= -f2)
+n=$(python3 -c 'import sys,base64; print(base64.urlsafe_b64encode(bytes.fromhex(sys.argv[1])).decode().rstrip("="))' "$n")
+printf '{"keys":[{"kty":"RSA","alg":"RS256","use":"sig","kid":"clave-1","n":"%s","e":"AQAB"}]}' "$n" >"$TMP/claves.json"
+
+# firmar CARGA [CABECERA] [PEM]: a token of that payload.
+firmar() {
+  cabecera=${2:-'{"alg":"RS256","kid":"clave-1","typ":"JWT"}'}
+  firmado="$(printf %s "$cabecera" | b64url).$(printf %s "$1" | b64url)"
+  printf '%s.%s' "$firmado" "$(printf %s "$firmado" | openssl dgst -sha256 -sign "${3:-$TMP/google.pem}" | b64url)"
+}
+# carga SUB EMAIL [extra members]: Google's claims, an hour ahead of the server's clock.
+carga() {
+  exp=$(( $(curl -s "$URL/__prueba/fecha" | jq .ahoraMs) / 1000 + 3600 ))
+  printf '{"iss":"https://accounts.google.com","aud":"%s","sub":"%s","email":"%s","email_verified":true,"exp":%s%s}' \
+    "$CLIENTE" "$1" "$2" "$exp" "${3:-}"
+}
+
 cat >"$TMP/semilla.json" <<'SEMILLA'
 {"negocios":[{"id":"n1","nombre":"Uno","pais":"HN"}],
  "usuarios":[
@@ -15,17 +41,35 @@ cat >"$TMP/semilla.json" <<'SEMILLA'
   {"id":"r4","negocio":"n1","androidVersion":"13","simulacion":{"silencio":true},
    "ordenes":[{"type":"RELEASE","reason":"liberación","haceMin":10}]}]}
 SEMILLA
+
+# Without a key set the server takes no account at all.
 arrancar --semilla "$TMP/semilla.json"
 CLAVE=una-clave
-DUENA="Authorization: Bearer $(entrar duena@x.example)"
-VENDEDORA="Authorization: Bearer $(entrar vero@x.example)"
-guardar() { json PUT /api/negocio/ajustes/cuentas-rescate "{\"cuentas\":$1}" -H "$DUENA"; }
-UNA='[{"numero":"111","correo":"negocio@gmail.com","conectadaEl":""}]'
-DOS='[{"numero":"111","correo":"negocio@gmail.com"},{"numero":"222","correo":"respaldo@gmail.com","conectadaEl":""}]'
+json POST /api/negocio/ajustes/cuentas-rescate "{\"idToken\":\"$(firmar "$(carga 111 a@gmail.com)")\"}" \
+  -H "Authorization: Bearer $(entrar duena@x.example)"
+error 503 sin_google "no key set configured"
 
+# The client and the key set go together, and a file that is no key set stops the start.
+for opciones in "--google-cliente $CLIENTE" "--google-claves $TMP/claves.json" \
+                "--google-cliente $CLIENTE --google-claves $TMP/semilla.json"; do
+  # shellcheck disable=SC2086
+  "$SERVIDOR" --puerto 0 --base :memory: --semilla "$TMP/semilla.json" $opciones >/dev/null 2>"$TMP/arranque.log"
+  igual "refused to start with $opciones" 2 "$?"
+done
+
+arrancar --semilla "$TMP/semilla.json" --google-cliente "$CLIENTE" --google-claves "$TMP/claves.json"
+DUENA="Authorization: Bearer $(entrar duena@x.example)"
+OTRA_DUENA="Authorization: Bearer $(entrar duena@x.example)"
+VENDEDORA="Authorization: Bearer $(entrar vero@x.example)"
+agregar() { json POST /api/negocio/ajustes/cuentas-rescate "{\"idToken\":\"$1\"}" -H "${2:-$DUENA}"; }
+quitar() { pedir DELETE "/api/negocio/ajustes/cuentas-rescate/$1" -H "${2:-$DUENA}"; }
 # A seller enrols phones, so she reads the accounts to send them.
 pedir GET /api/negocio/ajustes -H "$VENDEDORA"
 igual "nothing yet" '{"confirmacion":null,"cuentasRescate":[],"maximoCuentas":2}' "$(compacto .)"
+
+# The first account waits for the acknowledgement.
+agregar "$(firmar "$(carga 111 negocio@gmail.com)")"
+error 409 falta_confirmacion "first account before the acknowledgement"
 
 # The acknowledgement: recorded once, the first date stands.
 json PUT /api/negocio/ajustes/confirmacion-muro '{}' -H "$DUENA"
@@ -34,11 +78,15 @@ igual "acknowledged" true "$(campo '.confirmacion.confirmadoEl | test("Z$")')"
 adelantar 86400000
 json PUT /api/negocio/ajustes/confirmacion-muro '{}' -H "$DUENA"
 igual "the first acknowledgement stands" "$primera" "$(campo .confirmacion.confirmadoEl)"
+NEGOCIO=$(firmar "$(carga 111 negocio@gmail.com)")
+RESPALDO=$(firmar "$(carga 222 respaldo@gmail.com)")
 
-# The first account: stamped when connected, and sent to the phones in use.
-guardar "$UNA"
-igual "saved" 200 "$ESTADO"
-igual "one account" '[["111","negocio@gmail.com"]]' "$(compacto '[.cuentasRescate[] | [.numero, .correo]]')"
+# The first account, as the token names it (whatever else the body says):
+# stamped when connected, and sent to the phones in use.
+json POST /api/negocio/ajustes/cuentas-rescate \
+  "{\"idToken\":\"$NEGOCIO\",\"numero\":\"999\",\"correo\":\"otro@gmail.com\"}" -H "$DUENA"
+igual "added" 200 "$ESTADO"
+igual "the token's account" '[["111","negocio@gmail.com"]]' "$(compacto '[.cuentasRescate[] | [.numero, .correo]]')"
 conectada=$(campo '.cuentasRescate[0].conectadaEl')
 igual "stamped when connected" true "$(campo '.cuentasRescate[0].conectadaEl | test("Z$")')"
 igual "sent to the phone in use; the old one counted apart; released and releasing ones left alone" \
@@ -47,12 +95,15 @@ pedir GET /api/devices/r1 -H "$DUENA"
 igual "the phone's order names the accounts" '["FRP_SET",["111"]]' \
   "$(compacto '[.lastAudit[0].detail.type, .lastAudit[0].detail.payload.accountIds]')"
 primera_orden=$(campo '.pendingCommands[0].id')
-guardar "$UNA"
-igual "the same list again goes nowhere" null "$(compacto .propagacion)"
+
+# The same account again, even with a new token, is refused by name.
+agregar "$(firmar "$(carga 111 negocio@gmail.com)")"
+error 409 ya_puesta "the same account twice"
+contiene "the refusal names the account" "(negocio@gmail.com)" "$(campo .mensaje)"
 
 # The second account: the first keeps its date; the new list replaces the
 # order still on its way.
-guardar "$DOS"
+agregar "$RESPALDO"
 igual "two accounts, the first as it was" "[\"$conectada\",true]" \
   "$(compacto '[.cuentasRescate[0].conectadaEl, (.cuentasRescate[1].conectadaEl | test("Z$"))]')"
 pedir GET /api/devices/r1 -H "$DUENA"
@@ -63,26 +114,54 @@ igual "the older one ended" SUPERSEDED \
 pedir GET /api/negocio/ajustes -H "$VENDEDORA"
 igual "read back" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
 
-# Lists refused: empty (the only account stays), too long, repeated, bad.
-guardar '[]'
-error 409 ultima_cuenta "removing the only account"
-while IFS='|' read -r cuentas; do
-  guardar "$cuentas"
-  error 400 datos_invalidos "accounts $cuentas"
-done <<'TABLA'
-[{"numero":"1","correo":"a@gmail.com"},{"numero":"2","correo":"b@gmail.com"},{"numero":"3","correo":"c@gmail.com"}]
-[{"numero":"111","correo":"a@gmail.com"},{"numero":"111","correo":"b@gmail.com"}]
-[{"correo":"a@gmail.com"}]
-[{"numero":" ","correo":"a@gmail.com"}]
-"111"
-TABLA
-json PUT /api/negocio/ajustes/cuentas-rescate 'no es json' -H "$DUENA"
-error 400 datos_invalidos "no body"
-pedir GET /api/negocio/ajustes -H "$DUENA"
-igual "a refused list changes nothing" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
+# No third slot.
+agregar "$(firmar "$(carga 333 tercera@gmail.com)")"
+error 409 sin_lugar "a third account"
 
-# Down to one again is allowed.
-guardar "$UNA"
-igual "back to one" '200 ["111"]' "$ESTADO $(compacto '[.cuentasRescate[].numero]')"
+# Tokens that prove nothing: each refused with its reason, nothing added.
+exp_pasado=$(( $(curl -s "$URL/__prueba/fecha" | jq .ahoraMs) / 1000 - 1 ))
+CON_OTRA_CLAVE=$(firmar "$(carga 444 a@gmail.com)" "" "$TMP/otra.pem")
+ALTERADO="$(printf %s "$RESPALDO" | cut -d. -f1).$(carga 444 a@gmail.com | b64url).$(printf %s "$RESPALDO" | cut -d. -f3)"
+while IFS='|' read -r motivo token; do
+  agregar "$token"
+  error 400 prueba_invalida "token refused: $motivo"
+  igual "the reason: $motivo" "$motivo" "$(campo .motivo)"
+done <<TABLA
+firma|$CON_OTRA_CLAVE
+firma|$ALTERADO
+firma|$(firmar "$(carga 444 a@gmail.com)" '{"alg":"RS256","kid":"otra"}')
+formato|$(firmar "$(carga 444 a@gmail.com)" '{"alg":"HS256","kid":"clave-1"}')
+formato|$(printf %s "$RESPALDO" | cut -d. -f1-2)
+formato|solo-una-parte
+emisor|$(firmar "$(carga 444 a@gmail.com | jq -c '.iss = "https://otro.example"')")
+audiencia|$(firmar "$(carga 444 a@gmail.com | jq -c '.aud = "otro-cliente.apps.googleusercontent.com"')")
+vencido|$(firmar "$(carga 444 a@gmail.com | jq -c ".exp = $exp_pasado")")
+cuenta|$(firmar "$(carga 444 a@gmail.com | jq -c 'del(.sub)')")
+TABLA
+for cuerpo in '{}' '{"idToken":5}' '{"idToken":""}' 'no es json'; do
+  json POST /api/negocio/ajustes/cuentas-rescate "$cuerpo" -H "$DUENA"
+  error 400 datos_invalidos "body $cuerpo"
+done
+pedir GET /api/negocio/ajustes -H "$DUENA"
+igual "a refused account changes nothing" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
+
+# Two owners on stale screens: one removes the first account; the other,
+# still seeing both, removes the second, which is now the only one: refused,
+# so the business is never left without an account. With whole lists the
+# second would have put the first back and dropped the second.
+quitar 111 "$OTRA_DUENA"
+igual "one removed" '200 ["222"]' "$ESTADO $(compacto '[.cuentasRescate[].numero]')"
+igual "the phones get the shorter list" '{"encolados":1,"sinSoporte":1}' "$(compacto .propagacion)"
+quitar 222
+error 409 ultima_cuenta "removing the only account"
+quitar 111
+error 404 no_encontrado "removing one already gone"
+pedir GET /api/devices/r1 -H "$DUENA"
+igual "the order on its way names the one left" '["222"]' \
+  "$(compacto '[.lastAudit[] | select(.event == "QUEUED")][0].detail.payload.accountIds')"
+
+# An unverified e-mail is not taken as the account's.
+agregar "$(firmar "$(carga 555 sin-verificar@gmail.com | jq -c '.email_verified = false')")"
+igual "added without the e-mail" '200 ["555",""]' "$ESTADO $(compacto '[.cuentasRescate[1] | .numero, .correo]')"
 
 terminar_pruebas

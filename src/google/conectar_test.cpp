@@ -103,10 +103,11 @@ class GoogleDePrueba {
     cv_.notify_all();
   }
 
-  // Records: what must never leak, and what the stand-in refused.
+  // Records: what must never leak, and what the stand-in refused. The ID
+  // token is apart: it leaves in a successful answer, as the account's proof.
   std::vector<std::string> secretos() const {
     std::lock_guard l(m_);
-    std::vector<std::string> s = {SECRETO, ACCESO, REFRESCO, ID_TOKEN};
+    std::vector<std::string> s = {SECRETO, ACCESO, REFRESCO};
     s.insert(s.end(), codigos_.begin(), codigos_.end());
     s.insert(s.end(), verificadores_.begin(), verificadores_.end());
     return s;
@@ -226,19 +227,30 @@ std::vector<std::string> eventos_del_diario() {
   return eventos;
 }
 
-// Neither the answer nor the journal holds a secret.
-void sin_secretos(const GoogleDePrueba& google, const std::string& respuesta) {
+std::string texto_de(const Resultado<registro>& r) { return r ? volcar(*r) : r.error(); }
+
+// Neither the answer nor the journal holds a secret. The ID token is in
+// neither the journal nor a failure text; an answer carries it in `idToken`
+// and nowhere else.
+void sin_secretos(const GoogleDePrueba& google, const Resultado<registro>& r) {
   auto ruta = ruta_pendiente();
   std::string spool = ruta && fs::exists(*ruta) ? apoyo::leer_archivo(*ruta) : "";
+  std::string respuesta = texto_de(r);
   for (const auto& secreto : google.secretos()) {
     ASSERT_FALSE(secreto.empty());
     EXPECT_EQ(spool.find(secreto), std::string::npos) << secreto;
     EXPECT_EQ(respuesta.find(secreto), std::string::npos) << secreto;
   }
   EXPECT_EQ(spool.find("GOCSPX"), std::string::npos);
+  EXPECT_EQ(spool.find(ID_TOKEN), std::string::npos);
+  if (!r) {
+    EXPECT_EQ(respuesta.find(ID_TOKEN), std::string::npos);
+    return;
+  }
+  registro sin_prueba = *r;
+  sin_prueba.erase("idToken");
+  EXPECT_EQ(volcar(sin_prueba).find(ID_TOKEN), std::string::npos);
 }
-
-std::string texto_de(const Resultado<registro>& r) { return r ? volcar(*r) : r.error(); }
 
 class Conexion : public testing::Test {
  protected:
@@ -280,7 +292,7 @@ TEST_F(Conexion, ElNavegadorVuelveYLaCuentaQuedaConectada) {
       "curl -s -L --max-redirs 3 -o \"$d/pagina.tmp\" \"$1\" && mv \"$d/pagina.tmp\" \"$d/pagina\"\n");
   auto r = conectar_cuenta_google(con_el_abridor_del_sistema(google_.ajustes(nullptr)));
   ASSERT_TRUE(r) << r.error() << " " << testing::PrintToString(google_.problemas());
-  EXPECT_EQ(volcar(*r), R"({"numero":")" + SUB + R"(","correo":")" + CORREO + R"("})");
+  EXPECT_EQ(volcar(*r), R"({"numero":")" + SUB + R"(","correo":")" + CORREO + R"(","idToken":")" + ID_TOKEN + R"("})");
   EXPECT_TRUE(google_.problemas().empty()) << testing::PrintToString(google_.problemas());
   EXPECT_NE(navegador.esperar("pagina", std::chrono::seconds(10)).find("<title>Cuenta conectada</title>"),
             std::string::npos);
@@ -297,7 +309,7 @@ TEST_F(Conexion, ElNavegadorVuelveYLaCuentaQuedaConectada) {
   // The verifier was 43 characters of the URL-safe alphabet.
   ASSERT_EQ(google_.verificadores().size(), 1u);
   EXPECT_EQ(google_.verificadores()[0].size(), 43u);
-  sin_secretos(google_, volcar(*r));
+  sin_secretos(google_, r);
 }
 
 // Headless Chromium as the system's browser: its own connections (a
@@ -316,7 +328,7 @@ TEST_F(Conexion, ConChromiumSinCabeza) {
   EXPECT_EQ((*r)["numero"], SUB);
   EXPECT_NE(dom.find("Cuenta conectada"), std::string::npos) << dom;
   EXPECT_NE(dom.find("Ya podes cerrar esta pestaña y volver a Morvasta."), std::string::npos) << dom;
-  sin_secretos(google_, volcar(*r));
+  sin_secretos(google_, r);
 }
 
 struct CasoToken {
@@ -343,7 +355,7 @@ TEST_P(RespuestasDelToken, CadaRespuestaDaSuFrase) {
     EXPECT_EQ(entradas.back()["nivel"], "warn");
     EXPECT_EQ(entradas.back()["datos"]["motivo"], r.error());
   }
-  sin_secretos(google_, texto_de(r));
+  sin_secretos(google_, r);
 }
 
 const std::string SIN_IDENTIDAD =
@@ -376,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoToken{"id_token_mal_codificado", 200, R"({"id_token":"a.b+c/d.e"})", ILEGIBLE},
         CasoToken{"id_token_sin_sub", 200, R"({"id_token":")" + id_token(R"({"email":"a@b.c"})") + R"("})", ILEGIBLE},
         CasoToken{"id_token_sin_email", 200, R"({"id_token":")" + id_token(R"({"sub":"42"})") + R"("})",
-                  R"({"numero":"42","correo":""})"}),
+                  R"({"numero":"42","correo":"","idToken":")" + id_token(R"({"sub":"42"})") + R"("})"}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(Conexion, SinIdentificadorDeClienteFallaSinAbrirNada) {
@@ -449,7 +461,7 @@ TEST_F(Conexion, ElCanjeQueNoContestaTieneLimite) {
   google_.soltar();
   EXPECT_EQ(texto_de(r), "No se pudo hablar con Google. Revisa la conexion a internet.");
   EXPECT_EQ(google_.canjes(), 1);
-  sin_secretos(google_, texto_de(r));
+  sin_secretos(google_, r);
 }
 
 TEST_F(Conexion, SinServidorDeTokens) {

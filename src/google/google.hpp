@@ -2,11 +2,13 @@
 // loopback listener (OAuth 2.0 for installed applications with PKCE, RFC
 // 7636, and a loopback redirect). Command: conectar_cuenta_google, which
 // blocks its thread for up to 300 s while the user answers in the browser.
-// Nothing is stored: the answer is the account's identity.
+// Nothing is stored: the answer is the account's identity and the ID token
+// that proves it, for the back end to check.
 //
-// The client secret, the authorization code, the PKCE verifier and every
-// token stay in memory: no journal entry, failure text or answer holds
-// them. Any thread; each attempt has its own listener and thread.
+// The client secret, the authorization code, the PKCE verifier and the
+// access and refresh tokens stay in memory: no journal entry, failure text
+// or answer holds them. The ID token leaves only in a successful answer.
+// Any thread; each attempt has its own listener and thread.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -155,8 +157,8 @@ struct RespuestaHttp {
 std::string formulario_de_token(std::string_view code, std::string_view cliente_id, std::string_view secreto,
                                 std::string_view verificador, std::string_view redirect_uri);
 
-// The account from the token endpoint's answer ({numero, correo}), or the
-// failure sentence that the answer calls for.
+// The account from the token endpoint's answer ({numero, correo, idToken}),
+// or the failure sentence that the answer calls for.
 Resultado<registro> cuenta_de_respuesta(const RespuestaHttp& respuesta);
 
 // ---- The attempt ------------------------------------------------------------------
@@ -177,7 +179,7 @@ struct AjustesDeConexion {
 AjustesDeConexion ajustes_de_fabrica();
 
 // One sign-in attempt: listener, browser, wait, token exchange. Answers
-// {numero, correo} or one Spanish sentence; journals its start, its
+// {numero, correo, idToken} or one Spanish sentence; journals its start, its
 // listener's port and its end.
 Resultado<registro> conectar_cuenta_google(const AjustesDeConexion& ajustes);
 

@@ -90,5 +90,8 @@ Resultado<registro> cuenta_de_respuesta(const RespuestaHttp& respuesta) {
   registro cuenta;
   cuenta["numero"] = identidad->sub;
   cuenta["correo"] = identidad->email;
+  // The proof for the back end, which checks Google's signature and that
+  // the token names this account before it trusts either member.
+  cuenta["idToken"] = *id_token;
   return cuenta;
 }

@@ -69,6 +69,33 @@ describe("el menú", () => {
   });
 });
 
+describe("la cabecera", () => {
+  it.each<[SeccionAjustes | undefined, string]>([
+    [undefined, "Negocio"],
+    ["marca", "Pantalla de bloqueo"],
+    ["usuarios", "Usuarios"],
+    ["cuentas-rescate", "Cuentas de rescate"],
+    ["programa", "Este programa"],
+  ])("la sección %s va en las migas como %s", (pedida, texto) => {
+    abrir(sesionDePrueba(), pedida);
+    const migas = screen.getByRole("navigation", { name: "Dónde estás" });
+    expect(migas).toHaveTextContent(`Morvasta/Ajustes/${texto}`);
+    expect(within(migas).getByText(texto)).toHaveAttribute("aria-current", "page");
+  });
+
+  it("Volver sale; con cambios sin guardar pregunta igual que Escape", async () => {
+    const { alVolver } = abrir();
+    await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
+    await userEvent.click(screen.getByRole("button", { name: "Volver" }));
+    expect(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).toBeInTheDocument();
+    expect(alVolver).not.toHaveBeenCalled();
+    await userEvent.click(screen.getByRole("button", { name: "Seguir editando" }));
+    await userEvent.click(screen.getByRole("button", { name: "Descartar" }));
+    await userEvent.click(screen.getByRole("button", { name: "Volver" }));
+    expect(alVolver).toHaveBeenCalledOnce();
+  });
+});
+
 describe("Escape", () => {
   it("sale de ajustes; con un diálogo abierto solo cierra el diálogo", () => {
     function ConDialogo() {

@@ -1,15 +1,16 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { Boton } from "../kit/Boton";
+import { CabeceraConMigas } from "../kit/CabeceraConMigas";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
+import { CuentasDeRescate } from "./CuentasDeRescate";
 import { DialogoSinGuardar } from "./DialogoSinGuardar";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
 import { SeccionCobranza } from "./SeccionCobranza";
 import { SeccionMiCuenta } from "./SeccionMiCuenta";
 import { SeccionNegocio } from "./SeccionNegocio";
-import { SeccionPendiente } from "./SeccionPendiente";
 import { SeccionPrograma } from "./SeccionPrograma";
+import { SeccionUsuarios } from "./SeccionUsuarios";
 import { seccionInicialDeAjustes, textoDeSeccion, type SeccionAjustes } from "./secciones";
 
 export interface PropsAjustes {
@@ -37,24 +38,23 @@ export function PantallaAjustes(props: PropsAjustes) {
   useLayoutEffect(() => {
     ultimoAlVolver.current = alVolver;
   });
+  // Leaving with unsaved edits asks first, by Escape or by the back button alike.
+  const salir = useCallback(() => {
+    if (cambiosPendientes.current) setPreguntar(true);
+    else ultimoAlVolver.current();
+  }, []);
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented || escapeAjeno()) return;
-      if (cambiosPendientes.current) setPreguntar(true);
-      else ultimoAlVolver.current();
+      salir();
     };
     document.addEventListener("keydown", alTecla);
     return () => document.removeEventListener("keydown", alTecla);
-  }, []);
+  }, [salir]);
 
   return (
     <div className="ajustes">
-      {/* TODO(#21): the breadcrumb header of the list pieces, with "Morvasta", "Ajustes" and the section. */}
-      <header className="ajustes-cabecera">
-        <Boton variante="plano" title="Escape" onClick={alVolver}>
-          Volver
-        </Boton>
-      </header>
+      <CabeceraConMigas migas={["Morvasta", "Ajustes", textoDeSeccion(seccion)]} alVolver={salir} />
       <div className="ajustes-grilla">
         <MenuDeAjustes sesion={sesion} seccion={seccion} alCambiarSeccion={alCambiarSeccion} alCerrarSesion={alCerrarSesion} />
         <div className="ajustes-cuerpo" key={seccion}>
@@ -97,9 +97,11 @@ function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion, a
       return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
     case "cobranza":
       return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+    case "cuentas-rescate":
+      return <CuentasDeRescate sesion={sesion} />;
+    case "usuarios":
+      return <SeccionUsuarios sesion={sesion} />;
     case "mi-cuenta":
       return <SeccionMiCuenta sesion={sesion} alCerrarSesion={alCerrarSesion} />;
-    default:
-      return <SeccionPendiente titulo={textoDeSeccion(seccion)} />;
   }
 }

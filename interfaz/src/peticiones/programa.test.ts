@@ -33,3 +33,11 @@ it("en el escritorio el enlace va al host, que aplica su propia regla", async ()
   expect(falso.llamadas("abrir_enlace")).toStrictEqual([{ url: "https://morvasta.app/privacidad" }]);
   expect(abrir).not.toHaveBeenCalled();
 });
+
+it("en el escritorio la cuenta de Google llega con su prueba; un miembro que falta queda vacío", async () => {
+  const falso = instalarPuenteFalso();
+  falso.contestar("conectar_cuenta_google", () => ({ numero: "108", correo: "a@gmail.com", idToken: "e30.e30.firma" }));
+  await expect(conectarCuentaGoogle()).resolves.toStrictEqual({ numero: "108", correo: "a@gmail.com", idToken: "e30.e30.firma" });
+  falso.contestar("conectar_cuenta_google", () => ({ numero: "108" }));
+  await expect(conectarCuentaGoogle()).resolves.toStrictEqual({ numero: "108", correo: "", idToken: "" });
+});

@@ -1,6 +1,7 @@
 // The program's own host commands (window, links, cable log, version, Google)
 // and what a plain browser does instead.
 import { esEscritorio, llamarHost, operarVentana } from "./host";
+import { objeto, texto } from "./lectura";
 
 export interface VersionPrograma {
   version: string;
@@ -9,9 +10,11 @@ export interface VersionPrograma {
   so: string;
 }
 
+// idToken: Google's signed proof of the account, which the back end checks.
 export interface CuentaGoogle {
   numero: string;
   correo: string;
+  idToken: string;
 }
 
 export const minimizarVentana = () => operarVentana("minimizar");
@@ -41,5 +44,6 @@ export async function versionDelPrograma(): Promise<VersionPrograma> {
 
 export async function conectarCuentaGoogle(): Promise<CuentaGoogle> {
   if (!esEscritorio()) throw "Conectar la cuenta solo funciona en la aplicación instalada.";
-  return llamarHost<CuentaGoogle>("conectar_cuenta_google");
+  const r = objeto(await llamarHost<unknown>("conectar_cuenta_google"));
+  return { numero: texto(r.numero), correo: texto(r.correo), idToken: texto(r.idToken) };
 }

@@ -145,11 +145,36 @@ export async function leerAjustesDeRescate(): Promise<AjustesDeRescate> {
   };
 }
 
-export async function guardarCuentasDeRescate(
-  cuentas: readonly CuentaDeRescate[],
-): Promise<{ cuentas: CuentaDeRescate[]; propagacion: unknown }> {
-  const r = objeto(await pedirApi("/api/negocio/ajustes/cuentas-rescate", "PUT", { cuentas }));
-  return { cuentas: lista(r.cuentasRescate, leerCuenta), propagacion: r.propagacion ?? null };
+export interface Propagacion {
+  encolados: number;
+  sinSoporte: number;
+}
+
+export interface CambioDeCuentas {
+  cuentas: CuentaDeRescate[];
+  propagacion: Propagacion | null;
+}
+
+function leerCambioDeCuentas(valor: unknown): CambioDeCuentas {
+  const r = objeto(valor);
+  const p = objeto(r.propagacion);
+  const encolados = numeroONulo(p.encolados);
+  return {
+    cuentas: lista(r.cuentasRescate, leerCuenta),
+    propagacion: encolados === null ? null : { encolados, sinSoporte: numeroONulo(p.sinSoporte) ?? 0 },
+  };
+}
+
+// One account at a time, proved by the ID token of the Google sign-in: the
+// server checks the token and takes the account it names, so two people
+// changing the list at once never undo each other.
+export async function agregarCuentaDeRescate(idToken: string): Promise<CambioDeCuentas> {
+  return leerCambioDeCuentas(await pedirApi("/api/negocio/ajustes/cuentas-rescate", "POST", { idToken }));
+}
+
+// The server refuses to remove the only account.
+export async function quitarCuentaDeRescate(numero: string): Promise<CambioDeCuentas> {
+  return leerCambioDeCuentas(await pedirApi(`/api/negocio/ajustes/cuentas-rescate/${segmento(numero)}`, "DELETE"));
 }
 
 export async function confirmarMuro(): Promise<unknown> {

@@ -1,0 +1,128 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { ErrorApi } from "../peticiones/errores";
+import {
+  agregarCuentaDeRescate,
+  confirmarMuro,
+  leerAjustesDeRescate,
+  quitarCuentaDeRescate,
+  type AjustesDeRescate,
+  type CambioDeCuentas,
+  type Propagacion,
+} from "../peticiones/equipos/llamadas";
+import { conectarCuentaGoogle } from "../peticiones/programa";
+import { mensajeDeConexion, mensajeDeGuardado, textoYaPuesta } from "./rescate";
+
+const NO_SE_LEYERON =
+  "No se pudieron leer las cuentas de rescate del negocio. Puede ser que esta computadora no tenga internet en este momento.";
+
+// Thrown by the save step, so its failure is told apart from the sign-in's.
+class FallaAlGuardar {
+  constructor(readonly falla: unknown) {}
+}
+
+// The business's rescue accounts as the back end holds them, and the one
+// connection attempt that may change them. Each attempt has a number; only
+// the latest may touch the screen, but a list the server answered is always
+// shown, since it is what the phones get.
+export function useCuentasDeRescate() {
+  const [ajustes, setAjustes] = useState<AjustesDeRescate | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [propagacion, setPropagacion] = useState<Propagacion | null>(null);
+  const [conectando, setConectando] = useState(false);
+  const [quitando, setQuitando] = useState<string | null>(null);
+  const intento = useRef(0);
+  const vigente = useRef(true);
+  // The list as it is now, not as it was when the browser opened.
+  const ultimos = useRef(ajustes);
+  useLayoutEffect(() => {
+    ultimos.current = ajustes;
+  });
+
+  const cargar = useCallback(() => {
+    leerAjustesDeRescate().then(
+      (a) => vigente.current && setAjustes(a),
+      (falla: unknown) => {
+        // A lost session is the window's to handle.
+        if (vigente.current && !(falla instanceof ErrorApi && falla.tipo === "sesion")) setError(NO_SE_LEYERON);
+      },
+    );
+  }, []);
+
+  useEffect(() => {
+    vigente.current = true;
+    cargar();
+    return () => {
+      vigente.current = false;
+      intento.current++;
+    };
+  }, [cargar]);
+
+  const aplicar = useCallback((cambio: CambioDeCuentas) => {
+    if (!vigente.current) return;
+    setAjustes((a) => (a === null ? a : { ...a, cuentasRescate: cambio.cuentas }));
+    setPropagacion(cambio.propagacion);
+  }, []);
+
+  // A refusal may come from a list that changed elsewhere: read it again.
+  const fallaAlGuardar = useCallback(
+    (falla: unknown) => {
+      setError(mensajeDeGuardado(falla));
+      if (falla instanceof ErrorApi && falla.tipo === "rechazado") cargar();
+    },
+    [cargar],
+  );
+
+  const conectar = useCallback(async () => {
+    if (ajustes === null || ajustes.cuentasRescate.length >= ajustes.maximoCuentas) return;
+    const este = ++intento.current;
+    const esElUltimo = () => vigente.current && este === intento.current;
+    setConectando(true);
+    setError(null);
+    try {
+      const cuenta = await conectarCuentaGoogle();
+      const ahora = ultimos.current;
+      if (!esElUltimo() || ahora === null) return;
+      if (ahora.cuentasRescate.some((c) => c.numero === cuenta.numero)) {
+        setError(textoYaPuesta(cuenta.correo));
+        return;
+      }
+      if (ahora.cuentasRescate.length === 0 && ahora.confirmacion === null) {
+        // Unrecorded, the server refuses the account and says why.
+        const confirmacion = await confirmarMuro().catch(() => null);
+        if (!esElUltimo()) return;
+        if (confirmacion !== null) setAjustes((a) => (a === null ? a : { ...a, confirmacion }));
+      }
+      const cambio = await agregarCuentaDeRescate(cuenta.idToken).catch((falla: unknown) => {
+        throw new FallaAlGuardar(falla);
+      });
+      aplicar(cambio);
+    } catch (falla) {
+      if (!esElUltimo()) return;
+      if (falla instanceof FallaAlGuardar) fallaAlGuardar(falla.falla);
+      else setError(mensajeDeConexion(falla));
+    } finally {
+      if (esElUltimo()) setConectando(false);
+    }
+  }, [ajustes, aplicar, fallaAlGuardar]);
+
+  // The browser may still finish; its account is then ignored.
+  const cancelar = useCallback(() => {
+    intento.current++;
+    setConectando(false);
+    setError(null);
+  }, []);
+
+  const quitar = useCallback(
+    (numero: string) => {
+      if (quitando !== null) return;
+      setQuitando(numero);
+      setError(null);
+      quitarCuentaDeRescate(numero)
+        .then(aplicar, (falla: unknown) => vigente.current && fallaAlGuardar(falla))
+        .finally(() => vigente.current && setQuitando(null));
+    },
+    [quitando, aplicar, fallaAlGuardar],
+  );
+
+  return { ajustes, error, propagacion, conectando, quitando, conectar, cancelar, quitar };
+}
