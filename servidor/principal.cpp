@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "archivo.hpp"
+#include "conexiones.hpp"
 #include "cripto.hpp"
 #include "nucleo.hpp"
 #include "semilla.hpp"
@@ -35,10 +36,10 @@ Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& se
   return base;
 }
 
-std::unique_ptr<httplib::Server> crear_http(const Opciones& o) {
-  if (o.certificado)
-    return std::make_unique<httplib::SSLServer>(o.certificado->c_str(), o.clave_privada->c_str());
-  return std::make_unique<httplib::Server>();
+std::unique_ptr<conexiones::ServidorHttp> crear_http(const Opciones& o) {
+  std::optional<conexiones::Certificado> tls;
+  if (o.certificado) tls = conexiones::Certificado{*o.certificado, *o.clave_privada};
+  return std::make_unique<conexiones::ServidorHttp>(conexiones::Limites{}, tls);
 }
 
 // SIGINT and SIGTERM stop the server cleanly (the database is closed).
@@ -85,20 +86,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   esperar_senales(*http);
-  http->new_task_queue = [] { return new httplib::ThreadPool(64); };
   http->set_payload_max_length(CUERPO_MAXIMO);
   Estado estado(*o, std::move(*base), *semilla);
   Servidor servidor(estado, o->certificado.has_value());
   servidor.instalar(*http);
 
-  int puerto = o->puerto == 0 ? http->bind_to_any_port("127.0.0.1")
-                              : (http->bind_to_port("127.0.0.1", o->puerto) ? o->puerto : -1);
-  if (puerto <= 0) {
+  auto puerto = http->escuchar_en(o->puerto);
+  if (!puerto) {
     std::cerr << "morvasta-servidor: cannot listen on 127.0.0.1:" << o->puerto << "\n";
     return 1;
   }
-  std::cout << puerto << std::endl;
-  std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << puerto
+  std::cout << *puerto << std::endl;
+  std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << *puerto
             << (o->prueba ? " (test mode)" : "") << "\n";
   return http->listen_after_bind() ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -56,12 +55,11 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
     close(tubo[0]);
     throw std::runtime_error("no se pudo ejecutar " + textos[0]);
   }
-  // The first line on stdout is the port it listens on.
+  // The first line on stdout is the port it listens on; however long a
+  // busy machine takes, it comes, or the pipe ends with the process.
   std::string linea;
-  pollfd p{tubo[0], POLLIN, 0};
   char c = 0;
-  while (linea.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0 && read(tubo[0], &c, 1) == 1)
-    linea += c;
+  while (linea.find('\n') == std::string::npos && read(tubo[0], &c, 1) == 1) linea += c;
   close(tubo[0]);
   puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
   if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
@@ -108,6 +106,12 @@ RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::
 json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valor(); }
 
 void ServidorDePrueba::vaciar_pedidos() { pedir("DELETE", "/__prueba/pedidos"); }
+
+void ServidorDePrueba::esperar_pedidos(std::size_t n) {
+  if (!esperar_hasta([&] { return pedidos().size() >= n; })) ADD_FAILURE() << "fewer than " << n << " requests came";
+}
+
+void ServidorDePrueba::soltar() { EXPECT_EQ(pedir("POST", "/__prueba/soltar").estado, 204); }
 
 void ServidorDePrueba::falla(const json& falla) {
   auto r = pedir("POST", "/__prueba/fallas", volcar(falla));
