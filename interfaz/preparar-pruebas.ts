@@ -1,6 +1,20 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { cleanup, configure } from "@testing-library/react";
+import { afterEach, vi } from "vitest";
+
+// How long findBy…, waitFor and vi.waitFor wait for what the code does on its
+// own (a resolved promise, a module loaded on demand, a render). On a loaded
+// machine that can take far more than the libraries' one second; a test whose
+// code never gets there fails only after this.
+const ESPERA_MS = 60_000;
+configure({ asyncUtilTimeout: ESPERA_MS });
+const esperarOriginal = vi.waitFor;
+type OpcionesDeEspera = Parameters<typeof vi.waitFor>[1];
+vi.waitFor = ((condicion: Parameters<typeof vi.waitFor>[0], opciones?: OpcionesDeEspera) =>
+  esperarOriginal(
+    condicion,
+    typeof opciones === "number" ? opciones : { timeout: ESPERA_MS, ...opciones },
+  )) as typeof vi.waitFor;
 
 // Vitest runs without globals, so Testing Library cannot register its own cleanup.
 afterEach(() => {

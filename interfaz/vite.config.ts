@@ -26,5 +26,9 @@ export default defineConfig({
     environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
+    // A test waits for events and fake clocks, never for real time; these
+    // bounds only stop a broken one, far beyond what a busy machine needs.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
   },
 });

@@ -3,6 +3,9 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -42,6 +45,8 @@ std::unique_ptr<conexiones::ServidorHttp> crear_http(const Opciones& o) {
   return std::make_unique<conexiones::ServidorHttp>(conexiones::Limites{}, tls);
 }
 
+std::atomic<bool> PARADA_PEDIDA = false;
+
 // SIGINT and SIGTERM stop the server cleanly (the database is closed).
 void esperar_senales(httplib::Server& http) {
   sigset_t senales;
@@ -52,6 +57,7 @@ void esperar_senales(httplib::Server& http) {
   std::thread([senales, &http] {
     int cual = 0;
     sigwait(&senales, &cual);
+    PARADA_PEDIDA = true;
     // A stop asked for before the accept loop runs would be lost.
     while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     http.stop();
@@ -99,5 +105,10 @@ int main(int argc, char** argv) {
   std::cout << *puerto << std::endl;
   std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << *puerto
             << (o->prueba ? " (test mode)" : "") << "\n";
-  return http->listen_after_bind() ? 0 : 1;
+  if (http->listen_after_bind() || PARADA_PEDIDA) return 0;
+  // cpp-httplib ends its accept loop on any accept error but a few; the
+  // error is still this thread's. Say so, or the clients only see a server
+  // that stopped answering.
+  std::cerr << "morvasta-servidor: stopped accepting connections: " << std::strerror(errno) << "\n";
+  return 1;
 }

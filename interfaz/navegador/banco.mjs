@@ -163,6 +163,20 @@ export function servir(web) {
   return faltaServidor() === null ? servirConServidor(web) : servirPropio(web);
 }
 
+// How long a step waits for the page (an element, a navigation) before it
+// fails. The page answers in moments; the bound only ends a broken test, far
+// beyond what a busy machine needs (Playwright's own is 30 s).
+export const ESPERA_MS = 120_000;
+
+// Waits until `condicion` (sync or async) holds, checking every 25 ms;
+// fails naming `que` after ESPERA_MS.
+export async function hasta(condicion, que) {
+  for (const fin = Date.now() + ESPERA_MS; !(await condicion()); ) {
+    if (Date.now() > fin) throw new Error(`no pasó: ${que}`);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
 // Playwright starts Chromium with a new empty --user-data-dir of its own; every
 // page gets its own context, so cookies, storage and a fake clock never leak
 // from one test to the next. Loopback only, nothing in the background.
@@ -184,6 +198,8 @@ export async function abrirChromium() {
   return {
     async nuevaPagina() {
       const contexto = await navegador.newContext();
+      contexto.setDefaultTimeout(ESPERA_MS);
+      contexto.setDefaultNavigationTimeout(ESPERA_MS);
       const pagina = await contexto.newPage();
       // A context may still be closing when the browser goes away at the end.
       pagina.once("close", () => contexto.close().catch(() => {}));

@@ -126,7 +126,8 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   };
   auto app = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
   ASSERT_TRUE(app) << app.error();
-  g_timeout_add_seconds(60, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
   (*app)->correr();
 
   ASSERT_TRUE(lista);
