@@ -226,10 +226,13 @@ TEST_F(Instalacion, ProgresoConYSinLargoAnunciado) {
 
 // A line too slow for too long ends the download; the next try starts over.
 TEST_F(Instalacion, DescargaLentaFallaYSePuedeReintentar) {
+  const auto descarga = ajustes_.descarga;
   ajustes_.descarga.velocidad_minima = 100'000;
   ajustes_.descarga.lapso_lento = 1s;
   servidor_.falla({{"ruta", RUTA}, {"trozoBytes", 1000}, {"demoraCuerpoMs", 2500}});
   expect_fallo(instalar(), "too slow");
+  // The usual pace again: a busy machine must not make the retry look slow.
+  ajustes_.descarga = descarga;
   ASSERT_TRUE(instalar());
   EXPECT_EQ(descargas(), 2u);
   apoyo::esperar_archivo(grabado());  // the launcher runs on its own; it records last
