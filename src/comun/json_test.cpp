@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -83,22 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Repetidas{R"([{"k":1},{"k":2}])", true}, Repetidas{R"({"a":{},"\u0061":2})", false},
                       Repetidas{R"({"a":1,"A":2})", true}));
 
-// CPU time of the best of several runs: another process taking the CPU
-// neither counts nor makes one run decide.
-double segundos_de(const std::function<void()>& trabajo) {
-  double mejor = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    std::clock_t antes = std::clock();
-    trabajo();
-    mejor = std::min(mejor, static_cast<double>(std::clock() - antes) / CLOCKS_PER_SEC);
-  }
-  return std::max(mejor, 1e-6);
-}
-
 std::string hermanos(std::size_t n, std::string_view uno) {
   std::string texto = "[";
   for (std::size_t i = 0; i < n; ++i) (texto += i ? "," : "") += uno;
   return texto + "]";
+}
+
+// CPU seconds of each task at its best over several rounds, the tasks taking
+// turns within a round so that what the machine is doing meanwhile weighs on
+// all of them alike.
+std::vector<double> mejores_tiempos(const std::vector<std::function<void()>>& tareas) {
+  std::vector<double> mejor(tareas.size(), 1e9);
+  for (int ronda = 0; ronda < 7; ++ronda)
+    for (std::size_t i = 0; i < tareas.size(); ++i) {
+      std::clock_t antes = std::clock();
+      tareas[i]();
+      mejor[i] = std::min(mejor[i], std::max(1e-6, static_cast<double>(std::clock() - antes) / CLOCKS_PER_SEC));
+    }
+  return mejor;
 }
 
 struct Crecimiento {
@@ -109,24 +112,36 @@ struct Crecimiento {
 
 class CrecimientoLineal : public ::testing::TestWithParam<Crecimiento> {};
 
-// Four times the siblings cost about four times as much; the old reader's
-// sixteen-fold growth is far beyond the margin.
+// Four times the siblings cost about four times as much. The library's own
+// parser without a callback reads the same text in linear time and builds
+// the same values: its growth, measured alongside, is the yardstick, so the
+// caches or a busy machine slow both alike. The old reader grew two and a
+// half to five times faster than the yardstick; this one grows like it. A
+// measure that a burst of load spoilt is taken again, at most twice.
 TEST_P(CrecimientoLineal, CuatroVecesLosHermanosCuestaCuatroVeces) {
   const std::size_t N = GetParam().n;
   const std::string chico = hermanos(N, GetParam().uno), grande = hermanos(4 * N, GetParam().uno);
+  auto referencia = [](const std::string& t) { EXPECT_FALSE(json::parse(t).empty()); };
   for (auto leer : {+[](std::string_view t) { return leer_json(t); },
                     +[](std::string_view t) { return leer_json_sin_repetidas(t); }}) {
     ASSERT_EQ(leer(grande).value_or(json()).size(), 4 * N);
-    double t_chico = segundos_de([&] { ASSERT_TRUE(leer(chico)); });
-    double t_grande = segundos_de([&] { ASSERT_TRUE(leer(grande)); });
-    EXPECT_LT(t_grande / t_chico, 10.0) << N << " siblings: " << t_chico << " s; " << 4 * N << ": " << t_grande << " s";
+    double relativo = 1e9;
+    std::string medidas;
+    for (int intento = 0; intento < 3 && relativo >= 2.0; ++intento) {
+      auto t = mejores_tiempos({[&] { ASSERT_TRUE(leer(chico)); }, [&] { referencia(chico); },
+                                [&] { ASSERT_TRUE(leer(grande)); }, [&] { referencia(grande); }});
+      relativo = std::min(relativo, (t[2] / t[0]) / (t[3] / t[1]));
+      medidas += " [" + std::to_string(t[0]) + " s, yardstick " + std::to_string(t[1]) + " s; " +
+                 std::to_string(t[2]) + " s, yardstick " + std::to_string(t[3]) + " s]";
+    }
+    EXPECT_LT(relativo, 2.0) << N << " and " << 4 * N << " siblings:" << medidas;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, CrecimientoLineal,
-                         ::testing::Values(Crecimiento{"ObjetosVacios", "{}", 20000},
+                         ::testing::Values(Crecimiento{"ObjetosVacios", "{}", 2000},
                                            Crecimiento{"ObjetosConMiembros", R"({"id":"x","n":[1,{"a":null}]})", 4000},
-                                           Crecimiento{"ArreglosVacios", "[]", 20000}, Crecimiento{"Numeros", "7", 20000}),
+                                           Crecimiento{"ArreglosVacios", "[]", 5000}, Crecimiento{"Numeros", "7", 5000}),
                          [](const auto& info) { return info.param.nombre; });
 
 TEST(Json, VolcarNuncaFallaYOrdenaClaves) {
