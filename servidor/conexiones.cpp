@@ -23,6 +23,10 @@ using Instante = Reloj::time_point;
 // that a stopping server is not held up by idle clients.
 constexpr auto PASO_DE_ESPERA = 100ms;
 
+// After a refused head: how long, and how much, is read and dropped.
+constexpr auto PLAZO_DE_DESCARTE = 1s;
+constexpr std::size_t DESCARTE_MAXIMO = 1u << 20;
+
 const std::string RESPUESTA_431 = [] {
   const std::string cuerpo =
       volcar(json{{"error", "cabeceras"}, {"mensaje", "El pedido trae demasiadas cabeceras o son demasiado largas."}});
@@ -119,8 +123,7 @@ class Conexion final : public httplib::Stream {
     std::copy_n(buffer_.data() + inicio_, n, ptr);
     inicio_ += n;
     if (en_cabeza_ && !contar_cabeza(ptr, n)) {
-      enviar(RESPUESTA_431.data(), RESPUESTA_431.size());
-      terminada_ = true;
+      rechazar_cabeza();
       return -1;
     }
     return static_cast<ssize_t>(n);
@@ -149,6 +152,21 @@ class Conexion final : public httplib::Stream {
 
  private:
   bool pendiente() const { return inicio_ < fin_ || (ssl_ && SSL_pending(ssl_) > 0); }
+
+  // Answers 431 and ends the connection. What the client is still sending
+  // is read and dropped for a moment first: closing on unread bytes resets
+  // the connection, and the reset could reach the client before the answer.
+  void rechazar_cabeza() {
+    terminada_ = true;
+    if (!enviar(RESPUESTA_431.data(), RESPUESTA_431.size()) || ssl_) return;
+    ::shutdown(fd_, SHUT_WR);
+    const Instante hasta = Reloj::now() + PLAZO_DE_DESCARTE;
+    for (std::size_t descartado = 0; descartado < DESCARTE_MAXIMO;) {
+      ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
+      if (n > 0) descartado += static_cast<std::size_t>(n);
+      else if (n == 0 || (errno != EAGAIN && errno != EINTR) || !esperar(fd_, POLLIN, hasta)) break;
+    }
+  }
 
   // Waits as TLS asks after a call that could not finish yet.
   bool esperar_por(int error_tls, Instante hasta) {

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Cabeceras,
                          [](const auto& info) { return info.param.nombre; });
 
 // Floods of 10,000 repeated 1 KiB headers on several connections at once,
-// over and over: every normal request still answers and the server's
-// memory stays far below what the floods send.
+// over and over: every normal request still answers, no flood is ever
+// taken in, and the server's memory stays far below what the floods send.
 TEST_F(Hostil, UnaLluviaDeCabecerasNoDetieneANadie) {
   const long antes = memoria_pico_kib(servidor_.pid());
   ASSERT_GT(antes, 0);
@@ -139,7 +141,9 @@ TEST_F(Hostil, UnaLluviaDeCabecerasNoDetieneANadie) {
   std::string lluvia = "GET " + RUTA + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   for (int i = 0; i < 10000; ++i) lluvia += linea;
   std::atomic<bool> seguir = true;
-  std::atomic<int> respuestas_431 = 0, aceptadas = 0;
+  std::atomic<int> cerradas = 0, respuestas_431 = 0, aceptadas = 0;
+  std::mutex m;
+  std::set<std::string> otras;  // how any other flood ended, for the failure message
   std::vector<std::thread> inundadores;
   for (int i = 0; i < 8; ++i)
     inundadores.emplace_back([&] {
@@ -149,15 +153,25 @@ TEST_F(Hostil, UnaLluviaDeCabecerasNoDetieneANadie) {
         (void)enviar(fd, lluvia);  // the server stops reading long before the end
         std::string r = leer_hasta_el_cierre(fd);
         ::close(fd);
-        if (r.starts_with("HTTP/1.1 431 ")) ++respuestas_431;
-        if (r.starts_with("HTTP/1.1 2")) ++aceptadas;
+        respuestas_431 += r.starts_with("HTTP/1.1 431 ");
+        aceptadas += r.starts_with("HTTP/1.1 2");
+        if (!r.starts_with("HTTP/1.1 431 ")) {
+          std::lock_guard l(m);
+          otras.insert("[" + r.substr(0, 40) + "] errno " + std::to_string(errno));
+        }
+        ++cerradas;
       }
     });
+  // The normal requests go while floods keep coming, once several have
+  // been turned away.
+  EXPECT_TRUE(apoyo::esperar_hasta([&] { return cerradas >= 16; }));
   for (int i = 0; i < 20; ++i) EXPECT_EQ(normal(), 200) << "request " << i;
   seguir = false;
   for (auto& t : inundadores) t.join();
   EXPECT_EQ(aceptadas, 0);
-  EXPECT_GT(respuestas_431, 0);
+  EXPECT_EQ(respuestas_431, cerradas) << "each flood is answered 431 before its connection ends; others:"
+                                       << testing::PrintToString(otras);
+  EXPECT_EQ(servidor_.pedidos().size(), 20u) << "only the normal requests reach the log";
   // Each flood is 10 MiB; reading even one into memory would show here.
   EXPECT_LT(memoria_pico_kib(servidor_.pid()) - antes, 16 * 1024);
 }
