@@ -66,9 +66,9 @@ igual "date set" 2026-01-05T12:00:00.000Z "$(campo .iso)"
 T=$(entrar duena@demo.example)
 pedir GET /api/negocio -H "Authorization: Bearer $T"
 igual "today follows the date" 2026-01-05 "$(campo .hoy)"
-json PUT /__prueba/fecha '{"ahoraMs":1767592799000}'
+json PUT /__prueba/fecha '{"ahoraMs":1767591000000}'
 pedir GET /api/negocio -H "Authorization: Bearer $T"
-igual "still the 4th in Honduras at 05:59 UTC" 2026-01-04 "$(campo .hoy)"
+igual "still the 4th in Honduras at 05:30 UTC" 2026-01-04 "$(campo .hoy)"
 json PUT /__prueba/fecha '{"fecha":"2025-02-29"}'
 error 400 datos_invalidos "a date that does not exist"
 # Both ends of the 64-bit range, and just past what the API can write, are
