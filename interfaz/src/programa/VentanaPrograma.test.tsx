@@ -125,7 +125,8 @@ describe("la banda del correo sin verificar", () => {
     await u.keyboard("12345678{Enter}");
     await vi.waitFor(() => expect(alSesion).toHaveBeenCalledOnce());
     expect(alSesion.mock.calls[0]![0].negocio.correoVerificado).toBe(true);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    // The dialog goes in the render that follows the answer, not with it.
+    await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
   });
 
   it.each([
