@@ -44,7 +44,10 @@ class ServidorDePrueba {
   ServidorDePrueba& operator=(const ServidorDePrueba&) = delete;
 
   std::uint16_t puerto() const { return puerto_; }
-  pid_t pid() const { return pid_; }
+#ifndef _WIN32
+  // The stand-in's process, to watch what it holds.
+  pid_t pid() const { return static_cast<pid_t>(manija_); }
+#endif
   std::string url() const;  // "http://127.0.0.1:P" (https with certificates)
 
   // A request of the test's own (control routes, sign-in).
@@ -63,7 +66,9 @@ class ServidorDePrueba {
 
  private:
   void arrancar(std::vector<std::string> opciones);
-  pid_t pid_ = -1;
+  // The stand-in's process (Linux), or the bridge connection whose end
+  // stops it (Windows, where the stand-in runs on the Linux side).
+  std::int64_t manija_ = -1;
   std::uint16_t puerto_ = 0;
   bool tls_ = false;
 };
@@ -82,7 +87,7 @@ class PeerCrudo {
 
  private:
   void atender();
-  int oyente_ = -1;
+  std::intptr_t oyente_ = -1;
   std::uint16_t puerto_ = 0;
   std::thread hilo_;
   std::string recibido_;
