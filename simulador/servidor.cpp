@@ -33,6 +33,15 @@ std::optional<Falla> Simulador::Estado::tomar_falla(const std::string& serial, c
     if ((!it->serial.empty() && it->serial != serial) || !texto.starts_with(it->prefijo)) continue;
     Falla f = *it;
     if (it->veces > 0 && --it->veces == 0) fallas.erase(it);
+    if (f.ausencia > 0) {
+      const std::string& quien = serial.empty() ? f.serial : serial;
+      for (Telefono& t : telefonos)
+        if (t.serial == quien && t.estado != "ausente") {
+          t.estado = "ausente";
+          t.vuelve_en_ms = reloj.monotono_ms() + std::int64_t{f.ausencia} * 1000;
+          t.vuelve_como = "device";
+        }
+    }
     return f;
   }
   return std::nullopt;

@@ -141,6 +141,9 @@ struct Falla {
   std::string error;
   int codigo = 0;
   int veces = 1;  // 0 = every time
+  // Seconds the phone then stays off the bus, back as "device" (a cable
+  // pulled just as this request arrives); 0 = it stays.
+  int ausencia = 0;
 };
 
 Resultado<Falla> leer_falla(const json& descripcion);
