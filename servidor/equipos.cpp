@@ -17,6 +17,7 @@ CREATE TABLE IF NOT EXISTS equipos(
   pausa_hasta TEXT, credito_id TEXT, credito TEXT, consentimiento TEXT,
   lat_e6 INTEGER, lon_e6 INTEGER, precision_m INTEGER, ubicacion_ms INTEGER);
 CREATE INDEX IF NOT EXISTS equipos_por_negocio ON equipos(negocio_id, creado_ms);
+CREATE INDEX IF NOT EXISTS equipos_con_credito ON equipos(credito_id);
 CREATE TABLE IF NOT EXISTS ordenes(
   id TEXT PRIMARY KEY,
   equipo_id TEXT NOT NULL REFERENCES equipos(id) ON DELETE CASCADE,

@@ -65,6 +65,11 @@ std::string fecha_en_zona(std::int64_t ms, std::string_view zona) {
   return fecha_de_dias(floor<days>(t));
 }
 
+int hora_en_zona(std::int64_t ms, std::string_view zona) {
+  sys_time<milliseconds> t{milliseconds{ms} + minutes{desfase_minutos(zona)}};
+  return static_cast<int>(hh_mm_ss{t - floor<days>(t)}.hours().count());
+}
+
 std::optional<std::int64_t> mediodia_utc(std::string_view fecha) {
   int a = 0;
   unsigned m = 0, d = 0;

@@ -13,6 +13,9 @@ std::string instante_iso(std::int64_t ms);
 // time zones; an unknown zone counts as UTC.
 std::string fecha_en_zona(std::int64_t ms, std::string_view zona);
 
+// The hour (0 to 23) of an instant on the clocks of that zone.
+int hora_en_zona(std::int64_t ms, std::string_view zona);
+
 // 12:00 UTC of a valid YYYY-MM-DD date (the same date in every zone the
 // businesses use); nullopt for anything else.
 std::optional<std::int64_t> mediodia_utc(std::string_view fecha);

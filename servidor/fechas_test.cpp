@@ -15,6 +15,14 @@ TEST(Fechas, HoyCambiaALasSeisUtcEnCentroamerica) {
   EXPECT_EQ(fecha_en_zona(seis - 1000, "Europe/Nowhere"), "2026-01-05");
 }
 
+TEST(Fechas, HoraLocal) {
+  std::int64_t seis = 1'767'592'800'000;  // 06:00 UTC, midnight in Tegucigalpa
+  EXPECT_EQ(hora_en_zona(seis, "America/Tegucigalpa"), 0);
+  EXPECT_EQ(hora_en_zona(seis - 1000, "America/El_Salvador"), 23);
+  EXPECT_EQ(hora_en_zona(seis + 8 * 3'600'000, "America/Managua"), 8);
+  EXPECT_EQ(hora_en_zona(seis, "Europe/Nowhere"), 6);
+}
+
 TEST(Fechas, MediodiaUtc) {
   EXPECT_EQ(mediodia_utc("2026-01-05"), 1'767'614'400'000);
   for (const char* mala : {"2025-02-29", "2026-13-01", "2026-1-05", "2026/01/05", "", "20260105xx"})

@@ -97,6 +97,35 @@ bool correo_valido(std::string_view correo) {
   return false;
 }
 
+std::string nombre_limpio(std::string_view texto) {
+  std::string salida;
+  std::size_t pos = 0;
+  auto t = recortar(texto);
+  bool espacio = false;
+  while (pos < t.size()) {
+    char32_t c = siguiente_codigo(t, pos);
+    if (es_espacio_unicode(c)) {
+      espacio = true;
+      continue;
+    }
+    if (espacio && !salida.empty()) salida += ' ';
+    espacio = false;
+    agregar_utf8(salida, c);
+  }
+  return salida;
+}
+
+bool telefono_valido(std::string_view telefono) {
+  int digitos = 0;
+  for (char c : telefono) {
+    if (c >= '0' && c <= '9')
+      ++digitos;
+    else if (std::string_view(" ()+.-").find(c) == std::string_view::npos)
+      return false;
+  }
+  return digitos >= 7 && digitos <= 15;
+}
+
 std::string correo_normal(std::string_view correo) { return minusculas_ascii(recortar(correo)); }
 
 std::optional<std::string> tipo_de_sesion(const json& cuerpo, const Pedido& p, Respuesta& error) {

@@ -42,6 +42,13 @@ std::size_t caracteres(std::string_view texto);
 // it with at least two characters behind.
 bool correo_valido(std::string_view correo);
 
+// Trimmed, every run of blanks made one space: names as they are stored.
+std::string nombre_limpio(std::string_view texto);
+
+// The forms' phone rule: 7 to 15 digits, and nothing but digits, spaces,
+// parentheses, "+", "." and "-".
+bool telefono_valido(std::string_view telefono);
+
 // Trimmed and lower-cased, as addresses are stored.
 std::string correo_normal(std::string_view correo);
 

@@ -3,16 +3,18 @@
 #include <map>
 #include <set>
 
+#include "cartera.hpp"
 #include "cripto.hpp"
+#include "equipos.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
-#include "equipos.hpp"
+#include "semilla_cartera.hpp"
 #include "semilla_equipos.hpp"
 
 namespace {
 // Raised whenever the tables change: a base written by an older stand-in
 // is seeded afresh instead of being read with columns it lacks.
-constexpr int VERSION_DE_LA_BASE = 2;
+constexpr int VERSION_DE_LA_BASE = 3;
 
 const char* const ESQUEMA = R"sql(
 CREATE TABLE IF NOT EXISTS negocios(
@@ -145,12 +147,14 @@ Resultado<json> leer_semilla(std::string_view texto) {
   for (const auto& u : s["usuarios"])
     if (auto r = revisar_usuario(u, negocios, usuarios, correos); !r) return fallo(r.error());
   if (auto r = revisar_equipos_de_semilla(s, negocios); !r) return fallo(r.error());
+  if (auto r = revisar_cartera_de_semilla(s); !r) return fallo(r.error());
   return s;
 }
 
 void crear_esquema(Base& base) {
   base.guion(ESQUEMA);
   crear_esquema_de_equipos(base);
+  crear_esquema_de_cartera(base);
 }
 
 bool base_vacia(Base& base) {
@@ -176,6 +180,7 @@ void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
                    m.value("activo", true));
   }
   sembrar_equipos(base, semilla, ahora_ms);
+  sembrar_cartera(base, semilla, ahora_ms);
   base.guion("PRAGMA user_version = " + std::to_string(VERSION_DE_LA_BASE));
   t.confirmar();
 }

@@ -8,9 +8,9 @@ json semilla_demo() {
   "negocios": [
     {"id": "6650a1b2c3d4e5f601000001", "nombre": "Celulares La Esperanza", "pais": "HN",
      "telefono": "+504 2233-4455", "direccion": "Barrio El Centro, Comayagüela",
-     "documentoFiscal": "08019012345678", "correoVerificado": true},
+     "documentoFiscal": "08019012345678", "correoVerificado": true, "carteraDemo": true},
     {"id": "6650a1b2c3d4e5f601000002", "nombre": "Tecno Crédito Santa Ana", "pais": "SV",
-     "telefono": "+503 2441-0000", "correoVerificado": true}
+     "telefono": "+503 2441-0000", "correoVerificado": true, "carteraDemo": true}
   ],
   "usuarios": [
     {"id": "6650a1b2c3d4e5f602000001", "nombre": "Marta Duarte", "correo": "duena@demo.example",

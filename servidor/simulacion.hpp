@@ -41,5 +41,6 @@ void guardar_telefono(Base& base, const std::string& equipo_id, const TelefonoSi
 // Brings every device, order and enrolment ticket up to `ahora_ms`.
 void avanzar_equipos(Base& base, std::int64_t ahora_ms);
 
-// The handler, run after the devices were brought up to the server's time.
+// The handler, run after the devices, and the credits of the session's
+// business, were brought up to the server's time.
 Manejador al_dia(Manejador manejador);

@@ -196,8 +196,9 @@ export async function abrirChromium() {
     ],
   });
   return {
-    async nuevaPagina() {
-      const contexto = await navegador.newContext();
+    // `opciones` are the context's own (a phone's viewport and touch).
+    async nuevaPagina(opciones = {}) {
+      const contexto = await navegador.newContext(opciones);
       contexto.setDefaultTimeout(ESPERA_MS);
       contexto.setDefaultNavigationTimeout(ESPERA_MS);
       const pagina = await contexto.newPage();
@@ -234,10 +235,11 @@ export function bancoDePruebas(servirCon = servirPropio) {
   return banco;
 }
 
-// The same against the stand-in, back to its seed before each test
+// The same against the stand-in (`opciones`: more of its command-line
+// options, such as a seed of the suite's own), back to its seed before each test
 // (registrations and wrong passwords are limited per address and account).
-export function bancoConServidor() {
-  const banco = bancoDePruebas(servirConServidor);
+export function bancoConServidor(opciones = []) {
+  const banco = bancoDePruebas((web) => servirConServidor(web, opciones));
   beforeEach(() => banco.servidor.control("reiniciar", "POST"));
   return banco;
 }
@@ -247,4 +249,27 @@ export async function escribirEntrada(pagina, correo, clave) {
   await pagina.getByLabel("Correo").fill(correo);
   await pagina.getByLabel("Contraseña").fill(clave);
   await pagina.keyboard.press("Enter");
+}
+
+// A printed page's frame takes the focus and prints in one go; once the page
+// answers again with the frame focused, the print dialog has come and gone
+// (clicks sent while it is up are lost, as they would be for a person).
+export function esperarLaImpresion(pagina) {
+  return pagina.waitForFunction(() => document.activeElement !== null && document.activeElement === document.querySelector("iframe"));
+}
+
+// The back end as a test reads it, with a desktop session of its own: GET
+// answers as JSON, anything but 200 an assertion's failure.
+export async function clienteDeApi(origen, correo, clave) {
+  const r = await fetch(`${origen}/api/auth/entrar`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
+    body: JSON.stringify({ correo, clave, tipo: "escritorio" }),
+  });
+  const { token } = await r.json();
+  return async (ruta) => {
+    const respuesta = await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}`, "X-Morvasta": "1" } });
+    if (respuesta.status !== 200) throw new Error(`${ruta}: ${respuesta.status} ${await respuesta.text()}`);
+    return respuesta.json();
+  };
 }

@@ -171,7 +171,10 @@ for (const camino of CAMINOS) {
         }
         await abrirMenu(pagina, "Carmen Reyes");
         const items = await pagina.getByRole("menuitem").allTextContents();
-        assert.deepEqual(items, ["Ver el crédito CR-0012", "Autorización del cliente"]);
+        // Her phone sits on a credit of the demo portfolio, named by its code.
+        assert.equal(items.length, 2, items.join(", "));
+        assert.match(items[0], /^Ver el crédito C-\d{4}$/);
+        assert.equal(items[1], "Autorización del cliente");
         await pagina.keyboard.press("Escape");
         // The same order asked with this person's own session: by the page's
         // cookie in a browser, through the host's saved token in the window.

@@ -17,12 +17,24 @@ export function faltaInvocar() {
   return null;
 }
 
-const POR_EL_HOST = ["sesion_actual", "iniciar_sesion", "registrar_negocio", "cambiar_negocio", "cerrar_sesion", "peticion_api"];
+const POR_EL_HOST = [
+  "sesion_actual",
+  "iniciar_sesion",
+  "registrar_negocio",
+  "cambiar_negocio",
+  "cerrar_sesion",
+  "peticion_api",
+  "exportar_a_descargas",
+];
 
-// One command: its answer, or a throw of the host's error text; `alEvento` gets what it emitted.
-function correr(entorno, nombre, args, alEvento) {
+// One command: its answer, or a throw of the host's error text; `alEvento`
+// gets what it emitted. The process stays in `vivos` until it has ended.
+function correr(entorno, nombre, args, alEvento, vivos) {
   return new Promise((listo, fallo) => {
     const proceso = spawn(INVOCAR, [nombre, JSON.stringify(args ?? {})], { env: entorno, stdio: ["ignore", "pipe", "inherit"] });
+    const fin = new Promise((r) => proceso.once("close", r));
+    vivos.add(fin);
+    void fin.then(() => vivos.delete(fin));
     let salida = "";
     proceso.stdout.setEncoding("utf8");
     proceso.stdout.on("data", (t) => (salida += t));
@@ -55,6 +67,8 @@ export function hostConInvocar(origen) {
     XDG_CONFIG_HOME: join(hogar, "config"),
     XDG_DATA_HOME: join(hogar, "datos"),
     COMPUTERNAME: "Caja de prueba",
+    // Exports land in a Downloads folder of the test's own.
+    XDG_DOWNLOAD_DIR: join(hogar, "Descargas"),
   };
   const carpeta = join(hogar, "config", "work.brenik.morvasta");
   mkdirSync(carpeta, { recursive: true });
@@ -63,6 +77,10 @@ export function hostConInvocar(origen) {
 
   const respuestas = [];
   let emitir = async () => {};
+  // Commands still running: the home goes only after they end, since one
+  // may still be writing its files there when a test finishes.
+  const vivos = new Set();
+  let borrado = false;
   const guion = {
     listar_telefonos: () => [],
     ritmo_vigilante: () => null,
@@ -72,7 +90,8 @@ export function hostConInvocar(origen) {
   for (const nombre of POR_EL_HOST) {
     guion[nombre] = async (args) => {
       try {
-        const valor = await correr(entorno, nombre, args, (e, d) => emitir(e, d));
+        if (borrado) throw `${nombre}: la prueba ya terminó`;
+        const valor = await correr(entorno, nombre, args, (e, d) => emitir(e, d), vivos);
         respuestas.push(JSON.stringify(valor));
         return valor;
       } catch (error) {
@@ -88,6 +107,11 @@ export function hostConInvocar(origen) {
     // The page's emitter, once the bridge is installed.
     conEmisor: (fn) => (emitir = fn),
     configuracion: () => JSON.parse(readFileSync(archivo, "utf8")),
-    borrar: () => rmSync(hogar, { recursive: true, force: true }),
+    descargas: join(hogar, "Descargas"),
+    borrar: async () => {
+      borrado = true;
+      await Promise.all(vivos);
+      rmSync(hogar, { recursive: true, force: true });
+    },
   };
 }

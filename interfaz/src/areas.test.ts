@@ -2,7 +2,9 @@ import { expect, it } from "vitest";
 
 // Areas build on the request layer, the kit and the style sheet, never on each
 // other; only the program window composes them. The request layer stands alone.
-// Settings edit the session's own records, so they read the session model.
+// Settings edit the session's own records, so they read the session model; the
+// collector's phone view reads it for who works in which business, and shares
+// the credit side's rules and pieces.
 const PERMITIDAS: Record<string, readonly string[]> = {
   peticiones: ["peticiones"],
   kit: ["kit", "peticiones"],
@@ -11,7 +13,8 @@ const PERMITIDAS: Record<string, readonly string[]> = {
   telefonos: ["telefonos", "kit", "peticiones", "estilo"],
   creditos: ["creditos", "kit", "peticiones", "estilo"],
   ajustes: ["ajustes", "sesion", "kit", "peticiones", "estilo"],
-  programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "kit", "peticiones", "estilo"],
+  cobrador: ["cobrador", "creditos", "sesion", "kit", "peticiones", "estilo"],
+  programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "cobrador", "kit", "peticiones", "estilo"],
 };
 
 const fuentes = import.meta.glob<string>(["./**/*.{ts,tsx}", "!./**/*.test.{ts,tsx}"], {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -57,11 +58,14 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
     close(tubo[0]);
     throw std::runtime_error("no se pudo ejecutar " + textos[0]);
   }
-  // The first line on stdout is the port it listens on; however long a
-  // busy machine takes, it comes, or the pipe ends with the process.
+  // The first line on stdout is the port it listens on, once the demo
+  // seed (with its portfolio) is written. The bound only ends a server that
+  // hangs, far beyond what a busy machine needs.
   std::string linea;
+  pollfd p{tubo[0], POLLIN, 0};
   char c = 0;
-  while (linea.find('\n') == std::string::npos && read(tubo[0], &c, 1) == 1) linea += c;
+  while (linea.find('\n') == std::string::npos && poll(&p, 1, 120'000) > 0 && read(tubo[0], &c, 1) == 1)
+    linea += c;
   close(tubo[0]);
   puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
   if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");

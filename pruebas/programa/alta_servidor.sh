@@ -82,6 +82,8 @@ es "$respuesta" '.entregaBoleto == "boleto-invalido"' || falla "expired ticket: 
 # A phone the list already has (a seeded device's serial): the agent takes
 # the ticket, the stand-in refuses the registration and says why.
 carmen=6650a1b2c3d4e5f603000001
+credito_de_carmen=$(api GET /api/devices | jq -r --arg id "$carmen" '.[] | select(.id == $id) | .credito.codigo')
+case "$credito_de_carmen" in C-[0-9]*) ;; *) falla "the seeded device's credit: [$credito_de_carmen]" ;; esac
 enchufar R58W30KQ2LM samsung SM-A155M
 set -- $(crear_alta R58W30KQ2LM)
 alta3=$1 boleto3=$2 boletos="$boletos $2"
@@ -105,7 +107,8 @@ es "$respuesta" '.entregaBoleto == "entregado"' || falla "reprovisioning: [$resp
 [ "$(estado_de "$alta4")" = "{\"estado\":\"usado\",\"deviceId\":\"$carmen\",\"motivo\":null}" ] ||
   falla "the reprovisioning enrolment: $(estado_de "$alta4")"
 api GET /api/devices | jq -e --arg id "$carmen" '.[] | select(.id == $id) | .etiqueta == "Carmen Reyes" and
-  .consentimiento.localizacion == true and .credito.codigo == "CR-0012" and .frpActive == false' >/dev/null ||
+  .consentimiento.localizacion == true and .credito.codigo == "'"$credito_de_carmen"'" and .frpActive == false' \
+  >/dev/null ||
   falla "the reprovisioned device: $(api GET /api/devices | jq -c --arg id "$carmen" '.[] | select(.id == $id)')"
 [ "$(api GET /api/devices | jq length)" = $((cuantos)) ] || falla "reprovisioning added a row"
 [ "$(consulta R58W30KQ2LM)" = '{"estado":"registrado"}' ] || falla "consultar_alta after reprovisioning"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # peticion_api through the real dispatcher against the stand-in back end,
 # each call a process of its own: the saved session's token goes out and
-# never comes back, reserved routes stay home in any disguise, a 401 ends
-# the session, and TLS is verified.
+# never comes back, a payment carries its body and answers the phone's
+# unlock code, reserved routes stay home in any disguise, a 401 ends the
+# session, and TLS is verified.
 set -u
 invocar=$1
 servidor=$2
@@ -33,6 +34,21 @@ echo "$salida" | jq -e '.estado == 200 and (.cuerpo | fromjson | .usuario.correo
   >/dev/null || falla "signed-in call -> [$salida]"
 case "$salida" in *"$token"*) falla "the token reached the answer" ;; esac
 [ "$(pedidos | jq -r '.[0].cabeceras["user-agent"]')" = "Morvasta-Escritorio/2.2.0" ] || falla "user agent"
+
+# A money write through the dispatcher: paying what the demo credit of a
+# phone locked for its arrears owes takes the credit out of mora, and the
+# answer carries the phone's unlock code.
+directo() { curl -s "$url$1" -H "Authorization: Bearer $token"; }
+credito=$(directo /api/devices | jq -r '[.[] | select(.desiredState == "RESTRICTED" and .bloqueadoPorMora == true)][0].credito.id')
+hoy=$(directo /api/negocio | jq -r .hoy)
+monto=$(directo "/api/creditos/$credito" | jq -r --arg hoy "$hoy" \
+  'if .estadoCobro != "EN_MORA" then "no en mora" elif .proximoVence == $hoy then .vencido + .proximoMonto else .vencido end')
+cuerpo=$(jq -cn --argjson m "$monto" --arg k "$(cat /proc/sys/kernel/random/uuid)" '{monto: $m, metodo: "EFECTIVO", idempotencia: $k}')
+salida=$("$invocar" peticion_api "$(jq -cn --arg r "/api/creditos/$credito/pagos" --arg c "$cuerpo" \
+  '{ruta: $r, metodo: "POST", cuerpo: $c}')")
+echo "$salida" | jq -e '.estado == 201 and (.cuerpo | fromjson | (.credito.estadoCobro | . == "AL_DIA" or . == "POR_VENCER")
+  and (.acciones.desbloqueo.codigos | length == 1 and (.[0].codigo | test("^[0-9]{8}$"))))' >/dev/null ||
+  falla "a payment of a credit in mora -> [$salida]"
 
 # An answer carrying a token loses it on the way to the page.
 curl -s -X POST "$url/__prueba/fallas" \

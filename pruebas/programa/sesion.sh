@@ -40,7 +40,9 @@ ruta='/api/reportes/exportar?tipo=pagos&desde=2026-05-01&hasta=2026-05-31'
 for esperado in "morvasta-pagos.csv" "morvasta-pagos (2).csv"; do
   salida=$("$invocar" exportar_a_descargas "{\"ruta\":\"$ruta\",\"nombre\":\"informes/morvasta-pagos.csv\"}")
   [ "$salida" = "\"$XDG_DOWNLOAD_DIR/$esperado\"" ] || falla "export -> [$salida]"
-  head -n 1 "$XDG_DOWNLOAD_DIR/$esperado" 2>/dev/null | grep -q '^recibo,fecha' || falla "no CSV in $esperado"
+  # The export opens with a byte-order mark, for spreadsheets.
+  head -n 1 "$XDG_DOWNLOAD_DIR/$esperado" 2>/dev/null | sed '1s/^\xef\xbb\xbf//' | grep -q '^recibo,fecha' ||
+    falla "no CSV in $esperado"
 done
 
 # A business choice is handed on and saves nothing.

@@ -8,6 +8,7 @@
 // request log or another answer. It serves once, for its own business.
 #include "areas/areas.hpp"
 #include "areas/validar_equipos.hpp"
+#include "cartera.hpp"
 #include "cripto.hpp"
 #include "equipos.hpp"
 #include "fechas.hpp"
@@ -73,6 +74,8 @@ Respuesta crear_alta(Estado& e, const Pedido& p) {
   auto reemplaza = texto_opcional(*c, "reemplazaDeviceId", 64, ok_reemplazo);
   if (!ok_etiqueta) return error_datos("etiqueta", "El nombre va hasta 80 letras.");
   if (!ok_credito || !ok_serial || !ok_reemplazo) return error_cuerpo_invalido();
+  if (credito && !admite_equipos(e.base(), p.sesion->negocio_id, *credito))
+    return error_datos("creditoId", "Ese crédito no está entre los abiertos del negocio. Elegí otro de la lista.");
   if (reemplaza) {
     // Putting a phone in place of a listed one takes that one away: the
     // release permission, as the interface asks.
@@ -191,6 +194,8 @@ Respuesta registrar(Estado& e, const Alta& alta, const Identidad& yo) {
                         "». Para volver a configurarlo, elegí cuál de tus equipos es y se reprovisiona esa fila.");
   Equipo q = equipo_registrado(e, alta, yo, viejo);
   guardar_equipo(e.base(), q);
+  // The device list shows the credit it was enrolled onto at once.
+  if (q.credito_id) resumir_credito_en_equipos(e.base(), *q.credito_id);
   guardar_telefono(e.base(), q.id, telefono_nuevo(e.base(), q.negocio_id, q.id, e.ahora()));
   if (viejo) {
     // The new agent knows nothing of the old one's orders or codes.

@@ -2,6 +2,7 @@
 // logo. Every query names the session's own business.
 #include "areas/areas.hpp"
 #include "areas/validar_negocio.hpp"
+#include "cartera.hpp"
 #include "negocio.hpp"
 #include "respuestas.hpp"
 
@@ -9,25 +10,6 @@ namespace {
 Respuesta negocio_actual(Estado& e, const Pedido& p) {
   auto n = negocio_json(e.base(), p.sesion->negocio_id, e.ahora());
   return n ? con_json(200, *n) : error_no_encontrado();
-}
-
-// Trimmed, blank runs made one blank.
-std::string nombre_limpio(std::string_view texto) {
-  std::string salida;
-  std::size_t pos = 0;
-  auto t = recortar(texto);
-  bool espacio = false;
-  while (pos < t.size()) {
-    char32_t c = siguiente_codigo(t, pos);
-    if (es_espacio_unicode(c)) {
-      espacio = true;
-      continue;
-    }
-    if (espacio && !salida.empty()) salida += ' ';
-    espacio = false;
-    agregar_utf8(salida, c);
-  }
-  return salida;
 }
 
 // nombre, telefono, direccion, documentoFiscal (null or blank clears) and
@@ -85,8 +67,15 @@ Respuesta guardar_marca(Estado& e, const Pedido& p) {
   return guardar_entero(e, p, marca_valida, "UPDATE negocios SET marca = ?2 WHERE id = ?1");
 }
 
+// Every open credit's state follows the new policy at once, in the same
+// transaction as the policy itself.
 Respuesta guardar_cobranza(Estado& e, const Pedido& p) {
-  return guardar_entero(e, p, cobranza_valida, "UPDATE negocios SET cobranza = ?2 WHERE id = ?1");
+  Transaccion t(e.base());
+  Respuesta r = guardar_entero(e, p, cobranza_valida, "UPDATE negocios SET cobranza = ?2 WHERE id = ?1");
+  if (r.estado != 200) return r;
+  if (auto ctx = contexto_de(e.base(), p.sesion->negocio_id, e.ahora())) recalcular_cartera(e.base(), *ctx);
+  t.confirmar();
+  return r;
 }
 
 Respuesta subir_logo(Estado& e, const Pedido& p) {

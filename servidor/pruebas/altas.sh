@@ -1,9 +1,9 @@
 #!/bin/sh
 # Enrolment tickets and the agent's registration, with curl in the agent's
 # place: a ticket answered once and kept secret, its states (pendiente,
-# usado, vencido, rechazado), a phone already listed, a phone that takes a
-# listed device's place, the business a ticket belongs to, and the bodies
-# and roles refused.
+# usado, vencido, rechazado), the credit a new phone joins, a phone already
+# listed, a phone that takes a listed device's place, the business a
+# ticket belongs to, and the bodies and roles refused.
 . "$(dirname "$0")/apoyo.sh"
 cat >"$TMP/semilla.json" <<'SEMILLA'
 {"negocios":[{"id":"n1","nombre":"Uno","pais":"HN"},{"id":"n2","nombre":"Dos","pais":"SV"},
@@ -13,6 +13,7 @@ cat >"$TMP/semilla.json" <<'SEMILLA'
   {"id":"u2","nombre":"Vero","correo":"vero@x.example","clave":"una-clave","negocios":[{"id":"n1","rol":"VENDEDOR"}]},
   {"id":"u3","nombre":"Otro","correo":"otro@x.example","clave":"una-clave","negocios":[{"id":"n2","rol":"DUENO"}]},
   {"id":"u4","nombre":"Tere","correo":"tere@x.example","clave":"una-clave","negocios":[{"id":"n3","rol":"DUENO"}]}],
+ "clientes":[{"id":"k1","negocio":"n1","nombre":"Marta Díaz"},{"id":"k2","negocio":"n2","nombre":"Ajeno"}],
  "rescate":[{"negocio":"n1","cuentas":[{"numero":"111","correo":"a@gmail.com"}]}],
  "equipos":[
   {"id":"d1","negocio":"n1","serial":"R58LISTADO","etiqueta":"Doña Rosa","manufacturer":"samsung","model":"SM-A145M",
@@ -43,8 +44,19 @@ agente() {
 }
 estado_de() { pedir GET "/api/altas/$1" -H "${2:-$VENDEDORA}"; compacto '{estado, deviceId, motivo}'; }
 
+# credito_de CLIENTE HEADER: a new credit sold today; prints its id.
+credito_de() {
+  hoy=$(curl -s "$URL/api/negocio" -H "$2" | jq -r .hoy)
+  json POST /api/creditos "{\"clienteId\":\"$1\",\"articulo\":\"Moto G24\",\"fechaVenta\":\"$hoy\",\"precio\":20000,
+    \"numeroCuotas\":2,\"frecuencia\":\"MENSUAL\",\"primerVencimiento\":\"$(date -d "$hoy + 1 month" +%F)\",
+    \"idempotencia\":\"$(cat /proc/sys/kernel/random/uuid)\"}" -H "$2"
+  campo .id
+}
+CREDITO=$(credito_de k1 "$DUENA")
+AJENO=$(credito_de k2 "$OTRO")
+
 # A new enrolment: its id and a ticket of 32 random bytes, once.
-nueva_alta ',"etiqueta":"  Mostrador  ","creditoId":"c9","serialAdb":"ZY22NUEVO"'
+nueva_alta ",\"etiqueta\":\"  Mostrador  \",\"creditoId\":\"$CREDITO\",\"serialAdb\":\"ZY22NUEVO\""
 igual "created" 201 "$ESTADO"
 igual "id and ticket" true "$(campo '(.id | test("^[0-9a-f]{24}$")) and (.boleto | test("^[A-Za-z0-9_-]{43}$")) and (.venceAt | test("Z$"))')"
 pedir GET "/api/altas/$ALTA" -H "$VENDEDORA"
@@ -61,6 +73,10 @@ pedir GET "/api/devices/$equipo" -H "$DUENA"
 igual "the new device" '["ZY22NUEVO","motorola","moto g24","14","Mostrador",true,"ACTIVE",false,true]' \
   "$(compacto '.device | [.serial, .manufacturer, .model, .androidVersion, .etiqueta, .consentimiento.localizacion, .desiredState, .stale, .frpSupported]')"
 igual "its enrolment in the trail, by who asked for the ticket" '["ENROLLED","u2"]' "$(compacto '.lastAudit[0] | [.event, .by]')"
+igual "the list shows the credit it was enrolled onto" "$CREDITO C-0001 Marta Díaz AL_DIA" \
+  "$(jq -r '.device.credito | "\(.id) \(.codigo) \(.clienteNombre) \(.estadoCobro)"' "$TMP/cuerpo")"
+pedir GET "/api/creditos/$CREDITO" -H "$DUENA"
+igual "the credit lists the phone" "$equipo" "$(campo '.equipos[0].id')"
 agente "$BOLETO" ZY22NUEVO
 error 409 boleto_usado "a ticket serves once"
 igual "a spent ticket is not taken" false "$(campo 'has("boletoTomado")')"
@@ -134,6 +150,8 @@ done <<TABLA
 {"consentimiento":{"version":"2026-09-27","firmado":true,"localizacion":true}}|400|datos_invalidos|consentimiento
 {$CONSENTIMIENTO,"etiqueta":"$(printf 'x%.0s' $(seq 81))"}|400|datos_invalidos|etiqueta
 {$CONSENTIMIENTO,"creditoId":5}|400|datos_invalidos|
+{$CONSENTIMIENTO,"creditoId":"c9"}|400|datos_invalidos|creditoId
+{$CONSENTIMIENTO,"creditoId":"$AJENO"}|400|datos_invalidos|creditoId
 {$CONSENTIMIENTO,"reemplazaDeviceId":"nada"}|404|no_encontrado|
 no es json|400|datos_invalidos|
 TABLA

@@ -80,6 +80,21 @@ entrar() {
     --data-binary "{\"correo\":\"$1\",\"clave\":\"${CLAVE:-demo-1234}\",\"tipo\":\"escritorio\"$extra}" | jq -r '.token // empty'
 }
 
+# paginas PATH HEADER FILE: every item of every page of a list answered as
+# {items, siguiente}, one compact JSON line each, in order; PATH may carry a
+# query. The first page's answer is left in $TMP/primera.
+paginas() {
+  : >"$3"
+  pedir GET "$1" -H "$2"
+  cp "$TMP/cuerpo" "$TMP/primera"
+  while :; do
+    jq -c '.items[]' "$TMP/cuerpo" >>"$3"
+    s=$(campo .siguiente)
+    [ "$s" = null ] && break
+    case $1 in *\?*) pedir GET "$1&cursor=$s" -H "$2" ;; *) pedir GET "$1?cursor=$s" -H "$2" ;; esac
+  done
+}
+
 # adelantar MS: moves the server's clock MS milliseconds ahead.
 adelantar() {
   ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)

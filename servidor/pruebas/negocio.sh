@@ -48,7 +48,13 @@ done <<'TABLA'
 {"documentoFiscal":5}|documentoFiscal
 {"moneda":"EUR"}|moneda
 TABLA
+# The currency is fixed once there are credits in it; a business without
+# sales may still change it.
 json PATCH /api/negocio '{"moneda":"USD"}' -H "$DUENA"
+error 409 moneda_fija "currency of a business with credits"
+json POST /api/registro '{"negocio":{"nombre":"Sin Ventas","pais":"HN"},"dueno":{"nombre":"Rosa","correo":"rosa@nueva.example","clave":"clave-segura"},"aceptaTerminos":{"version":"2026-09-27"},"tipo":"escritorio"}'
+NUEVA="Authorization: Bearer $(campo .token)"
+json PATCH /api/negocio '{"moneda":"USD"}' -H "$NUEVA"
 igual "currency while it may change" USD "$(campo .moneda)"
 
 json PUT /api/negocio/marca "$MARCA" -H "$DUENA"

@@ -103,19 +103,20 @@ TABLA
 
 # Rate limit: five failures, then "espera" even with the right password;
 # once the window has passed (server clock moved), the right one works.
-DESDE=$(date +%s)
+INICIO=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
 for i in 1 2 3 4 5; do
   json POST /api/auth/entrar '{"correo":"cobrador@demo.example","clave":"mal","tipo":"escritorio"}'
   igual "failure $i" 401 "$ESTADO"
 done
 json POST /api/auth/entrar '{"correo":"COBRADOR@demo.example","clave":"demo-1234","tipo":"escritorio"}'
 error 429 espera "sixth attempt"
-# The wait counts from the first failure: 15 minutes less the time these
-# attempts took, however slow the machine made them.
-TARDARON=$(($(date +%s) - DESDE + 1))
+FIN=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
+# What is left of the window: 15 minutes less what the attempts took on
+# the server's clock, however busy the machine.
 SEGUNDOS=$(campo .segundos)
-[ "$SEGUNDOS" -ge $((900 - TARDARON)) ] && [ "$SEGUNDOS" -le 900 ] ||
-  { echo "FAIL: segundos $SEGUNDOS after $TARDARON s"; FALLAS=$((FALLAS + 1)); }
+MINIMO=$((900 - (FIN - INICIO) / 1000 - 1))
+[ "$SEGUNDOS" -ge "$MINIMO" ] && [ "$SEGUNDOS" -le 900 ] ||
+  { echo "FAIL: segundos $SEGUNDOS, not $MINIMO to 900"; FALLAS=$((FALLAS + 1)); }
 json POST /api/auth/entrar '{"correo":"admin@demo.example","clave":"demo-1234","tipo":"escritorio"}'
 igual "another user is not held back" 200 "$ESTADO"
 AHORA=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)

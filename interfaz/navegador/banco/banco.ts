@@ -25,6 +25,8 @@ Object.assign(window, {
     invocarComando: (nombre: string, args?: Record<string, unknown>) => resultado(invocarComando(nombre, args)),
     // The list, credit and printing pieces, loaded only by the tests that use them.
     piezas: () => import("./piezas"),
+    // The credit action dialogs, on their own.
+    dialogos: () => import("./dialogos"),
     // The mockup viewer, loaded on demand so the other tests' page stays bare.
     mostrarMaqueta: async (props: Parameters<typeof import("./maqueta").mostrarMaqueta>[0]) =>
       (await import("./maqueta")).mostrarMaqueta(props),

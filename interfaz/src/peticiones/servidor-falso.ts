@@ -18,6 +18,14 @@ async function aRespuesta(valor: unknown): Promise<Response> {
   return new Response(JSON.stringify(resuelto), { status: 200 });
 }
 
+function cortado(senal: AbortSignal | null | undefined): Promise<never> {
+  return new Promise((_listo, fallo) => {
+    const cortar = () => fallo(new DOMException("The operation was aborted.", "AbortError"));
+    if (senal?.aborted) cortar();
+    else senal?.addEventListener("abort", cortar, { once: true });
+  });
+}
+
 export const respuestaJson = (cuerpo: unknown, status = 200) => new Response(JSON.stringify(cuerpo), { status });
 
 export function instalarServidorFalso() {
@@ -34,7 +42,8 @@ export function instalarServidorFalso() {
       pedidos.push(pedido);
       const contestar = guion.get(`${pedido.metodo} ${pedido.ruta.split("?")[0]}`);
       if (contestar === undefined) return respuestaJson({ error: "sin_ruta" }, 404);
-      return aRespuesta(contestar(pedido));
+      // An answer still pending when the request is cut off fails as fetch does.
+      return Promise.race([aRespuesta(contestar(pedido)), cortado(init.signal)]);
     }),
   );
   return {

@@ -4,6 +4,7 @@ import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
+import { VISTAS_DE_COBRO, VistaDeCobro } from "./VistaDeCobro";
 import { VistaPendiente } from "./VistaPendiente";
 
 const NOMBRES: Record<Vista["en"], string> = {
@@ -43,11 +44,19 @@ interface Props {
   alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
   alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
+  alIr?: (vista: Vista) => void;
+  // The back end answered the last time the window asked.
+  hayServidor?: boolean;
 }
 
+const SIN_RUMBO = () => {};
+
 export function CuerpoDeVista(props: Props) {
-  const { vista, sesion, alReintentar } = props;
+  const { vista, sesion, alReintentar, alIr = SIN_RUMBO, hayServidor = false } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
+  if (sesion !== null && VISTAS_DE_COBRO.has(vista.en)) {
+    return <VistaDeCobro vista={vista} sesion={sesion} hayServidor={hayServidor} alIr={alIr} />;
+  }
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   return (
     <PantallaAjustes

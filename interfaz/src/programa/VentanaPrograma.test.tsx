@@ -213,12 +213,28 @@ describe("la vista del celular", () => {
     angosto(650);
     abrir();
     await pasar(0);
-    expect(screen.getByRole("region", { name: "Vista del celular" })).toBeInTheDocument();
+    expect(screen.getByRole("main", { name: "Vista del celular" })).toBeInTheDocument();
     expect(screen.queryByRole("navigation", { name: "Secciones" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Ver versión completa" }));
     expect(screen.getByText("Estás viendo la versión completa")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Volver a la vista del celular" }));
-    expect(screen.getByRole("region", { name: "Vista del celular" })).toBeInTheDocument();
+    expect(screen.getByRole("main", { name: "Vista del celular" })).toBeInTheDocument();
+  });
+
+  it("sin respuesta del servidor la vista del celular lo dice, y su Reintentar vuelve a probar", async () => {
+    angosto(390);
+    let pedidos = 0;
+    vi.stubGlobal("fetch", (ruta: string) => {
+      if (ruta === "/api/devices") pedidos++;
+      return Promise.reject(new TypeError("Failed to fetch"));
+    });
+    abrir(sesionDe("COBRADOR", ["clientes.ver", "pagos.registrar"]));
+    await pasar(0);
+    expect(screen.getByText("Sin conexión. Lo que ves puede ser de hace un rato; para cobrar hace falta señal.")).toBeInTheDocument();
+    const antes = pedidos;
+    fireEvent.click(screen.getByRole("button", { name: "Reintentar" }));
+    await pasar(0);
+    expect(pedidos).toBe(antes + 1);
   });
 
   it("un cobrador no ve la versión completa", async () => {

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { Banda } from "../kit/Banda";
+import { VistaCobrador } from "../cobrador/VistaCobrador";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
@@ -14,7 +15,6 @@ import { BandasDeEquipos } from "./BandasDeEquipos";
 import { BarraDeEstado } from "./BarraDeEstado";
 import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
-import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
 import { BandasDeAlta } from "./BandasDeAlta";
 import { Tablero } from "./Tablero";
@@ -146,10 +146,13 @@ export function VentanaPrograma(props: PropsVentana) {
       <>
         {bandasDeVersion}
         {bandaDeSalida}
-        <MovilPendiente
+        <VistaCobrador
           sesion={sesion}
+          conexion={equipos.conexion}
+          alReintentar={() => void equipos.refrescarEquipos()}
           alSalir={salir}
           alVerificarCorreo={() => setVerificarCorreo(true)}
+          alCambiarNegocio={cambiarNegocio}
           alVersionCompleta={() => setVersionCompleta(true)}
         />
         {dialogoDeCorreo}
@@ -236,6 +239,8 @@ export function VentanaPrograma(props: PropsVentana) {
               alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
               alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
+              hayServidor={equipos.conexion === "conectado"}
+              alIr={irA}
             />
           )}
         </main>

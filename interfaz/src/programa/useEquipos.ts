@@ -18,17 +18,26 @@ export function useEquipos() {
   const [cargando, setCargando] = useState(true);
   const vigente = useRef(true);
   const luego = useRef(new Set<ReturnType<typeof setTimeout>>());
+  // Reloads overlap and may answer out of order: once a newer one has
+  // answered, an older answer would bring back a list from before an action.
+  const pedidas = useRef(0);
+  const contestada = useRef(0);
 
   // A failed reload keeps the last good list.
   const refrescarEquipos = useCallback(async () => {
+    const numero = ++pedidas.current;
+    const vale = () => vigente.current && numero > contestada.current;
     try {
       const lista = await listarEquipos();
-      if (!vigente.current) return;
+      if (!vale()) return;
+      contestada.current = numero;
       setEquipos(lista);
       setConexion("conectado");
       setUltimoContacto(Date.now());
     } catch {
-      if (vigente.current) setConexion("reintentando");
+      if (!vale()) return;
+      contestada.current = numero;
+      setConexion("reintentando");
     } finally {
       if (vigente.current) setCargando(false);
     }

@@ -12,10 +12,13 @@ interface Props {
   deshabilitado?: boolean;
   ref?: Ref<HTMLInputElement & HTMLTextAreaElement>;
   multilinea?: boolean;
+  // Rows of a multi-line field.
+  filas?: number;
+  tipo?: "text" | "email" | "tel";
 }
 
 export function CampoTexto(props: Props) {
-  const { etiqueta, valor, alCambiar, error, ayuda, placeholder, maximo, deshabilitado, ref, multilinea = false } = props;
+  const { etiqueta, valor, alCambiar, error, ayuda, placeholder, maximo, deshabilitado, ref, multilinea = false, filas = 3, tipo = "text" } = props;
   return (
     <CampoForm etiqueta={etiqueta} error={error} ayuda={ayuda}>
       {(atributos) =>
@@ -23,7 +26,7 @@ export function CampoTexto(props: Props) {
           <textarea
             {...atributos}
             ref={ref}
-            rows={3}
+            rows={filas}
             value={valor}
             placeholder={placeholder}
             maxLength={maximo}
@@ -34,8 +37,9 @@ export function CampoTexto(props: Props) {
           <input
             {...atributos}
             ref={ref}
-            type="text"
+            type={tipo}
             autoComplete="off"
+            spellCheck={tipo === "text" ? undefined : false}
             value={valor}
             placeholder={placeholder}
             maxLength={maximo}

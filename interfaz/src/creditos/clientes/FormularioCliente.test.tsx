@@ -1,0 +1,102 @@
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, expect, it, vi } from "vitest";
+import { leerCliente } from "../../peticiones/clientes";
+import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
+import { FormularioCliente } from "./FormularioCliente";
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+// Long texts go in as one paste: what is typed key by key is not the point here.
+async function escribir(campo: HTMLElement, texto: string) {
+  await userEvent.click(campo);
+  await userEvent.paste(texto);
+}
+
+function abrir(cliente?: ReturnType<typeof leerCliente>) {
+  const props = { alCerrar: vi.fn(), alGuardado: vi.fn() };
+  render(<FormularioCliente cliente={cliente} {...props} />);
+  return props;
+}
+
+it("nuevo: el foco en el nombre, los errores recién al guardar y después siguen lo que se escribe", async () => {
+  const servidor = instalarServidorFalso();
+  abrir();
+  const dialogo = screen.getByRole("dialog", { name: "Cliente nuevo" });
+  expect(dialogo).toHaveTextContent("Solo el nombre es obligatorio. Lo demás se puede completar después.");
+  const nombre = screen.getByLabelText("Nombre completo");
+  expect(nombre).toHaveFocus();
+  await userEvent.type(screen.getByLabelText("Teléfono"), "9999");
+  expect(screen.getByLabelText("Teléfono")).not.toHaveAccessibleDescription();
+  await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
+  expect(nombre).toHaveAccessibleDescription("Escribí el nombre del cliente.");
+  expect(screen.getByLabelText("Teléfono")).toHaveAccessibleDescription("Revisá el número: le faltan o le sobran dígitos.");
+  expect(servidor.pedidos).toStrictEqual([]);
+  await userEvent.type(nombre, "Ana");
+  expect(nombre).not.toHaveAccessibleDescription();
+  await userEvent.type(screen.getByLabelText("Teléfono"), "-8888");
+  expect(screen.getByLabelText("Teléfono")).not.toHaveAccessibleDescription();
+});
+
+it("las referencias: hasta tres, cada una con su error, y la fila en blanco no se manda", async () => {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("POST", "/api/clientes", ({ cuerpo }) => ({ ...(cuerpo as object), id: "k9" }));
+  const { alGuardado } = abrir();
+  await escribir(screen.getByLabelText("Nombre completo"), "  Rosa   Martínez ");
+  await escribir(screen.getByLabelText("Correo"), "Rosa@Correo.HN");
+  const agregar = () => userEvent.click(screen.getByRole("button", { name: "+ Agregar una referencia" }));
+  await agregar();
+  await agregar();
+  await agregar();
+  expect(screen.queryByRole("button", { name: "+ Agregar una referencia" })).toBeNull();
+  const [primera, segunda] = screen.getAllByRole("listitem");
+  await userEvent.type(within(primera!).getByLabelText("Nombre"), "Luis");
+  await userEvent.type(within(segunda!).getByLabelText("Teléfono"), "2233-4455");
+  await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
+  expect(within(primera!).getByRole("alert")).toHaveTextContent("A la referencia le falta el teléfono.");
+  expect(within(segunda!).getByRole("alert")).toHaveTextContent("A la referencia le falta el nombre.");
+  await userEvent.click(screen.getByRole("button", { name: "Quitar la referencia 2" }));
+  await escribir(within(screen.getAllByRole("listitem")[0]!).getByLabelText("Teléfono"), "(504) 9999-8888");
+  await userEvent.type(within(screen.getAllByRole("listitem")[0]!).getByLabelText("Relación"), "Hermano");
+  expect(screen.queryByRole("alert")).toBeNull();
+  await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
+  await vi.waitFor(() => expect(alGuardado).toHaveBeenCalledTimes(1));
+  expect(servidor.pedidos.map((p) => p.cuerpo)).toStrictEqual([
+    {
+      nombre: "Rosa Martínez",
+      documento: null,
+      telefono: null,
+      telefono2: null,
+      correo: "rosa@correo.hn",
+      direccion: null,
+      referencias: [{ nombre: "Luis", telefono: "(504) 9999-8888", relacion: "Hermano" }],
+      notas: null,
+    },
+  ]);
+  expect(alGuardado.mock.calls[0]![0]).toMatchObject({ id: "k9", nombre: "Rosa Martínez" });
+});
+
+it("editar manda los cambios al cliente y cuenta la falla del servidor sin perder nada", async () => {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("PATCH", "/api/clientes/k1", () => respuestaJson({ error: "datos_invalidos", mensaje: "Ese documento ya es de otro cliente." }, 400));
+  const cliente = leerCliente({ id: "k1", nombre: "José Peña", documento: "0801", referencias: [{ nombre: "Luis", telefono: "2233-4455" }] });
+  const { alGuardado } = abrir(cliente);
+  expect(screen.getByRole("dialog", { name: "Editar a José Peña" })).not.toHaveTextContent("Solo el nombre es obligatorio");
+  expect(screen.getByLabelText("Documento de identidad")).toHaveValue("0801");
+  await userEvent.type(screen.getByLabelText("Documento de identidad"), "-1990");
+  await userEvent.click(screen.getByRole("button", { name: "Guardar cambios" }));
+  expect(await screen.findByRole("alert")).toHaveTextContent("Ese documento ya es de otro cliente.");
+  expect(screen.getByLabelText("Documento de identidad")).toHaveValue("0801-1990");
+  expect(servidor.pedidos[0]).toMatchObject({ metodo: "PATCH", cuerpo: { documento: "0801-1990", referencias: [{ nombre: "Luis", telefono: "2233-4455", relacion: null }] } });
+  expect(alGuardado).not.toHaveBeenCalled();
+});
+
+it("sin respuesta del servidor dice que no se guardó", async () => {
+  vi.stubGlobal("fetch", vi.fn(() => Promise.reject(new TypeError("Failed to fetch"))));
+  abrir();
+  await userEvent.type(screen.getByLabelText("Nombre completo"), "Ana");
+  await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
+  expect(await screen.findByRole("alert")).toHaveTextContent("No hay conexión con el servidor");
+});

@@ -1,0 +1,94 @@
+// The printed cash-closing sheet: the period's total, by method and by
+// person, every payment, and the two signatures of whoever hands the cash
+// over and whoever receives it. Every value goes in escaped.
+import { textoMetodo } from "../../peticiones/creditos/enumeraciones";
+import { formatearMonto } from "../../peticiones/dinero";
+import { fechaEnZona, formatearFecha } from "../../peticiones/fechas";
+import type { Caja } from "../../peticiones/reportes";
+import { escaparHtml as e } from "../impresion/escaparHtml";
+import { ESTILO_DOCUMENTO } from "../impresion/estilos";
+import { paginaConEstilo } from "../impresion/pagina";
+import { horaEnZona } from "./hora";
+import { textoDelPeriodo, type Periodo } from "./periodos";
+
+export interface DatosDelCierre {
+  caja: Caja;
+  periodo: Periodo;
+  negocio: { nombre: string; documentoFiscal: string | null; zonaHoraria: string };
+  // Whose cash: the business, a collector, or the signed-in user's own.
+  deQuien: string;
+  imprimeQuien: string;
+  clave: string;
+  ahora: number;
+}
+
+const ESTILO_CIERRE = `
+.cierre table { font-size: 10pt; margin-bottom: 6px; }
+.cierre th { font-size: 9pt; font-weight: 600; text-transform: uppercase; border-bottom: 1px solid #000; }
+.cierre td, .cierre th { padding: 2px 6px 2px 0; }
+.cierre .cifra { text-align: right; font-variant-numeric: tabular-nums; }
+.cierre .total { font-size: 16pt; font-weight: 700; margin: 8px 0 2px; }
+.cierre tr.anulado td { text-decoration: line-through; color: #777; }
+`;
+
+const tabla = (cabeceras: string[], filas: string[], cifras: number) =>
+  `<table><thead><tr>${cabeceras
+    .map((c, i) => `<th${i >= cabeceras.length - cifras ? ' class="cifra"' : ""}>${e(c)}</th>`)
+    .join("")}</tr></thead><tbody>${filas.join("")}</tbody></table>`;
+
+export function paginaDelCierre(d: DatosDelCierre): string {
+  const { caja } = d;
+  const dinero = (monto: number) => e(formatearMonto(monto, d.clave));
+  const negocio = d.negocio.documentoFiscal ? `<b>${e(d.negocio.nombre)}</b> · ${e(d.negocio.documentoFiscal)}` : `<b>${e(d.negocio.nombre)}</b>`;
+  const partes = [
+    "<h1>Cierre de caja</h1>",
+    `<p>${negocio}</p>`,
+    `<p>${e(textoDelPeriodo(d.periodo))} · ${e(d.deQuien)}</p>`,
+    `<p class="total">Total cobrado: ${dinero(caja.total)}</p>`,
+    "<p>Pagos más primas de las ventas del período. Los pagos anulados no suman.</p>",
+    "<h2>Por forma de pago</h2>",
+    caja.porMetodo.length === 0
+      ? "<p>Sin cobros.</p>"
+      : tabla(
+          ["Forma", "Cantidad", "Monto"],
+          caja.porMetodo.map((m) => `<tr><td>${e(textoMetodo(m.metodo))}</td><td class="cifra">${m.cantidad}</td><td class="cifra">${dinero(m.monto)}</td></tr>`),
+          2,
+        ),
+    tabla(
+      ["", "Cantidad", "Monto"],
+      [
+        `<tr><td>Primas de ventas</td><td class="cifra">${caja.primas.cantidad}</td><td class="cifra">${dinero(caja.primas.monto)}</td></tr>`,
+        `<tr><td>Anulaciones del período</td><td class="cifra">${caja.anulaciones.cantidad}</td><td class="cifra">${dinero(caja.anulaciones.monto)}</td></tr>`,
+      ],
+      2,
+    ),
+  ];
+  if (caja.porUsuario.length > 1) {
+    partes.push(
+      "<h2>Por persona</h2>",
+      tabla(
+        ["Persona", "Cantidad", "Monto"],
+        caja.porUsuario.map((u) => `<tr><td>${e(u.usuario.nombre)}</td><td class="cifra">${u.cantidad}</td><td class="cifra">${dinero(u.monto)}</td></tr>`),
+        2,
+      ),
+    );
+  }
+  partes.push(
+    "<h2>Pagos</h2>",
+    caja.pagos.length === 0
+      ? "<p>Sin pagos en el período.</p>"
+      : tabla(
+          ["Recibo", "Fecha", "Cliente", "Crédito", "Forma", "Cobró", "Monto"],
+          caja.pagos.map(
+            (p) =>
+              `<tr${p.anulado ? ' class="anulado"' : ""}><td>${e(p.recibo)}</td><td>${e(formatearFecha(p.fecha))}</td>` +
+              `<td>${e(p.cliente.nombre)}</td><td>${e(p.creditoCodigo)}</td><td>${e(textoMetodo(p.metodo))}</td>` +
+              `<td>${e(p.registradoPor.nombre)}</td><td class="cifra">${dinero(p.monto)}</td></tr>`,
+          ),
+          1,
+        ),
+    '<div class="firmas"><div class="firma">Entregó</div><div class="firma">Recibió</div></div>',
+    `<p class="pie">Impreso el ${e(formatearFecha(fechaEnZona(d.ahora, d.negocio.zonaHoraria)))} a las ${e(horaEnZona(d.ahora, d.negocio.zonaHoraria))} por ${e(d.imprimeQuien)}</p>`,
+  );
+  return paginaConEstilo("Cierre de caja", ESTILO_DOCUMENTO + ESTILO_CIERRE, `<div class="cierre">${partes.join("")}</div>`);
+}

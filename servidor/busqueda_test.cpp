@@ -1,0 +1,19 @@
+#include "busqueda.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Busqueda, SinAcentosNiMayusculas) {
+  struct Caso {
+    const char *texto, *esperado;
+  };
+  for (auto [texto, esperado] :
+       {Caso{"  Cámara DIGITAL ", "camara digital"}, Caso{"PEÑA", "pena"}, Caso{"Müller Ñandú", "muller nandu"},
+        // "e" followed by a combining acute accent (NFD)
+        Caso{"Jose\xcc\x81", "jose"}, Caso{"C-0012", "c-0012"}})
+    EXPECT_EQ(normalizar_texto(texto), esperado) << texto;
+}
+
+TEST(Busqueda, SoloDigitos) {
+  EXPECT_EQ(solo_digitos("(504) 9999-8888"), "50499998888");
+  EXPECT_EQ(solo_digitos("sin número"), "");
+}

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "credito.hpp"
+
+using namespace credito;
+
+namespace {
+Dia d(const char* t) { return *leer_dia(t); }
+
+// Two weekly instalments of 100.00, due 2 and 9 March 2026 (a Monday),
+// two days of grace, a fixed late fee of 5.00.
+Credito dos_semanas(Mora mora = {TipoMora::fijo, 500}) {
+  Credito c;
+  c.cuotas = {{1, d("2026-03-02"), 10000, 0}, {2, d("2026-03-09"), 10000, 0}};
+  c.dias_gracia = 2;
+  c.mora = mora;
+  return c;
+}
+
+Movimiento pago(const char* id, const char* fecha, Dinero monto, std::int64_t orden = 1) {
+  return {.id = id, .tipo = TipoMovimiento::pago, .fecha = d(fecha), .orden = orden, .monto = monto};
+}
+
+struct CasoDia {
+  const char* hoy;
+  Cobro cobro;
+  int dias_atraso;
+  Dinero vencido, recargo_primera, saldo;
+  const char* proximo;
+};
+class DiaDeUnCredito : public ::testing::TestWithParam<CasoDia> {};
+
+// The grace boundary and the late-fee day: late within grace, in mora and
+// with its fee the day after due date plus grace.
+TEST_P(DiaDeUnCredito, EstadoRecargoYVencido) {
+  const auto& c = GetParam();
+  auto e = calcular(dos_semanas(), d(c.hoy), 3);
+  EXPECT_EQ(e.cobro, c.cobro);
+  EXPECT_EQ(e.dias_atraso, c.dias_atraso);
+  EXPECT_EQ(e.vencido, c.vencido);
+  EXPECT_EQ(e.cuotas[0].recargo, c.recargo_primera);
+  EXPECT_EQ(e.saldo, c.saldo);
+  EXPECT_EQ(e.proximo_vence ? texto_de_dia(*e.proximo_vence) : "", c.proximo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, DiaDeUnCredito,
+                         ::testing::Values(CasoDia{"2026-02-26", Cobro::al_dia, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-02-27", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-03-02", Cobro::por_vencer, 0, 0, 0, 20000, "2026-03-02"},
+                                           CasoDia{"2026-03-03", Cobro::atrasado, 1, 10000, 0, 20000, "2026-03-09"},
+                                           CasoDia{"2026-03-04", Cobro::atrasado, 2, 10000, 0, 20000, "2026-03-09"},
+                                           CasoDia{"2026-03-05", Cobro::en_mora, 3, 10500, 500, 20500, "2026-03-09"},
+                                           CasoDia{"2026-03-09", Cobro::en_mora, 7, 10500, 500, 20500, "2026-03-09"},
+                                           CasoDia{"2026-03-11", Cobro::en_mora, 9, 20500, 500, 20500, ""},
+                                           CasoDia{"2026-03-12", Cobro::en_mora, 10, 21000, 500, 21000, ""}));
+
+struct CasoRecargo {
+  Mora mora;
+  Dinero monto, esperado;
+};
+class Recargos : public ::testing::TestWithParam<CasoRecargo> {};
+
+TEST_P(Recargos, FijoOPorcentajeRedondeadoAlCentavo) {
+  EXPECT_EQ(recargo_de_cuota(GetParam().mora, GetParam().monto), GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, Recargos,
+                         ::testing::Values(CasoRecargo{{TipoMora::fijo, 2500}, 14375, 2500},
+                                           CasoRecargo{{TipoMora::porcentaje, 550}, 14375, 791},  // 790.625
+                                           CasoRecargo{{TipoMora::porcentaje, 550}, 10000, 550},
+                                           CasoRecargo{{TipoMora::porcentaje, 5}, 1000, 1},  // 0.5 goes up
+                                           CasoRecargo{{TipoMora::porcentaje, 4}, 1000, 0},  // 0.4 goes down
+                                           CasoRecargo{{TipoMora::porcentaje, 10000}, 999, 999},
+                                           CasoRecargo{{TipoMora::ninguno, 0}, 999, 0}));
+
+TEST(Recargo, SeCobraUnaSolaVezYSoloConCapitalPendiente) {
+  struct Caso {
+    Movimiento m;
+    Dinero recargo, pendiente;
+    EstadoCuota estado;
+  };
+  // Paid on the last day of grace: no fee. Paid on the fee day: the fee is
+  // already there and is paid first. Part paid in grace: the fee still comes.
+  for (auto [m, recargo, pendiente, estado] : {Caso{pago("a", "2026-03-04", 10000), 0, 0, EstadoCuota::pagada},
+                                               Caso{pago("b", "2026-03-05", 10000), 500, 500, EstadoCuota::vencida},
+                                               Caso{pago("c", "2026-03-04", 6000), 500, 4500, EstadoCuota::vencida}}) {
+    auto c = dos_semanas();
+    c.movimientos = {m};
+    auto e = calcular(c, d("2026-03-30"), 3);
+    EXPECT_EQ(e.cuotas[0].recargo, recargo) << m.id;
+    EXPECT_EQ(e.cuotas[0].saldo(), pendiente) << m.id;
+    EXPECT_EQ(e.cuotas[0].estado, estado) << m.id;
+  }
+}
+
+TEST(Asignacion, LaCuotaMasViejaPrimeroYSuRecargoAntesQueElMonto) {
+  auto c = dos_semanas();
+  c.movimientos = {pago("p", "2026-03-13", 11200)};
+  auto e = calcular(c, d("2026-03-13"), 3);
+  ASSERT_EQ(e.aplicaciones.size(), 1u);
+  const auto& partes = e.aplicaciones[0].partes;
+  ASSERT_EQ(partes.size(), 2u);
+  EXPECT_EQ(partes[0].cuota, 1);
+  EXPECT_EQ(partes[0].recargo, 500);
+  EXPECT_EQ(partes[0].capital, 10000);
+  EXPECT_EQ(partes[1].cuota, 2);
+  EXPECT_EQ(partes[1].recargo, 500);
+  EXPECT_EQ(partes[1].capital, 200);
+  EXPECT_EQ(e.cuotas[0].estado, EstadoCuota::pagada);
+  EXPECT_EQ(texto_de_dia(*e.cuotas[0].pagada_en), "2026-03-13");
+  EXPECT_EQ(e.vencido, 9800);
+  EXPECT_EQ(e.dias_atraso, 4);
+}
+
+TEST(Asignacion, UnPagoAdelantadoBajaLaProximaCuotaYLoQueSobraQuedaAFavor) {
+  auto c = dos_semanas();
+  c.movimientos = {pago("p", "2026-03-02", 14000)};
+  auto e = calcular(c, d("2026-03-02"), 3);
+  EXPECT_EQ(e.cobro, Cobro::al_dia);
+  EXPECT_EQ(texto_de_dia(*e.proximo_vence), "2026-03-09");
+  EXPECT_EQ(e.proximo_monto, 6000);
+  EXPECT_EQ(e.cuotas[1].estado, EstadoCuota::parcial);
+
+  c.movimientos.push_back(pago("q", "2026-03-03", 9000, 2));
+  e = calcular(c, d("2026-03-03"), 3);
+  EXPECT_EQ(e.cobro, Cobro::pagado);
+  EXPECT_EQ(e.saldo, 0);
+  EXPECT_EQ(e.saldo_a_favor, 3000);
+}
+
+TEST(Anulacion, SacarUnPagoReabreLaCuotaYTraeElRecargoQueEvitaba) {
+  auto c = dos_semanas();
+  c.movimientos = {pago("p", "2026-03-03", 10000)};
+  auto con = calcular(c, d("2026-03-06"), 3);
+  EXPECT_EQ(con.cuotas[0].estado, EstadoCuota::pagada);
+  EXPECT_EQ(con.cobro, Cobro::por_vencer);
+  c.movimientos.clear();  // the payment was annulled
+  auto sin = calcular(c, d("2026-03-06"), 3);
+  EXPECT_EQ(sin.cuotas[0].estado, EstadoCuota::vencida);
+  EXPECT_FALSE(sin.cuotas[0].pagada_en);
+  EXPECT_EQ(sin.cuotas[0].recargo, 500);
+  EXPECT_EQ(sin.cobro, Cobro::en_mora);
+  EXPECT_EQ(sin.saldo, con.saldo + 10000 + 500);
+}
+
+TEST(Ajustes, PerdonarTocaRecargosYDescontarTocaCapitalDesdeLaMasVieja) {
+  auto c = dos_semanas();
+  c.movimientos = {
+      {.id = "c", .tipo = TipoMovimiento::condonacion, .fecha = d("2026-03-13"), .orden = 1, .monto = 700},
+      {.id = "d", .tipo = TipoMovimiento::descuento, .fecha = d("2026-03-13"), .orden = 2, .monto = 12000}};
+  auto e = calcular(c, d("2026-03-13"), 3);
+  EXPECT_EQ(e.cuotas[0].recargo_condonado, 500);
+  EXPECT_EQ(e.cuotas[1].recargo_condonado, 200);
+  EXPECT_EQ(e.cuotas[0].descontado, 10000);
+  EXPECT_EQ(e.cuotas[1].descontado, 2000);
+  EXPECT_EQ(e.totales.condonado, 700);
+  EXPECT_EQ(e.totales.descontado, 12000);
+  EXPECT_EQ(e.totales.recargos_pendientes, 300);
+  EXPECT_EQ(e.saldo, 8300);
+}
+
+TEST(Migrado, NingunaCuotaVencidaHastaElCorteLlevaRecargo) {
+  auto c = dos_semanas();
+  c.fecha_corte = d("2026-03-06");
+  c.movimientos = {
+      {.id = "s", .tipo = TipoMovimiento::saldo_inicial, .fecha = d("2026-03-06"), .orden = 0, .monto = 5000}};
+  auto e = calcular(c, d("2026-03-20"), 3);
+  EXPECT_EQ(e.cuotas[0].recargo, 0);
+  EXPECT_EQ(e.cuotas[1].recargo, 500);
+  EXPECT_EQ(e.cuotas[0].pagado, 5000);
+  EXPECT_EQ(e.totales.saldo_inicial, 5000);
+  EXPECT_EQ(e.totales.pagado, 0);
+  EXPECT_EQ(e.saldo, 15500);
+}
+
+TEST(Cerrado, NadaLePasaDespuesDeSuCierre) {
+  auto c = dos_semanas();
+  c.cerrado_el = d("2026-03-03");
+  auto e = calcular(c, d("2026-04-30"), 3);
+  EXPECT_EQ(e.totales.recargos, 0);
+  EXPECT_EQ(e.dias_atraso, 1);
+}
+
+TEST(MaximoDePago, UnPagoConFechaAtrasadaPuedeEvitarElRecargo) {
+  auto c = dos_semanas();
+  EXPECT_EQ(calcular(c, d("2026-03-10"), 3).saldo, 20500);
+  EXPECT_EQ(maximo_de_pago(c, d("2026-03-10"), d("2026-03-10")), 20500);
+  EXPECT_EQ(maximo_de_pago(c, d("2026-03-04"), d("2026-03-10")), 20000);
+  c.movimientos = {pago("p", "2026-03-01", 20000)};
+  EXPECT_EQ(maximo_de_pago(c, d("2026-03-10"), d("2026-03-10")), 0);
+}
+
+TEST(Liquidacion, SeDescuentaElCargoQueTodaviaNoVencio) {
+  // 300.00 financed with a charge of 30.00: three monthly instalments of
+  // 110.00, each holding 10.00 of charge.
+  Plan p{.precio = 30000,
+         .numero_cuotas = 3,
+         .frecuencia = Frecuencia::mensual,
+         .primer_vencimiento = d("2026-02-01"),
+         .forma = FormaCargo::monto,
+         .valor = 3000};
+  Credito c;
+  c.cuotas = armar_plan(p, d("2026-01-01"))->cuotas;
+  c.movimientos = {pago("p1", "2026-02-01", 11000)};
+  struct Caso {
+    const char* hoy;
+    std::vector<Movimiento> mas;
+    Dinero saldo, no_devengado, para_liquidar;
+  };
+  for (const auto& caso : {Caso{"2026-02-15", {}, 22000, 2000, 20000},
+                           // The second instalment owes only 5.00, less than its charge.
+                           Caso{"2026-02-15", {pago("p2", "2026-02-10", 10500, 2)}, 11500, 1500, 10000},
+                           // Due today counts as earned.
+                           Caso{"2026-03-01", {}, 22000, 1000, 21000},
+                           Caso{"2026-04-02", {pago("p3", "2026-03-01", 22000, 2)}, 0, 0, 0}}) {
+    auto conjunto = c;
+    for (const auto& m : caso.mas) conjunto.movimientos.push_back(m);
+    auto l = cotizar_liquidacion(calcular(conjunto, d(caso.hoy), 3), d(caso.hoy));
+    EXPECT_EQ(l.saldo, caso.saldo) << caso.hoy;
+    EXPECT_EQ(l.cargo_no_devengado, caso.no_devengado) << caso.hoy;
+    EXPECT_EQ(l.monto_para_liquidar, caso.para_liquidar) << caso.hoy;
+  }
+}
+}  // namespace
