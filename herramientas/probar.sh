@@ -8,8 +8,17 @@ cd "$(dirname "$0")/.."
 MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
 
-servidores_adb() { pgrep -f 'adb .*fork-server' | sort || true; }
-antes=$(servidores_adb)
+# Every process of this run inherits this mark, a real adb server forked by
+# one of its tests included; another run, or another program on the same
+# machine, has its own adb servers, which are none of this run's business.
+MORVASTA_CORRIDA="probar-$$-$(date +%s)"
+export MORVASTA_CORRIDA
+servidores_adb() {
+  for pid in $(pgrep -f 'adb .*fork-server' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "MORVASTA_CORRIDA=$MORVASTA_CORRIDA" && echo "$pid"
+  done
+  true
+}
 estado=0
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure || estado=$?
 
@@ -21,7 +30,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh || estado
 
 # Tests talk only to the simulated phones; a real adb server started by the
 # run means some test reached the real tool.
-nuevos=$(printf '%s\n' "$(servidores_adb)" | grep -vxF -e "$antes" -e '' || true)
+nuevos=$(servidores_adb)
 if [ -n "$nuevos" ]; then
   echo "A test started a real adb server (pids: $nuevos); stopping it." >&2
   kill $nuevos 2>/dev/null || true

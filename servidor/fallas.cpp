@@ -102,6 +102,7 @@ Resultado<Falla> leer_falla(const json& d) {
   if (auto n = l.entero("cortarTrasBytes", 0, MAXIMO_BYTES)) f.cortar_tras_bytes = static_cast<std::size_t>(*n);
   f.sin_largo = l.booleano("sinLargo");
   f.cortar = l.booleano("cortar");
+  f.retener = l.booleano("retener");
   int cuerpos = (f.cuerpo ? 1 : 0) + (f.bytes ? 1 : 0) + (f.utf8_invalido ? 1 : 0);
   if (cuerpos > 1) l.quejarse("cuerpo, bytes and utf8Invalido exclude each other");
   if (f.redirigir && (cuerpos > 0 || (f.estado && (*f.estado < 300 || *f.estado > 399))))
@@ -115,7 +116,7 @@ json falla_a_json(const Falla& f) {
             {"veces", f.veces},         {"demoraMs", f.demora_ms},
             {"demoraCuerpoMs", f.demora_cuerpo_ms}, {"trozoBytes", f.trozo},
             {"utf8Invalido", f.utf8_invalido},      {"sinLargo", f.sin_largo},
-            {"cortar", f.cortar}};
+            {"cortar", f.cortar},       {"retener", f.retener}};
   if (f.estado) d["estado"] = *f.estado;
   if (f.cuerpo) d["cuerpo"] = *f.cuerpo;
   if (f.bytes) d["bytes"] = *f.bytes;

@@ -31,6 +31,7 @@ struct Falla {
   std::optional<std::size_t> cortar_tras_bytes;
   bool sin_largo = false;             // the body goes chunked, its length never announced
   bool cortar = false;                // close without answering
+  bool retener = false;               // wait, before anything else, until the control route lets it go
 
   bool reemplaza_respuesta() const;
   bool toca(std::string_view metodo_pedido, std::string_view ruta_pedida) const;
@@ -42,7 +43,7 @@ extern const std::string CUERPO_UTF8_INVALIDO;
 
 // Reads {metodo, ruta, veces, estado, cuerpo, cabeceras, bytes, utf8Invalido,
 // redirigir, demoraMs, demoraCuerpoMs, trozoBytes, cortarTrasBytes, sinLargo,
-// cortar}.
+// cortar, retener}.
 Resultado<Falla> leer_falla(const json& datos);
 json falla_a_json(const Falla& falla);
 

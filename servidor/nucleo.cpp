@@ -102,7 +102,13 @@ void Estado::enviar_correo(const std::string& para, const std::string& asunto,
   std::cerr << "correo para " << para << ": " << asunto << " (código " << codigo << ")\n";
 }
 
+void Estado::soltar_retenidos() {
+  ++sueltas;
+  al_soltar.notify_all();
+}
+
 void Estado::reiniciar() {
+  soltar_retenidos();
   desfase_ms_ = 0;
   sembrar(*base_, semilla_, ahora());
   actualizaciones = semilla_["actualizaciones"];
@@ -190,9 +196,17 @@ void Servidor::atender(const httplib::Request& req, httplib::Response& res) {
     bool es_control = segmentos && empieza(*segmentos, "__prueba") && estado_.opciones.prueba;
     std::optional<Falla> falla;
     if (!es_control) {
-      std::lock_guard l(estado_.candado);
-      estado_.pedidos.anotar(req, estado_.ahora());
+      // Written before taking the lock: a large request must not stall the others.
+      EntradaDePedido entrada = entrada_de(req);
+      std::unique_lock l(estado_.candado);
+      estado_.pedidos.anotar(std::move(entrada), estado_.ahora());
       falla = estado_.fallas.tomar(req.method, ruta_cruda(req));
+      // Held from the moment it is in the log: a release the test sends
+      // after seeing it there always reaches it.
+      if (falla && falla->retener) {
+        const std::uint64_t desde = estado_.sueltas;
+        estado_.al_soltar.wait(l, [&] { return estado_.sueltas != desde; });
+      }
     }
     // The answer is written exactly as built: never compressed.
     const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");

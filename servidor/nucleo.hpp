@@ -5,6 +5,7 @@
 // file per area, each adding its rows to a Rutas table.
 // Threads: cpp-httplib's pool; every use of Estado is under Estado::candado.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,8 +86,13 @@ class Estado {
   Limitador limitador;
   RegistroDePedidos pedidos;
   Fallas fallas;
+  // Requests held by a "retener" fault wait until `sueltas` moves on.
+  std::uint64_t sueltas = 0;
+  std::condition_variable al_soltar;
+  void soltar_retenidos();
 
-  // Back to the seed: data, sessions, limits, mail, faults, log and date.
+  // Back to the seed: data, sessions, limits, mail, faults, log and date;
+  // held requests go on.
   void reiniciar();
 
  private:

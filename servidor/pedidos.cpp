@@ -4,8 +4,11 @@
 
 #include "cripto.hpp"
 
+#include <map>
+
 namespace {
 constexpr std::size_t MAXIMO = 2000;
+constexpr std::size_t MAXIMO_BYTES = 16u << 20;
 
 bool es_cabecera_agregada(const std::string& nombre) {
   // cpp-httplib adds these to every request; the client never sent them.
@@ -41,28 +44,48 @@ std::string sin_secretos(const std::string& nombre, const std::string& valor) {
 }
 }  // namespace
 
-void RegistroDePedidos::anotar(const httplib::Request& req, std::int64_t ahora_ms) {
-  json cabeceras = json::object();
+EntradaDePedido entrada_de(const httplib::Request& req) {
+  // Repeated headers are joined by appending to one text each, never by
+  // building a new text per copy.
+  std::map<std::string, std::string> juntas;
+  std::size_t bytes = req.target.size() + 128;
   for (const auto& [nombre, valor] : req.headers) {
     if (es_cabecera_agregada(nombre)) continue;
     std::string clave = minusculas_ascii(nombre);
     std::string limpio = sin_secretos(clave, valor);
-    auto it = cabeceras.find(clave);
-    if (it == cabeceras.end())
-      cabeceras[clave] = limpio;
-    else
-      *it = it->get<std::string>() + ", " + limpio;
+    bytes += clave.size() + limpio.size() + 2;
+    auto [it, nueva] = juntas.try_emplace(std::move(clave));
+    if (!nueva) it->second += ", ";
+    it->second += limpio;
   }
-  pedidos_.push_back({{"n", siguiente_++},
-                      {"ms", ahora_ms},
-                      {"metodo", req.method},
-                      {"objetivo", req.target},
-                      {"cabeceras", cabeceras},
-                      {"largo", req.body.size()},
-                      {"cuerpoSha256", sha256_hex(req.body)}});
-  if (pedidos_.size() > MAXIMO) pedidos_.pop_front();
+  json cabeceras = json::object();
+  for (auto& [clave, valor] : juntas) cabeceras[clave] = std::move(valor);
+  return {json{{"metodo", req.method},
+               {"objetivo", req.target},
+               {"cabeceras", std::move(cabeceras)},
+               {"largo", req.body.size()},
+               {"cuerpoSha256", sha256_hex(req.body)}},
+          bytes};
 }
 
-json RegistroDePedidos::listar() const { return json(pedidos_); }
+void RegistroDePedidos::anotar(EntradaDePedido entrada, std::int64_t ahora_ms) {
+  entrada.datos["n"] = siguiente_++;
+  entrada.datos["ms"] = ahora_ms;
+  bytes_ += entrada.bytes;
+  pedidos_.push_back(std::move(entrada));
+  while (pedidos_.size() > MAXIMO || (bytes_ > MAXIMO_BYTES && pedidos_.size() > 1)) {
+    bytes_ -= pedidos_.front().bytes;
+    pedidos_.pop_front();
+  }
+}
 
-void RegistroDePedidos::vaciar() { pedidos_.clear(); }
+json RegistroDePedidos::listar() const {
+  json lista = json::array();
+  for (const auto& p : pedidos_) lista.push_back(p.datos);
+  return lista;
+}
+
+void RegistroDePedidos::vaciar() {
+  pedidos_.clear();
+  bytes_ = 0;
+}

@@ -3,10 +3,14 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
 #include "archivo.hpp"
+#include "conexiones.hpp"
 #include "cripto.hpp"
 #include "google_id.hpp"
 #include "nucleo.hpp"
@@ -45,11 +49,13 @@ Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& se
   return base;
 }
 
-std::unique_ptr<httplib::Server> crear_http(const Opciones& o) {
-  if (o.certificado)
-    return std::make_unique<httplib::SSLServer>(o.certificado->c_str(), o.clave_privada->c_str());
-  return std::make_unique<httplib::Server>();
+std::unique_ptr<conexiones::ServidorHttp> crear_http(const Opciones& o) {
+  std::optional<conexiones::Certificado> tls;
+  if (o.certificado) tls = conexiones::Certificado{*o.certificado, *o.clave_privada};
+  return std::make_unique<conexiones::ServidorHttp>(conexiones::Limites{}, tls);
 }
+
+std::atomic<bool> PARADA_PEDIDA = false;
 
 // SIGINT and SIGTERM stop the server cleanly (the database is closed).
 void esperar_senales(httplib::Server& http) {
@@ -61,6 +67,7 @@ void esperar_senales(httplib::Server& http) {
   std::thread([senales, &http] {
     int cual = 0;
     sigwait(&senales, &cual);
+    PARADA_PEDIDA = true;
     // A stop asked for before the accept loop runs would be lost.
     while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     http.stop();
@@ -99,20 +106,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   esperar_senales(*http);
-  http->new_task_queue = [] { return new httplib::ThreadPool(64); };
   http->set_payload_max_length(CUERPO_MAXIMO);
   Estado estado(*o, std::move(*base), *semilla);
   Servidor servidor(estado, o->certificado.has_value());
   servidor.instalar(*http);
 
-  int puerto = o->puerto == 0 ? http->bind_to_any_port("127.0.0.1")
-                              : (http->bind_to_port("127.0.0.1", o->puerto) ? o->puerto : -1);
-  if (puerto <= 0) {
+  auto puerto = http->escuchar_en(o->puerto);
+  if (!puerto) {
     std::cerr << "morvasta-servidor: cannot listen on 127.0.0.1:" << o->puerto << "\n";
     return 1;
   }
-  std::cout << puerto << std::endl;
-  std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << puerto
+  std::cout << *puerto << std::endl;
+  std::cerr << "morvasta-servidor: " << (o->certificado ? "https" : "http") << "://127.0.0.1:" << *puerto
             << (o->prueba ? " (test mode)" : "") << "\n";
-  return http->listen_after_bind() ? 0 : 1;
+  if (http->listen_after_bind() || PARADA_PEDIDA) return 0;
+  // cpp-httplib ends its accept loop on any accept error but a few; the
+  // error is still this thread's. Say so, or the clients only see a server
+  // that stopped answering.
+  std::cerr << "morvasta-servidor: stopped accepting connections: " << std::strerror(errno) << "\n";
+  return 1;
 }

@@ -205,7 +205,8 @@ class Simulador {
   // half is dropped.
   std::vector<Peticion> transcripcion() const;
   void borrar_transcripcion();
-  // Requests held open by a hang right now, and a wait for that count.
+  // Requests held open by a hang whose client is still connected, and a
+  // wait for the count of hangs still held (the client gone or not).
   int colgadas() const;
   bool esperar_colgadas(int cuantas, std::chrono::milliseconds limite = std::chrono::seconds(20)) const;
   // Waits (up to `limite`) until `condicion` holds over the transcript.

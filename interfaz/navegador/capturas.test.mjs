@@ -34,7 +34,7 @@ describe("capturas de la entrada y de la ventana", { skip: faltaDist() ?? false 
   it("cargando, sin servidor y entrar", async () => {
     const cargando = await abrir({ sesion_actual: () => new Promise(() => {}) });
     await cargando.pagina.getByText("Abriendo Morvasta").waitFor({ state: "attached" });
-    await cargando.pagina.waitForTimeout(700);
+    await cargando.pagina.locator(".rueda-chica").waitFor({ state: "visible" });
     await capturar(cargando.pagina, "entrada-cargando");
 
     const sinServidor = await abrir({ sesion_actual: () => ({ estado: "sin-conexion", sesionGuardada: false }) });

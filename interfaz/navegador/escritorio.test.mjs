@@ -2,17 +2,9 @@
 // object, whose commands answer by script or reach a real server.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
+import { bancoDePruebas, faltaDist, hasta, servirPropio } from "./banco.mjs";
 import { NO_SE_GUARDO, SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
-
-async function hasta(condicion, que) {
-  for (let i = 0; i < 400; i++) {
-    if (await condicion()) return;
-    await new Promise((r) => setTimeout(r, 25));
-  }
-  assert.fail(`no pasó: ${que}`);
-}
 
 describe("el camino del escritorio", { skip: faltaDist() ?? false }, () => {
   const banco = bancoDePruebas(servirPropio);

@@ -103,9 +103,17 @@ std::string leer_archivo(const fs::path& ruta) {
   return s.str();
 }
 
+bool esperar_hasta(const std::function<bool()>& condicion) {
+  const auto fin = std::chrono::steady_clock::now() + ESPERA_MAXIMA;
+  while (!condicion()) {
+    if (std::chrono::steady_clock::now() >= fin) return condicion();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 std::string esperar_archivo(const fs::path& ruta) {
-  for (int i = 0; i < 500 && !fs::exists(ruta); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer finish
+  if (!esperar_hasta([&] { return fs::exists(ruta); })) ADD_FAILURE() << ruta << " never came";
   return leer_archivo(ruta);
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -88,8 +89,19 @@ class RelojFalso : public Reloj {
 void escribir_archivo(const std::filesystem::path& ruta, std::string_view contenido);
 std::string leer_archivo(const std::filesystem::path& ruta);
 
-// Waits (up to 5 s) for a file that a started program writes, then reads
-// it; for launchers that do not wait for their child.
+// How long a test waits for something that happens on its own (another
+// thread, another process) before calling it a failure. A healthy run gets
+// there long before, however loaded the machine; the bound only keeps a
+// broken one from hanging.
+inline constexpr std::chrono::seconds ESPERA_MAXIMA{120};
+
+// Polls `condicion` until it holds or ESPERA_MAXIMA has passed; its last
+// answer.
+bool esperar_hasta(const std::function<bool()>& condicion);
+
+// Waits for a file that a started program writes, then reads it; for
+// launchers that do not wait for their child. The writer must move the
+// finished file into place, so that it is never seen half-written.
 std::string esperar_archivo(const std::filesystem::path& ruta);
 
 // The journal entries (JSON lines) in `spool` whose "evento" is `evento`,

@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -113,6 +113,12 @@ RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::
 json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valor(); }
 
 void ServidorDePrueba::vaciar_pedidos() { pedir("DELETE", "/__prueba/pedidos"); }
+
+void ServidorDePrueba::esperar_pedidos(std::size_t n) {
+  if (!esperar_hasta([&] { return pedidos().size() >= n; })) ADD_FAILURE() << "fewer than " << n << " requests came";
+}
+
+void ServidorDePrueba::soltar() { EXPECT_EQ(pedir("POST", "/__prueba/soltar").estado, 204); }
 
 void ServidorDePrueba::falla(const json& falla) {
   auto r = pedir("POST", "/__prueba/fallas", volcar(falla));

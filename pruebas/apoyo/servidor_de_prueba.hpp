@@ -3,6 +3,8 @@
 // through a client of the test's own, so the code under test is never its
 // own witness.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -42,6 +44,10 @@ class ServidorDePrueba {
   ServidorDePrueba& operator=(const ServidorDePrueba&) = delete;
 
   std::uint16_t puerto() const { return puerto_; }
+#ifndef _WIN32
+  // The stand-in's process, to watch what it holds.
+  pid_t pid() const { return static_cast<pid_t>(manija_); }
+#endif
   std::string url() const;  // "http://127.0.0.1:P" (https with certificates)
 
   // A request of the test's own (control routes, sign-in).
@@ -49,6 +55,10 @@ class ServidorDePrueba {
                           const std::string& token = "");
   json pedidos();                 // the request log
   void vaciar_pedidos();
+  // Waits until the request log holds at least `n` requests (a failure
+  // after ESPERA_MAXIMA); with a "retener" fault, they are then held.
+  void esperar_pedidos(std::size_t n = 1);
+  void soltar();                  // held requests go on
   void falla(const json& falla);  // a fault for the next matching requests
   json diario();                  // journal entries received
   // A desktop sign-in of a demo account; the session token.

@@ -33,13 +33,12 @@ mv "$tmp/argumentos.tmp" "$tmp/argumentos"
 GUION
 chmod 700 "$tmp/lanzador"
 export MORVASTA_LANZADOR_DE_PRUEBA="$tmp/lanzador"
-esperar() { i=0; while [ ! -f "$1" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i + 1)); done; }
 
 salida=$("$invocar" buscar_actualizacion '{}' instalar_actualizacion '{}'); codigo=$?
 [ "$codigo" = 0 ] || falla "a good installer: exit $codigo [$salida]"
 [ "$(echo "$salida" | head -n 1)" = '{"version":"2.3.0","obligatoria":true,"novedades":[{"version":"2.3.0","fecha":"2026-12-01","notas":"Cobros"}]}' ] ||
   falla "the check's answer [$salida]"
-esperar "$tmp/argumentos"
+esperar_archivo "$tmp/argumentos"
 [ "$(sed -n 1,2p "$tmp/argumentos" | tr '\n' ' ')" = "msiexec /i " ] || falla "hand-over [$(cat "$tmp/argumentos")]"
 [ "$(sed -n 4,6p "$tmp/argumentos" | tr '\n' ' ')" = "/passive /promptrestart AUTOLAUNCHAPP=True " ] ||
   falla "passive arguments [$(cat "$tmp/argumentos")]"

@@ -42,12 +42,12 @@ comprobar 2 '"argumento `lineas` inválido para el comando `leer_bitacora`: se e
 
 # Shown in the file manager: a recording xdg-open first on PATH.
 mkdir "$tmp/bin" "$tmp/vacio"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/abierto"\n' "$tmp" > "$tmp/bin/xdg-open"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/abierto.tmp" && mv "%s/abierto.tmp" "%s/abierto"\n' "$tmp" "$tmp" "$tmp" \
+  > "$tmp/bin/xdg-open"
 chmod +x "$tmp/bin/xdg-open"
 ruta_de_programas="$tmp/bin:$PATH"
 comprobar 0 null abrir_bitacora
-i=0
-while [ ! -s "$tmp/abierto" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+esperar_archivo "$tmp/abierto"
 [ "$(cat "$tmp/abierto" 2>/dev/null)" = "$logs" ] || falla "xdg-open got [$(cat "$tmp/abierto" 2>/dev/null)]"
 ruta_de_programas="$tmp/vacio"
 comprobar 2 '"No se pudo abrir la carpeta: No such file or directory"' abrir_bitacora

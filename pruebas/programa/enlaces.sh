@@ -15,8 +15,7 @@ ruta_de_programas="$tmp/bin:$PATH"
 # its files here.
 carpeta="$tmp/aqui"
 abierto() {  # expected recording, which it then removes
-  i=0
-  while [ ! -f "$tmp/abierto" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+  esperar_archivo "$tmp/abierto"
   [ "$(cat "$tmp/abierto" 2>/dev/null)" = "$1" ] || falla "xdg-open got [$(cat "$tmp/abierto" 2>/dev/null)], expected [$1]"
   rm -f "$tmp/abierto"
 }

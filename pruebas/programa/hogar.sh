@@ -30,6 +30,14 @@ arrancar_servidor() {
   url=$esquema://127.0.0.1:$puerto
 }
 
+# esperar_archivo FILE: waits for a file that another process moves into
+# place. It comes in moments; the two-minute bound only ends a broken run,
+# far beyond what a busy machine needs.
+esperar_archivo() {
+  espera_fin=$(($(date +%s) + 120))
+  while [ ! -f "$1" ] && [ "$(date +%s)" -lt "$espera_fin" ]; do sleep 0.05; done
+}
+
 terminar() {
   [ "$fallas" = 0 ] && echo ok
   exit "$fallas"

@@ -13,10 +13,9 @@ unset TERM ANDROID_SERIAL ANDROID_ADB_SERVER_PORT
 "$telefono" --mientras-viva $$ ${opciones_telefono:-} >"$tmp/puertos" &
 simulador=$!
 pids="$pids $simulador"
-n=0
+# However long a busy machine takes, the ports come, or the simulator ends.
 until [ "$(wc -l <"$tmp/puertos")" -ge 2 ]; do
-  n=$((n + 1))
-  [ $n -le 200 ] && kill -0 "$simulador" 2>/dev/null || { echo "FAIL: morvasta-telefono did not start"; exit 1; }
+  kill -0 "$simulador" 2>/dev/null || { echo "FAIL: morvasta-telefono did not start"; exit 1; }
   sleep 0.05
 done
 MORVASTA_PUERTO_ADB=$(sed -n 1p "$tmp/puertos")

@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
 
-import { abrirPrograma } from "./webdriver.mjs";
+import { ESPERA_MS, abrirPrograma } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const hijos = [];
@@ -104,10 +104,10 @@ try {
   for (const p of equipos) assert.equal(p.cabeceras.authorization, `Bearer sha256:${digesto}`);
 
   // The window asked the host for the phones: its adb client reached the simulator.
-  for (let i = 0; ; i++) {
+  for (const fin = Date.now() + ESPERA_MS; ; ) {
     const transcripcion = await (await fetch(`http://127.0.0.1:${puertoControl}/transcripcion`)).json();
     if (transcripcion.some((t) => t.servicio.startsWith("host:"))) break;
-    assert.ok(i < 200, "the program never asked the simulated adb server");
+    assert.ok(Date.now() < fin, "the program never asked the simulated adb server");
     await new Promise((r) => setTimeout(r, 100));
   }
 

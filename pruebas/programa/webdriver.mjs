@@ -22,6 +22,11 @@ async function esperar(ms) {
   return new Promise((r) => setTimeout(r, ms));
 }
 
+// How long a wait for the program or the driver may take before the test
+// fails. They answer in moments; the bound only ends a broken run, far
+// beyond what a busy machine needs.
+export const ESPERA_MS = 120_000;
+
 export class Sesion {
   constructor(base, id, conductor) {
     this.base = base;
@@ -63,7 +68,7 @@ export class Sesion {
     });
   }
 
-  async esperarA(condicion, limiteMs = 20000) {
+  async esperarA(condicion, limiteMs = ESPERA_MS) {
     const fin = Date.now() + limiteMs;
     for (;;) {
       const v = await this.guion(`return (${condicion})()`);
@@ -151,24 +156,38 @@ export async function abrirTelefonos(programa, args = []) {
   };
 }
 
+// WebKitWebDriver on a free port. Another process may take that port between
+// the look and the start: the driver then ends, and it starts again on
+// another; only a WebDriver answer counts as the driver's.
+async function arrancarConductor(entorno) {
+  for (let intento = 1; ; intento++) {
+    const puerto = await puertoLibre();
+    const conductor = spawn("WebKitWebDriver", [`--port=${puerto}`], {
+      env: { ...process.env, ...entorno },
+      stdio: "ignore",
+    });
+    const base = `http://127.0.0.1:${puerto}`;
+    for (const fin = Date.now() + ESPERA_MS; conductor.exitCode === null; ) {
+      try {
+        const estado = await (await fetch(`${base}/status`)).json();
+        if (estado?.value?.ready !== undefined) return { conductor, base };
+      } catch {
+        // not listening yet
+      }
+      if (Date.now() > fin) {
+        conductor.kill();
+        throw new Error("WebKitWebDriver never answered");
+      }
+      await esperar(50);
+    }
+    if (intento === 5) throw new Error("WebKitWebDriver could not start");
+  }
+}
+
 // Starts WebKitWebDriver and the program under it; `entorno` goes to both.
 export async function abrirPrograma(programa, entorno = {}) {
   if (!process.env.DISPLAY) throw new Error("window tests need a display (Xvfb)");
-  const puerto = await puertoLibre();
-  const conductor = spawn("WebKitWebDriver", [`--port=${puerto}`], {
-    env: { ...process.env, ...entorno },
-    stdio: "ignore",
-  });
-  const base = `http://127.0.0.1:${puerto}`;
-  for (let i = 0; ; i++) {
-    try {
-      await fetch(`${base}/status`);
-      break;
-    } catch (e) {
-      if (i > 100) throw e;
-      await esperar(50);
-    }
-  }
+  const { conductor, base } = await arrancarConductor(entorno);
   const r = await fetch(`${base}/session`, {
     method: "POST",
     headers: { "Content-Type": "application/json" },

@@ -30,6 +30,11 @@ Respuesta vaciar_fallas(Estado& e, const Pedido&) {
 
 Respuesta listar_pedidos(Estado& e, const Pedido&) { return con_json(200, e.pedidos.listar()); }
 
+Respuesta soltar(Estado& e, const Pedido&) {
+  e.soltar_retenidos();
+  return sin_contenido();
+}
+
 Respuesta vaciar_pedidos(Estado& e, const Pedido&) {
   e.pedidos.vaciar();
   return sin_contenido();
@@ -63,12 +68,22 @@ Respuesta leer_fecha(Estado& e, const Pedido&) {
   return con_json(200, {{"ahoraMs", e.ahora()}, {"iso", instante_iso(e.ahora())}});
 }
 
+// The instants the API can write: 1970-01-01 to 9999-12-31T23:59:59.999Z.
+// Anything further would overflow the clock's offset.
+constexpr std::int64_t ULTIMO_INSTANTE_MS = 253'402'300'799'999;
+
+bool instante_valido(const json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(ULTIMO_INSTANTE_MS);
+  return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= ULTIMO_INSTANTE_MS;
+}
+
 // {"ahoraMs": n} or {"fecha": "YYYY-MM-DD"} (noon UTC); the clock keeps
 // running from there.
 Respuesta fijar_fecha(Estado& e, const Pedido& p) {
   if (!p.cuerpo || !p.cuerpo->is_object()) return rechazo("{ahoraMs} or {fecha}");
   const json& c = *p.cuerpo;
   if (auto it = c.find("ahoraMs"); it != c.end() && it->is_number_integer()) {
+    if (!instante_valido(*it)) return rechazo("ahoraMs: from 0 to " + std::to_string(ULTIMO_INSTANTE_MS));
     e.fijar_ahora(it->get<std::int64_t>());
   } else if (const std::string* fecha = texto_de(c, "fecha"); fecha && mediodia_utc(*fecha)) {
     e.fijar_ahora(*mediodia_utc(*fecha));
@@ -112,6 +127,7 @@ void registrar_control(Rutas& c) {
   c.agregar("POST", "/__prueba/fallas", Acceso::publico, agregar_falla);
   c.agregar("GET", "/__prueba/fallas", Acceso::publico, listar_fallas);
   c.agregar("DELETE", "/__prueba/fallas", Acceso::publico, vaciar_fallas);
+  c.agregar("POST", "/__prueba/soltar", Acceso::publico, soltar);
   c.agregar("GET", "/__prueba/pedidos", Acceso::publico, listar_pedidos);
   c.agregar("DELETE", "/__prueba/pedidos", Acceso::publico, vaciar_pedidos);
   c.agregar("POST", "/__prueba/revocar", Acceso::publico, revocar);

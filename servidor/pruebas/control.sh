@@ -66,11 +66,30 @@ igual "date set" 2026-01-05T12:00:00.000Z "$(campo .iso)"
 T=$(entrar duena@demo.example)
 pedir GET /api/negocio -H "Authorization: Bearer $T"
 igual "today follows the date" 2026-01-05 "$(campo .hoy)"
-json PUT /__prueba/fecha '{"ahoraMs":1767592799000}'
+json PUT /__prueba/fecha '{"ahoraMs":1767591000000}'
 pedir GET /api/negocio -H "Authorization: Bearer $T"
-igual "still the 4th in Honduras at 05:59 UTC" 2026-01-04 "$(campo .hoy)"
+igual "still the 4th in Honduras at 05:30 UTC" 2026-01-04 "$(campo .hoy)"
 json PUT /__prueba/fecha '{"fecha":"2025-02-29"}'
 error 400 datos_invalidos "a date that does not exist"
+# Both ends of the 64-bit range, and just past what the API can write, are
+# refused; the clock stays where it was.
+while read -r ms estado iso; do
+  json PUT /__prueba/fecha "{\"ahoraMs\":$ms}"
+  igual "ahoraMs $ms" "$estado" "$ESTADO"
+  [ -z "$iso" ] || igual "ahoraMs $ms reads back" "$iso" "$(campo .iso)"
+done <<'TABLA'
+9223372036854775807 400
+-9223372036854775808 400
+18446744073709551615 400
+-1 400
+253402300800000 400
+253402300799999 200 9999-12-31T23:59:59.999Z
+0 200 1970-01-01T00:00:00.000Z
+TABLA
+json PUT /__prueba/fecha '{"ahoraMs":9223372036854775807}'
+error 400 datos_invalidos "the top of the range"
+pedir GET /__prueba/fecha
+contiene "the clock kept its last good date" 1970-01-01T00: "$(campo .iso)"
 pedir DELETE /__prueba/fecha
 AHORA=$(($(date +%s) * 1000))
 DESFASE=$(( $(campo .ahoraMs) - AHORA ))

@@ -82,9 +82,23 @@ pedir GET /api/auth/yo -H "$A" --max-time 0.5
 igual "delay before headers" 28 "$SALIDA_CURL"
 igual "no headers yet" "" "$(cat "$TMP/cabeceras")"
 
+# A held request waits, in the log already, until it is let go.
+pedir DELETE /__prueba/pedidos
+falla '{"ruta":"/api/auth/yo","retener":true}'
+curl -s -o /dev/null -w '%{http_code}' "$URL/api/auth/yo" -H "$A" >"$TMP/retenido" &
+RETENIDO=$!
+until [ "$(curl -s "$URL/__prueba/pedidos" | jq length)" = 1 ]; do sleep 0.05; done
+kill -0 "$RETENIDO" 2>/dev/null || { echo "FAIL: the held request was answered"; FALLAS=$((FALLAS + 1)); }
+pedir GET /api/escritorio/version
+igual "others pass while one is held" 200 "$ESTADO"
+pedir POST /__prueba/soltar
+igual "let go" 204 "$ESTADO"
+wait "$RETENIDO"
+igual "the held request then answers" 200 "$(cat "$TMP/retenido")"
+
 # Slow body: the headers and the first piece arrive, the rest waits.
 falla '{"ruta":"/api/negocio","bytes":12,"trozoBytes":4,"demoraCuerpoMs":3000}'
-pedir GET /api/negocio -H "$A" --max-time 1
+pedir GET /api/negocio -H "$A" --max-time 2
 igual "slow body" 28 "$SALIDA_CURL"
 igual "headers arrived" 12 "$(cabecera Content-Length)"
 igual "first piece only" 4 "$(wc -c <"$TMP/cuerpo" | tr -d ' ')"

@@ -131,9 +131,10 @@ TEST_F(Busqueda, ObligatoriaComoTextoEsFalsaYUnaNovedadMalaVaciaLaLista) {
 TEST_F(Busqueda, UnaBusquedaFallidaConservaElPendiente) {
   publicar({registro_de("2.3.0")});
   ASSERT_TRUE(buscar());
-  ajustes_.limite_busqueda = 300ms;
+  const auto limite = ajustes_.limite_busqueda;
   const std::pair<json, std::string> fallas[] = {
-      {{{"ruta", RUTA}, {"demoraMs", 2000}}, "timed out"},
+      // Held until the check has given up: only then is it let go.
+      {{{"ruta", RUTA}, {"retener", true}}, "timed out"},
       {{{"ruta", RUTA}, {"estado", 503}}, "the update check answered with status 503"},
       {{{"ruta", RUTA}, {"cuerpo", {{"version", "2.4.0"}, {"url", "https://x/y"}}}},
        "the `signature` field was not set on the updater response"},
@@ -142,7 +143,12 @@ TEST_F(Busqueda, UnaBusquedaFallidaConservaElPendiente) {
   };
   for (const auto& [falla, motivo] : fallas) {
     servidor_.falla(falla);
+    // A short limit only where it is meant to run out: on a busy machine
+    // even a prompt answer can take longer than that.
+    const bool retenida = falla.contains("retener");
+    ajustes_.limite_busqueda = retenida ? 300ms : limite;
     auto r = buscar();
+    if (retenida) servidor_.soltar();
     ASSERT_FALSE(r) << falla;
     EXPECT_EQ(r.error(), SIN_CONEXION);
     EXPECT_EQ(url_pendiente(), "https://127.0.0.1:9/Morvasta_2.3.0_x64.msi") << falla;

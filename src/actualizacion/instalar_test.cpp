@@ -157,10 +157,11 @@ TEST_F(Instalacion, DuranteUnAltaNoSeTocaNada) {
 // An enrolment that starts during the download would die with this
 // process: the installer waits, the update stays pending.
 TEST_F(Instalacion, UnAltaQueEmpiezaDuranteLaDescargaLaDetiene) {
-  servidor_.falla({{"ruta", RUTA}, {"demoraMs", 1000}});
+  servidor_.falla({{"ruta", RUTA}, {"retener", true}});
   std::thread alta([this] {
-    while (servidor_.pedidos().empty()) std::this_thread::sleep_for(5ms);
+    servidor_.esperar_pedidos();
     ALTA_EN_CURSO = true;
+    servidor_.soltar();
   });
   auto r = instalar();
   alta.join();
@@ -184,11 +185,12 @@ TEST_F(Instalacion, SinActualizacionPendiente) {
 }
 
 TEST_F(Instalacion, DosALaVezDescarganUnaVez) {
-  servidor_.falla({{"ruta", RUTA}, {"demoraMs", 1000}});
+  servidor_.falla({{"ruta", RUTA}, {"retener", true}});
   Resultado<registro> primera = fallo("");
   std::thread hilo([&] { primera = instalar(); });
-  while (servidor_.pedidos().empty()) std::this_thread::sleep_for(5ms);
+  servidor_.esperar_pedidos();
   auto segunda = instalar();
+  servidor_.soltar();
   hilo.join();
   ASSERT_FALSE(segunda);
   EXPECT_EQ(segunda.error(), INSTALANDO);
@@ -224,10 +226,13 @@ TEST_F(Instalacion, ProgresoConYSinLargoAnunciado) {
 
 // A line too slow for too long ends the download; the next try starts over.
 TEST_F(Instalacion, DescargaLentaFallaYSePuedeReintentar) {
+  const auto descarga = ajustes_.descarga;
   ajustes_.descarga.velocidad_minima = 100'000;
   ajustes_.descarga.lapso_lento = 1s;
   servidor_.falla({{"ruta", RUTA}, {"trozoBytes", 1000}, {"demoraCuerpoMs", 2500}});
   expect_fallo(instalar(), "too slow");
+  // The usual pace again: a busy machine must not make the retry look slow.
+  ajustes_.descarga = descarga;
   ASSERT_TRUE(instalar());
   EXPECT_EQ(descargas(), 2u);
   apoyo::esperar_archivo(grabado());  // the launcher runs on its own; it records last

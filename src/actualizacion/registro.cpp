@@ -25,34 +25,63 @@ const std::string* texto_de(const json& objeto, std::string_view clave) {
   return it != objeto.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
-// True when an entry of the top-level `novedades` array names one of its
-// three members twice. Parsing keeps only the last copy, so this reads
-// the raw text again, following the parser's events.
-bool novedad_con_repetidos(std::string_view texto) {
+// Finds an entry of the top-level `novedades` array that names one of its
+// three members twice. Parsing keeps only the last copy, so this follows the
+// raw text's events again; it builds nothing (the library's callback parser
+// would rescan a container each time an object in it closes).
+class BuscarRepetidos {
+ public:
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(json::number_integer_t) { return true; }
+  bool number_unsigned(json::number_unsigned_t) { return true; }
+  bool number_float(json::number_float_t, const json::string_t&) { return true; }
+  bool string(json::string_t&) { return true; }
+  bool binary(json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return abrir(true); }
+  bool start_array(std::size_t) { return abrir(false); }
+  bool end_object() { return cerrar(); }
+  bool end_array() { return cerrar(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  bool key(json::string_t& clave) {
+    Marco& m = pila_.back();
+    m.clave = clave;
+    bool en_novedad = pila_.size() == 3 && pila_[0].objeto && pila_[0].clave == "novedades" && !pila_[1].objeto;
+    bool propia = std::ranges::find(MIEMBROS_DE_NOVEDAD, clave) != MIEMBROS_DE_NOVEDAD.end();
+    if (en_novedad && propia && !m.claves.insert(clave).second) repetido = true;
+    return !repetido;  // one is enough
+  }
+
+  bool repetido = false;
+
+ private:
   struct Marco {
     bool objeto;
     std::set<std::string> claves;
     std::string clave;  // the member whose value is being read
   };
-  std::vector<Marco> pila;
-  bool repetida = false;
-  // Returning true always keeps the events in step with the nesting.
-  auto vigilar = [&](int, json::parse_event_t evento, json& valor) {
-    using E = json::parse_event_t;
-    if (evento == E::object_start || evento == E::array_start) pila.push_back({evento == E::object_start, {}, {}});
-    if ((evento == E::object_end || evento == E::array_end) && !pila.empty()) pila.pop_back();
-    if (evento == E::key && !pila.empty()) {
-      Marco& m = pila.back();
-      m.clave = valor.get<std::string>();
-      bool en_novedad = pila.size() == 3 && pila[0].objeto && pila[0].clave == "novedades" && !pila[1].objeto;
-      bool propia = std::ranges::find(MIEMBROS_DE_NOVEDAD, m.clave) != MIEMBROS_DE_NOVEDAD.end();
-      if (en_novedad && propia && !m.claves.insert(m.clave).second) repetida = true;
-    }
-    return pila.size() < PROFUNDIDAD_MAXIMA_JSON;
-  };
-  json ignorado = json::parse(texto.begin(), texto.end(), vigilar, /*allow_exceptions=*/false);
-  (void)ignorado;
-  return repetida;
+
+  bool abrir(bool objeto) {
+    if (pila_.size() >= PROFUNDIDAD_MAXIMA_JSON) return false;
+    pila_.push_back({objeto, {}, {}});
+    return true;
+  }
+  bool cerrar() {
+    pila_.pop_back();
+    return true;
+  }
+
+  std::vector<Marco> pila_;
+};
+
+bool novedad_con_repetidos(std::string_view texto) {
+  BuscarRepetidos buscar;
+  try {
+    (void)json::sax_parse(texto.begin(), texto.end(), &buscar);
+  } catch (const json::exception&) {
+  }
+  return buscar.repetido;
 }
 
 std::optional<registro> leer_novedad(const json& n) {

@@ -215,6 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {linea(1, NO_ESTA), linea(2, "resultado=1 entrega=entregado")}, true}),
     [](const auto& info) { return info.param.nombre; });
 
+// A phone may echo the ticket without the padding it was sent with.
+TEST_F(EntregarBoleto, ElBoletoSinRellenoTambienSeTapa) {
+  telefono(instalado)(sim);
+  const std::string con_relleno = BOLETO + "=";
+  sim.programar_falla({"", "am broadcast", TipoFalla::salida, "",
+                       "Error: bad extra '" + con_relleno + "' (" + BOLETO + ")\n", 1, 0});
+  DIARIO_ACTIVO = true;
+  EXPECT_EQ(entregar_boleto(ca, entorno, S, con_relleno), ResultadoEntrega::sin_respuesta);
+  EXPECT_FALSE(contiene(bitacora(), BOLETO)) << bitacora();
+  EXPECT_FALSE(contiene(diario(), BOLETO)) << diario();
+  EXPECT_EQ(lineas(), tres("error=\"Error: bad extra '[boleto]' ([boleto])\""));
+  EXPECT_EQ(sim.telefono(S)->agente.ultimo_boleto, "") << "the failing tool never reached the agent";
+}
+
 TEST_F(EntregarBoleto, ElCableQueVuelveSigueSinLaPausaDeDosSegundos) {
   telefono(instalado)(sim);
   sim.ausentar(S, 5s);

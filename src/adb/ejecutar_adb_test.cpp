@@ -70,8 +70,7 @@ bool sigue_vivo(pid_t pid) {
 }
 
 bool muere_pronto(pid_t pid) {
-  for (int i = 0; i < 500 && sigue_vivo(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return !sigue_vivo(pid);
+  return apoyo::esperar_hasta([pid] { return !sigue_vivo(pid); });
 }
 
 pid_t leer_pid(const fs::path& ruta) { return static_cast<pid_t>(std::stol(apoyo::leer_archivo(ruta))); }

@@ -19,12 +19,20 @@ ResultadoEntrega entrega_de(std::optional<std::int32_t> codigo) {
   return ResultadoEntrega::sin_respuesta;
 }
 
-std::string enmascarar(std::string texto, const std::string& boleto) {
-  if (boleto.empty()) return texto;
+std::string tapar(std::string texto, std::string_view secreto) {
   constexpr std::string_view MASCARA = "[boleto]";
-  for (auto donde = texto.find(boleto); donde != std::string::npos; donde = texto.find(boleto, donde + MASCARA.size()))
-    texto.replace(donde, boleto.size(), MASCARA);
+  if (secreto.empty()) return texto;
+  for (auto donde = texto.find(secreto); donde != std::string::npos; donde = texto.find(secreto, donde + MASCARA.size()))
+    texto.replace(donde, secreto.size(), MASCARA);
   return texto;
+}
+
+// The form sent may carry a padding "="; a phone may echo the ticket with
+// or without it, so the bare core is masked as well.
+std::string enmascarar(std::string texto, std::string_view boleto) {
+  texto = tapar(std::move(texto), boleto);
+  while (boleto.ends_with('=')) boleto.remove_suffix(1);
+  return tapar(std::move(texto), boleto);
 }
 
 // What to do after attempt `n` failed to run.

@@ -51,7 +51,7 @@ class Eventos : public Entorno {
   }
   bool esperar(const std::function<bool(const apoyo::EventoEmitido&)>& cual) {
     std::unique_lock lock(m_);
-    return cambio_.wait_for(lock, std::chrono::seconds(20), [&] { return std::ranges::any_of(todos_, cual); });
+    return cambio_.wait_for(lock, apoyo::ESPERA_MAXIMA, [&] { return std::ranges::any_of(todos_, cual); });
   }
   std::function<void(std::string_view evento, const registro& datos)> gancho;
 

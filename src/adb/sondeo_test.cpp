@@ -311,11 +311,19 @@ TEST_F(Sondeo, OtroServidorEnElPuertoDejaLaCacheComoEstaba) {
 TEST_F(Sondeo, ElComandoDaLaListaConSusClavesEnOrden) {
   agregar([](auto& t) { t.bateria = 7; });
   apoyo::EntornoDePrueba entorno;
+  const auto antes = std::chrono::steady_clock::now();
   auto r = cuerpo_listar_telefonos(entorno, {});
+  const auto tardo = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - antes);
   ASSERT_TRUE(r) << r.error();
   ASSERT_TRUE(r->is_array());
   ASSERT_EQ(r->size(), 1u);
-  EXPECT_EQ(volcar((*r)[0]),
+  // The command runs on the real clock: the phone has been in its state for
+  // as long as the call took, which a busy machine can make a second or more.
+  registro telefono = (*r)[0];
+  ASSERT_TRUE(telefono["segundosAsi"].is_number_unsigned());
+  EXPECT_LE(telefono["segundosAsi"].get<std::int64_t>(), tardo.count());
+  telefono["segundosAsi"] = 0;
+  EXPECT_EQ(volcar(telefono),
             "{\"serial\":\"R58N123ABC\",\"estado\":\"device\",\"fabricante\":\"samsung\",\"modelo\":\"Galaxy A52\","
             "\"versionAndroid\":\"13\",\"situacion\":\"listo\",\"problema\":\"\",\"queHacer\":\"\",\"segundosAsi\":0,"
             "\"yaConfigurado\":false,\"versionAgente\":null,\"versionAgenteIncluida\":140,"

@@ -2,9 +2,7 @@
 // afresh by every operation; the session changes under
 // CANDADO_CONFIGURACION.
 #include <mutex>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "archivo.hpp"
 #include "backend.hpp"
@@ -15,27 +13,6 @@ namespace fs = std::filesystem;
 std::mutex CANDADO_CONFIGURACION;
 
 namespace {
-
-// Parses like leer_json, and also refuses an object that names a member
-// twice: the file must mean one thing, not whatever its last copy says.
-std::optional<json> leer_json_sin_repetidos(std::string_view texto) {
-  std::vector<std::set<std::string>> abiertos;
-  bool malo = false;
-  // Returning true always: a discarded value would skip the callbacks
-  // that keep `abiertos` in step with the parser.
-  auto vigilar = [&](int profundidad, json::parse_event_t evento, json& valor) {
-    if (static_cast<std::size_t>(profundidad) >= PROFUNDIDAD_MAXIMA_JSON) malo = true;
-    if (evento == json::parse_event_t::object_start) abiertos.emplace_back();
-    if (evento == json::parse_event_t::object_end && !abiertos.empty()) abiertos.pop_back();
-    if (evento == json::parse_event_t::key && !abiertos.empty() &&
-        !abiertos.back().insert(valor.get<std::string>()).second)
-      malo = true;
-    return true;
-  };
-  json valor = json::parse(texto.begin(), texto.end(), vigilar, /*allow_exceptions=*/false);
-  if (malo || valor.is_discarded()) return std::nullopt;
-  return valor;
-}
 
 std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
   if (s.is_null()) return std::nullopt;
@@ -56,7 +33,8 @@ std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
 std::optional<Configuracion> leer_archivo(const fs::path& ruta) {
   auto texto = leer_archivo_entero(ruta);
   if (!texto) return std::nullopt;
-  auto valor = leer_json_sin_repetidos(*texto);
+  // The file must mean one thing, not whatever its last copy of a member says.
+  auto valor = leer_json_sin_repetidas(*texto);
   if (!valor || !valor->is_object()) return std::nullopt;
   Configuracion config;
   if (auto it = valor->find("urlBackend"); it != valor->end()) {

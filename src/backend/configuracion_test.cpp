@@ -207,6 +207,53 @@ TEST_F(ArchivoDeConfiguracion, UnaEscrituraCortadaConservaElArchivoAnterior) {
   EXPECT_FALSE(fs::exists(temporal()));
 }
 
+// A clock whose first pause tells the parent and then never ends: the save
+// stands still between writing its copy and moving it.
+class RelojQueSeDetiene : public Reloj {
+ public:
+  explicit RelojQueSeDetiene(int aviso) : aviso_(aviso) {}
+  std::int64_t ahora_ms() const override { return 0; }
+  std::int64_t monotono_ms() const override { return 0; }
+  void dormir(std::chrono::milliseconds) override {
+    (void)!::write(aviso_, "x", 1);
+    for (;;) ::pause();
+  }
+
+ private:
+  int aviso_;
+};
+
+TEST_F(ArchivoDeConfiguracion, UnGuardadoMatadoNoDejaSuCopiaTrasElSiguiente) {
+  ASSERT_TRUE(guardar_configuracion(ruta(), Configuracion{"https://a.example.com", ANA}));
+  const SesionGuardada nueva{"tok-nuevo", "u1", "n2", "ana@example.com"};
+  // The move fails while a folder holds the name, so the save waits there.
+  const fs::path aparte = hogar_.ruta() / "aparte.json";
+  fs::rename(ruta(), aparte);
+  fs::create_directories(ruta() / "ocupado");
+  int tubo[2];
+  ASSERT_EQ(::pipe(tubo), 0);
+  pid_t hijo = fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    RelojQueSeDetiene reloj(tubo[1]);
+    (void)guardar_configuracion(ruta(), Configuracion{"https://a.example.com", nueva}, reloj);
+    _exit(1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(tubo[0], &c, 1), 1);
+  ::kill(hijo, SIGKILL);
+  ASSERT_EQ(waitpid(hijo, nullptr, 0), hijo);
+  ::close(tubo[0]);
+  ::close(tubo[1]);
+  ASSERT_NE(apoyo::leer_archivo(temporal()).find("tok-nuevo"), std::string::npos) << "what a killed save leaves";
+
+  fs::remove_all(ruta());
+  fs::rename(aparte, ruta());
+  ASSERT_TRUE(guardar_configuracion(ruta(), Configuracion{"https://a.example.com", std::nullopt}));
+  EXPECT_FALSE(fs::exists(temporal()));
+  EXPECT_EQ(cargar_configuracion(ruta()).sesion, std::nullopt);
+}
+
 TEST_F(ArchivoDeConfiguracion, NoEscribeAtravesDeUnEnlaceNiBorraLoAjeno) {
   ASSERT_TRUE(guardar_configuracion(ruta(), Configuracion{"https://a.example.com", ANA}));
   const fs::path ajeno = hogar_.ruta() / "ajeno.txt";

@@ -45,6 +45,9 @@ Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion&
 
   fs::path temporal = ruta;
   temporal.replace_extension("json.tmp");
+  // A save that was killed before its move left its copy, token and all;
+  // it goes first, so nothing of it can outlive this save.
+  quitar_temporal(temporal);
   // The file holds the session token: readable by this user only, and no
   // stray copy left behind by a failed write.
   if (auto escrito = plataforma::escribir_archivo_privado(temporal, texto); !escrito) {

@@ -309,11 +309,12 @@ TEST_F(Proxy, SinSesionGuardadaAvisaSinTocarElArchivo) {
 // it was on its way.
 TEST_F(Proxy, UnaSesionMasNuevaSeConserva) {
   guardar("viejo");
-  servidor_.falla({{"estado", 401}, {"demoraMs", 1500}});
+  servidor_.falla({{"estado", 401}, {"retener", true}});
   std::optional<Resultado<registro>> r;
   std::thread pedido([&] { r = llamar("/api/x"); });
-  for (int i = 0; i < 500 && servidor_.pedidos().empty(); ++i) std::this_thread::sleep_for(2ms);
+  servidor_.esperar_pedidos();
   ASSERT_TRUE(reemplazar_sesion(ruta(), SesionGuardada{"nuevo", "u1", "n1", ""}));
+  servidor_.soltar();
   pedido.join();
   ASSERT_TRUE(r && *r);
   EXPECT_EQ((**r)["estado"], 401);

@@ -286,7 +286,8 @@ TEST(ComandosBitacora, AbrirMuestraLaCarpetaSinShell) {
   apoyo::CarpetaTemporal bin;
   fs::path salida = bin.ruta() / "argv";
   fs::path grabador = bin.ruta() / "xdg-open";
-  apoyo::escribir_archivo(grabador, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$SALIDA\"\n");
+  apoyo::escribir_archivo(grabador,
+                          "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$SALIDA.tmp\" && mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
   fs::permissions(grabador, fs::perms::owner_all);
   apoyo::VariableDeEntorno path("PATH", bin.ruta().string() + ":/usr/bin:/bin");
   apoyo::VariableDeEntorno var("SALIDA", salida.string());

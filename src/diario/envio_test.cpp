@@ -223,10 +223,11 @@ TEST_F(EnvioDelDiario, SinRespuestaOSinCertificadoConfiableNadaCambia) {
 // while this pass was sending: the new one is left alone.
 TEST_F(EnvioDelDiario, NoTocaUnLoteQueNoLeyo) {
   apoyo::escribir_archivo(enviando(), lineas(1, 2));
-  servidor_.falla({{"ruta", "/api/diario"}, {"demoraMs", 1000}});
+  servidor_.falla({{"ruta", "/api/diario"}, {"retener", true}});
   std::thread pasada([] { EXPECT_EQ(enviar_diario(CREDENCIAL), ResultadoEnvio::aceptado); });
-  for (int i = 0; i < 500 && servidor_.pedidos().empty(); ++i) std::this_thread::sleep_for(2ms);
+  servidor_.esperar_pedidos();
   apoyo::escribir_archivo(enviando(), lineas(7, 9));
+  servidor_.soltar();
   pasada.join();
   EXPECT_EQ(apoyo::leer_archivo(enviando()), lineas(7, 9));
 }

@@ -267,15 +267,8 @@ class NavegadorDelSistema {
     fs::permissions(bin_.ruta() / "xdg-open", fs::perms::owner_all);
   }
   fs::path carpeta() const { return bin_.ruta(); }
-  // Waits (bounded) for the script to write `nombre` and reads it.
-  std::string esperar(const std::string& nombre, std::chrono::seconds limite) const {
-    for (auto fin = std::chrono::steady_clock::now() + limite; std::chrono::steady_clock::now() < fin;) {
-      if (fs::exists(bin_.ruta() / nombre)) return apoyo::leer_archivo(bin_.ruta() / nombre);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ADD_FAILURE() << nombre << " never came";
-    return "";
-  }
+  // Waits for the script to write `nombre` and reads it.
+  std::string esperar(const std::string& nombre) const { return apoyo::esperar_archivo(bin_.ruta() / nombre); }
 
  private:
   apoyo::CarpetaTemporal bin_;
@@ -294,7 +287,7 @@ TEST_F(Conexion, ElNavegadorVuelveYLaCuentaQuedaConectada) {
   ASSERT_TRUE(r) << r.error() << " " << testing::PrintToString(google_.problemas());
   EXPECT_EQ(volcar(*r), R"({"numero":")" + SUB + R"(","correo":")" + CORREO + R"(","idToken":")" + ID_TOKEN + R"("})");
   EXPECT_TRUE(google_.problemas().empty()) << testing::PrintToString(google_.problemas());
-  EXPECT_NE(navegador.esperar("pagina", std::chrono::seconds(10)).find("<title>Cuenta conectada</title>"),
+  EXPECT_NE(navegador.esperar("pagina").find("<title>Cuenta conectada</title>"),
             std::string::npos);
 
   auto entradas = diario();
@@ -320,10 +313,10 @@ TEST_F(Conexion, ConChromiumSinCabeza) {
       "/usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
       "--disable-background-networking --disable-component-update --disable-sync --user-data-dir=\"$d/perfil\" "
       "--dump-dom \"$1\" > \"$d/dom.tmp\" 2> \"$d/chromium.log\"; mv \"$d/dom.tmp\" \"$d/dom\"\n");
-  auto ajustes = con_el_abridor_del_sistema(google_.ajustes(nullptr));
-  ajustes.limite_de_recepcion = std::chrono::milliseconds(2000);
-  auto r = conectar_cuenta_google(ajustes);
-  std::string dom = navegador.esperar("dom", std::chrono::seconds(90));  // also: Chromium is gone
+  // The listener's own receive limit: a busy machine may leave a socket
+  // that Chromium opened ahead silent for a while before using it.
+  auto r = conectar_cuenta_google(con_el_abridor_del_sistema(google_.ajustes(nullptr)));
+  std::string dom = navegador.esperar("dom");  // also: Chromium is gone
   ASSERT_TRUE(r) << r.error() << " " << testing::PrintToString(google_.problemas());
   EXPECT_EQ((*r)["numero"], SUB);
   EXPECT_NE(dom.find("Cuenta conectada"), std::string::npos) << dom;

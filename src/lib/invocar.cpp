@@ -52,9 +52,13 @@ void imprimir(const std::string& respuesta, const std::vector<std::string>& even
 // Runs one command and prints what it gave; true when it answered a value.
 // `entorno` outlives the call: a task may still hold it after answering.
 bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
-  auto argumentos = leer_json(texto);
+  // Arguments must mean one thing: a member named twice is refused, as the
+  // window refuses it.
+  auto argumentos = leer_json_sin_repetidas(texto);
   if (!argumentos) {
-    imprimir(volcar(json("argumentos ilegibles: no es un texto JSON")), {});
+    imprimir(volcar(json(leer_json(texto) ? "argumentos ilegibles: un miembro repetido"
+                                          : "argumentos ilegibles: no es un texto JSON")),
+             {});
     return false;
   }
   auto promesa = std::make_shared<std::promise<Resultado<registro>>>();

@@ -137,7 +137,8 @@ TEST(Lanzar, CadaArgumentoLlegaIntactoSinShell) {
   fs::path salida = tmp.ruta() / "argv";
   // The recorder prints each argument on its own line.
   fs::path grabador = tmp.ruta() / "grabador";
-  apoyo::escribir_archivo(grabador, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SALIDA\"\n");
+  apoyo::escribir_archivo(grabador, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SALIDA.tmp\" && "
+                                    "mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
   fs::permissions(grabador, fs::perms::owner_all);
   apoyo::VariableDeEntorno var("SALIDA", salida.string());
   std::vector<std::string> args = {"https://x.example/?a=1&b=2", "$(touch /tmp/nunca)", "a;b", "con espacio", "*"};

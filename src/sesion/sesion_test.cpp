@@ -70,15 +70,15 @@ class Sesion : public testing::Test {
       if (p["objetivo"] == "/api/auth/salir") salida.push_back(p);
     return salida;
   }
-  // Background sign-outs: waits up to 5 s for one with `token`, then lets
-  // a request of the test's own pass behind any other still on its way.
+  // Background sign-outs: waits for one with `token`, then lets a request
+  // of the test's own pass behind any other still on its way.
   std::vector<json> salidas_en_segundo_plano(std::string_view token) {
     auto llego = [&] {
       for (const auto& s : salidas())
         if (s["cabeceras"]["authorization"] == bearer(token)) return true;
       return false;
     };
-    for (int i = 0; i < 500 && !llego(); ++i) std::this_thread::sleep_for(10ms);
+    apoyo::esperar_hasta(llego);
     servidor_.pedir("GET", "/api/escritorio/version");
     return salidas();
   }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apoyo.hpp"
+#include "gtk/aplicacion_gtk.hpp"
 #include "ventana.hpp"
 
 namespace {
@@ -23,6 +24,16 @@ const atrapar = async (p) => { try { await p; return null; } catch (e) { return 
 r.congelado = Object.isFrozen(I);
 r.seguro = window.isSecureContext;
 r.eco = await I.invocar("eco", { texto: "comillas \" ' \u2028 </script> ${x} \\" });
+// A large message (a portfolio sent as objects) is read away from the window's
+// loop and still answered once, whole.
+const cartera = Array.from({ length: 60000 }, (_, i) => ({ fila: i, monto: i * 100 }));
+const [grande, chica] = await Promise.all([I.invocar("eco", { cartera }), I.invocar("eco", { texto: "chica" })]);
+r.grande = grande.cartera.length === cartera.length && grande.cartera[59999].monto === 5999900;
+r.chica = chica.texto;
+const crudo = window.webkit.messageHandlers.morvasta;
+r.repetido = JSON.parse(await crudo.postMessage('{"op":"invocar","nombre":"eco","args":{"a":1,"a":2}}'));
+r.repetidoGrande = JSON.parse(await crudo.postMessage(
+  '{"op":"invocar","nombre":"eco","args":{"relleno":"' + "x".repeat(100000) + '","a":1,"a":2}}'));
 r.error = await atrapar(I.invocar("falla", {}));
 r.desconocido = await atrapar(I.invocar("Eco", {}));
 const recibido = new Promise((res) => I.escuchar("evento-prueba", res));
@@ -88,11 +99,15 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
                              t.tabla(), {}, false};
   json informe;
   bool lista = false;
+  int ecos = 0;
   ventana::Ganchos ganchos;
   ganchos.al_estar_lista = [&](Entorno&) { lista = true; };
   ganchos.rechazo = [](std::string_view n) { return "comando desconocido: " + std::string(n); };
   ganchos.manejar = [&](Entorno& entorno, Llamada l) {
-    if (l.nombre == "eco") l.responder(registro(l.argumentos));
+    if (l.nombre == "eco") {
+      ++ecos;
+      l.responder(registro(l.argumentos));
+    }
     else if (l.nombre == "falla") l.responder(fallo(R"({"error":"x","mensaje":"No."})"));
     else if (l.nombre == "emitir") {
       // From another thread, as the watcher and the enrolment do.
@@ -111,7 +126,8 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   };
   auto app = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
   ASSERT_TRUE(app) << app.error();
-  g_timeout_add_seconds(60, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
   (*app)->correr();
 
   ASSERT_TRUE(lista);
@@ -119,6 +135,12 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_EQ(informe["congelado"], true);
   EXPECT_EQ(informe["seguro"], true);
   EXPECT_EQ(informe["eco"]["texto"], "comillas \" ' \u2028 </script> ${x} \\");
+  EXPECT_EQ(informe["grande"], true);
+  EXPECT_EQ(informe["chica"], "chica");
+  const json repetido = {{"ok", false}, {"error", "mensaje ilegible: un miembro repetido"}};
+  EXPECT_EQ(informe["repetido"], repetido);
+  EXPECT_EQ(informe["repetidoGrande"], repetido);
+  EXPECT_EQ(ecos, 3) << "a refused message never reaches the command";
   EXPECT_EQ(informe["error"], R"({"error":"x","mensaje":"No."})");
   EXPECT_EQ(informe["desconocido"], "comando desconocido: Eco");
   EXPECT_EQ(informe["evento"]["modelo"], "A52 \"</script>\" \u2028");
@@ -138,5 +160,65 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_NE(violaciones.find("connect-src"), std::string::npos) << violaciones;
   EXPECT_NE(violaciones.find("script-src"), std::string::npos) << violaciones;
 }
+
+struct CasoMenu {
+  const char* nombre;
+  std::vector<WebKitContextMenuAction> ofrecidas;  // NO_ACTION: a separator
+  bool herramientas;
+  std::vector<WebKitContextMenuAction> quedan;
+};
+
+class MenuContextual : public ::testing::TestWithParam<CasoMenu> {};
+
+// The engine's own menu, as it offers it on each kind of spot of the page.
+TEST_P(MenuContextual, SoloQuedanLasEntradasDeEdicion) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "window tests run under Xvfb";
+  const auto& caso = GetParam();
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  for (auto accion : caso.ofrecidas)
+    webkit_context_menu_append(menu, accion == WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION
+                                         ? webkit_context_menu_item_new_separator()
+                                         : webkit_context_menu_item_new_from_stock_action(accion));
+  EXPECT_EQ(ventana::detalle::podar_menu(menu, caso.herramientas), !caso.quedan.empty());
+  std::vector<WebKitContextMenuAction> quedan;
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+    quedan.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(i->data)));
+  EXPECT_EQ(quedan, caso.quedan);
+  g_object_unref(menu);
+}
+
+constexpr auto SEPARADOR = WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, MenuContextual,
+    ::testing::Values(
+        CasoMenu{"FondoDeLaPagina",
+                 {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                  WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD},
+                 false,
+                 {}},
+        CasoMenu{"CampoDeTexto",
+                 {WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+                  WEBKIT_CONTEXT_MENU_ACTION_DELETE, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, SEPARADOR,
+                  WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI, WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS,
+                  WEBKIT_CONTEXT_MENU_ACTION_UNICODE},
+                 false,
+                 {WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+                  WEBKIT_CONTEXT_MENU_ACTION_DELETE, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
+        CasoMenu{"Enlace",
+                 {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
+                  WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK, WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD},
+                 false,
+                 {}},
+        CasoMenu{"ImagenYSeleccion",
+                 {WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+                  WEBKIT_CONTEXT_MENU_ACTION_COPY, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
+                 false,
+                 {WEBKIT_CONTEXT_MENU_ACTION_COPY}},
+        CasoMenu{"InspectorConHerramientas",
+                 {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
+                 true,
+                 {WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT}}),
+    [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

@@ -12,7 +12,39 @@ bool es_del_origen(const char* uri) {
   return u.starts_with(ORIGEN) && u.size() > ORIGEN.size() && u[ORIGEN.size()] == '/';
 }
 
+bool podar_menu(WebKitContextMenu* menu, bool herramientas) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* i = items; i; i = i->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(i->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+      case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+      case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+      case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+      case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+      case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+        break;
+      case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT:
+        if (!herramientas) webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        webkit_context_menu_remove(menu, item);
+    }
+  }
+  g_list_free(items);
+  return webkit_context_menu_get_n_items(menu) > 0;
+}
+
 namespace {
+
+// The engine's own menu offers Back, Forward and Reload (which would restart
+// the interface, in English); only a text field's editing entries stay, and
+// with nothing left no menu opens.
+gboolean al_pedir_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                       gpointer datos) {
+  auto* app = static_cast<AplicacionGtk*>(datos);
+  return podar_menu(menu, app->contexto.herramientas_desarrollo) ? FALSE : TRUE;
+}
 
 // Only the page's own origin may be shown, in any frame; new windows never.
 gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo,
@@ -125,6 +157,7 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   g_signal_connect(vista, "decide-policy", G_CALLBACK(decidir), &app);
   g_signal_connect(vista, "create", G_CALLBACK(crear_ventana_nueva), &app);
   g_signal_connect(vista, "button-press-event", G_CALLBACK(al_pulsar), &app);
+  g_signal_connect(vista, "context-menu", G_CALLBACK(al_pedir_menu), &app);
   return vista;
 }
 

@@ -37,6 +37,10 @@ void servir_activo(WebKitURISchemeRequest* pedido, gpointer aplicacion);
 // Connects the page's message handler (calls, window operations).
 void conectar_puente(AplicacionGtk& app, WebKitUserContentManager* contenido);
 
+// Leaves in the engine's context menu only the editing entries (and the
+// inspector with the developer tools); true when anything is left to show.
+bool podar_menu(WebKitContextMenu* menu, bool herramientas);
+
 // Whether a URI belongs to the page's own origin.
 bool es_del_origen(const char* uri);
 

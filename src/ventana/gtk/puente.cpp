@@ -1,14 +1,13 @@
 #include <atomic>
 #include <memory>
+#include <cstring>
+#include <thread>
 
 #include "aplicacion_gtk.hpp"
+#include "mensaje.hpp"
 
 namespace ventana::detalle {
 namespace {
-
-// Page messages are capped: the largest legitimate one (a portfolio import
-// body) is far below this.
-constexpr std::size_t MENSAJE_MAXIMO = 32u << 20;
 
 // One pending reply. Replies and JS values may only be touched on the main
 // thread, so `enviar` carries the envelope there; the first answer wins.
@@ -107,6 +106,32 @@ void atender(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, co
                                                 : "comando desconocido"));
 }
 
+void atender_leido(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, const Resultado<json>& mensaje) {
+  if (!mensaje) respuesta->enviar(fallo(mensaje.error()));
+  else atender(app, respuesta, *mensaje);
+}
+
+// Reads on another thread, then hands the message to the main loop.
+void leer_aparte(AplicacionGtk& app, std::shared_ptr<Respuesta> respuesta, gchar* texto) {
+  std::thread([&app, respuesta = std::move(respuesta), texto] {
+    struct Leido {
+      AplicacionGtk* app;
+      std::shared_ptr<Respuesta> respuesta;
+      Resultado<json> mensaje;
+    };
+    auto* leido = new Leido{&app, respuesta, leer_mensaje(texto)};
+    g_free(texto);
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer p) -> gboolean {
+          std::unique_ptr<Leido> l(static_cast<Leido*>(p));
+          atender_leido(*l->app, l->respuesta, l->mensaje);
+          return G_SOURCE_REMOVE;
+        },
+        leido);
+  }).detach();
+}
+
 gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* reply,
                     gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
@@ -121,15 +146,13 @@ gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMess
     return TRUE;
   }
   gchar* texto = jsc_value_to_string(valor);
-  std::string_view vista_texto(texto);
-  std::optional<json> mensaje;
-  if (vista_texto.size() <= MENSAJE_MAXIMO) mensaje = leer_json(vista_texto);
-  g_free(texto);
-  if (!mensaje || !mensaje->is_object()) {
-    respuesta->enviar(fallo("mensaje ilegible o demasiado grande"));
+  if (std::strlen(texto) > MENSAJE_GRANDE) {
+    leer_aparte(*app, std::move(respuesta), texto);
     return TRUE;
   }
-  atender(*app, respuesta, *mensaje);
+  auto mensaje = leer_mensaje(texto);
+  g_free(texto);
+  atender_leido(*app, respuesta, mensaje);
   return TRUE;
 }
 
