@@ -9,10 +9,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
-# One server for the whole run: with the default, it quits a moment after
-# its last program ends, and a test starting just then can fail at once
-# without output.
-wineserver -p || true
 # The Linux side of the tests (the stand-in back end, the adb client,
 # openssl), reached over loopback: Wine gives a Windows program neither the
 # output nor the exit code of a Linux one.
