@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
 import { SEGUNDA_VUELTA_MS } from "../creditos/credito/DialogosDelCredito";
 import { PantallaCredito } from "../creditos/credito/PantallaCredito";
-import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../creditos/datosDePrueba";
+import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../creditos/datosDePrueba";
+import type { EstadoDeEquipo } from "../peticiones/creditos/registros";
 import { instalarServidorFalso } from "../peticiones/servidor-falso";
 import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 
@@ -11,27 +12,15 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-function credito(estado: string) {
+// The credit in full as the back end gives it, its one phone in `estado`.
+function credito(estado: EstadoDeEquipo) {
   return {
-    id: "c1",
-    codigo: "C-0007",
-    cliente: { id: "k1", nombre: "Ana Castillo", telefono: "9999-8888" },
-    articulo: "Samsung A15",
-    fechaVenta: "2026-01-05",
-    estado: "ACTIVO",
-    estadoCobro: "AL_DIA",
-    saldo: 50000,
-    total: 70000,
-    vencido: 0,
-    diasAtraso: 0,
-    proximoVence: "2026-03-20",
-    proximoMonto: 10000,
-    equipos: [{ id: "e1", nombre: "Galaxy A15", estado, liberado: false }],
-    numeroCuotas: 7,
+    ...creditoDePrueba({ equipos: [{ id: "e1", nombre: "Galaxy A15", estado, liberado: false, bloqueadoPorMora: false }], bloqueadoPorMora: false }),
+    numeroCuotas: 8,
     frecuencia: "MENSUAL",
-    montoCuota: 10000,
-    totales: { pagado: 20000, saldoInicial: 0, descontado: 0, recargos: 0, recargosPendientes: 0, condonado: 0 },
-    cuotas: [{ numero: 1, vence: "2026-02-05", monto: 10000, pagado: 10000, saldo: 0, estado: "PAGADA" }],
+    montoCuota: 30000,
+    totales: { pagado: 90000, saldoInicial: 0, descontado: 0, recargos: 0, recargosPendientes: 0, condonado: 0 },
+    cuotas: [{ numero: 1, vence: "2026-02-05", monto: 30000, pagado: 30000, saldo: 0, estado: "PAGADA" }],
     pagos: [],
     ajustes: [],
     gestiones: [],
@@ -45,7 +34,7 @@ async function abrirConCodigo() {
   let lecturas = 0;
   let desbloqueadoDesde = Infinity;
   servidor.contestar("GET", "/api/creditos/c1", () => credito(++lecturas >= desbloqueadoDesde ? "activo" : "restringido"));
-  servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "Ana Castillo" }, creditos: [] }));
+  servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "José Peña" }, creditos: [] }));
   servidor.contestar("GET", "/api/devices", () => []);
   servidor.contestar("POST", "/api/devices/e1/codigo-desbloqueo", () => {
     // Applied by the phone in moments: the second read after the code sees it.
