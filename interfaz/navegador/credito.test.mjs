@@ -2,8 +2,9 @@
 // opened from "Cobros"; a waiver whose maximum moved (a payment took some
 // late fees meanwhile) refused and then taken at "Usar <máximo>" under the
 // same key; notes cleared sending exactly {"notas":null}; a restructure while
-// a payment moves the balance, kept open with the new balance; a settlement;
-// a new sale from "Cobros" with its simulated plan.
+// a payment moves the balance, kept open with the new balance; a settlement
+// that charges and one that charges nothing; a payment that unlocks two
+// phones, one code each; a new sale from "Cobros" with its simulated plan.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -175,6 +176,101 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const [liquidar] = enviados.filter((e) => e.ruta.endsWith("/liquidar")).map((e) => JSON.parse(e.cuerpo));
     assert.equal(liquidar.monto, cotizacion.montoParaLiquidar);
     assert.equal((await api(`/api/creditos/${credito.id}`)).estadoCobro, "PAGADO");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("pagar un crédito en mora con dos teléfonos bloqueados: un código por teléfono, y cada uno abre el suyo", async () => {
+    const api = await cajero(banco.servidor.origen);
+    // The suite's seed locks two phones, each on a credit of its own: the
+    // second joins the first one's credit, as the edit dialog would do it.
+    const bloqueados = (await api("/api/devices")).filter((e) => e.bloqueadoPorMora && e.credito !== null);
+    assert.equal(bloqueados.length, 2, "the suite's seed has two phones locked for arrears");
+    const [uno, otro] = bloqueados;
+    await api(`/api/creditos/${otro.credito.id}`, "PATCH", { deviceIds: [] });
+    await api(`/api/creditos/${uno.credito.id}`, "PATCH", { deviceIds: [uno.id, otro.id] });
+    const credito = await api(`/api/creditos/${uno.credito.id}`);
+    assert.equal(credito.estadoCobro, "EN_MORA");
+    assert.deepEqual(credito.equipos.map((e) => e.estado), ["restringido", "restringido"]);
+    const { pagina, problemas, pantalla } = await abrirCredito(credito);
+    await pagina.getByRole("button", { name: "Registrar pago" }).click();
+    await pagina.getByRole("dialog", { name: "Registrar pago" }).waitFor();
+    await pagina.getByRole("button", { name: /^Registrar L/ }).click();
+    const resultado = pagina.getByRole("dialog", { name: "Pago registrado" });
+    await resultado.waitFor();
+    const bloques = resultado.locator(".bloque-codigo");
+    assert.equal(await bloques.count(), 2);
+    const codigos = new Map();
+    for (const bloque of await bloques.all()) {
+      const titulo = await bloque.locator(".bloque-codigo-titulo").textContent();
+      const equipo = bloqueados.find((e) => titulo === `Código de desbloqueo de ${e.nombre}`);
+      assert.ok(equipo, `${titulo} names one of the credit's phones`);
+      const texto = await bloque.locator(".codigo-dictar").textContent();
+      assert.match(texto, /^\d{4} \d{4}$/);
+      codigos.set(equipo.id, texto.replace(" ", ""));
+    }
+    assert.equal(codigos.size, 2, "one code for each phone");
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pago-dos-codigos.png") });
+    // A phone takes its own code only.
+    assert.deepEqual(await banco.servidor.control(`equipos/${otro.id}/codigo`, "POST", { codigo: codigos.get(uno.id) }), { aceptado: false, motivo: "incorrecto" });
+    for (const [id, codigo] of codigos) assert.deepEqual(await banco.servidor.control(`equipos/${id}/codigo`, "POST", { codigo }), { aceptado: true });
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    await pantalla.getByRole("button", { name: /^Desbloquear/ }).waitFor({ state: "detached" });
+    assert.notEqual((await api(`/api/creditos/${credito.id}`)).estadoCobro, "EN_MORA");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("liquidar sin cobrar: sólo le queda el cargo de la cuota que no venció, se descuenta y no sale recibo", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const { hoy } = await api("/api/reportes/resumen");
+    const primero = new Date(Date.parse(`${hoy}T12:00:00Z`) + 7 * 86_400_000).toISOString().slice(0, 10);
+    const venta = await api("/api/creditos", "POST", {
+      clienteId: clientes[0].id,
+      articulo: "Moto G24 128 GB",
+      fechaVenta: hoy,
+      precio: 300000,
+      prima: 0,
+      numeroCuotas: 2,
+      frecuencia: "SEMANAL",
+      primerVencimiento: primero,
+      tasaBp: 1000,
+      idempotencia: "venta-para-liquidar-sin-cobrar",
+    });
+    // The first instalment, then everything but the last one's charge (what
+    // the quote waives once only that instalment is ahead): all that was lent is paid.
+    const nueva = await api(`/api/creditos/${venta.id}`);
+    await api(`/api/creditos/${venta.id}/pagos`, "POST", { monto: nueva.cuotas[0].monto, metodo: "EFECTIVO", idempotencia: "pago-de-la-primera-cuota" });
+    const { saldo, cargoNoDevengado: cargo } = await api(`/api/creditos/${venta.id}/liquidacion`);
+    assert.ok(cargo > 0 && cargo < saldo, "the last instalment carries a charge");
+    await api(`/api/creditos/${venta.id}/pagos`, "POST", { monto: saldo - cargo, metodo: "EFECTIVO", idempotencia: "pago-de-casi-todo" });
+    const credito = await api(`/api/creditos/${venta.id}`);
+    const pagosAntes = credito.pagos.length;
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await mas(pagina, "Liquidar (pagar todo hoy)");
+    const dialogo = pagina.getByRole("dialog", { name: "Liquidar el crédito" });
+    const boton = dialogo.getByRole("button", { name: "Liquidar sin cobrar" });
+    await boton.waitFor();
+    await dialogo.getByText(/^Ya pagó todo lo que se le prestó\./).waitFor();
+    assert.equal(await dialogo.getByRole("radio", { name: "Efectivo" }).count(), 0, "nothing is charged: no way of paying to choose");
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-liquidar-sin-cobrar.png") });
+    await boton.click();
+    const hecho = pagina.getByRole("dialog", { name: "Crédito liquidado" });
+    await hecho.getByText("No entró plata, así que no se emitió recibo. El descuento queda anotado en el detalle del crédito.").waitFor();
+    await hecho.getByText("Terminó de pagar").waitFor();
+    const [liquidar] = enviados.filter((e) => e.ruta.endsWith("/liquidar")).map((e) => JSON.parse(e.cuerpo));
+    assert.equal(liquidar.monto, 0);
+    assert.equal(liquidar.referencia, undefined);
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.estadoCobro, "PAGADO");
+    assert.equal(despues.saldo, 0);
+    assert.equal(despues.pagos.length, pagosAntes, "no payment, no receipt");
+    assert.deepEqual(despues.ajustes.map((a) => [a.tipo, a.monto]), [["DESCUENTO", cargo]]);
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    await pantalla.getByRole("region", { name: "Ajustes" }).waitFor();
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

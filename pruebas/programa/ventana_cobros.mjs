@@ -2,8 +2,9 @@
 // demo portfolio through the real host: the demo owner finds a client in
 // "Clientes", opens a credit in mora from the client's file, records a
 // payment and sees its receipt; from "Cobros" opens another late credit
-// from today's agenda and pays it on its screen; then exports this month's payments, which
-// the program saves into the Downloads folder of a home of the test's own.
+// from today's agenda and pays it on its screen; exports this month's payments, which
+// the program saves into the Downloads folder of a home of the test's own;
+// then makes a new sale from "Cobros" with the plan the back end simulates.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
@@ -116,6 +117,47 @@ try {
     const fecha = fila.split(",")[1];
     assert.ok(fecha >= desde && fecha <= hoy, fecha);
   }
+
+  // A new sale from "Cobros": a client found by name, the plan simulated by
+  // the back end, then the credit it made, opened on its own screen.
+  const [cliente] = (await api("/api/clientes")).items;
+  const cuantos = (await api("/api/creditos")).totales.cantidad;
+  const campo = (etiqueta) =>
+    `//section[@aria-label='Nueva venta al crédito']//*[@id=//section[@aria-label='Nueva venta al crédito']//label[normalize-space()=${JSON.stringify(etiqueta)}]/@for]`;
+  const escribirEnCampo = async (etiqueta, texto) =>
+    sesion.pedir("POST", `/element/${await elemento("xpath", campo(etiqueta))}/value`, { text: texto });
+  await pulsar("Cobros");
+  await esperarTexto("créditos para atender");
+  await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");
+  await esperarTexto("Buscar un cliente");
+  await escribirEnCampo("Buscar un cliente", cliente.nombre);
+  const encontrado = `//div[@aria-label='Clientes encontrados']//button[.//strong[normalize-space()=${JSON.stringify(cliente.nombre)}]]`;
+  await sesion.esperarA(
+    `() => document.evaluate(${JSON.stringify(encontrado)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`,
+  );
+  await pulsarEn(encontrado);
+  await escribirEnCampo("¿Qué se vendió?", "Samsung Galaxy A15 128 GB");
+  await escribirEnCampo("Precio", "3000");
+  await escribirEnCampo("Prima", "500");
+  await escribirEnCampo("Cuotas", "10");
+  await pulsarEn("//div[@role='radiogroup' and @aria-label='Cargo por financiar']//button[normalize-space()='Tasa']");
+  await escribirEnCampo("Tasa sobre lo financiado (%)", "10");
+  await sesion.esperarA(
+    () => document.querySelector("section[aria-label='Vista previa del plan'] p")?.textContent.startsWith("10 cuotas semanales de "),
+  );
+  await sesion.guion(`document.querySelector("section[aria-label='Vista previa del plan']").scrollIntoView({ block: "center" })`);
+  await capturar("ventana-real-nueva-venta.png");
+  await pulsar("Crear el crédito");
+  await sesion.esperarA(() => document.querySelector("section.pantalla-credito[aria-label^='Crédito '] section[aria-label='Plan de cuotas']") !== null);
+  await capturar("ventana-real-credito-nuevo.png");
+  const codigo = (await sesion.guion(`return document.querySelector("section.pantalla-credito").getAttribute("aria-label")`)).replace("Crédito ", "");
+  assert.equal((await api("/api/creditos")).totales.cantidad, cuantos + 1);
+  const [hallado] = (await api(`/api/creditos?q=${encodeURIComponent(codigo)}`)).items;
+  const nuevo = await api(`/api/creditos/${hallado.id}`);
+  assert.deepEqual(
+    [nuevo.cliente.id, nuevo.articulo, nuevo.numeroCuotas, nuevo.financiado, nuevo.cargoFinanciamiento],
+    [cliente.id, "Samsung Galaxy A15 128 GB", 10, 250000, 25000],
+  );
   console.log("ok");
 } finally {
   await escena.cerrar();

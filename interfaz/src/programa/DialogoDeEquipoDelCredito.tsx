@@ -11,9 +11,11 @@ interface Props {
   pedido: PedidoDeEquipo;
   hoy: string;
   alCerrar: () => void;
+  // The code also sends an unlock: the credit screen follows it.
+  alOrden: () => void;
 }
 
-function Liberacion({ pedido, alCerrar }: Omit<Props, "hoy">) {
+function Liberacion({ pedido, alCerrar }: Omit<Props, "hoy" | "alOrden">) {
   const [paso, setPaso] = useState<PasoDeLiberacion>("confirmar");
   const envio = usarEnvio();
   const confirmar = () =>
@@ -31,13 +33,18 @@ function Liberacion({ pedido, alCerrar }: Omit<Props, "hoy">) {
   );
 }
 
-export function DialogoDeEquipoDelCredito({ pedido, hoy, alCerrar }: Props) {
+export function DialogoDeEquipoDelCredito({ pedido, hoy, alCerrar, alOrden }: Props) {
   if (pedido.tipo === "liberar") return <Liberacion pedido={pedido} alCerrar={alCerrar} />;
   return (
     <DialogoCodigoSinInternet
       equipo={pedido.equipo}
       hoy={hoy}
-      alPedir={(motivo, pausaHasta) => pedirCodigoSinInternet(pedido.equipo.id, motivo, pausaHasta)}
+      alPedir={(motivo, pausaHasta) =>
+        pedirCodigoSinInternet(pedido.equipo.id, motivo, pausaHasta).then((codigo) => {
+          alOrden();
+          return codigo;
+        })
+      }
       alCerrar={alCerrar}
     />
   );

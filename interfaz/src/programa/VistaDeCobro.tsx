@@ -76,7 +76,9 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           alAbrirCliente={(clienteId) => alIr({ en: "cliente", clienteId, volverA: vista })}
           alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: vista.volverA })}
           alVerEquipos={() => alIr({ en: "tablero" })}
-          dialogoDeEquipo={(pedido, alCerrar) => <DialogoDeEquipoDelCredito pedido={pedido} hoy={hoyDe(sesion)} alCerrar={alCerrar} />}
+          dialogoDeEquipo={(pedido, alCerrar, alOrden) => (
+            <DialogoDeEquipoDelCredito pedido={pedido} hoy={hoyDe(sesion)} alCerrar={alCerrar} alOrden={alOrden} />
+          )}
         />
       );
     default:

@@ -30,12 +30,15 @@ import { TarjetaPagos } from "./TarjetaPagos";
 import { TarjetaPlan } from "./TarjetaPlan";
 import { TarjetasDeResumen } from "./TarjetasDeResumen";
 import { usarCredito } from "./usarCredito";
+import { usarSegundaVuelta } from "./usarSegundaVuelta";
 
 export const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
 
 // The device dialogs (offline code, release) belong to the device side; the
-// window gives them. The release carries its reason.
+// window gives them. The release carries its reason. `alOrden` is for an
+// order the dialog sent to the phone (the offline code's unlock): the screen
+// asks again now and once more when the phone has had time to apply it.
 export type PedidoDeEquipo = { tipo: "codigo" | "liberar"; equipo: Equipo; motivo: string };
 
 interface Props {
@@ -46,7 +49,7 @@ interface Props {
   alAbrirCliente: (clienteId: string) => void;
   alAbrirCredito: (creditoId: string) => void;
   alVerEquipos: () => void;
-  dialogoDeEquipo?: (pedido: PedidoDeEquipo, alCerrar: () => void) => ReactNode;
+  dialogoDeEquipo?: (pedido: PedidoDeEquipo, alCerrar: () => void, alOrden: () => void) => ReactNode;
 }
 
 export function PantallaCredito(props: Props) {
@@ -57,6 +60,7 @@ export function PantallaCredito(props: Props) {
   const [imprimiendo, setImprimiendo] = useState(false);
   const [falla, setFalla] = useState<unknown>(null);
   const { nota, avisar } = usarNota(NOTA_DEL_CREDITO_MS);
+  const ordenAlEquipo = usarSegundaVuelta(datos.refrescar);
   usarEscapeParaVolver(alVolver);
   const credito = datos.credito;
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
@@ -88,7 +92,7 @@ export function PantallaCredito(props: Props) {
     );
   }
   return (
-    <ConCredito {...props} credito={credito} datos={datos} estado={{ abierto, setAbierto, equipo, setEquipo, imprimiendo, setImprimiendo, falla, setFalla, nota, avisar }} />
+    <ConCredito {...props} credito={credito} datos={datos} estado={{ abierto, setAbierto, equipo, setEquipo, imprimiendo, setImprimiendo, falla, setFalla, nota, avisar, ordenAlEquipo }} />
   );
 }
 
@@ -103,6 +107,7 @@ interface Estado {
   setFalla: (f: unknown) => void;
   nota: string | null;
   avisar: (texto: string) => void;
+  ordenAlEquipo: () => void;
 }
 
 function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<typeof usarCredito>; estado: Estado }) {
@@ -259,10 +264,14 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
         />
       )}
       {estado.equipo !== null &&
-        props.dialogoDeEquipo?.(estado.equipo, () => {
-          estado.setEquipo(null);
-          datos.refrescar();
-        })}
+        props.dialogoDeEquipo?.(
+          estado.equipo,
+          () => {
+            estado.setEquipo(null);
+            datos.refrescar();
+          },
+          estado.ordenAlEquipo,
+        )}
     </section>
   );
 }
