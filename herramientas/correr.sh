@@ -39,9 +39,10 @@ mv "$CONFIG/configuracion.json.tmp" "$CONFIG/configuracion.json"
 echo "Stand-in back end: $DIRECCION (also the interface in a browser)."
 echo "Demo accounts (password demo-1234): see servidor/README.md, e.g. duena@demo.example."
 # Simulated phones: our own adb server with one demo phone on a free port.
-# It watches this shell's process id and ends with it.
+# It watches this shell's process id and ends with it; its agent registers
+# an enrolled phone with the stand-in, so the phone joins the device list.
 puertos_telefono=$(mktemp)
-build/morvasta-telefono --mientras-viva $$ >"$puertos_telefono" &
+build/morvasta-telefono --mientras-viva $$ --servidor "$DIRECCION" >"$puertos_telefono" &
 until [ "$(wc -l <"$puertos_telefono")" -ge 2 ]; do
   kill -0 $! 2>/dev/null || { echo "build/morvasta-telefono did not start" >&2; exit 1; }
   sleep 0.1

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Every test: installs and builds as needed, then runs the C++ tests, the
-# interface tests and the whole-program tests under a virtual display.
+# interface tests and the whole-program tests under a virtual display, then
+# cross-builds the Windows programs and runs their tests under Wine.
 set -eu
 cd "$(dirname "$0")/.."
-herramientas/preparar.sh
+# The Windows side needs the mingw-w64 cross-compiler and Wine besides.
+MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
 
 # Every process of this run inherits this mark, a real adb server forked by
@@ -19,6 +21,12 @@ servidores_adb() {
 }
 estado=0
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure || estado=$?
+
+# The Windows programs, cross-compiled (third-party libraries built once
+# into build-windows), then their tests under Wine on a display of their own.
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh || estado=$?
 
 # Tests talk only to the simulated phones; a real adb server started by the
 # run means some test reached the real tool.

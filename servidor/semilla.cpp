@@ -6,8 +6,14 @@
 #include "cripto.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
+#include "equipos.hpp"
+#include "semilla_equipos.hpp"
 
 namespace {
+// Raised whenever the tables change: a base written by an older stand-in
+// is seeded afresh instead of being read with columns it lacks.
+constexpr int VERSION_DE_LA_BASE = 2;
+
 const char* const ESQUEMA = R"sql(
 CREATE TABLE IF NOT EXISTS negocios(
   id TEXT PRIMARY KEY, nombre TEXT NOT NULL, pais TEXT NOT NULL, moneda TEXT NOT NULL,
@@ -32,10 +38,6 @@ CREATE TABLE IF NOT EXISTS codigos(
   proposito TEXT NOT NULL, clave TEXT NOT NULL, codigo_hash TEXT NOT NULL,
   vence_ms INTEGER NOT NULL, fallas INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(proposito, clave));
-CREATE TABLE IF NOT EXISTS equipos(
-  id TEXT PRIMARY KEY,
-  negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
-  datos TEXT NOT NULL);
 )sql";
 
 Resultado<void> revisar_negocio(const json& n, std::set<std::string>& ids) {
@@ -82,18 +84,6 @@ Resultado<void> revisar_usuario(const json& u, const std::set<std::string>& nego
       return fallo(donde + "rol");
     if (m.contains("activo") && !m["activo"].is_boolean()) return fallo(donde + "activo");
   }
-  return {};
-}
-
-Resultado<void> revisar_equipo(const json& e, const std::set<std::string>& negocios,
-                               std::set<std::string>& ids) {
-  if (!e.is_object()) return fallo("equipos: each one is an object");
-  auto id = e.value("id", json());
-  if (!id.is_string() || id.get<std::string>().empty() || !ids.insert(id.get<std::string>()).second)
-    return fallo("equipos: a unique text id each");
-  auto negocio = e.value("negocio", json());
-  if (!negocio.is_string() || !negocios.contains(negocio.get<std::string>()))
-    return fallo("equipo " + id.get<std::string>() + ": negocio (an existing business)");
   return {};
 }
 
@@ -148,30 +138,31 @@ Resultado<json> leer_semilla(std::string_view texto) {
   for (const char* k : {"negocios", "usuarios"})
     if (!s.contains(k) || !s[k].is_array()) return fallo(std::string(k) + ": a list");
   if (!s.contains("actualizaciones")) s["actualizaciones"] = json::array();
-  if (!s.contains("equipos")) s["equipos"] = json::array();
-  if (!s["equipos"].is_array()) return fallo("equipos: a list");
   if (auto a = leer_actualizaciones(s["actualizaciones"]); !a) return fallo("actualizaciones: " + a.error());
   std::set<std::string> negocios, usuarios, correos;
   for (const auto& n : s["negocios"])
     if (auto r = revisar_negocio(n, negocios); !r) return fallo(r.error());
   for (const auto& u : s["usuarios"])
     if (auto r = revisar_usuario(u, negocios, usuarios, correos); !r) return fallo(r.error());
-  std::set<std::string> equipos;
-  for (const auto& e : s["equipos"])
-    if (auto r = revisar_equipo(e, negocios, equipos); !r) return fallo(r.error());
+  if (auto r = revisar_equipos_de_semilla(s, negocios); !r) return fallo(r.error());
   return s;
 }
 
-void crear_esquema(Base& base) { base.guion(ESQUEMA); }
+void crear_esquema(Base& base) {
+  base.guion(ESQUEMA);
+  crear_esquema_de_equipos(base);
+}
 
 bool base_vacia(Base& base) {
+  auto version = base.consulta("PRAGMA user_version");
+  if (version.paso() && version.entero(0) < VERSION_DE_LA_BASE) return true;
   auto s = base.consulta("SELECT (SELECT COUNT(*) FROM negocios) + (SELECT COUNT(*) FROM usuarios)");
   return s.paso() && s.entero(0) == 0;
 }
 
 void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
   Transaccion t(base);
-  base.guion("DELETE FROM equipos; DELETE FROM sesiones; DELETE FROM codigos; "
+  base.guion("DELETE FROM sesiones; DELETE FROM codigos; "
              "DELETE FROM membresias; DELETE FROM usuarios; DELETE FROM negocios;");
   for (const auto& n : semilla["negocios"]) sembrar_negocio(base, n, ahora_ms);
   for (const auto& u : semilla["usuarios"]) {
@@ -184,12 +175,7 @@ void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
                    id, m["id"].get<std::string>(), m["rol"].get<std::string>(),
                    m.value("activo", true));
   }
-  // A device is kept as the back end sends it, without its business.
-  for (json e : semilla["equipos"]) {
-    std::string negocio = e["negocio"];
-    e.erase("negocio");
-    base.cambiar("INSERT INTO equipos(id, negocio_id, datos) VALUES (?1, ?2, ?3)",
-                 e["id"].get<std::string>(), negocio, volcar(e));
-  }
+  sembrar_equipos(base, semilla, ahora_ms);
+  base.guion("PRAGMA user_version = " + std::to_string(VERSION_DE_LA_BASE));
   t.confirmar();
 }

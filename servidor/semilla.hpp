@@ -4,7 +4,7 @@
 // direccion?, documentoFiscal?, correoVerificado?, monedaCambiable?,
 // marca?, cobranza?}], "usuarios": [{id, nombre, correo, clave,
 // negocios: [{id, rol, activo?}]}], "actualizaciones": [update records],
-// "equipos": [device items, each with its `id` and the `negocio` it is in]}.
+// "equipos": [devices], "rescate": [rescue accounts] (semilla_equipos.hpp)}.
 #pragma once
 #include <string_view>
 
@@ -24,6 +24,7 @@ Resultado<json> leer_actualizaciones(const json& lista);
 
 // Creates the tables when missing.
 void crear_esquema(Base& base);
+// No business and no user, or tables of an older stand-in: seed it.
 bool base_vacia(Base& base);
 // Deletes every row and writes the seed's businesses, users and devices.
 void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms);

@@ -1,4 +1,5 @@
 #include "semilla.hpp"
+#include "semilla_equipos.hpp"
 
 // Demonstration data only: these accounts exist in the stand-in and nowhere
 // else (listed in servidor/README.md).
@@ -28,5 +29,5 @@ json semilla_demo() {
   ],
   "actualizaciones": []
 })json";
-  return *leer_semilla(TEXTO);
+  return *leer_semilla(volcar(con_flota_demo(*leer_json(TEXTO))));
 }

@@ -1,6 +1,7 @@
 // The agent and what Android does around it: device owner (dpm and the
 // device-policy dump), the enrolment broadcasts and the battery whitelist.
 #include <algorithm>
+#include <utility>
 
 #include "detalle.hpp"
 
@@ -51,8 +52,9 @@ Difusion leer_difusion(const Argumentos& args) {
   return d;
 }
 
-// The agent's receiver: the result code and data of one broadcast.
-std::string resultado_del_agente(Agente& a, const Difusion& d) {
+// The agent's receiver: the result code and data of one broadcast; ""
+// when the ticket goes to the back end first.
+std::string resultado_del_agente(Agente& a, const Difusion& d, bool con_registrador) {
   if (a.codigo_fijo) return "result=" + std::to_string(*a.codigo_fijo);
   if (a.conducta == Conducta::silencioso) return "result=0";
   if (d.consulta && *d.consulta) {
@@ -65,6 +67,10 @@ std::string resultado_del_agente(Agente& a, const Difusion& d) {
     if (!a.rechazar_boletos.empty()) {
       a.rechazo = a.rechazar_boletos;
       return "result=3";
+    }
+    if (con_registrador) {
+      a.boleto_en_camino = *d.boleto;
+      return "";
     }
     a.registrado = true;
     a.rechazo.clear();
@@ -87,7 +93,35 @@ Respuesta cmd_am(Contexto& c, const Argumentos& args) {
   bool llega = t.version_agente && d.destino == RECEPTOR_ALTA && d.accion == ACCION_ALTA && d.incluir_detenidos;
   if (llega && t.agente.conducta == Conducta::mudo) return con_salida(intento);
   if (llega && t.agente.conducta == Conducta::colgado) return {intento, "", 0, Fin::colgada};
-  return con_salida(intento + "Broadcast completed: " + (llega ? resultado_del_agente(t.agente, d) : "result=0") + "\n");
+  const std::string resultado = llega ? resultado_del_agente(t.agente, d, c.con_registrador) : "result=0";
+  if (resultado.empty()) return {intento, "", 0, Fin::presentando};
+  return con_salida(intento + "Broadcast completed: " + resultado + "\n");
+}
+
+Respuesta resultado_del_registro(Telefono& t, const Registro& registro, const std::string& intento) {
+  Agente& a = t.agente;
+  const std::string boleto = std::exchange(a.boleto_en_camino, "");
+  std::string resultado = "result=0";
+  switch (registro.fin) {
+    case Registro::Fin::registrado:
+      a.registrado = true;
+      a.rechazo.clear();
+      a.ultimo_boleto = boleto;
+      resultado = "result=1";
+      break;
+    case Registro::Fin::rechazado:
+      a.rechazo = registro.motivo;
+      a.ultimo_boleto = boleto;
+      resultado = "result=1";
+      break;
+    case Registro::Fin::boleto_rechazado:
+      a.rechazo = registro.motivo;
+      resultado = "result=3";
+      break;
+    case Registro::Fin::sin_respuesta:
+      break;
+  }
+  return con_salida(intento + "Broadcast completed: " + resultado + "\n");
 }
 
 Respuesta cmd_dpm(Contexto& c, const Argumentos& args) {

@@ -160,6 +160,7 @@ void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& se
   std::optional<Respuesta> r;
   if (auto f = e.tomar_falla(serial, linea)) r = respuesta_de_falla(*f);
   else r = e.con_telefono(serial, [&](Contexto& ctx) { return ejecutar_linea(ctx, linea); });
+  if (r && r->fin == Fin::presentando) r = e.presentar_boleto(serial, r->salida);
   // A phone that left since the transport was chosen: the stream just ends.
   responder(e, c, r.value_or(Respuesta{"", "", 0, Fin::cortada}), v2);
 }

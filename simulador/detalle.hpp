@@ -14,6 +14,9 @@ enum class Fin {
   completa,
   cortada,  // the stream ends without its exit status
   colgada,  // the command never finishes
+  // The agent waits for the back end's word on a ticket (in the agent's
+  // `boleto_en_camino`); the connection asks it outside the lock.
+  presentando,
 };
 
 // What one command line printed and how it ended.
@@ -29,6 +32,7 @@ using TablaPaquetes = std::map<std::string, Paquete>;  // SHA-256 (lower hex) ->
 struct Contexto {
   Telefono& telefono;
   const TablaPaquetes& paquetes;
+  bool con_registrador = false;  // tickets go to the back end
 };
 
 using Argumentos = std::vector<std::string>;
@@ -63,6 +67,10 @@ std::vector<std::string> paquetes_instalados(const Telefono& t);
 
 // A failure line in the phone's wording: old phones print only the code.
 std::string linea_de_fallo(const Telefono& t, const std::string& motivo);
+
+// The end of a broadcast whose ticket went to the back end: the agent's
+// state and the result line after `registro`.
+Respuesta resultado_del_registro(Telefono& t, const Registro& registro, const std::string& intento);
 
 // Hands a phone that left back to the bus once its time has come.
 void actualizar_regreso(Telefono& t, std::int64_t ahora_ms, std::uint64_t& siguiente_transporte);

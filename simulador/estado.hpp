@@ -24,6 +24,7 @@ struct Simulador::Estado {
   std::vector<Peticion> transcripcion;
   detalle::TablaPaquetes paquetes;
   int version = VERSION_DEL_CLIENTE;
+  Registrador registrador;  // empty: the agent takes tickets by itself
   std::uint64_t siguiente_transporte = 1;
 
   std::atomic<bool> detenido{false};
@@ -54,6 +55,11 @@ struct Simulador::Estado {
   // nullopt when it cannot be served.
   std::optional<detalle::Respuesta> con_telefono(
       const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo);
+  // Finishes a broadcast that left its ticket with the agent
+  // (Fin::presentando): asks the registrar without the lock, then answers
+  // the broadcast as the back end decided. `intento` is what it printed so
+  // far. nullopt when the phone left meanwhile.
+  std::optional<detalle::Respuesta> presentar_boleto(const std::string& serial, const std::string& intento);
 };
 
 namespace detalle {

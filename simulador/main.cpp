@@ -1,6 +1,6 @@
 // morvasta-telefono: simulated phones behind our own adb server.
 //   morvasta-telefono [--puerto N] [--control N] [--telefonos ARCHIVO.json]
-//                     [--paquetes CARPETA] [--mientras-viva PID]
+//                     [--paquetes CARPETA] [--mientras-viva PID] [--servidor URL]
 // Prints the adb port on the first line and the control port on the
 // second, then serves until SIGINT or SIGTERM (or until PID ends).
 #include <signal.h>
@@ -28,7 +28,17 @@ struct Opciones {
   std::optional<fs::path> telefonos;
   std::optional<fs::path> paquetes;
   pid_t mientras_viva = 0;
+  std::optional<std::string> servidor;  // the agents register there
 };
+
+// http://host:port of the stand-in back end, without a path.
+Resultado<std::string> direccion_de_servidor(std::string v) {
+  while (!v.empty() && v.back() == '/') v.pop_back();
+  const std::string esquema = "http://";
+  if (!v.starts_with(esquema) || v.size() == esquema.size() || v.find('/', esquema.size()) != std::string::npos)
+    return fallo("--servidor espera http://servidor:puerto, sin ruta: " + v);
+  return v;
+}
 
 Resultado<Opciones> leer_opciones(int argc, char** argv) {
   Opciones o;
@@ -48,6 +58,11 @@ Resultado<Opciones> leer_opciones(int argc, char** argv) {
     else if (a == "--mientras-viva" && (n = numero(1 << 30))) o.mientras_viva = static_cast<pid_t>(*n);
     else if (a == "--telefonos") o.telefonos = v;
     else if (a == "--paquetes") o.paquetes = v;
+    else if (a == "--servidor") {
+      auto url = direccion_de_servidor(v);
+      if (!url) return fallo(url.error());
+      o.servidor = *url;
+    }
     else if (!n) return fallo(n.error());
     else return fallo("opción desconocida: " + a);
   }
@@ -117,6 +132,7 @@ int main(int argc, char** argv) {
   } else {
     sim.agregar(simulador::telefono_de_muestra());
   }
+  if (opciones->servidor) sim.fijar_registrador(simulador::registrador_http(*opciones->servidor));
   auto puerto = sim.iniciar(opciones->puerto);
   if (!puerto) return fallar(puerto.error());
   simulador::Control control(sim);

@@ -70,8 +70,29 @@ std::optional<detalle::Respuesta> Simulador::Estado::con_telefono(
     const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo) {
   std::lock_guard lock(m);
   if (!motivo_no_disponible(serial).empty()) return std::nullopt;
-  detalle::Contexto ctx{*visibles(serial).front(), paquetes};
+  detalle::Contexto ctx{*visibles(serial).front(), paquetes, static_cast<bool>(registrador)};
   return trabajo(ctx);
+}
+
+std::optional<detalle::Respuesta> Simulador::Estado::presentar_boleto(const std::string& serial,
+                                                                     const std::string& intento) {
+  Registrador presentar;
+  std::string boleto;
+  Identidad yo;
+  {
+    std::lock_guard lock(m);
+    auto v = visibles(serial);
+    if (v.empty()) return std::nullopt;
+    const Telefono& t = *v.front();
+    boleto = t.agente.boleto_en_camino;
+    yo = {t.serial, t.fabricante, t.modelo, t.version_android};
+    presentar = registrador;
+  }
+  // The back end may be slow or away: no phone waits for it under the lock.
+  const Registro r = presentar ? presentar(boleto, yo) : Registro{};
+  return con_telefono(serial, [&](detalle::Contexto& ctx) {
+    return detalle::resultado_del_registro(ctx.telefono, r, intento);
+  });
 }
 
 Simulador::Simulador(Reloj& reloj) : estado_(std::make_unique<Estado>(reloj)) {}
@@ -224,6 +245,11 @@ void Simulador::quitar_fallas() {
 void Simulador::fijar_version(int version) {
   std::lock_guard lock(estado_->m);
   estado_->version = version;
+}
+
+void Simulador::fijar_registrador(Registrador registrador) {
+  std::lock_guard lock(estado_->m);
+  estado_->registrador = std::move(registrador);
 }
 
 void Simulador::registrar_paquete(const std::string& sha256, Paquete p) {

@@ -46,7 +46,33 @@ struct Agente {
   Conducta conducta = Conducta::normal;
   std::optional<int> codigo_fijo;  // every broadcast completes with this code
   std::string ultimo_boleto;       // the last ticket it took
+  std::string boleto_en_camino;    // being presented to the back end right now
 };
+
+// What the back end said when the agent presented a ticket.
+struct Registro {
+  enum class Fin {
+    registrado,        // the phone is registered: it takes the ticket (1)
+    rechazado,         // the ticket was good, the registration refused: the
+                       // agent took it (1) and remembers `motivo`
+    boleto_rechazado,  // the ticket is unknown, used or expired: refused (3)
+    sin_respuesta,     // no usable answer: the broadcast completes with 0
+  };
+  Fin fin = Fin::sin_respuesta;
+  std::string motivo;  // the back end's reason code
+};
+
+// What the agent tells the back end about its phone.
+struct Identidad {
+  std::string serial, fabricante, modelo, version_android;
+};
+
+// Presents a ticket to the back end; called without the simulator's lock.
+using Registrador = std::function<Registro(const std::string& boleto, const Identidad& telefono)>;
+
+// Presents tickets to morvasta-servidor at `url` (http://host:port), on its
+// route POST /api/agente/registro.
+Registrador registrador_http(std::string url);
 
 struct Telefono {
   std::string serial;
@@ -162,6 +188,10 @@ class Simulador {
   void quitar_fallas();
   // The version answered to "host:version".
   void fijar_version(int version);
+  // With a registrar, the agent presents every ticket it is handed to the
+  // back end and answers as the back end decided; without one (the
+  // default) it takes every ticket by itself.
+  void fijar_registrador(Registrador registrador);
 
   void registrar_paquete(const std::string& sha256, Paquete p);
   // Every "agente-version.json" under `carpeta` (its sha256, versionCode and

@@ -21,9 +21,9 @@ describe("capturas de la entrada y de la ventana", { skip: faltaDist() ?? false 
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1100, height: 720 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await instalarPuenteFalso(pagina, { guion: { ...hostDeSesion().guion, ...guion } });
+    const puente = await instalarPuenteFalso(pagina, { guion: { ...hostDeSesion().guion, ...guion } });
     await pagina.goto(`${banco.servidor.origen}/`);
-    return { pagina, problemas };
+    return { pagina, problemas, puente };
   }
 
   async function capturar(pagina, nombre) {
@@ -103,5 +103,31 @@ describe("capturas de la entrada y de la ventana", { skip: faltaDist() ?? false 
     await capturar(pagina, "ventana-negocios");
     assert.deepEqual(problemas, []);
     await pagina.close();
+  });
+
+  it("sin equipos todavía con el cable sin revisar; sin servidor y sin lista", async () => {
+    const { pagina, problemas, puente } = await abrir(hostDeSesion({ guardada: SESION_CENTRO }).guion);
+    await pagina.getByRole("heading", { name: "Todavía no hay equipos" }).waitFor();
+    await puente.emitir("adb-fallo", {
+      ok: false,
+      causa: "bloqueado",
+      titulo: "Algo no deja arrancar la herramienta del cable",
+      texto: "Windows o el antivirus no dejó que Morvasta abra adb.exe, el programa que habla con los teléfonos.",
+      queHacer: "Agregá la carpeta de Morvasta a las excepciones del antivirus y tocá Reintentar.",
+      detalle: "",
+      version: "",
+    });
+    await pagina.getByText("No se está revisando el puerto USB").waitFor();
+    await pagina.getByRole("button", { name: "¿No pasa nada al conectar el cable?" }).click();
+    await pagina.getByRole("region", { name: "Qué revisar si el teléfono no aparece" }).waitFor();
+    await capturar(pagina, "ventana-sin-equipos-cable");
+
+    const sinServidor = await abrir({ ...hostDeSesion({ guardada: SESION_CENTRO }).guion, peticion_api: () => Promise.reject("sin-conexion") });
+    await sinServidor.pagina.getByText("No se pudo traer la lista de equipos").waitFor();
+    await sinServidor.pagina.getByText(/^Sin conexión con el servidor\. Lo que ves puede estar desactualizado/).waitFor();
+    await capturar(sinServidor.pagina, "ventana-sin-servidor");
+    for (const p of [problemas, sinServidor.problemas]) assert.deepEqual(p, []);
+    await pagina.close();
+    await sinServidor.pagina.close();
   });
 });

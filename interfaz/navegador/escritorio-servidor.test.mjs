@@ -69,8 +69,12 @@ describe(
       assert.equal(await estadoDeYo(banco.servidor.origen, primera), 401);
       assert.equal(await estadoDeYo(banco.servidor.origen, segunda), 200);
 
+      // A seller's settings open on "Mi cuenta", which has its own sign-out below the menu's.
       await pagina.getByRole("button", { name: "Ajustes" }).click();
-      await pagina.getByRole("button", { name: "Cerrar sesión" }).click();
+      await pagina.getByRole("heading", { name: "Mi cuenta" }).waitFor();
+      // Its list of open sessions is in before leaving: no request still on its way.
+      await pagina.getByRole("list").getByRole("listitem").first().waitFor();
+      await pagina.getByRole("button", { name: "Cerrar sesión" }).last().click();
       await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
       assert.equal(await pagina.getByLabel("Correo").inputValue(), "ambos@demo.example");
       assert.equal(host.configuracion().sesion, undefined);

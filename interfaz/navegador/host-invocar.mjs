@@ -27,15 +27,21 @@ function correr(entorno, nombre, args, alEvento) {
     proceso.stdout.setEncoding("utf8");
     proceso.stdout.on("data", (t) => (salida += t));
     proceso.on("error", fallo);
+    // A command cut short (its home removed as a test ends) prints nothing
+    // readable: that is its failure, never an exception of this process.
     proceso.on("close", async (codigo) => {
-      const [respuesta, ...eventos] = salida.trimEnd().split("\n");
-      for (const linea of eventos) {
-        const { evento, datos } = JSON.parse(linea);
-        await alEvento(evento, datos);
+      try {
+        const [respuesta, ...eventos] = salida.trimEnd().split("\n");
+        for (const linea of eventos) {
+          const { evento, datos } = JSON.parse(linea);
+          await alEvento(evento, datos);
+        }
+        const valor = JSON.parse(respuesta);
+        if (codigo === 0) listo(valor);
+        else fallo(valor);
+      } catch (error) {
+        fallo(`${nombre} sin respuesta legible (código ${codigo}): ${error.message}`);
       }
-      const valor = JSON.parse(respuesta);
-      if (codigo === 0) listo(valor);
-      else fallo(valor);
     });
   });
 }

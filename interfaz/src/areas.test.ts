@@ -2,6 +2,7 @@ import { expect, it } from "vitest";
 
 // Areas build on the request layer, the kit and the style sheet, never on each
 // other; only the program window composes them. The request layer stands alone.
+// Settings edit the session's own records, so they read the session model.
 const PERMITIDAS: Record<string, readonly string[]> = {
   peticiones: ["peticiones"],
   kit: ["kit", "peticiones"],
@@ -9,7 +10,7 @@ const PERMITIDAS: Record<string, readonly string[]> = {
   sesion: ["sesion", "kit", "peticiones", "estilo"],
   telefonos: ["telefonos", "kit", "peticiones", "estilo"],
   creditos: ["creditos", "kit", "peticiones", "estilo"],
-  ajustes: ["ajustes", "kit", "peticiones", "estilo"],
+  ajustes: ["ajustes", "sesion", "kit", "peticiones", "estilo"],
   programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "kit", "peticiones", "estilo"],
 };
 

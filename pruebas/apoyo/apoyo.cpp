@@ -1,7 +1,6 @@
 #include "apoyo.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdio>
@@ -13,11 +12,7 @@ namespace fs = std::filesystem;
 
 namespace apoyo {
 
-CarpetaTemporal::CarpetaTemporal() {
-  std::string plantilla = (fs::temp_directory_path() / "morvasta-prueba-XXXXXX").string();
-  if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
-  ruta_ = plantilla;
-}
+CarpetaTemporal::CarpetaTemporal() : ruta_(detalle::carpeta_unica(fs::temp_directory_path())) {}
 
 CarpetaTemporal::~CarpetaTemporal() {
   std::error_code ec;
@@ -28,20 +23,17 @@ CarpetaTemporal::~CarpetaTemporal() {
 VariableDeEntorno::VariableDeEntorno(std::string nombre, std::optional<std::string> valor)
     : nombre_(std::move(nombre)) {
   if (const char* v = std::getenv(nombre_.c_str())) anterior_ = v;
-  if (valor) setenv(nombre_.c_str(), valor->c_str(), 1);
-  else unsetenv(nombre_.c_str());
+  detalle::poner_variable(nombre_, valor);
 }
 
-VariableDeEntorno::~VariableDeEntorno() {
-  if (anterior_) setenv(nombre_.c_str(), anterior_->c_str(), 1);
-  else unsetenv(nombre_.c_str());
-}
+VariableDeEntorno::~VariableDeEntorno() { detalle::poner_variable(nombre_, anterior_); }
 
 HogarTemporal::HogarTemporal()
     : home_("HOME", carpeta_.ruta().string()),
       config_("XDG_CONFIG_HOME", (carpeta_.ruta() / "config").string()),
       datos_("XDG_DATA_HOME", (carpeta_.ruta() / "datos").string()),
-      descargas_("XDG_DOWNLOAD_DIR", (carpeta_.ruta() / "Descargas").string()) {}
+      descargas_("XDG_DOWNLOAD_DIR", (carpeta_.ruta() / "Descargas").string()),
+      perfil_("MORVASTA_PERFIL_DE_PRUEBA", carpeta_.ruta().string()) {}
 
 void EntornoDePrueba::emitir(std::string_view evento, const registro& datos) {
   std::lock_guard lock(m_);
@@ -123,17 +115,6 @@ bool esperar_hasta(const std::function<bool()>& condicion) {
 std::string esperar_archivo(const fs::path& ruta) {
   if (!esperar_hasta([&] { return fs::exists(ruta); })) ADD_FAILURE() << ruta << " never came";
   return leer_archivo(ruta);
-}
-
-std::string salida_de(const std::string& linea) {
-  std::string salida;
-  FILE* p = popen(linea.c_str(), "r");
-  if (!p) return salida;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) salida.append(buf.data(), n);
-  pclose(p);
-  return salida;
 }
 
 }  // namespace apoyo

@@ -39,7 +39,8 @@ class VariableDeEntorno {
   std::optional<std::string> anterior_;
 };
 
-// Points HOME and the XDG folders into a temporary folder for one scope.
+// Points HOME and the XDG folders (on Windows, the test builds' folder
+// override) into a temporary folder for one scope.
 class HogarTemporal {
  public:
   HogarTemporal();
@@ -47,7 +48,7 @@ class HogarTemporal {
 
  private:
   CarpetaTemporal carpeta_;
-  VariableDeEntorno home_, config_, datos_, descargas_;
+  VariableDeEntorno home_, config_, datos_, descargas_, perfil_;
 };
 
 struct EventoEmitido {
@@ -112,5 +113,12 @@ std::string repetir(std::string_view texto, int veces);
 
 // Runs a shell command line and returns its standard output (tests only).
 std::string salida_de(const std::string& linea);
+
+namespace detalle {
+// A new folder with a name no other call gets, inside `dentro`.
+std::filesystem::path carpeta_unica(const std::filesystem::path& dentro);
+// Sets the variable, or removes it with nullopt.
+void poner_variable(const std::string& nombre, const std::optional<std::string>& valor);
+}  // namespace detalle
 
 }  // namespace apoyo

@@ -48,7 +48,9 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
   posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&acciones, tubo[1], 1);
   posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
-  int r = posix_spawn(&pid_, argv[0], &acciones, nullptr, argv.data(), environ);
+  pid_t pid = 0;
+  int r = posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ);
+  manija_ = pid;
   posix_spawn_file_actions_destroy(&acciones);
   close(tubo[1]);
   if (r != 0) {
@@ -68,14 +70,15 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
 }
 
 ServidorDePrueba::~ServidorDePrueba() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  pid_t pid = static_cast<pid_t>(manija_);
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
   for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
     usleep(10'000);
   }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 std::string ServidorDePrueba::url() const {

@@ -3,8 +3,6 @@
 // through a client of the test's own, so the code under test is never its
 // own witness.
 #pragma once
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -63,7 +61,9 @@ class ServidorDePrueba {
 
  private:
   void arrancar(std::vector<std::string> opciones);
-  pid_t pid_ = -1;
+  // The stand-in's process (Linux), or the bridge connection whose end
+  // stops it (Windows, where the stand-in runs on the Linux side).
+  std::int64_t manija_ = -1;
   std::uint16_t puerto_ = 0;
   bool tls_ = false;
 };
@@ -82,7 +82,7 @@ class PeerCrudo {
 
  private:
   void atender();
-  int oyente_ = -1;
+  std::intptr_t oyente_ = -1;
   std::uint16_t puerto_ = 0;
   std::thread hilo_;
   std::string recibido_;

@@ -1,13 +1,16 @@
 # Sourced by the phone scripts: a home of their own, and morvasta-telefono
 # (its path in $telefono) with its demo phone, listening before any client
 # runs so that no real adb server is forked. Sets $control (its HTTP
-# control channel) and MORVASTA_PUERTO_ADB.
-. "$(dirname "$0")/hogar.sh"
+# control channel) and MORVASTA_PUERTO_ADB. Options for it in
+# $opciones_telefono (for example --servidor URL).
+# A script that started the stand-in first already has its home.
+[ -n "${tmp:-}" ] || . "$(dirname "$0")/hogar.sh"
 # The shell service string would carry TERM; no serial or port of the machine.
 unset TERM ANDROID_SERIAL ANDROID_ADB_SERVER_PORT
 
 : >"$tmp/puertos"
-"$telefono" --mientras-viva $$ >"$tmp/puertos" &
+# shellcheck disable=SC2086 # several options, split on purpose
+"$telefono" --mientras-viva $$ ${opciones_telefono:-} >"$tmp/puertos" &
 simulador=$!
 pids="$pids $simulador"
 # However long a busy machine takes, the ports come, or the simulator ends.

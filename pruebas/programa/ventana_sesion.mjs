@@ -70,15 +70,7 @@ try {
     sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
   const pulsar = async (texto) =>
     sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
-  // Pictures show the screen at rest: fonts in, entrance animations over.
-  const capturar = async (nombre) => {
-    await sesion.esperarA(
-      () =>
-        document.fonts.status === "loaded" &&
-        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
-    );
-    await sesion.captura(join("capturas", nombre));
-  };
+  const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   const textos = (css) => sesion.guion(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)`, css);
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
@@ -121,7 +113,23 @@ try {
 
   await capturar("ventana-real-sesion.png");
 
+  // Settings through the real host: the business's phone saved on the server,
+  // and this program's own section answered by the host's commands.
   await pulsar("Ajustes");
+  await sesion.esperarA(() => document.querySelector(".ajustes-item.elegido")?.textContent === "Negocio");
+  const telefonoDelNegocio = await elemento("css selector", ".ajustes-cuerpo input[inputmode=tel]");
+  await sesion.pedir("POST", `/element/${telefonoDelNegocio}/clear`, {});
+  await sesion.pedir("POST", `/element/${telefonoDelNegocio}/value`, { text: " 2233-9999 " });
+  await pulsar("Guardar cambios");
+  await sesion.esperarA(() => document.querySelector(".pie-guardar [role=status]")?.textContent.startsWith("Listo, quedó guardado."));
+  const negocio = await (await fetch(`${origen}/api/negocio`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  assert.equal(negocio.telefono, "2233-9999");
+  await capturar("ventana-real-ajustes.png");
+  await pulsar("Este programa");
+  await sesion.esperarA(() => document.querySelector(".ajustes-version") !== null && document.querySelector(".ajustes-ruta") !== null);
+  assert.match((await textos(".ajustes-version"))[0], /^Morvasta 2\.2\.0 · build .+ · equipo mor_[0-9a-f]{12}$/);
+  assert.match((await textos(".ajustes-ruta"))[0], /morvasta-cable\.log$/);
+
   await pulsar("Cerrar sesión");
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
   assert.equal(await sesion.guion("return document.querySelector('input[autocomplete=username]').value"), "duena@demo.example");

@@ -2,6 +2,7 @@
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:net";
+import { createInterface } from "node:readline";
 
 export async function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -72,6 +73,16 @@ export class Sesion {
       if (Date.now() > fin) throw new Error(`no se cumplió: ${condicion}`);
       await esperar(100);
     }
+  }
+
+  // A picture of the screen at rest: fonts in, entrance animations over.
+  async capturarEnReposo(archivo) {
+    await this.esperarA(
+      () =>
+        document.fonts.status === "loaded" &&
+        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
+    );
+    await this.captura(archivo);
   }
 
   // A picture of the window for review, taken from the X display
@@ -175,4 +186,16 @@ export async function abrirPrograma(programa, entorno = {}) {
     throw new Error(`no session: ${JSON.stringify(datos)}`);
   }
   return new Sesion(base, datos.value.sessionId, conductor);
+}
+
+// Starts a program of ours that prints what it needs said (a port, a
+// display) as its first line, and answers that line; the process joins
+// `hijos`, which the caller ends.
+export async function primeraLinea(ruta, args, hijos, opciones = {}) {
+  const proceso = spawn(ruta, args, { stdio: ["ignore", "pipe", "inherit"], ...opciones });
+  hijos.push(proceso);
+  return new Promise((listo, fallo) => {
+    createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
+    proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
+  });
 }

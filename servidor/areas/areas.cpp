@@ -7,4 +7,6 @@ void registrar_areas(Rutas& api) {
   rutas_de_escritorio(api);
   rutas_de_reportes(api);
   rutas_de_equipos(api);
+  rutas_de_altas(api);
+  rutas_de_ajustes(api);
 }

@@ -141,4 +141,5 @@ void registrar_control(Rutas& c) {
   c.agregar("DELETE", "/__prueba/diario", Acceso::publico, vaciar_diario);
   c.agregar("GET", "/__prueba/actualizaciones", Acceso::publico, listar_actualizaciones);
   c.agregar("PUT", "/__prueba/actualizaciones", Acceso::publico, fijar_actualizaciones);
+  registrar_control_de_equipos(c);
 }

@@ -80,6 +80,14 @@ entrar() {
     --data-binary "{\"correo\":\"$1\",\"clave\":\"${CLAVE:-demo-1234}\",\"tipo\":\"escritorio\"$extra}" | jq -r '.token // empty'
 }
 
+# adelantar MS: moves the server's clock MS milliseconds ahead.
+adelantar() {
+  ahora=$(curl -s "$URL/__prueba/fecha" | jq .ahoraMs)
+  curl -s -X PUT "$URL/__prueba/fecha" -d "{\"ahoraMs\":$((ahora + $1))}" >/dev/null
+}
+
+compacto() { jq -c "$1" "$TMP/cuerpo"; }
+
 terminar_pruebas() {
   if [ "$FALLAS" -ne 0 ]; then
     echo "$FALLAS check(s) failed"; echo "--- server log"; cat "$TMP/servidor.log"

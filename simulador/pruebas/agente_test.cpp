@@ -2,7 +2,7 @@
 // client prints them.
 #include <functional>
 
-#include "con_simulador.hpp"
+#include "difusion.hpp"
 
 using namespace prueba;
 using simulador::Agente;
@@ -10,20 +10,6 @@ using simulador::Conducta;
 using simulador::Telefono;
 
 namespace {
-
-const std::string BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
-const std::string INTENTO =
-    "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 "
-    "cmp=work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver (has extras) }\n";
-
-std::vector<std::string> difusion(std::vector<std::string> extras) {
-  std::vector<std::string> a{"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n",
-                             simulador::RECEPTOR_ALTA, "--include-stopped-packages"};
-  a.insert(a.end(), extras.begin(), extras.end());
-  return a;
-}
-const std::vector<std::string> CONSULTA{"--ez", "consulta", "true"};
-const std::vector<std::string> ENTREGA{"--es", "boleto", BOLETO};
 
 struct CasoAgente {
   std::string nombre;

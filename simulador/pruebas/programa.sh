@@ -90,4 +90,11 @@ echo '[{"serial": "A1", "bateria": "mucha"}]' >"$TMP/malo.json"
 set +e; "$PROGRAMA" --telefonos "$TMP/malo.json" >/dev/null 2>"$TMP/error"; codigo=$?; set -e
 [ $codigo -eq 2 ] || falla "un archivo roto no lo detuvo ($codigo)"
 contiene "$(cat "$TMP/error")" 'valor no válido en "bateria"'
+
+# The back end's address: http, a host and a port, nothing after them.
+for malo in https://127.0.0.1:1 http://127.0.0.1:1/api ftp://x http://; do
+  set +e; "$PROGRAMA" --servidor "$malo" >/dev/null 2>"$TMP/error"; codigo=$?; set -e
+  [ $codigo -eq 2 ] || falla "--servidor $malo no lo detuvo ($codigo)"
+  contiene "$(cat "$TMP/error")" "--servidor espera http://servidor:puerto"
+done
 echo "ok"

@@ -105,6 +105,43 @@ TEST(Activos, IconoDe32Por32) {
             apoyo::leer_archivo(fs::path(DIST) / "../../icons/32x32.rgba"));
 }
 
+TEST(Activos, LosDibujosDelTelefonoVanTodos) {
+  auto tabla = tabla_de_activos();
+  std::size_t marcos = 0, pantallas = 0;
+  for (const auto& a : tabla.entradas()) {
+    std::string_view ruta = a.ruta;
+    if (ruta.starts_with("/mockups/marcos/")) ++marcos;
+    if (ruta.starts_with("/mockups/pantallas/")) ++pantallas;
+  }
+  EXPECT_EQ(marcos, 22u);
+  EXPECT_EQ(pantallas, 476u);
+  for (const char* ruta : {"/mockups/marcos/marcos.json", "/mockups/marcos/pixel/pixel_9-back.png",
+                           "/mockups/pantallas/pantallas.json", "/mockups/pantallas/capturas/capturas.json",
+                           "/mockups/pantallas/android/oobe-idioma.svg", "/mockups/pantallas/oneui7-oscuro/06b-auto-blocker.svg"})
+    EXPECT_NE(tabla.buscar(ruta), nullptr) << ruta;
+}
+
+// Two skins that draw a screen alike share one stored copy.
+TEST(Activos, LaMismaPantallaDeDosPielesSeGuardaUnaVez) {
+  auto tabla = tabla_de_activos();
+  const ventana::Activo* nokia = tabla.buscar("/mockups/pantallas/nokia/08-usb.svg");
+  const ventana::Activo* blu = tabla.buscar("/mockups/pantallas/blu/08-usb.svg");
+  ASSERT_NE(nokia, nullptr);
+  ASSERT_NE(blu, nullptr);
+  EXPECT_EQ(nokia->inicio, blu->inicio);
+  EXPECT_EQ(*tabla.contenido(*nokia), *tabla.contenido(*blu));
+}
+
+// The whole interface, stored compressed, stays within what the program
+// may carry.
+TEST(Activos, CabenEnElPresupuestoComprimido) {
+  std::map<std::size_t, std::size_t> distintos;
+  for (const auto& a : tabla_de_activos().entradas()) distintos[a.inicio] = a.largo;
+  std::size_t total = 0;
+  for (const auto& [inicio, largo] : distintos) total += largo;
+  EXPECT_LE(total, 1'579'262u);
+}
+
 TEST(Generador, GuardaUnaVezLoRepetido) {
   apoyo::CarpetaTemporal tmp;
   fs::path dist = tmp.ruta() / "dist";

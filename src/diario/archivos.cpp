@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <fstream>
 
 #include "archivo.hpp"
 #include "diario.hpp"
@@ -27,10 +27,10 @@ std::optional<std::string> leer_entero(const std::filesystem::path& ruta) {
 }
 
 void anexar(const std::filesystem::path& ruta, std::string_view texto) {
-  std::FILE* f = std::fopen(ruta.c_str(), "ab");
+  // The path as the system names it (wide on Windows), never narrowed.
+  std::ofstream f(ruta, std::ios::binary | std::ios::app);
   if (!f) return;
-  std::fwrite(texto.data(), 1, texto.size(), f);
-  std::fclose(f);
+  f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
 }
 
 bool reemplazar_archivo(const std::filesystem::path& ruta, std::string_view contenido) {

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "diario.hpp"
 
@@ -15,6 +17,7 @@ constexpr std::uintmax_t TOPE_ID = 64;
 struct Guardado {
   bool existe = false;
   std::optional<std::string> id;
+  bool ilegible = false;  // there, but it could not be read
 };
 
 Guardado id_guardado(const fs::path& ruta) {
@@ -23,10 +26,23 @@ Guardado id_guardado(const fs::path& ruta) {
   if (ec) return {};
   if (tamano > TOPE_ID) return {true, std::nullopt};
   auto bytes = leer_entero(ruta);
-  if (!bytes || !utf8_valido(*bytes)) return {true, std::nullopt};
+  if (!bytes) return {true, std::nullopt, true};
+  if (!utf8_valido(*bytes)) return {true, std::nullopt};
   std::string id(recortar(*bytes));
   if (id.empty()) return {true, std::nullopt};
   return {true, id};
+}
+
+// Windows refuses, for a moment, to open a file while another process
+// deletes another name of it (the temporary link of crear_id): a read that
+// fails is tried again before the file counts as unusable.
+Guardado id_guardado_con_paciencia(const fs::path& ruta) {
+  Guardado g = id_guardado(ruta);
+  for (int intento = 0; intento < 20 && g.ilegible; ++intento) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    g = id_guardado(ruta);
+  }
+  return g;
 }
 
 // Makes the file appear whole and only if it is still missing: written
@@ -48,7 +64,7 @@ std::string crear_id(const fs::path& ruta) {
   fs::create_hard_link(temporal, ruta, ec);
   if (ec && !fs::exists(ruta, ec)) fs::rename(temporal, ruta, ec);  // a volume without hard links
   fs::remove(temporal, ec);
-  return id_guardado(ruta).id.value_or(nuevo);
+  return id_guardado_con_paciencia(ruta).id.value_or(nuevo);
 }
 
 InfoPrograma cargar_info_programa() {
@@ -85,7 +101,7 @@ const std::string& ID_DE_EJECUCION() {
 std::string id_de_instalacion(const Resultado<fs::path>& carpeta) {
   if (!carpeta) return "sin-identificar";
   fs::path ruta = *carpeta / "instalacion.txt";
-  Guardado guardado = id_guardado(ruta);
+  Guardado guardado = id_guardado_con_paciencia(ruta);
   if (guardado.id) return *guardado.id;
   // Removed only when seen to be unusable: a file that was missing may by
   // now hold the id another process just made.

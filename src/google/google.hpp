@@ -144,8 +144,8 @@ struct RespuestaHttp {
   std::string cuerpo;
 };
 
-// POSTs `formulario` (application/x-www-form-urlencoded) to `url` on a new
-// libcurl handle: TLS verified, no redirect followed, the whole exchange
+// POSTs `formulario` (application/x-www-form-urlencoded) to `url` on an
+// HTTP client of its own (enviar_http): TLS verified, no redirect followed, the whole exchange
 // within `limite`, at most 1 MiB of answer. Fails (with no detail: the
 // text could name what was sent) when no complete answer came.
 [[nodiscard]] Resultado<RespuestaHttp> pedir_token(const std::string& url, const std::string& formulario,

@@ -1,27 +1,13 @@
 // The exchange of the authorization code at Google's token endpoint.
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
 #include <string>
 
+#include "backend.hpp"
 #include "google.hpp"
 
 namespace {
 
 constexpr std::size_t TOPE_DE_RESPUESTA = 1u << 20;
-constexpr std::string_view SIN_CONEXION = "No se pudo hablar con Google. Revisa la conexion a internet.";
-
-struct Recibido {
-  std::string cuerpo;
-};
-
-std::size_t guardar(char* datos, std::size_t, std::size_t n, void* destino) {
-  auto& recibido = *static_cast<Recibido*>(destino);
-  if (recibido.cuerpo.size() + n > TOPE_DE_RESPUESTA) return 0;  // curl then fails the transfer
-  recibido.cuerpo.append(datos, n);
-  return n;
-}
+constexpr std::string_view SIN_CONEXION_CON_GOOGLE = "No se pudo hablar con Google. Revisa la conexion a internet.";
 
 // application/x-www-form-urlencoded: every byte but the unreserved ones
 // (RFC 3986) as %XX.
@@ -75,29 +61,11 @@ std::string formulario_de_token(std::string_view code, std::string_view cliente_
 
 Resultado<RespuestaHttp> pedir_token(const std::string& url, const std::string& formulario,
                                      std::chrono::milliseconds limite) {
-  static std::once_flag iniciado;
-  std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return fallo(std::string(SIN_CONEXION));
-  Recibido recibido;
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(
-      curl_slist_append(nullptr, "Accept: application/json"), &curl_slist_free_all);
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formulario.size()));
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, formulario.c_str());  // sent as form-urlencoded
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras.get());
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limite.count()));
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // other threads run; no SIGALRM for name lookups
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &guardar);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &recibido);
-  if (curl_easy_perform(c) != CURLE_OK) return fallo(std::string(SIN_CONEXION));
-  long estado = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-  return RespuestaHttp{estado, std::move(recibido.cuerpo)};
+  PeticionHttp p{.metodo = "POST", .url = url, .cuerpo = formulario, .limite = limite, .tope = TOPE_DE_RESPUESTA};
+  p.cabeceras = {{"Accept", "application/json"}, {"Content-Type", "application/x-www-form-urlencoded"}};
+  auto r = enviar_http(p);
+  if (!r) return fallo(std::string(SIN_CONEXION_CON_GOOGLE));
+  return RespuestaHttp{r->estado, std::move(r->cuerpo)};
 }
 
 Resultado<registro> cuenta_de_respuesta(const RespuestaHttp& respuesta) {

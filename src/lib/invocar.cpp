@@ -5,7 +5,6 @@
 // refused), then each event it emitted as {"evento":NAME,"datos":PAYLOAD}.
 // Exit 0 when every command answered a value; at the first that did not,
 // 2 without running the rest.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +15,7 @@
 #include "actualizacion.hpp"
 #include "backend.hpp"
 #include "lib.hpp"
+#include "plataforma.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+  plataforma::preparar_proceso();
   preparar_cliente_http();  // before any thread starts
   if (argc < 2 || (argc > 3 && argc % 2 == 0)) {
     std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}'] [NOMBRE '{...}']...\n");

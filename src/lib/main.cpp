@@ -1,14 +1,13 @@
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "backend.hpp"
 #include "lib.hpp"
+#include "plataforma.hpp"
 
 int main(int argc, char** argv) {
-  // A peer closing a socket must not kill the program.
-  std::signal(SIGPIPE, SIG_IGN);
+  plataforma::preparar_proceso();
   preparar_cliente_http();  // before any thread starts
   bool automatizacion = false;
 #ifdef MORVASTA_PRUEBAS

@@ -208,11 +208,13 @@ struct Recepcion {
 // One accepted TCP connection, closed when destroyed. One thread at a time.
 class ConexionLocal {
  public:
-  ConexionLocal(ConexionLocal&& otra) noexcept : manija_(std::exchange(otra.manija_, -1)) {}
+  ConexionLocal(ConexionLocal&& otra) noexcept
+      : manija_(std::exchange(otra.manija_, -1)), limite_ms_(otra.limite_ms_) {}
   ConexionLocal& operator=(ConexionLocal&& otra) noexcept {
     if (this != &otra) {
       cerrar();
       manija_ = std::exchange(otra.manija_, -1);
+      limite_ms_ = otra.limite_ms_;
     }
     return *this;
   }
@@ -236,6 +238,7 @@ class ConexionLocal {
   explicit ConexionLocal(std::intptr_t manija) : manija_(manija) {}
   void cerrar();
   std::intptr_t manija_ = -1;
+  std::int64_t limite_ms_ = 0;  // used where the system's own receive limit is not kept
 };
 
 // A TCP listener on 127.0.0.1 only, closed when destroyed. One thread at a
@@ -273,6 +276,12 @@ class EscuchaLocal {
 }  // namespace plataforma
 
 namespace plataforma {
+
+// What every program of ours sets first, before any thread starts: a peer
+// closing a socket or pipe must not end the process (Linux ignores
+// SIGPIPE; Windows has no such signal). On Windows the program is also
+// made aware of each monitor's scale, so the window is sharp.
+void preparar_proceso();
 
 // Runs `trabajo` on a new thread with a stack of `pila` bytes and waits for
 // it. Fails only when the thread cannot be started.

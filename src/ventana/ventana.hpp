@@ -1,8 +1,9 @@
 // ventana: our small web-view layer. One frameless window showing the
-// embedded interface from a fixed secure origin (morvasta://app), the page
+// embedded interface from a fixed secure origin (ORIGEN), the page
 // security policy, command calls by name with exactly one JSON reply,
 // events to the page, and four window operations. Linux: GTK 3 and
-// WebKitGTK 4.1. Only this module calls GTK.
+// WebKitGTK 4.1; Windows: WebView2, found through Microsoft's loader at
+// run time. Only this module calls GTK or WebView2.
 // Threads: construir and correr on the main thread; Entorno::emitir and
 // Llamada::responder from any thread (they are carried to the main loop).
 #pragma once
@@ -20,8 +21,15 @@
 
 namespace ventana {
 
-// The page's origin; the only one that may call the host.
+// The page's origin; the only one that may call the host. WebView2 hands
+// requests to the host only for http(s) addresses, so on Windows the page
+// lives at an https address that no network could answer (".invalid" is
+// reserved and never resolves).
+#ifdef _WIN32
+inline constexpr std::string_view ORIGEN = "https://app.morvasta.invalid";
+#else
 inline constexpr std::string_view ORIGEN = "morvasta://app";
+#endif
 
 // One embedded file: its path ("/index.html"), content type, and where its
 // Brotli data sits in the blob. Identical files share one range.

@@ -23,6 +23,11 @@ Object.assign(window, {
     esEscritorio,
     pedirApi: (ruta: string, metodo?: string, cuerpo?: unknown) => resultado(pedirApi(ruta, metodo, cuerpo)),
     invocarComando: (nombre: string, args?: Record<string, unknown>) => resultado(invocarComando(nombre, args)),
+    // The list, credit and printing pieces, loaded only by the tests that use them.
+    piezas: () => import("./piezas"),
+    // The mockup viewer, loaded on demand so the other tests' page stays bare.
+    mostrarMaqueta: async (props: Parameters<typeof import("./maqueta").mostrarMaqueta>[0]) =>
+      (await import("./maqueta")).mostrarMaqueta(props),
     // Failures raised from the page's own script, as the interface's would be.
     fallarMasTarde: (mensaje: string) => {
       setTimeout(() => {

@@ -9,6 +9,8 @@ export const ORIGEN_BACKEND: string = __MORVASTA_ORIGEN_BACKEND__;
 export const PAGINA_DE_DESCARGAS = `https://${SITIO_WEB}/descargas/`;
 export const PAGINA_DE_TERMINOS = `https://${SITIO_WEB}/terminos/`;
 export const PAGINA_DE_PRIVACIDAD = `https://${SITIO_WEB}/privacidad/`;
+// An outside map's search page; the coordinates follow "query=".
+export const ENLACE_DE_MAPA: string = __MORVASTA_ENLACE_DE_MAPA__;
 
 // The simulation and preview switches read from the page address exist for
 // developers and demos. A release build ignores them: a crafted link must not

@@ -34,3 +34,13 @@ it.each<[string, { stale?: unknown }, Date | null, boolean]>([
 ])("estaDesactualizado: %s", (_caso, equipo, senal, esperado) => {
   expect(estaDesactualizado(equipo, senal, AHORA)).toBe(esperado);
 });
+
+// The host resolves dot segments, so these would reach another route.
+it.each(["", ".", ".."])("segmento(%j) se rechaza", (texto) => {
+  expect(() => segmento(texto)).toThrow(expect.objectContaining({ name: "ErrorApi", tipo: "rechazado", codigo: "ruta_invalida" }));
+});
+
+it.each([["...", "..."], [".a", ".a"], ["%2e", "%252e"]])("segmento(%j) = %j sigue siendo un solo segmento", (texto, esperado) => {
+  expect(segmento(texto)).toBe(esperado);
+  expect(new URL(`http://127.0.0.1/api/creditos/${esperado}/pagos`).pathname).toBe(`/api/creditos/${esperado}/pagos`);
+});

@@ -1,4 +1,5 @@
 // Building routes: every identifier inside a path and every query goes through here.
+import { ErrorApi } from "./errores";
 
 export function conConsulta(ruta: string, parametros: Record<string, unknown>): string {
   const consulta = new URLSearchParams();
@@ -10,7 +11,13 @@ export function conConsulta(ruta: string, parametros: Record<string, unknown>): 
   return texto === "" ? ruta : `${ruta}?${texto}`;
 }
 
+// An empty, "." or ".." id is refused: the host resolves dot segments, so such
+// an id would reach another route. Called inside the async request functions,
+// so the refusal arrives as their failure.
 export function segmento(texto: string): string {
+  if (texto === "" || texto === "." || texto === "..") {
+    throw new ErrorApi({ tipo: "rechazado", codigo: "ruta_invalida" });
+  }
   return encodeURIComponent(texto);
 }
 

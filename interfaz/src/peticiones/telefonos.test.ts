@@ -281,6 +281,12 @@ it.each<[object, Partial<EstadoAsistente> | null, boolean]>([
   [{ comprobacion: "depuracion" }, { visible: false }, false],
   [{ comprobacion: "interruptores-extra" }, { depuracionSeguridad: null }, false],
   [{ comprobacion: "interruptores-extra" }, {}, true],
+  // A phone without the extra switches reports them as unknown: done only
+  // where the step asks for them "si están".
+  [{ comprobacion: "interruptores-extra", interruptorAusenteCumple: true }, { instalarViaUsb: null, depuracionSeguridad: null }, true],
+  [{ comprobacion: "interruptores-extra", interruptorAusenteCumple: true }, { instalarViaUsb: false }, false],
+  [{ comprobacion: "interruptores-extra", interruptorAusenteCumple: true }, { visible: false, instalarViaUsb: null }, false],
+  [{ comprobacion: "interruptores-extra" }, { instalarViaUsb: null, depuracionSeguridad: null }, false],
   [{ comprobacion: "modo-archivos" }, { modoArchivos: null }, false],
   [{ comprobacion: "autorizado" }, {}, true],
   [{ comprobacion: "sin-cuentas" }, { cuentas: 1 }, false],

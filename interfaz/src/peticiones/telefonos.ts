@@ -251,6 +251,8 @@ export async function reintentarExencion(serial: string): Promise<boolean> {
 export interface PasoComprobable {
   inicial?: boolean;
   comprobacion?: string;
+  // The phone may lack the extra switches; one it does not report counts as on.
+  interruptorAusenteCumple?: boolean;
 }
 
 // Whether the phone's last known state shows the wizard step done.
@@ -260,8 +262,10 @@ export function pasoCumplido(paso: PasoComprobable, estado: EstadoAsistente | nu
   switch (paso.comprobacion) {
     case "depuracion":
       return estado.visible;
-    case "interruptores-extra":
-      return estado.visible && estado.instalarViaUsb === true && estado.depuracionSeguridad === true;
+    case "interruptores-extra": {
+      const encendido = (v: boolean | null) => v === true || (v === null && paso.interruptorAusenteCumple === true);
+      return estado.visible && encendido(estado.instalarViaUsb) && encendido(estado.depuracionSeguridad);
+    }
     case "modo-archivos":
       return estado.modoArchivos === true;
     case "autorizado":

@@ -1,6 +1,10 @@
-import { Boton } from "../kit/Boton";
+import { PantallaAjustes } from "../ajustes/PantallaAjustes";
+import type { SeccionAjustes } from "../ajustes/secciones";
+import type { Telefono } from "../peticiones/telefonos";
+import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
-import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type Vista } from "./navegacion";
+import { GuiaDeTelefono } from "./GuiaDeTelefono";
+import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
 import { VistaPendiente } from "./VistaPendiente";
 
@@ -38,26 +42,29 @@ interface Props {
   sesion: Sesion | null;
   alReintentar: () => void;
   alVolverDeAjustes: () => void;
+  alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
+  alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
+  telefonos?: readonly Telefono[];
+  alIr?: (vista: Vista) => void;
 }
 
-export function CuerpoDeVista({ vista, sesion, alReintentar, alVolverDeAjustes, alSalir }: Props) {
+const SIN_TELEFONOS: readonly Telefono[] = [];
+const SIN_RUMBO = () => {};
+
+export function CuerpoDeVista(props: Props) {
+  const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
+  if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
-  const permitidas = seccionesDeAjustes(sesion);
   return (
-    <VistaPendiente titulo="Ajustes">
-      <ul>
-        {SECCIONES_DE_AJUSTES.filter((s) => permitidas.includes(s.valor)).map((s) => (
-          <li key={s.valor}>{s.texto}</li>
-        ))}
-      </ul>
-      <div className="vista-pendiente-acciones">
-        <Boton onClick={alVolverDeAjustes}>Volver</Boton>
-        <Boton variante="plano" onClick={alSalir}>
-          Cerrar sesión
-        </Boton>
-      </div>
-    </VistaPendiente>
+    <PantallaAjustes
+      sesion={sesion}
+      seccion={vista.seccion}
+      alCambiarSeccion={props.alSeccionDeAjustes}
+      alVolver={props.alVolverDeAjustes}
+      alCerrarSesion={props.alSalir}
+      alNegocioCambiado={props.alNegocioCambiado}
+    />
   );
 }

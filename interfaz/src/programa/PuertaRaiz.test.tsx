@@ -62,7 +62,7 @@ const enEntrar = () => screen.queryByRole("heading", { level: 1, name: "Entrá a
 describe("la primera revisión decide la pantalla", () => {
   it.each([
     ["activa: la ventana del negocio", () => ACTIVA, "Tienda Centro", "Tienda Centro · Morvasta"],
-    ["sin conexión con sesión guardada: la ventana sin negocio", () => ({ estado: "sin-conexion" }), "Equipos", "Morvasta"],
+    ["sin conexión con sesión guardada: la ventana sin negocio", () => ({ estado: "sin-conexion" }), "Todavía no hay equipos", "Morvasta"],
     ["sin conexión y nada guardado: sin servidor", () => ({ estado: "sin-conexion", sesionGuardada: false }), "No hay conexión con Morvasta", "Morvasta"],
     ["sin sesión: entrar", () => ({ estado: "sin-sesion" }), "Entrá a Morvasta", "Morvasta"],
   ])("%s", async (_caso, respuesta, texto, titulo) => {
@@ -92,7 +92,8 @@ describe("la primera revisión decide la pantalla", () => {
     api = () => Promise.reject("sin-conexion");
     await abrir();
     expect(screen.queryByRole("navigation", { name: "Secciones" })).toBeNull();
-    expect(screen.getByRole("status", { name: "" })).toHaveTextContent("Reintentando conexión…");
+    expect(within(screen.getByRole("contentinfo")).getByRole("status")).toHaveTextContent("Reintentando conexión…");
+    expect(screen.getByText("No se pudo traer la lista de equipos")).toBeVisible();
   });
 });
 
@@ -280,12 +281,14 @@ describe("desde la ventana", () => {
     let salida: () => unknown = () => Promise.reject(JSON.stringify({ error: "no_se_guardo", mensaje }));
     falso.contestar("cerrar_sesion", () => salida());
     await u.click(screen.getByRole("button", { name: "Ajustes" }));
-    await u.click(screen.getByRole("button", { name: "Cerrar sesión" }));
+    // Settings open on "Mi cuenta": the side menu's sign-out first, then the section's own.
+    const [delMenu, deMiCuenta] = screen.getAllByRole("button", { name: "Cerrar sesión" });
+    await u.click(delMenu!);
     await pasar(0);
     expect(screen.getByRole("alert")).toHaveTextContent(mensaje);
     expect(document.title).toBe("Tienda Centro · Morvasta");
     salida = () => null;
-    await u.click(screen.getByRole("button", { name: "Cerrar sesión" }));
+    await u.click(deMiCuenta!);
     await pasar(0);
     expect(enEntrar()).toBe(true);
     expect(screen.queryByRole("status")).toBeNull();

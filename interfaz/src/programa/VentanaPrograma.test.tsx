@@ -76,24 +76,34 @@ const recargas = () => falso.llamadas("peticion_api").filter((a) => a.ruta === "
 const conexion = () => screen.getByText(/Conectado con el servidor|Reintentando conexión…|Conectando…/);
 
 describe("la recarga de equipos", () => {
-  it("al abrir, luego cada 20 s conectado y cada 15 s sin conexión, rearmando al cruzar", async () => {
+  it("al abrir y al entrar o salir de «conectado» enseguida; cada 20 s conectado y cada 15 s sin conexión", async () => {
     abrir();
     expect(conexion()).toHaveTextContent("Conectando…");
     await pasar(0);
-    expect(recargas()).toBe(1);
+    // The first answer makes it connected, which loads once more at once.
+    expect(recargas()).toBe(2);
     expect(conexion()).toHaveTextContent("Conectado con el servidor");
     expect(screen.getByText("Actualizado recién")).toBeInTheDocument();
-    await pasar(CADA_SIN_CONEXION_MS);
-    expect(recargas()).toBe(1);
-    equipos = () => Promise.reject("sin-conexion");
-    await pasar(CADA_CONECTADO_MS - CADA_SIN_CONEXION_MS);
+    await pasar(CADA_CONECTADO_MS - 1);
     expect(recargas()).toBe(2);
+    equipos = () => Promise.reject("sin-conexion");
+    await pasar(1);
+    // The failure leaves "conectado": at once a retry, then every 15 s.
+    expect(recargas()).toBe(4);
     expect(conexion()).toHaveTextContent("Reintentando conexión…");
     expect(screen.getByText(/^Último contacto \d\d:\d\d$/)).toBeInTheDocument();
     await pasar(CADA_SIN_CONEXION_MS - 1);
-    expect(recargas()).toBe(2);
+    expect(recargas()).toBe(4);
     await pasar(1);
-    expect(recargas()).toBe(3);
+    expect(recargas()).toBe(5);
+    equipos = () => ({ estado: 200, cuerpo: "[]" });
+    await pasar(CADA_SIN_CONEXION_MS);
+    expect(recargas()).toBe(7);
+    expect(conexion()).toHaveTextContent("Conectado con el servidor");
+    await pasar(CADA_SIN_CONEXION_MS);
+    expect(recargas()).toBe(7);
+    await pasar(CADA_CONECTADO_MS - CADA_SIN_CONEXION_MS);
+    expect(recargas()).toBe(8);
   });
 });
 
@@ -125,7 +135,7 @@ describe("la banda del correo sin verificar", () => {
     await u.keyboard("12345678{Enter}");
     await vi.waitFor(() => expect(alSesion).toHaveBeenCalledOnce());
     expect(alSesion.mock.calls[0]![0].negocio.correoVerificado).toBe(true);
-    // The dialog goes in the render that follows the answer, not with it.
+    // The dialog goes in the render that follows the verified session.
     await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
   });
 
@@ -152,7 +162,8 @@ describe("navegación", () => {
     fireEvent.click(screen.getByRole("button", { name: "Cobros" }));
     expect(screen.getByRole("region", { name: "Cobros" })).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
-    expect(screen.getByRole("region", { name: "Ajustes" })).toHaveTextContent("Mi cuentaEste programa");
+    const menu = screen.getByRole("navigation", { name: "Secciones de Ajustes" });
+    expect(within(menu).getAllByRole("button").map((b) => b.textContent)).toStrictEqual(["Mi cuenta", "Este programa"]);
     expect(screen.getByRole("navigation", { name: "Secciones" }).querySelector("[aria-current]")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
     fireEvent.click(screen.getByRole("button", { name: "Volver" }));
@@ -164,15 +175,23 @@ describe("navegación", () => {
     await pasar(0);
     expect(screen.queryByRole("navigation", { name: "Secciones" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
-    expect(within(screen.getByRole("region", { name: "Ajustes" })).getAllByRole("listitem").map((li) => li.textContent)).toStrictEqual([
-      "Este programa",
-    ]);
+    const menu = screen.getByRole("navigation", { name: "Secciones de Ajustes" });
+    expect(within(menu).getAllByRole("button").map((b) => b.textContent)).toStrictEqual(["Este programa"]);
+    expect(screen.getByRole("button", { name: "Cerrar sesión" })).toBeInTheDocument();
   });
 
   it("sin sesión, una vista del servidor muestra que hace falta internet y su Reintentar recarga", async () => {
     const alReintentar = vi.fn();
     render(
-      <CuerpoDeVista vista={{ en: "cobros" }} sesion={null} alReintentar={alReintentar} alVolverDeAjustes={() => {}} alSalir={() => {}} />,
+      <CuerpoDeVista
+        vista={{ en: "cobros" }}
+        sesion={null}
+        alReintentar={alReintentar}
+        alVolverDeAjustes={() => {}}
+        alSeccionDeAjustes={() => {}}
+        alNegocioCambiado={() => {}}
+        alSalir={() => {}}
+      />,
     );
     expect(screen.getByText("Sin conexión con el servidor")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Reintentar" }));

@@ -4,18 +4,23 @@ import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
-import { BandaAgente } from "./BandaAgente";
+import { BandasDeEquipos } from "./BandasDeEquipos";
 import { BarraDeEstado } from "./BarraDeEstado";
 import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
 import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
+import { Tablero } from "./Tablero";
+import { usarAccionesDeEquipos } from "./usarAccionesDeEquipos";
+import { DialogosDeEquipos } from "./DialogosDeEquipos";
 import { useEquipos } from "./useEquipos";
 import { useTelefonos } from "./useTelefonos";
+import { VistaDeUbicacion } from "./VistaDeUbicacion";
+import { contextoDelNegocio } from "./contextoDelNegocio";
 import { useVistaMovil } from "./useVistaMovil";
 
 export interface PropsVentana {
@@ -47,18 +52,29 @@ export function VentanaPrograma(props: PropsVentana) {
   const [versionCompleta, setVersionCompleta] = useState(false);
   const [verificarCorreo, setVerificarCorreo] = useState(false);
   const equipos = useEquipos();
-  const { avisoAgente } = useTelefonos();
+  const cable = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
+  const irA = (nueva: Vista) => {
+    if (libre) setVista(nueva);
+  };
+  const negocio = contextoDelNegocio(sesion, props.urlDescarga);
+  const acciones = usarAccionesDeEquipos({
+    lista: equipos,
+    hoy: negocio.hoy,
+    conSesion: sesion !== null,
+    alLocalizar: (equipo) => irA({ en: "ubicacion", equipo }),
+    alAbrirCredito: (creditoId) => irA({ en: "credito", creditoId, volverA: vista }),
+    alAbrirCuentasDeRescate: () => irA({ en: "ajustes", seccion: "cuentas-rescate", volverA: vista }),
+    alEquipoCambiado: (equipo) => setVista((v) => (v.en === "ubicacion" && v.equipo.id === equipo.id ? { en: "ubicacion", equipo } : v)),
+  });
 
   // The gate holds a session expiry back while an enrolment installs.
   const instalando = vista.en === "instalando";
   useEffect(() => alInstalando(instalando), [instalando, alInstalando]);
   useEffect(() => () => alInstalando(false), [alInstalando]);
 
-  const irASeccion = (seccion: Seccion) => {
-    if (libre) setVista(vistaDeSeccion(seccion));
-  };
+  const irASeccion = (seccion: Seccion) => irA(vistaDeSeccion(seccion));
   const abrirAjustes = () => {
     if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: vista });
   };
@@ -144,23 +160,59 @@ export function VentanaPrograma(props: PropsVentana) {
             Está pensada para una computadora. Para cobrar en la calle, la vista del celular es más cómoda.
           </Banda>
         )}
-        {vista.en === "tablero" && avisoAgente !== null && <BandaAgente aviso={avisoAgente} />}
+        <BandasDeEquipos
+          vista={vista}
+          cable={cable}
+          reintentandoServidor={equipos.conexion === "reintentando"}
+          alReintentarServidor={() => void equipos.refrescarEquipos()}
+        />
         {correoPendiente && (
           <BandaCorreoSinVerificar
             alVerificar={sesion.usuario.rol === "DUENO" ? () => setVerificarCorreo(true) : undefined}
           />
         )}
         <main className="vista">
-          <CuerpoDeVista
-            vista={vista}
-            sesion={sesion}
-            alReintentar={() => void equipos.refrescarEquipos()}
-            alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
-            alSalir={salir}
-          />
+          {vista.en === "tablero" ? (
+            <Tablero
+              lista={equipos}
+              sesion={sesion}
+              manejadores={acciones.manejadores}
+              telefonos={cable.telefonos}
+              sinPuerto={cable.diagnostico !== null}
+              alConfigurar={(telefono) => irA({ en: "asistente", telefono, etiqueta: "" })}
+              alDescargar={negocio.alDescargar}
+            />
+          ) : vista.en === "ubicacion" ? (
+            <VistaDeUbicacion
+              vista={vista}
+              equipos={equipos.equipos}
+              permisos={sesion?.permisos}
+              acciones={acciones}
+              alVolver={() => irA({ en: "tablero" })}
+            />
+          ) : (
+            <CuerpoDeVista
+              vista={vista}
+              sesion={sesion}
+              alReintentar={() => void equipos.refrescarEquipos()}
+              alVolverDeAjustes={() => setVista(vista.en === "ajustes" && vista.volverA ? vista.volverA : { en: "tablero" })}
+              alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
+              alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
+              alSalir={salir}
+              telefonos={cable.telefonos}
+              alIr={irA}
+            />
+          )}
         </main>
       </div>
       <BarraDeEstado conexion={equipos.conexion} ultimoContacto={equipos.ultimoContacto} />
+      <DialogosDeEquipos
+        acciones={acciones}
+        hoy={negocio.hoy}
+        clave={negocio.clave}
+        alImprimirAutorizacion={negocio.alImprimirAutorizacion}
+        alDescargar={negocio.alDescargar}
+      />
       {dialogoDeCorreo}
     </>
   );

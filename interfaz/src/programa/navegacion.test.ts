@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { leerSesion } from "../sesion/sesion";
-import { seccionDeVista, seccionInicialDeAjustes, seccionesDeAjustes, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
+import { leerEquipo } from "../peticiones/equipos/equipo";
+import { seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
 
 const con = (...permisos: string[]) => leerSesion({ permisos });
 
@@ -14,27 +15,9 @@ it.each([
   expect(seccionesPermitidas(sesion)).toStrictEqual(esperadas);
 });
 
-it.each([
-  ["sin sesión", null, ["programa"]],
-  ["sin permisos", con(), ["mi-cuenta", "programa"]],
-  ["negocio.editar", con("negocio.editar"), ["negocio", "marca", "cobranza", "mi-cuenta", "programa"]],
-  ["usuarios y rescate", con("negocio.cuentasRescate", "usuarios.gestionar"), ["usuarios", "cuentas-rescate", "mi-cuenta", "programa"]],
-])("ajustes %s", (_caso, sesion, esperadas) => {
-  expect(seccionesDeAjustes(sesion)).toStrictEqual(esperadas);
-});
-
-it.each([
-  [con("negocio.editar"), "marca", "marca"],
-  [con(), "marca", "mi-cuenta"],
-  [null, "mi-cuenta", "programa"],
-  [con("usuarios.gestionar"), undefined, "usuarios"],
-] as const)("sección inicial de ajustes %#", (sesion, pedida, esperada) => {
-  expect(seccionInicialDeAjustes(sesion, pedida)).toBe(esperada);
-});
-
 it.each<[Vista, string | null]>([
   [{ en: "tablero" }, "equipos"],
-  [{ en: "ubicacion", equipo: {} }, "equipos"],
+  [{ en: "ubicacion", equipo: leerEquipo({ id: "e1" }) }, "equipos"],
   [{ en: "credito", creditoId: "c1" }, "cobros"],
   [{ en: "reportes" }, "cobros"],
   [{ en: "cliente", clienteId: "k1" }, "clientes"],

@@ -1,6 +1,8 @@
 // What the window can show: its sections, the settings sections, and the view
 // (`Vista`) that fills its body.
+import type { Equipo } from "../peticiones/equipos/equipo";
 import type { Telefono } from "../peticiones/telefonos";
+import type { SeccionAjustes } from "../ajustes/secciones";
 import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
 
 export type Seccion = "equipos" | "cobros" | "clientes";
@@ -23,29 +25,6 @@ export function seccionesPermitidas(sesion: Sesion | null): Seccion[] {
   return SECCIONES.map((s) => s.valor).filter((s) => tienePermiso(sesion, PERMISO_DE_SECCION[s]));
 }
 
-export type SeccionAjustes = "negocio" | "marca" | "cobranza" | "usuarios" | "cuentas-rescate" | "mi-cuenta" | "programa";
-
-export const SECCIONES_DE_AJUSTES: readonly { valor: SeccionAjustes; texto: string; permiso: Permiso | null }[] = [
-  { valor: "negocio", texto: "Negocio", permiso: "negocio.editar" },
-  { valor: "marca", texto: "Pantalla de bloqueo", permiso: "negocio.editar" },
-  { valor: "cobranza", texto: "Cobranza", permiso: "negocio.editar" },
-  { valor: "usuarios", texto: "Usuarios", permiso: "usuarios.gestionar" },
-  { valor: "cuentas-rescate", texto: "Cuentas de rescate", permiso: "negocio.cuentasRescate" },
-  { valor: "mi-cuenta", texto: "Mi cuenta", permiso: null },
-  { valor: "programa", texto: "Este programa", permiso: null },
-];
-
-export function seccionesDeAjustes(sesion: Sesion | null): SeccionAjustes[] {
-  if (sesion === null) return ["programa"];
-  return SECCIONES_DE_AJUSTES.filter((s) => s.permiso === null || tienePermiso(sesion, s.permiso)).map((s) => s.valor);
-}
-
-export function seccionInicialDeAjustes(sesion: Sesion | null, pedida?: SeccionAjustes): SeccionAjustes {
-  const permitidas = seccionesDeAjustes(sesion);
-  if (pedida !== undefined && permitidas.includes(pedida)) return pedida;
-  return permitidas[0] ?? "programa";
-}
-
 // Records of the views the window routes to; those of views still to come
 // are carried without being read here.
 export type Vista =
@@ -66,7 +45,7 @@ export type Vista =
     }
   | { en: "alta-fallida"; telefono: Telefono; etiqueta: string; alta: unknown; motivo: unknown }
   | { en: "alta-rechazada"; telefono: Telefono; etiqueta: string; alta: unknown; rechazo: unknown }
-  | { en: "ubicacion"; equipo: unknown }
+  | { en: "ubicacion"; equipo: Equipo }
   | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
   | { en: "cobros" }
   | { en: "credito"; creditoId: string; volverA?: Vista }

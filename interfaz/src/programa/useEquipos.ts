@@ -1,25 +1,23 @@
 // The window's reload of the device list, which is also how it knows whether
-// the server answers: fast while it does not, slower while it does.
+// the server answers: fast while it does not, slower while it does, and at
+// once whenever that changes. Actions that change a device reload it once
+// more a little later, when the phone may have answered.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { pedirApi } from "../peticiones/api";
-import { esObjeto } from "../peticiones/errores";
+import type { Equipo } from "../peticiones/equipos/equipo";
+import { listarEquipos } from "../peticiones/equipos/llamadas";
 import type { Conexion } from "./BarraDeEstado";
 
 export const CADA_CONECTADO_MS = 20_000;
 export const CADA_SIN_CONEXION_MS = 15_000;
-
-async function listarEquipos(): Promise<unknown[]> {
-  const respuesta = await pedirApi("/api/devices");
-  if (Array.isArray(respuesta)) return respuesta;
-  return esObjeto(respuesta) && Array.isArray(respuesta.devices) ? respuesta.devices : [];
-}
+export const RECARGA_TRAS_ACCION_MS = 2_500;
 
 export function useEquipos() {
-  const [equipos, setEquipos] = useState<unknown[]>([]);
+  const [equipos, setEquipos] = useState<Equipo[]>([]);
   const [conexion, setConexion] = useState<Conexion>("comprobando");
   const [ultimoContacto, setUltimoContacto] = useState<number | null>(null);
   const [cargando, setCargando] = useState(true);
   const vigente = useRef(true);
+  const luego = useRef(new Set<ReturnType<typeof setTimeout>>());
 
   // A failed reload keeps the last good list.
   const refrescarEquipos = useCallback(async () => {
@@ -38,17 +36,35 @@ export function useEquipos() {
 
   useEffect(() => {
     vigente.current = true;
-    void refrescarEquipos();
+    const pendientes = luego.current;
     return () => {
       vigente.current = false;
+      for (const reloj of pendientes) clearTimeout(reloj);
+      pendientes.clear();
     };
-  }, [refrescarEquipos]);
+  }, []);
 
+  // At start, and again on every change into or out of "conectado", with the
+  // period of the new state.
   const conectado = conexion === "conectado";
   useEffect(() => {
+    void refrescarEquipos();
     const cada = setInterval(() => void refrescarEquipos(), conectado ? CADA_CONECTADO_MS : CADA_SIN_CONEXION_MS);
     return () => clearInterval(cada);
   }, [conectado, refrescarEquipos]);
 
-  return { equipos, conexion, ultimoContacto, cargando, refrescarEquipos };
+  const recargarLuego = useCallback(() => {
+    const reloj = setTimeout(() => {
+      luego.current.delete(reloj);
+      void refrescarEquipos();
+    }, RECARGA_TRAS_ACCION_MS);
+    luego.current.add(reloj);
+  }, [refrescarEquipos]);
+
+  // Changes one device until the next good reload brings the back end's record.
+  const cambiarEquipo = useCallback((id: string, cambio: (equipo: Equipo) => Equipo) => {
+    setEquipos((lista) => lista.map((e) => (e.id === id ? cambio(e) : e)));
+  }, []);
+
+  return { equipos, setEquipos, conexion, ultimoContacto, cargando, refrescarEquipos, recargarLuego, cambiarEquipo };
 }

@@ -1,7 +1,9 @@
 // The phones on the cable as the host reports them, its cable diagnosis and
 // its notices about updating the agent on a phone.
-import { useEffect, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
+import { anotarEnDiario } from "../peticiones/diario";
 import {
+  reintentarAdb,
   seguirTelefonos,
   type AvisoActualizacionAgente,
   type EstadoAdb,
@@ -10,9 +12,12 @@ import {
 
 export const AVISO_LISTO_MS = 8_000;
 
+const motivoDe = (falla: unknown): string => (falla instanceof Error ? falla.message : String(falla));
+
 export function useTelefonos() {
   const [telefonos, setTelefonos] = useState<Telefono[]>([]);
   const [diagnostico, setDiagnostico] = useState<EstadoAdb | null>(null);
+  const [reintentando, setReintentando] = useState(false);
   const [avisoAgente, setAvisoAgente] = useState<AvisoActualizacionAgente | null>(null);
 
   useEffect(
@@ -32,5 +37,18 @@ export function useTelefonos() {
     return () => clearTimeout(quitar);
   }, [avisoAgente]);
 
-  return { telefonos, diagnostico, avisoAgente };
+  // The band stays when the bridge still fails; the journal keeps why.
+  const reintentarCable = useCallback(async () => {
+    setReintentando(true);
+    try {
+      await reintentarAdb();
+      setDiagnostico(null);
+    } catch (falla) {
+      anotarEnDiario("warn", "cable.reintento_fallido", { motivo: motivoDe(falla) });
+    } finally {
+      setReintentando(false);
+    }
+  }, []);
+
+  return { telefonos, diagnostico, reintentando, reintentarCable, avisoAgente };
 }

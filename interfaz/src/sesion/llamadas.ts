@@ -3,6 +3,7 @@
 // browser (its cookie carries the session); the rest through pedirApi on both.
 import { invocarComando, pedirApi } from "../peticiones/api";
 import { ErrorApi, escucharAvisosDeError, esObjeto } from "../peticiones/errores";
+import { vaciarPlanos } from "../peticiones/equipos/planos";
 import { escuchar, esEscritorio } from "../peticiones/host";
 import { segmento } from "../peticiones/rutas";
 import { leerNegocio, type MarcaDeBloqueo, type Negocio, type PoliticaDeCobranza } from "./negocio";
@@ -60,7 +61,9 @@ export async function registrarNegocio(datos: Record<string, unknown>): Promise<
   return leerSesion(await pedirApi("/api/registro", "POST", { ...datos, tipo: "web" }));
 }
 
+// The map plans belong to the business being left.
 export async function cambiarDeNegocio(negocioId: string): Promise<Sesion> {
+  vaciarPlanos();
   if (esEscritorio()) return leerSesion(await invocarComando("cambiar_negocio", { negocioId }));
   return leerSesion(await pedirApi("/api/auth/cambiar-negocio", "POST", { negocioId }));
 }
@@ -69,6 +72,7 @@ export async function cambiarDeNegocio(negocioId: string): Promise<Sesion> {
 // token: the caller must show it and stay signed in. In a browser the cookie
 // is the server's to end, and a failure there is ignored.
 export async function salirDeLaSesion(): Promise<void> {
+  vaciarPlanos();
   if (esEscritorio()) {
     await invocarComando("cerrar_sesion");
     return;
@@ -136,28 +140,12 @@ export async function guardarCobranza(politica: PoliticaDeCobranza): Promise<Neg
   return negocioDe(await pedirApi("/api/negocio/cobranza", "PUT", politica));
 }
 
-export interface LogoDelNegocio {
-  tipo?: string;
-  // A data address, shown as it comes.
-  datos: string;
-}
-
 export async function subirLogo(tipo: string, datos: string): Promise<void> {
   await pedirApi("/api/negocio/logo", "PUT", { tipo, datos });
 }
 
-export async function obtenerLogo(): Promise<LogoDelNegocio | null> {
-  try {
-    const respuesta = await pedirApi("/api/negocio/logo");
-    if (esObjeto(respuesta) && typeof respuesta.datos === "string") {
-      return { tipo: typeof respuesta.tipo === "string" ? respuesta.tipo : undefined, datos: respuesta.datos };
-    }
-    throw new ErrorApi({ tipo: "servidor" });
-  } catch (falla) {
-    if (falla instanceof ErrorApi && falla.estadoHttp === 404) return null;
-    throw falla;
-  }
-}
+// The logo's reading lives with the request layer, where every area can reach it.
+export { obtenerLogo, type LogoDelNegocio } from "../peticiones/logo";
 
 export async function borrarLogo(): Promise<void> {
   await pedirApi("/api/negocio/logo", "DELETE");

@@ -129,7 +129,8 @@ export function leerCobranza(valor: unknown): PoliticaDeCobranza {
         : [1, 0],
     },
     horaEvaluacion: numero(p.horaEvaluacion, 8),
-    maxDiasPromesa: numero(p.maxDiasPromesa, 7),
+    // A negative count would refuse every promise, even one for today.
+    maxDiasPromesa: Math.max(0, numero(p.maxDiasPromesa, 7)),
   };
 }
 

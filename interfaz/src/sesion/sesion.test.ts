@@ -153,6 +153,8 @@ describe("leerCobranza", () => {
     ],
     ["un tipo de mora desconocido es NINGUNO", { mora: { tipo: "fijo", valor: "10" } }, DEFECTO],
     ["una lista de días vacía queda vacía", { recordatorios: { diasAntes: [] } }, { ...DEFECTO, recordatorios: { activo: false, diasAntes: [] } }],
+    ["días de promesa negativos valen cero", { maxDiasPromesa: -3 }, { ...DEFECTO, maxDiasPromesa: 0 }],
+    ["cero días de promesa quedan cero", { maxDiasPromesa: 0 }, { ...DEFECTO, maxDiasPromesa: 0 }],
   ])("%s", (_caso, respuesta, esperado) => {
     expect(leerCobranza(respuesta)).toStrictEqual(esperado);
   });

@@ -133,3 +133,13 @@ export function tienePermiso(sesion: Sesion | null | undefined, nombre: Permiso)
 export function soloDigitos(texto: string): string {
   return texto.replace(/[^0-9]/g, "");
 }
+
+// The session with its business record replaced by a saved one; the name in
+// the list of the user's businesses follows it.
+export function conNegocio(sesion: Sesion, negocio: Negocio): Sesion {
+  return {
+    ...sesion,
+    negocio,
+    negocios: sesion.negocios.map((n) => (n.id === negocio.id ? { ...n, nombre: negocio.nombre } : n)),
+  };
+}

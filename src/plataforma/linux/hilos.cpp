@@ -1,10 +1,13 @@
 #include <pthread.h>
+#include <signal.h>
 
 #include <cstring>
 
 #include "plataforma.hpp"
 
 namespace plataforma {
+
+void preparar_proceso() { signal(SIGPIPE, SIG_IGN); }
 
 Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos) {
   struct Paquete {

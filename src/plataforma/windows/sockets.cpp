@@ -38,13 +38,28 @@ void ConexionLocal::cerrar() {
 
 bool ConexionLocal::bloqueante() { return poner_bloqueo(manija_, true); }
 
+// The limit is kept here and waited for with select: SO_RCVTIMEO is not
+// honoured on accepted sockets everywhere (Wine 8 ignores it).
 bool ConexionLocal::limite_de_recepcion(std::chrono::milliseconds limite) {
-  DWORD ms = static_cast<DWORD>(std::max<std::int64_t>(limite.count(), 1));
-  return ::setsockopt(s(manija_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms) == 0;
+  limite_ms_ = std::max<std::int64_t>(limite.count(), 1);
+  return true;
 }
 
 Recepcion ConexionLocal::recibir(std::span<char> destino) {
   for (;;) {
+    if (limite_ms_ > 0) {
+      fd_set lectura;
+      FD_ZERO(&lectura);
+      FD_SET(s(manija_), &lectura);
+      timeval espera{static_cast<long>(limite_ms_ / 1000), static_cast<long>(limite_ms_ % 1000 * 1000)};
+      int listos = ::select(0, &lectura, nullptr, nullptr, &espera);
+      if (listos == 0) return {Recepcion::Tipo::tiempo_agotado, 0, {}};
+      if (listos < 0) {
+        int error = ::WSAGetLastError();
+        if (error == WSAEINTR) continue;
+        return {Recepcion::Tipo::error, 0, texto_de_error(error)};
+      }
+    }
     int n = ::recv(s(manija_), destino.data(), static_cast<int>(destino.size()), 0);
     if (n > 0) return {Recepcion::Tipo::datos, static_cast<std::size_t>(n), {}};
     if (n == 0) return {};

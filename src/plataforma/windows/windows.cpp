@@ -5,7 +5,6 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <WebView2.h>
 
 #include <algorithm>
 #include <array>
@@ -14,43 +13,39 @@
 
 #include "plataforma.hpp"
 #include "utf8.hpp"
+#include "windows_interno.hpp"
 
 namespace fs = std::filesystem;
 
 namespace plataforma {
-namespace {
 
 std::string a_utf8(std::wstring_view w) {
+  if (w.empty()) return {};
   int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(n, '\0');
+  std::string t(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
   return t;
 }
 
-std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
-  wchar_t ruta[MAX_PATH];
-  UINT n = consultar(ruta, MAX_PATH);
-  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
-}
-
 std::wstring a_utf16(std::string_view t) {
+  if (t.empty()) return {};
   int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  std::wstring w(n, L'\0');
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
   return w;
 }
 
-Resultado<fs::path> conocida(REFKNOWNFOLDERID id) {
-  PWSTR ruta = nullptr;
-  if (FAILED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &ruta)))
-    return fallo("No se encontró la carpeta del usuario.");
-  fs::path carpeta = fs::path(ruta) / ID_APLICACION;
-  CoTaskMemFree(ruta);
-  std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + carpeta.string());
-  return carpeta;
+std::string texto_de_error(DWORD codigo) {
+  wchar_t* texto = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
+  std::wstring w = n && texto ? std::wstring(texto, n) : L"error " + std::to_wstring(codigo);
+  if (texto) LocalFree(texto);
+  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
+  return a_utf8(w);
 }
+
+namespace {
 
 // One argument as the C runtime splits a command line back (quotes and
 // the backslashes before them escaped), so it arrives unchanged.
@@ -70,15 +65,64 @@ std::wstring citar(const std::wstring& a) {
 
 }  // namespace
 
-Resultado<fs::path> carpeta_configuracion() { return conocida(FOLDERID_RoamingAppData); }
-Resultado<fs::path> carpeta_local() { return conocida(FOLDERID_LocalAppData); }
+std::wstring linea_de_ordenes(const std::wstring& programa, const std::vector<std::string>& argumentos) {
+  std::wstring linea = citar(programa);
+  for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
+  return linea;
+}
+
+namespace {
+
+std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
+  wchar_t ruta[MAX_PATH];
+  UINT n = consultar(ruta, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+}
+
+#ifdef MORVASTA_PRUEBAS
+// Test builds: MORVASTA_PERFIL_DE_PRUEBA moves the user's folders into a
+// folder of the test's own (the system's known folders cannot be moved
+// for one process, as XDG variables move them on Linux).
+std::optional<fs::path> carpeta_de_prueba(const wchar_t* nombre) {
+  const wchar_t* raiz = _wgetenv(L"MORVASTA_PERFIL_DE_PRUEBA");
+  if (!raiz || !*raiz) return std::nullopt;
+  return fs::path(raiz) / nombre;
+}
+#endif
+
+Resultado<fs::path> carpeta_conocida(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
+#ifdef MORVASTA_PRUEBAS
+  if (auto prueba = carpeta_de_prueba(nombre_de_prueba)) return *prueba;
+#else
+  (void)nombre_de_prueba;
+#endif
+  PWSTR ruta = nullptr;
+  HRESULT r = SHGetKnownFolderPath(id, 0, nullptr, &ruta);
+  fs::path carpeta = SUCCEEDED(r) && ruta ? fs::path(ruta) : fs::path();
+  CoTaskMemFree(ruta);
+  if (carpeta.empty()) return fallo("No se encontró la carpeta del usuario.");
+  return carpeta;
+}
+
+// The program's own folder inside a known folder, created with its parents.
+Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
+  auto base = carpeta_conocida(id, nombre_de_prueba);
+  if (!base) return fallo(base.error());
+  fs::path carpeta = *base / ID_APLICACION;
+  std::error_code ec;
+  fs::create_directories(carpeta, ec);
+  if (ec) return fallo("No se pudo crear la carpeta " + a_utf8(carpeta.wstring()));
+  return carpeta;
+}
+
+}  // namespace
+
+Resultado<fs::path> carpeta_configuracion() { return carpeta_del_programa(FOLDERID_RoamingAppData, L"Roaming"); }
+Resultado<fs::path> carpeta_local() { return carpeta_del_programa(FOLDERID_LocalAppData, L"Local"); }
 
 Resultado<fs::path> carpeta_descargas() {
-  PWSTR ruta = nullptr;
-  if (FAILED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &ruta)))
-    return fallo("No se encontró la carpeta Descargas.");
-  fs::path carpeta(ruta);
-  CoTaskMemFree(ruta);
+  auto carpeta = carpeta_conocida(FOLDERID_Downloads, L"Downloads");
+  if (!carpeta) return fallo("No se encontró la carpeta Descargas.");
   return carpeta;
 }
 
@@ -120,13 +164,11 @@ Resultado<void> abrir_por_el_shell(const std::wstring& archivo, const wchar_t* p
   BOOL abierto = ShellExecuteExW(&info);
   DWORD error = abierto ? 0 : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
-  if (!abierto) return fallo(std::system_category().message(static_cast<int>(error)));
+  if (!abierto) return fallo(texto_de_error(error));
   return {};
 }
 
-std::unexpected<std::string> error_de_sistema(DWORD codigo) {
-  return fallo(std::system_category().message(static_cast<int>(codigo)));
-}
+std::unexpected<std::string> error_de_sistema(DWORD codigo) { return fallo(texto_de_error(codigo)); }
 
 // Writes all of `contenido`; 0, or the error code of the failed write.
 DWORD escribir_todo(HANDLE h, std::string_view contenido) {
@@ -217,13 +259,20 @@ Resultado<void> iniciar_instalador(const std::string& lanzador, const std::strin
 }
 
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
-  std::wstring linea = citar(a_utf16(programa));
-  for (const auto& a : argumentos) linea += L" " + citar(a_utf16(a));
+  // A bare name is looked up on PATH here: CreateProcess would try the
+  // program's and the current folder first.
+  fs::path ruta(a_utf16(programa));
+  if (!ruta.is_absolute()) {
+    auto hallada = buscar_en_path(programa);
+    if (!hallada) return fallo(programa + ": " + texto_de_error(ERROR_FILE_NOT_FOUND));
+    ruta = *hallada;
+  }
+  std::wstring linea = linea_de_ordenes(ruta.wstring(), argumentos);
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, linea.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+  if (!CreateProcessW(ruta.c_str(), linea.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &si, &pi))
-    return fallo("No se pudo iniciar " + programa);
+    return fallo(programa + ": " + texto_de_error(GetLastError()));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return {};
@@ -237,10 +286,29 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
   return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
 }
 
+namespace {
+
+bool es_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A "%" that starts no %XX escape written as "%25", the same address for
+// any URL reader: the shell puts the address into its handler's command
+// line and may expand %NAME% there (Wine does).
+std::string sin_variables(std::string_view direccion) {
+  std::string salida;
+  for (std::size_t i = 0; i < direccion.size(); ++i) {
+    bool escape = direccion[i] == '%' && i + 2 < direccion.size() && es_hex(direccion[i + 1]) &&
+                  es_hex(direccion[i + 2]);
+    salida += direccion[i] == '%' && !escape ? std::string("%25") : std::string(1, direccion[i]);
+  }
+  return salida;
+}
+
+}  // namespace
+
 Resultado<void> abrir_con_el_sistema(std::string_view direccion) {
   // The shell's open operation with the address as the file: no command
-  // interpreter reads it, so "%NAME%", "&" or "^" in it stay plain text.
-  return abrir_por_el_shell(a_utf16(direccion), nullptr);
+  // interpreter reads it, so "&", "|" or "^" in it stay plain text.
+  return abrir_por_el_shell(a_utf16(sin_variables(direccion)), nullptr);
 }
 
 std::optional<std::string> descripcion_del_sistema() {
@@ -260,12 +328,23 @@ std::optional<std::string> descripcion_del_sistema() {
   return texto;
 }
 
+// Microsoft's WebView2 loader ships beside the program and is loaded when
+// needed, by its full path: without it the program still starts and says
+// what is missing.
 std::optional<std::string> version_del_webview() {
+  fs::path exe = ruta_ejecutable();
+  if (exe.empty()) return std::nullopt;
+  HMODULE cargador = LoadLibraryExW((exe.parent_path() / L"WebView2Loader.dll").c_str(), nullptr,
+                                    LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!cargador) return std::nullopt;
+  using Consulta = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
+  auto consultar = reinterpret_cast<Consulta>(
+      reinterpret_cast<void*>(GetProcAddress(cargador, "GetAvailableCoreWebView2BrowserVersionString")));
   LPWSTR version = nullptr;
-  if (FAILED(GetAvailableCoreWebView2BrowserVersionString(nullptr, &version)) || !version)
-    return std::nullopt;
-  std::string texto = a_utf8(version);
+  std::optional<std::string> texto;
+  if (consultar && SUCCEEDED(consultar(nullptr, &version)) && version) texto = a_utf8(version);
   CoTaskMemFree(version);
+  FreeLibrary(cargador);
   return texto;
 }
 
@@ -292,6 +371,11 @@ CerrojoDeArchivo::~CerrojoDeArchivo() {
 
 #ifdef _WIN32
 namespace plataforma {
+
+void preparar_proceso() {
+  // Sharp text on scaled monitors; the window sizes itself per monitor.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
 
 Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos) {
   struct Paquete {
@@ -333,14 +417,6 @@ std::optional<fs::path> buscar_en_path(std::string_view nombre) {
     if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
   }
   return std::nullopt;
-}
-
-// Not built for Windows yet: it needs CreateProcessW with
-// PROC_THREAD_ATTRIBUTE_HANDLE_LIST (only the two pipes and NUL inherited),
-// CREATE_NO_WINDOW, a job object to kill what the child starts, and two
-// reader threads. Until then every run fails to start.
-Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj&) {
-  return fallo(pedido.programa.string() + ": esta versión para Windows todavía no ejecuta herramientas");
 }
 
 }  // namespace plataforma

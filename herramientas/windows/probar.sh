@@ -1,0 +1,29 @@
+#!/bin/sh
+# The Windows tests under Wine, in a prefix of the build's own (made once,
+# before any test starts, so parallel tests never race to create it). Run
+# it under a virtual display: some tests show windows.
+set -eu
+cd "$(dirname "$0")/../.."
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+fi
+# The Linux side of the tests (the stand-in back end, the adb client,
+# openssl), reached over loopback: Wine gives a Windows program neither the
+# output nor the exit code of a Linux one.
+puerto="$PWD/build-windows/puente.puerto"
+: >"$puerto"
+python3 pruebas/windows/puente_linux.py "$(command -v adb)" "$PWD/build/morvasta-servidor" \
+  "$PWD/pruebas/apoyo/certificados.sh" >"$puerto" &
+puente=$!
+trap 'kill $puente 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT  # ours only
+until [ -s "$puerto" ]; do
+  kill -0 $puente 2>/dev/null || { echo "puente_linux.py did not start" >&2; exit 1; }
+  sleep 0.05
+done
+export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
+
+estado=0
+ctest --preset windows || estado=$?
+exit $estado

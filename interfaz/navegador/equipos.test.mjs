@@ -1,0 +1,193 @@
+// The device list, its dialogs and the location view against the stand-in
+// back end, on both roads: the browser straight to the server, and the
+// desktop window whose requests go through the program's real dispatcher.
+// The stand-in's simulated phones run on its own clock, which the tests move
+// (/__prueba/fecha); the page's reloads run on the page's clock, which the
+// tests move too, so nothing waits for real time to pass.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, before, describe, it } from "node:test";
+import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
+import { instalarPuenteFalso } from "./puente.mjs";
+
+const CAPTURAS = join(RAIZ, "..", "build", "capturas");
+const CLAVE = "demo-1234";
+// The window reloads the list at least this often while connected.
+const UNA_RECARGA_MS = 20_000;
+
+const CAMINOS = [
+  { nombre: "navegador", falta: null },
+  { nombre: "escritorio", falta: faltaInvocar() },
+];
+
+for (const camino of CAMINOS) {
+  describe(
+    `equipos contra el servidor de prueba (${camino.nombre})`,
+    { skip: faltaDist() ?? faltaServidor() ?? camino.falta ?? false },
+    () => {
+      const banco = bancoConServidor();
+      let host;
+      before(() => mkdirSync(CAPTURAS, { recursive: true }));
+      afterEach(() => host?.borrar());
+
+      async function entrar(correo) {
+        const { pagina, problemas } = await banco.chromium.nuevaPagina();
+        await pagina.setViewportSize({ width: 1180, height: 760 });
+        await pagina.emulateMedia({ reducedMotion: "reduce" });
+        let puente = null;
+        // The map opened through the host, once asked for.
+        let abrirMapa;
+        const mapaAbierto = new Promise((listo) => (abrirMapa = listo));
+        if (camino.nombre === "escritorio") {
+          host = hostConInvocar(banco.servidor.origen);
+          host.guion.abrir_en_navegador = (args) => {
+            abrirMapa(args);
+            return null;
+          };
+          puente = await instalarPuenteFalso(pagina, { guion: host.guion });
+          host.conEmisor(puente.emitir);
+        }
+        await pagina.clock.install();
+        await pagina.goto(`${banco.servidor.origen}/`);
+        await escribirEntrada(pagina, correo, CLAVE);
+        await pagina.getByText("Conectado con el servidor").waitFor();
+        await pagina.getByRole("grid", { name: "Equipos" }).getByRole("row").nth(1).waitFor();
+        return { pagina, problemas, puente, mapaAbierto };
+      }
+
+      // The phones' world moves on; the page then reloads at least once.
+      async function pasarEnElServidor(pagina, ms, enLaPagina = UNA_RECARGA_MS) {
+        const { ahoraMs } = await banco.servidor.control("fecha");
+        await banco.servidor.control("fecha", "PUT", { ahoraMs: ahoraMs + ms });
+        await pagina.clock.fastForward(enLaPagina);
+      }
+
+      // The row menu opens on the press itself, as a person's click does.
+      async function abrirMenu(pagina, nombre) {
+        const boton = pagina.getByRole("button", { name: `Más acciones para el equipo de ${nombre}` });
+        await boton.scrollIntoViewIfNeeded();
+        const caja = await boton.boundingBox();
+        await pagina.mouse.move(caja.x + caja.width / 2, caja.y + caja.height / 2);
+        await pagina.mouse.down();
+        await pagina.mouse.up();
+        await pagina.getByRole("menu", { name: `Más acciones para el equipo de ${nombre}` }).waitFor();
+      }
+
+      const fila = (pagina, nombre) =>
+        pagina.getByRole("row").filter({ has: pagina.locator(".nombre", { hasText: new RegExp(`^${nombre}$`) }) });
+
+      async function capturar(pagina, nombre) {
+        await pagina.evaluate(() => document.fonts.ready);
+        await pagina.screenshot({ path: join(CAPTURAS, `${nombre}-${camino.nombre}.png`) });
+      }
+
+      it("la flota sembrada; bloquear un equipo y ver la orden aplicada por el teléfono", async () => {
+        const { pagina, problemas } = await entrar("duena@demo.example");
+        const resumen = await pagina.locator(".cabecera-lista-resumen").textContent();
+        assert.match(resumen, /^\d+ equipos · \d+ activos · \d+ restringidos · \d+ sin señal$/);
+        await capturar(pagina, "equipos-lista");
+
+        const kevin = fila(pagina, "Kevin Flores");
+        await kevin.getByRole("button", { name: "Bloquear el equipo de Kevin Flores" }).click();
+        const dialogo = pagina.getByRole("dialog", { name: "Bloquear el equipo de Kevin Flores" });
+        await capturar(pagina, "equipos-bloquear");
+        await dialogo.getByRole("button", { name: "Bloquear equipo" }).click();
+        await kevin.getByRole("img", { name: /^La orden ya salió/ }).waitFor();
+        assert.equal(await kevin.getByRole("img").textContent(), "Aplicando…");
+
+        await pasarEnElServidor(pagina, 10_000);
+        await kevin.getByRole("img", { name: /^Restringido\./ }).waitFor();
+        await kevin.getByRole("button", { name: "Desbloquear el equipo de Kevin Flores" }).waitFor();
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+
+      it("liberar con la palabra: sin nombre, la cola de la serie; va en camino y el teléfono lo confirma", async () => {
+        const { pagina, problemas } = await entrar("duena@demo.example");
+        const blu = fila(pagina, "BLUV1P55120");
+        await abrirMenu(pagina, "BLUV1P55120");
+        await pagina.getByRole("menuitem", { name: "Liberar equipo" }).click();
+        const dialogo = pagina.getByRole("dialog", { name: "Liberar el equipo de BLUV1P55120" });
+        const liberar = dialogo.getByRole("button", { name: "Liberar equipo" });
+        assert.equal(await dialogo.locator(".cola-serie").textContent(), "P55120");
+        assert.equal(await liberar.isDisabled(), true);
+        await dialogo.getByRole("textbox").fill("p55120");
+        await capturar(pagina, "equipos-liberar");
+        await liberar.click();
+        const enviada = pagina.getByRole("dialog", { name: "La liberación va en camino" });
+        await enviada.getByRole("button", { name: "Entendido" }).click();
+        await pagina.clock.fastForward(2_500);
+        await blu.getByText("Esperando al teléfono").waitFor();
+        assert.equal(await blu.getByRole("img").textContent(), "Liberando…");
+
+        await pasarEnElServidor(pagina, 10_000);
+        await pagina.getByRole("tab", { name: /^Liberados/ }).click();
+        await fila(pagina, "BLUV1P55120").getByText("Ya no se administra").waitFor();
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+
+      it("pedir la ubicación: el plano del servidor, la posición nueva cuando el teléfono contesta", async () => {
+        const { pagina, problemas, puente, mapaAbierto } = await entrar("duena@demo.example");
+        await fila(pagina, "Carmen Reyes").getByRole("button", { name: "Ver dónde está el equipo de Carmen Reyes" }).click();
+        await pagina.getByRole("navigation", { name: "Dónde estás" }).waitFor();
+        const coordenadas = pagina.locator(".coordenadas");
+        await coordenadas.waitFor();
+        assert.equal(await coordenadas.getAttribute("aria-label"), "Copiar las coordenadas 14.0752, -87.2011");
+        const reporte = pagina.locator(".ubicacion-dato").first();
+        assert.match(await reporte.textContent(), /hace 2 días$/);
+        // The plan is a data: image, the only kind the page's policy shows.
+        const imagen = pagina.locator(".mapa-imagen");
+        await pagina.waitForFunction(() => document.querySelector(".mapa-imagen")?.naturalWidth > 0);
+        assert.match(await imagen.getAttribute("src"), /^data:image\/png;base64,/);
+
+        await pagina.getByRole("button", { name: "Pedir ubicación nueva" }).click();
+        await pagina.getByText("Pedido en camino").waitFor();
+        await pasarEnElServidor(pagina, 10_000, 3_000);
+        await pagina.getByText("El teléfono reportó su posición. Es la que se ve en el mapa.").waitFor();
+        assert.match(await reporte.textContent(), /recién$/);
+        await pagina.waitForFunction(() => document.querySelector(".mapa-imagen")?.naturalWidth > 0);
+        await capturar(pagina, "equipos-ubicacion");
+
+        if (puente !== null) {
+          await pagina.getByRole("button", { name: "Abrir en el navegador" }).click();
+          const { lat, lon } = await mapaAbierto;
+          assert.equal(`Copiar las coordenadas ${lat.toFixed(4)}, ${lon.toFixed(4)}`, await coordenadas.getAttribute("aria-label"));
+          assert.equal(puente.de("abrir_enlace").length, 0);
+        }
+        await pagina.keyboard.press("Escape");
+        await pagina.getByRole("grid", { name: "Equipos" }).waitFor();
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+
+      it("sin permisos de órdenes no hay controles, y el servidor rechaza la ruta igual", async () => {
+        const { pagina, problemas } = await entrar("vendedor@demo.example");
+        const carmen = fila(pagina, "Carmen Reyes");
+        for (const nombre of [/^Bloquear|^Desbloquear/, /^Ver dónde está/, /^Cambiar el nombre/]) {
+          assert.equal(await carmen.getByRole("button", { name: nombre }).count(), 0);
+        }
+        await abrirMenu(pagina, "Carmen Reyes");
+        const items = await pagina.getByRole("menuitem").allTextContents();
+        assert.deepEqual(items, ["Ver el crédito CR-0012", "Autorización del cliente"]);
+        await pagina.keyboard.press("Escape");
+        // The same order asked with this person's own session: by the page's
+        // cookie in a browser, through the host's saved token in the window.
+        const orden = { ruta: "/api/devices/6650a1b2c3d4e5f603000001/commands", metodo: "POST", cuerpo: JSON.stringify({ type: "LOCK", reason: "bloquear desde la aplicación" }) };
+        const respuesta =
+          camino.nombre === "navegador"
+            ? await pagina.evaluate(async ({ ruta, metodo, cuerpo }) => {
+                const r = await fetch(ruta, { method: metodo, headers: { "X-Morvasta": "1", "Content-Type": "application/json" }, body: cuerpo });
+                return { estado: r.status, cuerpo: await r.text() };
+              }, orden)
+            : await host.guion.peticion_api(orden);
+        assert.equal(respuesta.estado, 403);
+        assert.equal(JSON.parse(respuesta.cuerpo).error, "permiso");
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+    },
+  );
+}

@@ -1,0 +1,163 @@
+// The set-up guide and its phone drawings in Chromium: every halo lies over
+// the element it marks, on windows of every height; the guide opens from the
+// window for a phone of each skin (a picture of each goes to
+// build/capturas/) and moves on by itself when the cable shows a step done.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { before, describe, it } from "node:test";
+import { dibujarPantalla } from "../scripts/dibujos/generar.mjs";
+import { RAIZ, bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
+import { SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
+import { instalarPuenteFalso } from "./puente.mjs";
+
+const CARPETA = join(RAIZ, "..", "build", "capturas");
+
+// A phone of each skin, with the frame its model gets.
+const TELEFONOS = [
+  ["android", "Google", "Pixel 8a", "14", "pixel"],
+  ["oneui6", "samsung", "SM-A525M", "13", "samsung-galaxy-a-alta"],
+  ["oneui7", "samsung", "SM-S931B", "15", "samsung-galaxy-s"],
+  ["hyperos", "Xiaomi", "Redmi 13C", "14", "xiaomi-redmi-c"],
+  ["myux", "motorola", "moto g54 5G", "14", "motorola"],
+  ["hios", "TECNO", "TECNO SPARK 20", "13", "transsion"],
+  ["emui", "HUAWEI", "nova 9", "12", "generico-agujero"],
+  ["magicos", "HONOR", "X8b", "14", "generico-agujero"],
+  ["alcatel", "TCL", "Alcatel 1V", "13", "generico-gota"],
+  ["myos", "ZTE", "Blade A75", "14", "generico-agujero"],
+  ["blu", "BLU", "G73", "13", "generico-gota"],
+  ["nokia", "HMD Global", "Nokia XR20", "13", "generico-agujero"],
+];
+
+const MUESTRA = ["01-ajustes", "05-opciones-desarrollador", "07-permitir-depuracion", "09-cuentas", "oobe-google"];
+const PRIMERA_DE = { hyperos: "oobe-bienvenida", oneui6: "oobe-red-movil", oneui7: "oobe-modo-pantalla", emui: "oobe-cuenta-marca", magicos: "oobe-fecha-hora" };
+
+function telefono(fabricante, modelo, versionAndroid) {
+  return {
+    serial: `S-${modelo.replace(/\W/g, "")}`, estado: "device", fabricante, modelo, versionAndroid, situacion: "listo",
+    problema: "", queHacer: "", segundosAsi: 30, yaConfigurado: false, versionAgente: null, versionAgenteIncluida: 12,
+    actualizacionPendiente: false, agenteSuelto: false, otroAdministrador: "", bateria: 80, duplicado: false,
+  };
+}
+
+const HECHO = { visible: true, estado: "device", autorizado: true, setupTerminado: true, modoArchivos: true, instalarViaUsb: true, depuracionSeguridad: true, cuentas: 0 };
+// The first-run assistant done, debugging not yet on: the guide opens on Settings.
+const EN_AJUSTES = { visible: false, estado: "", autorizado: false, setupTerminado: true, modoArchivos: null, instalarViaUsb: null, depuracionSeguridad: null, cuentas: null };
+
+const desescapar = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, '"').replace(/&amp;/g, "&");
+
+const dentro = (a, b, margen) =>
+  a.left >= b.left - margen && a.top >= b.top - margen && a.right <= b.right + margen && a.bottom <= b.bottom + margen;
+
+describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }, () => {
+  const banco = bancoDePruebas(servirPropio);
+  before(() => mkdirSync(CARPETA, { recursive: true }));
+
+  it("cada halo cae sobre lo que marca, en ventanas de 2340, 2400, 2424 y 2460 píxeles", async () => {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.goto(`${banco.servidor.origen}/banco/`);
+    await pagina.waitForFunction(() => document.body.dataset.listo === "1");
+    let revisados = 0;
+    for (const [capa, , , , marco] of TELEFONOS) {
+      for (const pantalla of [...MUESTRA, PRIMERA_DE[capa] ?? "oobe-idioma"]) {
+        const { svg, objetivos, testigos } = dibujarPantalla(capa, pantalla);
+        await pagina.evaluate((p) => window.__banco.mostrarMaqueta(p), { marco, capa, pantalla, ancho: 320, repeticiones: 7 });
+        // This screen is in when its texts are, in order.
+        const textos = [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => desescapar(m[1]));
+        await pagina.waitForFunction(
+          ([esperados, halos]) =>
+            [...document.querySelectorAll(".pantalla-svg text")].map((t) => t.textContent).join("\n") === esperados &&
+            document.querySelectorAll(".halo").length === halos,
+          [textos.join("\n"), objetivos.length],
+        );
+        const medidas = await pagina.evaluate(() => {
+          const caja = (e) => e.getBoundingClientRect().toJSON();
+          // Each halo in the drawing's own units: where the screen's
+          // coordinates put it, whatever the window's proportions.
+          const inversa = document.querySelector(".pantalla-svg svg").getScreenCTM().inverse();
+          const enDibujo = (e) => {
+            const r = e.getBoundingClientRect();
+            const a = new DOMPoint(r.left, r.top).matrixTransform(inversa);
+            const b = new DOMPoint(r.right, r.bottom).matrixTransform(inversa);
+            return { x: a.x, y: a.y, ancho: b.x - a.x, alto: b.y - a.y };
+          };
+          return {
+            enDibujo: [...document.querySelectorAll(".halo")].map(enDibujo),
+            ventana: caja(document.querySelector(".telefono-ventana")),
+            halos: [...document.querySelectorAll(".halo")].map(caja),
+            textos: [...document.querySelectorAll(".pantalla-svg text")].map((t) => ({ texto: t.textContent, caja: caja(t) })),
+            dedo: document.querySelector(".halo .dedo")?.textContent ?? null,
+          };
+        });
+        const donde = `${capa}/${pantalla}`;
+        assert.equal(medidas.dedo, objetivos.length > 0 ? "7×" : null, donde);
+        medidas.halos.forEach((halo, i) => {
+          assert.ok(dentro(halo, medidas.ventana, 1), `${donde}: el halo ${i} se sale de la pantalla`);
+          const o = objetivos[i];
+          const esperado = [o.x * 1080, o.y * 2400, o.ancho * 1080, o.alto * 2400];
+          const visto = medidas.enDibujo[i];
+          [visto.x, visto.y, visto.ancho, visto.alto].forEach((v, k) =>
+            assert.ok(Math.abs(v - esperado[k]) <= (k % 2 === 0 ? 4 : 10), `${donde}: el halo ${i} está en ${JSON.stringify(visto)}, no en ${esperado}`),
+          );
+          if (testigos[i] === null) return;
+          const marcados = medidas.textos.filter((t) => t.texto === testigos[i]);
+          assert.ok(marcados.length > 0, `${donde}: no se dibujó «${testigos[i]}»`);
+          assert.ok(
+            marcados.some((t) => dentro(t.caja, halo, 2)),
+            `${donde}: «${testigos[i]}» no queda bajo su halo ${JSON.stringify(halo)}: ${JSON.stringify(marcados.map((t) => t.caja))}`,
+          );
+          revisados++;
+        });
+      }
+    }
+    assert.ok(revisados > TELEFONOS.length * MUESTRA.length, `solo ${revisados} halos revisados`);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  async function abrirGuia(tel, respuesta) {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1100, height: 720 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const cable = { respuesta };
+    const guion = {
+      ...hostDeSesion({ guardada: SESION_CENTRO }).guion,
+      listar_telefonos: () => [tel],
+      estado_asistente: () => cable.respuesta,
+    };
+    const host = await instalarPuenteFalso(pagina, { guion });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await pagina.getByRole("list", { name: "Teléfonos conectados" }).getByRole("button", { name: "Configurar equipo" }).click();
+    await pagina.getByRole("region", { name: "Configurar equipo" }).waitFor();
+    return { pagina, problemas, host, cable };
+  }
+
+  for (const [capa, fabricante, modelo, version] of TELEFONOS) {
+    it(`la guía de ${capa} abre en Ajustes y muestra su pantalla`, async () => {
+      const { pagina, problemas } = await abrirGuia(telefono(fabricante, modelo, version), EN_AJUSTES);
+      // The first answer places the guide on the first step inside Settings.
+      await pagina.locator(".paso-contenido h2").filter({ hasText: /Ajustes|Configuración/ }).waitFor();
+      await pagina.getByRole("button", { name: "Siguiente" }).click();
+      await pagina.locator(".pantalla-svg svg").waitFor();
+      await pagina.locator(".halo").first().waitFor();
+      await pagina.evaluate(() => document.fonts.ready);
+      await pagina.screenshot({ path: join(CARPETA, `asistente-${capa}.png`) });
+      assert.deepEqual(problemas, []);
+      await pagina.close();
+    });
+  }
+
+  it("cuando el cable muestra el paso hecho, lo dice y pasa solo al primero que falta", async () => {
+    const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES);
+    const titulo = pagina.locator(".paso-contenido h2");
+    await titulo.filter({ hasText: "Agarrá el teléfono y abrí Ajustes" }).waitFor();
+    cable.respuesta = { ...HECHO, modoArchivos: false };
+    await pagina.getByText("Listo, lo detectamos desde el cable. Pasando al siguiente paso…").waitFor();
+    // Every step the answer shows done is skipped; the automatic blocker is never checked.
+    await titulo.filter({ hasText: "Apagá el «Bloqueador automático»" }).waitFor();
+    assert.equal(await pagina.getByText(/^Paso \d+ de \d+$/).textContent(), "Paso 20 de 23");
+    assert.ok(host.de("estado_asistente").every((a) => a.serial === "S-SMA525M"));
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+});

@@ -1,0 +1,27 @@
+// What the screens call to print: each fetches its data, finds a safe logo and
+// prints. A failing data request stops before printing and fails to the caller;
+// a logo failure never stops anything.
+import { traerDocumento, traerRecibo } from "../../peticiones/creditos/llamadas";
+import type { DatosContrato, DatosRecibo } from "../../peticiones/creditos/documentos";
+import { clausulaDeConsentimiento } from "../../peticiones/consentimiento";
+import { paginaAutorizacion } from "./autorizacion";
+import { paginaContrato } from "./contrato";
+import { imprimirHtml } from "./imprimirHtml";
+import { resolverLogo } from "./logo";
+import { paginaRecibo } from "./recibo";
+
+export async function imprimirRecibo(pagoId: string, tieneLogo: boolean): Promise<DatosRecibo> {
+  const datos = await traerRecibo(pagoId);
+  imprimirHtml(paginaRecibo(datos, await resolverLogo(datos.negocio.logo, tieneLogo)));
+  return datos;
+}
+
+export async function imprimirContrato(creditoId: string, tieneLogo: boolean): Promise<DatosContrato> {
+  const datos = await traerDocumento(creditoId);
+  imprimirHtml(paginaContrato(datos, await resolverLogo(datos.negocio.logo, tieneLogo)));
+  return datos;
+}
+
+export function imprimirAutorizacion(nombre: string, documentoFiscal: string | null, telefono: string | null): void {
+  imprimirHtml(paginaAutorizacion({ nombre, documentoFiscal, telefono }, clausulaDeConsentimiento));
+}

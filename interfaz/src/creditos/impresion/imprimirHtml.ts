@@ -1,0 +1,49 @@
+// Prints a whole page through the web view's own print dialog, from a hidden
+// frame that runs no script: the page is built from the back end's data.
+export const ESPERA_ANTES_DE_IMPRIMIR_MS = 150;
+export const ESPERA_TRAS_IMPRIMIR_MS = 500;
+export const LIMITE_DEL_MARCO_MS = 60_000;
+
+export function imprimirHtml(pagina: string): void {
+  if (typeof document === "undefined" || document.body === null) return;
+  const marco = document.createElement("iframe");
+  marco.setAttribute("aria-hidden", "true");
+  marco.tabIndex = -1;
+  // Same origin, so this page can call the frame's print; no scripts inside it.
+  marco.setAttribute("sandbox", "allow-same-origin allow-modals");
+  Object.assign(marco.style, { position: "fixed", right: "0", bottom: "0", width: "0", height: "0", border: "0", opacity: "0" });
+
+  let quitado = false;
+  // A print dialog that never reports its end leaves the frame for at most a minute.
+  const limite = setTimeout(() => quitar(), LIMITE_DEL_MARCO_MS);
+  function quitar() {
+    if (quitado) return;
+    quitado = true;
+    clearTimeout(limite);
+    marco.remove();
+  }
+
+  marco.addEventListener(
+    "load",
+    () => {
+      const ventana = marco.contentWindow;
+      if (ventana === null) {
+        quitar();
+        return;
+      }
+      ventana.addEventListener("afterprint", () => setTimeout(quitar, ESPERA_TRAS_IMPRIMIR_MS));
+      // Gives the page's fonts and logo a moment to be drawn.
+      setTimeout(() => {
+        try {
+          ventana.focus();
+          ventana.print();
+        } catch {
+          quitar();
+        }
+      }, ESPERA_ANTES_DE_IMPRIMIR_MS);
+    },
+    { once: true },
+  );
+  marco.srcdoc = pagina;
+  document.body.append(marco);
+}

@@ -1,0 +1,53 @@
+// The date until which automatic locking leaves a device alone after an
+// unlock: offered only for a credit in arrears, from today to 30 days ahead.
+import { useState } from "react";
+import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
+import { enMora } from "../../peticiones/creditos/enumeraciones";
+import { textoPausa } from "../../peticiones/creditos/textos";
+import type { Equipo } from "../../peticiones/equipos/equipo";
+import { esFechaValida, sumarDias } from "../../peticiones/fechas";
+
+export const DIAS_DE_PAUSA = 30;
+const PAUSA_INICIAL = 3;
+
+export interface Pausa {
+  ofrecida: boolean;
+  valor: string;
+  setValor: (fecha: string) => void;
+  valida: boolean;
+  // What goes to the back end: the date, only when offered.
+  pausaHasta: string | undefined;
+}
+
+export function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boolean {
+  return equipo.credito !== null && enMora(equipo.credito.estadoCobro) && esFechaValida(hoy);
+}
+
+export function usarPausa(equipo: Pick<Equipo, "credito">, hoy: string): Pausa {
+  const ofrecida = ofrecePausa(equipo, hoy);
+  const [valor, setValor] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
+  const valida = !ofrecida || fechaEnRango(valor, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
+  return { ofrecida, valor, setValor, valida, pausaHasta: ofrecida ? valor : undefined };
+}
+
+interface Props {
+  pausa: Pausa;
+  hoy: string;
+  estadoCobro: string;
+  deshabilitado?: boolean;
+}
+
+export function CampoPausa({ pausa, hoy, estadoCobro, deshabilitado }: Props) {
+  return (
+    <CampoFecha
+      etiqueta="¿Hasta cuándo no se vuelve a bloquear solo?"
+      valor={pausa.valor}
+      alCambiar={pausa.setValor}
+      min={hoy}
+      max={sumarDias(hoy, DIAS_DE_PAUSA)}
+      error={pausa.valida ? null : `Elegí una fecha de hoy a ${DIAS_DE_PAUSA} días.`}
+      ayuda={pausa.valida ? textoPausa(pausa.valor, estadoCobro) : undefined}
+      deshabilitado={deshabilitado}
+    />
+  );
+}

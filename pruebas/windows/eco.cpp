@@ -1,0 +1,57 @@
+// A child for the process tests: prints what it got as one JSON object
+// ({"args": [...], "consola": bool, "variable": value of ECO_VARIABLE}),
+// then acts on its first argument:
+//   salir N          exit with code N
+//   mucho            1 MiB on stdout and on stderr, interleaved, then exit 0
+//   esperar ARCHIVO  write its process id to ARCHIVO, then sleep forever
+//   anotar ARCHIVO   (as a URL handler) write the other arguments to ARCHIVO
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "comun.hpp"
+
+namespace {
+std::string utf8(const wchar_t* w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+  std::string t(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, -1, t.data(), n, nullptr, nullptr);
+  return t;
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  json args = json::array();
+  for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
+  const wchar_t* variable = _wgetenv(L"ECO_VARIABLE");
+  json salida{{"args", args}, {"consola", GetConsoleWindow() != nullptr},
+              {"variable", variable ? json(utf8(variable)) : json(nullptr)}};
+  std::string accion = argc > 1 ? utf8(argv[1]) : "";
+  if (accion == "anotar" && argc > 2) {
+    std::ofstream(std::filesystem::path(argv[2]), std::ios::binary) << volcar(salida);
+    return 0;
+  }
+  std::printf("%s\n", volcar(salida).c_str());
+  std::fflush(stdout);
+  if (accion == "salir" && argc > 2) return _wtoi(argv[2]);
+  if (accion == "mucho") {
+    std::string bloque(4096, 'x');
+    for (int i = 0; i < 256; ++i) {
+      std::fwrite(bloque.data(), 1, bloque.size(), stdout);
+      std::fwrite(bloque.data(), 1, bloque.size(), stderr);
+    }
+    return 0;
+  }
+  if (accion == "esperar" && argc > 2) {
+    // Written aside, then moved: the waiting test never reads half a file.
+    std::wstring aparte = std::wstring(argv[2]) + L".tmp";
+    std::ofstream(std::filesystem::path(aparte), std::ios::binary) << GetCurrentProcessId();
+    MoveFileExW(aparte.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING);
+    for (;;) Sleep(INFINITE);
+  }
+  return 0;
+}

@@ -1,0 +1,253 @@
+// The Windows side of plataforma, under Wine: known folders, processes
+// (arguments, console, limits, output), the opener, loopback sockets and
+// the message box. The child is eco.exe, built beside this test.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "apoyo.hpp"
+#include "plataforma.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path eco() { return plataforma::ruta_ejecutable().parent_path() / "eco.exe"; }
+
+json correr_eco(const std::vector<std::string>& argumentos, plataforma::EjecucionTerminada* fin = nullptr) {
+  plataforma::PedidoDeEjecucion p{eco(), argumentos, {{"ECO_VARIABLE", "con espacio y ñ"}}, 60};
+  auto r = plataforma::ejecutar_capturando(p, reloj_del_sistema());
+  EXPECT_TRUE(r.has_value()) << (r ? "" : r.error());
+  if (!r) return json();
+  if (fin) *fin = *r;
+  return leer_json(r->salida).value_or(json());
+}
+
+TEST(CarpetasWindows, LasDelProgramaSeCreanDentroDeLasDelUsuario) {
+  apoyo::HogarTemporal hogar;
+  auto config = plataforma::carpeta_configuracion();
+  auto local = plataforma::carpeta_local();
+  auto descargas = plataforma::carpeta_descargas();
+  ASSERT_TRUE(config && local && descargas);
+  EXPECT_EQ(*config, hogar.ruta() / "Roaming" / "work.brenik.morvasta");
+  EXPECT_EQ(*local, hogar.ruta() / "Local" / "work.brenik.morvasta");
+  EXPECT_EQ(*descargas, hogar.ruta() / "Downloads");
+  EXPECT_TRUE(fs::is_directory(*config));
+  EXPECT_TRUE(fs::is_directory(*local));
+}
+
+TEST(CarpetasWindows, SinOverrideSonLasCarpetasConocidasDelSistema) {
+  apoyo::VariableDeEntorno sin_override("MORVASTA_PERFIL_DE_PRUEBA", std::nullopt);
+  auto config = plataforma::carpeta_configuracion();
+  ASSERT_TRUE(config) << config.error();
+  EXPECT_EQ(config->filename(), "work.brenik.morvasta");
+  EXPECT_EQ(config->parent_path().filename(), "Roaming");  // %APPDATA%
+}
+
+TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConTexto) {
+  apoyo::CarpetaTemporal tmp;
+  apoyo::escribir_archivo(tmp.ruta() / "Roaming", "un archivo donde iria la carpeta");
+  apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
+  auto config = plataforma::carpeta_configuracion();
+  ASSERT_FALSE(config);
+  EXPECT_NE(config.error().find("No se pudo crear la carpeta"), std::string::npos);
+}
+
+TEST(AzarWindows, LlenaElDestino) {
+  std::array<std::byte, 64> a{}, b{};
+  ASSERT_TRUE(plataforma::bytes_aleatorios(a));
+  ASSERT_TRUE(plataforma::bytes_aleatorios(b));
+  EXPECT_NE(a, b);
+}
+
+class ArgumentosIntactos : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ArgumentosIntactos, LleganComoSeDieron) {
+  std::vector<std::string> argumentos = GetParam();
+  json salida = correr_eco(argumentos);
+  EXPECT_EQ(salida["args"], json(argumentos));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArgumentosIntactos,
+    testing::Values(std::vector<std::string>{"uno", "dos tres"},
+                    std::vector<std::string>{"comillas \"adentro\"", "\"", ""},
+                    std::vector<std::string>{"barra al final\\", "\\\\servidor\\carpeta", "a\\\"b"},
+                    std::vector<std::string>{"& | < > ^ %PATH% !x!", "ñandú · Versión"},
+                    std::vector<std::string>{"tab\tadentro", "  espacios  "}));
+
+TEST(ProcesosWindows, SinConsolaConLaVariableExtraYElCodigoDeSalida) {
+  plataforma::EjecucionTerminada fin;
+  json salida = correr_eco({"salir", "7"}, &fin);
+  EXPECT_EQ(salida["consola"], false);
+  EXPECT_EQ(salida["variable"], "con espacio y ñ");
+  EXPECT_FALSE(fin.tiempo_agotado);
+  EXPECT_EQ(fin.codigo, 7);
+  EXPECT_EQ(fin.errores, "");
+}
+
+TEST(ProcesosWindows, MuchaSalidaPorAmbosFlujosLlegaEnteraYElTopeLaCorta) {
+  plataforma::PedidoDeEjecucion p{eco(), {"mucho"}, {}, 60};
+  auto r = plataforma::ejecutar_capturando(p, reloj_del_sistema());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->errores, std::string(1u << 20, 'x'));
+  EXPECT_TRUE(r->salida.ends_with(std::string(1u << 20, 'x')));
+  p.tope_por_flujo = 1000;
+  r = plataforma::ejecutar_capturando(p, reloj_del_sistema());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->errores, std::string(1000, 'x'));
+  EXPECT_EQ(r->codigo, 0);
+}
+
+TEST(ProcesosWindows, UnProgramaQueNoExisteFallaNombrandolo) {
+  apoyo::CarpetaTemporal tmp;
+  plataforma::PedidoDeEjecucion p{tmp.ruta() / "no-esta.exe", {}, {}, 60};
+  auto r = plataforma::ejecutar_capturando(p, reloj_del_sistema());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with((tmp.ruta() / "no-esta.exe").string() + ": ")) << r.error();
+}
+
+// Time passes only once the child has said who it is, so the limit can
+// never strike before the child runs, however slow the machine.
+class RelojTrasElArchivo : public apoyo::RelojFalso {
+ public:
+  explicit RelojTrasElArchivo(fs::path archivo) : archivo_(std::move(archivo)) {}
+  void dormir(std::chrono::milliseconds d) override {
+    while (!fs::exists(archivo_)) Sleep(5);
+    RelojFalso::dormir(d);
+  }
+
+ private:
+  fs::path archivo_;
+};
+
+TEST(ProcesosWindows, AlLimiteSeTerminaElHijo) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path archivo = tmp.ruta() / "pid";
+  RelojTrasElArchivo reloj(archivo);
+  plataforma::PedidoDeEjecucion p{eco(), {"esperar", archivo.string()}, {}, 12};
+  auto r = plataforma::ejecutar_capturando(p, reloj);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->tiempo_agotado);
+  EXPECT_EQ(r->salida, "");
+  DWORD pid = static_cast<DWORD>(std::stoul(apoyo::leer_archivo(archivo)));
+  HANDLE hijo = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (hijo) {  // still known: it must have ended
+    EXPECT_EQ(WaitForSingleObject(hijo, 0), WAIT_OBJECT_0);
+    CloseHandle(hijo);
+  }
+  EXPECT_GE(reloj.monotono_ms() - 1'700'000'000'000, 12'000);
+}
+
+// A URL scheme of the test's own whose handler is eco.exe: what the
+// handler receives is what the opener handed to the system.
+class AbridorWindows : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(AbridorWindows, LaDireccionLlegaSinPasarPorUnInterprete) {
+  // A scheme per process: tests running side by side share the registry.
+  const std::string esquema = "morvasta-prueba-" + std::to_string(GetCurrentProcessId());
+  const std::string direccion = esquema + ":" + GetParam().first, recibida = esquema + ":" + GetParam().second;
+  apoyo::CarpetaTemporal tmp;
+  fs::path anotado = tmp.ruta() / "anotado.json";
+  // Wine's HKEY_CLASSES_ROOT does not take in the user's own classes.
+  std::wstring clave(esquema.begin(), esquema.end());
+  std::wstring orden = L"\"" + eco().wstring() + L"\" anotar \"" + anotado.wstring() + L"\" \"%1\"";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, clave.c_str(), L"URL Protocol", REG_SZ, L"", sizeof(wchar_t)), 0);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (clave + L"\\shell\\open\\command").c_str(), nullptr, REG_SZ,
+                            orden.c_str(), static_cast<DWORD>((orden.size() + 1) * sizeof(wchar_t))),
+            0);
+  auto abierto = plataforma::abrir_con_el_sistema(direccion);
+  ASSERT_TRUE(abierto) << abierto.error();
+  json anotacion = leer_json(apoyo::esperar_archivo(anotado)).value_or(json());
+  ASSERT_EQ(anotacion["args"].size(), 3u) << anotacion;
+  EXPECT_EQ(anotacion["args"][2], recibida);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, clave.c_str());
+}
+
+// A "%" that starts no escape becomes "%25" (the same address), so no
+// %NAME% is ever expanded on the way; escapes stay as they are. (Double
+// quotes never get here: abrir_direccion refuses them.)
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AbridorWindows,
+    testing::Values(std::pair<std::string, std::string>{"a&b|c^d<e> f", "a&b|c^d<e> f"},
+                    std::pair<std::string, std::string>{"x%PATH%y", "x%25PATH%25y"},
+                    std::pair<std::string, std::string>{"q=%41%2f%", "q=%41%2f%25"}));
+
+TEST(SocketsWindows, UnaEsperaSinDatosTerminaAlLimiteYLuegoLleganLosDatos) {
+  auto escucha = plataforma::EscuchaLocal::abrir(4);
+  ASSERT_TRUE(escucha) << escucha.error();
+  auto puerto = escucha->puerto();
+  ASSERT_TRUE(puerto);
+  SOCKET cliente = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  dir.sin_port = htons(*puerto);
+  ASSERT_EQ(connect(cliente, reinterpret_cast<sockaddr*>(&dir), sizeof dir), 0);
+  auto aceptada = escucha->aceptar();
+  ASSERT_TRUE(aceptada && *aceptada);
+  plataforma::ConexionLocal conexion = std::move(**aceptada);
+  ASSERT_TRUE(conexion.bloqueante());
+  ASSERT_TRUE(conexion.limite_de_recepcion(std::chrono::milliseconds(50)));
+  std::array<char, 16> buf{};
+  EXPECT_EQ(conexion.recibir(buf).tipo, plataforma::Recepcion::Tipo::tiempo_agotado);
+  send(cliente, "hola", 4, 0);
+  auto r = conexion.recibir(buf);
+  ASSERT_EQ(r.tipo, plataforma::Recepcion::Tipo::datos);
+  EXPECT_EQ(std::string_view(buf.data(), r.bytes), "hola");
+  closesocket(cliente);
+  EXPECT_EQ(conexion.recibir(buf).tipo, plataforma::Recepcion::Tipo::fin);
+}
+
+TEST(SocketsWindows, SinBloqueoNoHayConexionPendiente) {
+  auto escucha = plataforma::EscuchaLocal::abrir(4);
+  ASSERT_TRUE(escucha);
+  ASSERT_TRUE(escucha->sin_bloqueo());
+  auto ninguna = escucha->aceptar();
+  ASSERT_TRUE(ninguna);
+  EXPECT_FALSE(ninguna->has_value());
+}
+
+// The box is read and closed from inside its own thread, by a hook on
+// the end of its WM_INITDIALOG (its texts are set by then): no waiting
+// for a window to appear.
+HHOOK gancho = nullptr;
+std::wstring texto_visto, titulo_visto;
+
+LRESULT CALLBACK al_iniciar_dialogo(int codigo, WPARAM w, LPARAM l) {
+  auto* m = reinterpret_cast<CWPRETSTRUCT*>(l);
+  if (codigo == HC_ACTION && m->message == WM_INITDIALOG) {
+    wchar_t buf[1024];
+    GetWindowTextW(m->hwnd, buf, 1024);
+    titulo_visto = buf;
+    GetDlgItemTextW(m->hwnd, 0xFFFF, buf, 1024);  // the box's text control
+    texto_visto = buf;
+    PostMessageW(m->hwnd, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(gancho, codigo, w, l);
+}
+
+TEST(CajaDeMensajeWindows, MuestraElTextoConAcentosYSeCierraConAceptar) {
+  gancho = SetWindowsHookExW(WH_CALLWNDPROCRET, al_iniciar_dialogo, nullptr, GetCurrentThreadId());
+  ASSERT_NE(gancho, nullptr);
+  plataforma::mostrar_error("Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
+  UnhookWindowsHookEx(gancho);
+  EXPECT_EQ(titulo_visto, L"Morvasta");
+  EXPECT_EQ(texto_visto, L"Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
+}
+
+TEST(NombresWindows, ProgramasConExtensionYPathSoloAbsoluto) {
+  EXPECT_EQ(plataforma::nombre_de_programa("adb"), "adb.exe");
+  apoyo::CarpetaTemporal tmp;
+  apoyo::escribir_archivo(tmp.ruta() / "herramienta.exe", "");
+  apoyo::VariableDeEntorno path("PATH", "relativa;" + tmp.ruta().string());
+  EXPECT_EQ(plataforma::buscar_en_path("herramienta.exe"), tmp.ruta() / "herramienta.exe");
+  apoyo::VariableDeEntorno solo_relativa("PATH", "relativa");
+  EXPECT_EQ(plataforma::buscar_en_path("herramienta.exe"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The window on WebView2 (Windows): a frameless Win32 window holding one
+// WebView2 controller. Internal to ventana.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "interfaces.hpp"
+#include "ventana.hpp"
+
+namespace ventana::detalle {
+
+// Carried to the window thread: a message text for the page, and the
+// one call of the ready hook.
+inline constexpr UINT MENSAJE_A_LA_PAGINA = WM_APP + 1;
+inline constexpr UINT MENSAJE_LISTA = WM_APP + 2;
+
+class AplicacionWebView2 final : public Aplicacion, public Entorno {
+ public:
+  AplicacionWebView2(Contexto contexto, Ganchos ganchos, Opciones opciones)
+      : contexto(std::move(contexto)), ganchos(std::move(ganchos)), opciones(std::move(opciones)) {}
+
+  int correr() override;
+  Entorno& entorno() override { return *this; }
+  void emitir(std::string_view evento, const registro& datos) override;
+
+  // Hands `texto` to the page from any thread (posted to the window).
+  void enviar_a_la_pagina(std::string texto);
+
+  Contexto contexto;
+  Ganchos ganchos;
+  Opciones opciones;
+  HWND ventana = nullptr;
+  webview2::ICoreWebView2Environment* entorno_web = nullptr;
+  webview2::ICoreWebView2Controller* controlador = nullptr;
+  webview2::ICoreWebView2* vista = nullptr;
+};
+
+// UTF-8 and UTF-16.
+std::wstring ancho(std::string_view t);
+std::string angosto(std::wstring_view w);
+
+// "HRESULT 0x…: system text".
+std::string texto_de_hresult(HRESULT r);
+
+// Whether an address belongs to the page's own origin.
+bool es_del_origen(std::wstring_view uri);
+
+// Loads WebView2Loader.dll from beside the program and creates the
+// environment, waiting (with the window's messages flowing) until it
+// answers. Fails with a text naming WebView2.
+Resultado<webview2::ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos);
+// Creates the controller inside `ventana`, waiting in the same way.
+Resultado<webview2::ICoreWebView2Controller*> crear_controlador(webview2::ICoreWebView2Environment* entorno,
+                                                                HWND ventana);
+
+// The frameless window (created hidden) and its window operations.
+Resultado<HWND> crear_marco(AplicacionWebView2& app);
+Resultado<registro> operar_ventana(AplicacionWebView2& app, const std::string& accion);
+// Places the web view over the window's client area.
+void ajustar_vista(AplicacionWebView2& app);
+
+// One message of the page (a call or a window operation), on the window
+// thread; `origen` is the address of the page that sent it.
+void recibir_de_la_pagina(AplicacionWebView2& app, std::wstring_view origen, std::wstring_view texto);
+
+// The page's message handler (calls, window operations), the navigation
+// lock and the asset server, registered on the view.
+Resultado<void> conectar_vista(AplicacionWebView2& app);
+
+}  // namespace ventana::detalle

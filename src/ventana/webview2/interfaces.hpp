@@ -1,0 +1,198 @@
+// The few WebView2 COM interfaces the window uses, declared from
+// Microsoft's published interface definitions (WebView2.idl). Only the
+// methods we call carry their signatures; the others keep their vtable
+// slots as placeholders, in the published order, and are never called.
+#pragma once
+#include <objidl.h>
+#include <windows.h>
+
+namespace ventana::webview2 {
+
+struct ICoreWebView2;
+struct ICoreWebView2Controller;
+struct ICoreWebView2Environment;
+
+using EventRegistrationToken = INT64;  // an opaque registration number
+
+// One vtable slot we never call.
+#define MORVASTA_HUECO(n) virtual HRESULT STDMETHODCALLTYPE hueco_##n() = 0
+
+enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT { COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0 };
+
+struct ICoreWebView2Settings : IUnknown {
+  MORVASTA_HUECO(0);  // get_IsScriptEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL) = 0;
+  MORVASTA_HUECO(1);  // get_IsWebMessageEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_IsWebMessageEnabled(BOOL) = 0;
+  MORVASTA_HUECO(2);  // get_AreDefaultScriptDialogsEnabled
+  MORVASTA_HUECO(3);  // put_AreDefaultScriptDialogsEnabled
+  MORVASTA_HUECO(4);  // get_IsStatusBarEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL) = 0;
+  MORVASTA_HUECO(5);  // get_AreDevToolsEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL) = 0;
+  MORVASTA_HUECO(6);  // get_AreDefaultContextMenusEnabled
+  MORVASTA_HUECO(7);  // put_AreDefaultContextMenusEnabled
+  MORVASTA_HUECO(8);  // get_AreHostObjectsAllowed
+  virtual HRESULT STDMETHODCALLTYPE put_AreHostObjectsAllowed(BOOL) = 0;
+};
+
+struct ICoreWebView2NavigationStartingEventArgs : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
+  MORVASTA_HUECO(0);  // get_IsUserInitiated
+  MORVASTA_HUECO(1);  // get_IsRedirected
+  MORVASTA_HUECO(2);  // get_RequestHeaders
+  MORVASTA_HUECO(3);  // get_Cancel
+  virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) = 0;
+};
+
+struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
+  MORVASTA_HUECO(0);  // get_Uri
+  MORVASTA_HUECO(1);  // put_NewWindow
+  MORVASTA_HUECO(2);  // get_NewWindow
+  virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;
+};
+
+struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) = 0;
+  MORVASTA_HUECO(0);  // get_WebMessageAsJson
+  virtual HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* message) = 0;
+};
+
+struct ICoreWebView2WebResourceRequest : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
+  MORVASTA_HUECO(0);  // put_Uri
+  virtual HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) = 0;
+};
+
+struct ICoreWebView2WebResourceResponse : IUnknown {};
+
+struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) = 0;
+  MORVASTA_HUECO(0);  // get_Response
+  virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) = 0;
+};
+
+// Event handlers: Invoke(sender, args).
+template <typename Argumentos>
+struct ManejadorDeEvento : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, Argumentos* args) = 0;
+};
+
+struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Environment* environment) = 0;
+};
+struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Controller* controller) = 0;
+};
+struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR id) = 0;
+};
+
+struct ICoreWebView2 : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) = 0;
+  MORVASTA_HUECO(0);  // NavigateToString
+  virtual HRESULT STDMETHODCALLTYPE add_NavigationStarting(
+      ManejadorDeEvento<ICoreWebView2NavigationStartingEventArgs>* handler, EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(1);   // remove_NavigationStarting
+  MORVASTA_HUECO(2);   // add_ContentLoading
+  MORVASTA_HUECO(3);   // remove_ContentLoading
+  MORVASTA_HUECO(4);   // add_SourceChanged
+  MORVASTA_HUECO(5);   // remove_SourceChanged
+  MORVASTA_HUECO(6);   // add_HistoryChanged
+  MORVASTA_HUECO(7);   // remove_HistoryChanged
+  MORVASTA_HUECO(8);   // add_NavigationCompleted
+  MORVASTA_HUECO(9);   // remove_NavigationCompleted
+  virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
+      ManejadorDeEvento<ICoreWebView2NavigationStartingEventArgs>* handler, EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(10);  // remove_FrameNavigationStarting
+  MORVASTA_HUECO(11);  // add_FrameNavigationCompleted
+  MORVASTA_HUECO(12);  // remove_FrameNavigationCompleted
+  MORVASTA_HUECO(13);  // add_ScriptDialogOpening
+  MORVASTA_HUECO(14);  // remove_ScriptDialogOpening
+  MORVASTA_HUECO(15);  // add_PermissionRequested
+  MORVASTA_HUECO(16);  // remove_PermissionRequested
+  MORVASTA_HUECO(17);  // add_ProcessFailed
+  MORVASTA_HUECO(18);  // remove_ProcessFailed
+  virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR javaScript, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) = 0;
+  MORVASTA_HUECO(19);  // RemoveScriptToExecuteOnDocumentCreated
+  MORVASTA_HUECO(20);  // ExecuteScript
+  MORVASTA_HUECO(21);  // CapturePreview
+  MORVASTA_HUECO(22);  // Reload
+  MORVASTA_HUECO(23);  // PostWebMessageAsJson
+  virtual HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR webMessageAsString) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_WebMessageReceived(
+      ManejadorDeEvento<ICoreWebView2WebMessageReceivedEventArgs>* handler, EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(24);  // remove_WebMessageReceived
+  MORVASTA_HUECO(25);  // CallDevToolsProtocolMethod
+  MORVASTA_HUECO(26);  // get_BrowserProcessId
+  MORVASTA_HUECO(27);  // get_CanGoBack
+  MORVASTA_HUECO(28);  // get_CanGoForward
+  MORVASTA_HUECO(29);  // GoBack
+  MORVASTA_HUECO(30);  // GoForward
+  MORVASTA_HUECO(31);  // GetDevToolsProtocolEventReceiver
+  MORVASTA_HUECO(32);  // Stop
+  virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(
+      ManejadorDeEvento<ICoreWebView2NewWindowRequestedEventArgs>* handler, EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(33);  // remove_NewWindowRequested
+  virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ManejadorDeEvento<IUnknown>* handler,
+                                                             EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(34);  // remove_DocumentTitleChanged
+  virtual HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) = 0;
+  MORVASTA_HUECO(35);  // AddHostObjectToScript
+  MORVASTA_HUECO(36);  // RemoveHostObjectFromScript
+  MORVASTA_HUECO(37);  // OpenDevToolsWindow
+  MORVASTA_HUECO(38);  // add_ContainsFullScreenElementChanged
+  MORVASTA_HUECO(39);  // remove_ContainsFullScreenElementChanged
+  MORVASTA_HUECO(40);  // get_ContainsFullScreenElement
+  virtual HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
+      ManejadorDeEvento<ICoreWebView2WebResourceRequestedEventArgs>* handler, EventRegistrationToken* token) = 0;
+  MORVASTA_HUECO(41);  // remove_WebResourceRequested
+  virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
+                                                                  COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) = 0;
+};
+
+struct ICoreWebView2Controller : IUnknown {
+  MORVASTA_HUECO(0);  // get_IsVisible
+  virtual HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) = 0;
+  MORVASTA_HUECO(1);  // get_Bounds
+  virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) = 0;
+  MORVASTA_HUECO(2);   // get_ZoomFactor
+  MORVASTA_HUECO(3);   // put_ZoomFactor
+  MORVASTA_HUECO(4);   // add_ZoomFactorChanged
+  MORVASTA_HUECO(5);   // remove_ZoomFactorChanged
+  MORVASTA_HUECO(6);   // SetBoundsAndZoomFactor
+  MORVASTA_HUECO(7);   // MoveFocus
+  MORVASTA_HUECO(8);   // add_MoveFocusRequested
+  MORVASTA_HUECO(9);   // remove_MoveFocusRequested
+  MORVASTA_HUECO(10);  // add_GotFocus
+  MORVASTA_HUECO(11);  // remove_GotFocus
+  MORVASTA_HUECO(12);  // add_LostFocus
+  MORVASTA_HUECO(13);  // remove_LostFocus
+  MORVASTA_HUECO(14);  // add_AcceleratorKeyPressed
+  MORVASTA_HUECO(15);  // remove_AcceleratorKeyPressed
+  MORVASTA_HUECO(16);  // get_ParentWindow
+  MORVASTA_HUECO(17);  // put_ParentWindow
+  virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
+  virtual HRESULT STDMETHODCALLTYPE Close() = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webView) = 0;
+};
+
+struct ICoreWebView2Environment : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int statusCode,
+                                                              LPCWSTR reasonPhrase, LPCWSTR headers,
+                                                              ICoreWebView2WebResourceResponse** response) = 0;
+};
+
+#undef MORVASTA_HUECO
+
+// The loader's entry point (WebView2Loader.dll).
+using CrearEntorno = HRESULT(STDAPICALLTYPE*)(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
+                                              IUnknown* environmentOptions,
+                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+
+}  // namespace ventana::webview2
