@@ -42,7 +42,7 @@ class ServidorDePrueba {
   ServidorDePrueba& operator=(const ServidorDePrueba&) = delete;
 
   std::uint16_t puerto() const { return puerto_; }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return static_cast<pid_t>(manija_); }  // Linux: the process
   std::string url() const;  // "http://127.0.0.1:P" (https with certificates)
 
   // A request of the test's own (control routes, sign-in).
