@@ -107,11 +107,13 @@ function estadistica(pid) {
 }
 
 // CPU ticks of the tree: each live process's own time, plus what the root
-// reaped (its finished adb runs).
+// reaped (its finished adb runs); also split as the root's own, the other
+// live processes' (WebKit's) and the reaped runs'.
 function ticksDelArbol(pid) {
-  let total = estadistica(pid).hijos;
-  for (const p of arbol(pid)) total += estadistica(p).propio;
-  return total;
+  const raiz = estadistica(pid);
+  let otros = 0;
+  for (const p of arbol(pid)) if (p !== pid) otros += estadistica(p).propio;
+  return { total: raiz.propio + raiz.hijos + otros, propio: raiz.propio, otros, hijos: raiz.hijos };
 }
 
 const memoriaDelArbol = (pid) => arbol(pid).reduce((s, p) => s + estadistica(p).hwmKiB, 0) / 1024;
@@ -238,7 +240,8 @@ async function medirApi(adb, origen) {
   const token = iniciarSesion(hogar, adb);
   const sesion = await abrirPrograma(programa, { ...hogar.entorno, MORVASTA_PUERTO_ADB: adb });
   try {
-    await sesion.esperarA(() => window.__MORVASTA_INTERNOS__ !== undefined && document.querySelector("nav") !== null);
+    // Signed in: the window's title names the business.
+    await sesion.esperarA(() => document.title.endsWith("· Morvasta"));
     const ventana = async () =>
       sesion.pedir("POST", "/execute/async", {
         script: `const [n, fin] = [arguments[0], arguments[1]];
@@ -333,13 +336,18 @@ async function medirAlta() {
   fila(`enrolment of the demo phone vs its ${corridas.length} adb runs replayed (ms)`, a, b, 1.05, "ms");
 }
 
-// CPU of a tree over SEGUNDOS_REPOSO seconds, in percent of one core.
-async function cpuEnReposo(p) {
+// CPU of a tree over SEGUNDOS_REPOSO seconds, in percent of one core; the
+// split goes to `partes` when given.
+async function cpuEnReposo(p, partes) {
   const t0 = ticksDelArbol(p.pid), n0 = ahoraNs();
   await dormir(SEGUNDOS_REPOSO * 1000);
   const t1 = ticksDelArbol(p.pid), n1 = ahoraNs();
-  return (((t1 - t0) / TICKS) * 1e9 * 100) / Number(n1 - n0);
+  const por = (clave) => (((t1[clave] - t0[clave]) / TICKS) * 1e9 * 100) / Number(n1 - n0);
+  if (partes) for (const clave of ["propio", "otros", "hijos"]) (partes[clave] ??= []).push(por(clave));
+  return por("total");
 }
+const reparto = (partes) =>
+  `host ${mediana(partes.propio).toFixed(2)} %, WebKit's processes ${mediana(partes.otros).toFixed(2)} %, adb runs ${mediana(partes.hijos).toFixed(2)} %`;
 
 async function medirReposo(origen) {
   // The watcher's own runs, learnt from a signed-in window: one pass's
@@ -366,26 +374,30 @@ async function medirReposo(origen) {
   const guion = join(raiz, "bucle.sh");
   writeFileSync(guion, `while :; do\n${guionDeCorridas(ultima)}sleep ${ritmo.toFixed(3)}\ndone\n`);
 
-  const a = [], b = [], c = [];
+  const a = [], b = [], c = [], partesA = {}, partesC = {};
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
     const r = await arrancarVentana(programa, conSesion, { MORVASTA_PUERTO_ADB: sim.adb });
     await dormir(3000);
-    a.push(await cpuEnReposo(r.p));
+    a.push(await cpuEnReposo(r.p, partesA));
     matar(r.p);
     await terminado(r.p);
-    const bucle = lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" });
+    const bucle = lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
+      stdio: ["ignore", "ignore", "ignore"],
+    });
     await dormir(3000);
     b.push(await cpuEnReposo(bucle));
     matar(bucle);
     const e = await arrancarVentana(programa, sinSesion(), { MORVASTA_PUERTO_ADB: sim.adb });
     await dormir(3000);
-    c.push(await cpuEnReposo(e.p));
+    c.push(await cpuEnReposo(e.p, partesC));
     matar(e.p);
     await terminado(e.p);
   }
   matar(sim.p);
   fila("idle, signed in (% of a core) vs the same adb runs from a bare loop", a, b, 1.1, "%");
   fila("idle on the sign-in screen (% of a core; goal: under 1 %)", c, [], null, "%");
+  notas.push(`idle signed in, by process: ${reparto(partesA)}`);
+  notas.push(`idle on the sign-in screen, by process: ${reparto(partesC)}`);
 }
 
 function medirTamano() {
