@@ -185,7 +185,7 @@ async function esperarPintado(archivo, p) {
       if (linea.endsWith("\n")) {
         const [pagina, mono, ...marcas] = linea.trim().split(" ");
         const marca = (nombre) => Number(marcas.find((m) => m.startsWith(`${nombre}=`))?.split("=")[1] ?? NaN);
-        return { paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera") };
+        return { paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera"), campoMs: marca("campo") };
       }
     }
     if (p.exitCode !== null) throw new Error(`${p.spawnfile} ended (${p.exitCode}) before painting`);
@@ -211,7 +211,7 @@ function fila(que, a, b, meta, unidad) {
 
 async function medirArranque(adb, origen) {
   const tiempos = { m: [], d: [] }, pagina = { m: [], d: [] }, memoria = { m: [], d: [] };
-  const listo = { m: [], d: [] }, primera = { m: [], d: [] };
+  const listo = { m: [], d: [] }, primera = { m: [], d: [] }, campo = { m: [], d: [] };
   for (let i = 0; i < RONDAS + 1; i++) {
     for (const lado of i % 2 ? ["d", "m"] : ["m", "d"]) {
       const hogar = hogarNuevo(`arranque-${lado}`, { urlBackend: origen });
@@ -225,12 +225,14 @@ async function medirArranque(adb, origen) {
       pagina[lado].push(r.paginaMs);
       listo[lado].push(r.listoMs);
       primera[lado].push(r.primeraMs);
+      campo[lado].push(r.campoMs);
       memoria[lado].push(mib);
     }
   }
   fila("cold start to painted sign-in screen (ms)", tiempos.m, tiempos.d, 1.2, "ms");
   fila("  inside the page, from navigation: scripts run (ms)", listo.m, listo.d, null, "ms");
   fila("  … first thing drawn (Morvasta: its loading screen) (ms)", primera.m, primera.d, null, "ms");
+  fila("  … sign-in form in the document (ms)", campo.m, campo.d, null, "ms");
   fila("  … sign-in screen painted (ms)", pagina.m, pagina.d, null, "ms");
   fila("peak memory, host + web + network process (MiB)", memoria.m, memoria.d, 1.15, "MiB");
 }

@@ -13,20 +13,23 @@ namespace ventana::detalle {
 
 // Two animation frames after the first form field is in the document: the
 // frame that holds it has been painted by then. Also told, in page
-// milliseconds: when the page's scripts had run (listo) and when anything
-// first showed inside a division of the body (primera).
+// milliseconds: when the page's scripts had run (listo), when anything first
+// showed inside a division of the body (primera) and when the field came
+// (campo).
 inline constexpr const char* PINTADO_JS = R"JS((() => {
   const ms = () => Math.round(performance.now());
   let primera = -1;  // when the page first drew anything into its body
+  let campo = -1;  // when the form field came
   const avisar = () =>
     requestAnimationFrame(() => requestAnimationFrame(() => {
       const navegacion = performance.getEntriesByType("navigation")[0];
       const listo = navegacion ? Math.round(navegacion.domContentLoadedEventEnd) : -1;
-      window.webkit.messageHandlers.pintado.postMessage(`${ms()} listo=${listo} primera=${primera}`);
+      window.webkit.messageHandlers.pintado.postMessage(`${ms()} listo=${listo} primera=${primera} campo=${campo}`);
     }));
   const mirar = () => {
     if (primera < 0 && document.body && document.body.querySelector("div *")) primera = ms();
     if (!document.querySelector("input")) return;
+    campo = ms();
     observador.disconnect();
     avisar();
   };
