@@ -36,18 +36,22 @@ class Huella {
 };
 
 struct Colgada {
-  explicit Colgada(Simulador::Estado& e) : e_(e) { cambiar(+1); }
-  ~Colgada() { cambiar(-1); }
-  void cambiar(int d) {
+  Colgada(Simulador::Estado& e, int fd) : e_(e), fd_(fd) {
     std::lock_guard lock(e_.m);
-    e_.colgadas += d;
+    e_.colgadas.insert(fd_);
+    e_.cambio.notify_all();
+  }
+  ~Colgada() {
+    std::lock_guard lock(e_.m);
+    e_.colgadas.erase(e_.colgadas.find(fd_));
     e_.cambio.notify_all();
   }
   Simulador::Estado& e_;
+  int fd_;
 };
 
 void colgar(Simulador::Estado& e, Enchufe& c) {
-  Colgada marca(e);
+  Colgada marca(e, c.fd());
   c.esperar_cierre();
 }
 

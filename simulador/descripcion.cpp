@@ -181,6 +181,7 @@ Resultado<Falla> leer_falla(const json& descripcion) {
       {"error", texto(&Falla::error)},
       {"codigo", entero(&Falla::codigo)},
       {"veces", entero(&Falla::veces)},
+      {"ausencia", entero(&Falla::ausencia)},
   };
   return leer_sobre(campos, descripcion, Falla{}, "falla");
 }

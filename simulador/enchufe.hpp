@@ -33,6 +33,7 @@ class Enchufe {
   // Blocks until the client closes, the simulator stops, or `listo()`.
   template <class F>
   bool esperar_hasta(F listo);
+  int fd() const { return fd_; }
 
  private:
   // Waits up to 100 ms for data; false when the connection ended.

@@ -28,7 +28,7 @@ struct Simulador::Estado {
   std::uint64_t siguiente_transporte = 1;
 
   std::atomic<bool> detenido{false};
-  std::atomic<int> colgadas{0};
+  std::multiset<int> colgadas;  // connections held by a hang, under `m`
   int oyente = -1;
   std::uint16_t puerto = 0;
   std::thread aceptador;

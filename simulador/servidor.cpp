@@ -1,5 +1,6 @@
 // The listener and the simulator's state: phones, faults, the transcript.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,6 +33,15 @@ std::optional<Falla> Simulador::Estado::tomar_falla(const std::string& serial, c
     if ((!it->serial.empty() && it->serial != serial) || !texto.starts_with(it->prefijo)) continue;
     Falla f = *it;
     if (it->veces > 0 && --it->veces == 0) fallas.erase(it);
+    if (f.ausencia > 0) {
+      const std::string& quien = serial.empty() ? f.serial : serial;
+      for (Telefono& t : telefonos)
+        if (t.serial == quien && t.estado != "ausente") {
+          t.estado = "ausente";
+          t.vuelve_en_ms = reloj.monotono_ms() + std::int64_t{f.ausencia} * 1000;
+          t.vuelve_como = "device";
+        }
+    }
     return f;
   }
   return std::nullopt;
@@ -283,11 +293,21 @@ void Simulador::borrar_transcripcion() {
   estado_->transcripcion.clear();
 }
 
-int Simulador::colgadas() const { return estado_->colgadas; }
+int Simulador::colgadas() const {
+  // A client that went away no longer waits, even before the thread that
+  // held it notices: on a busy machine that thread may run much later.
+  std::lock_guard lock(estado_->m);
+  int vivas = 0;
+  for (int fd : estado_->colgadas) {
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) == 0) ++vivas;
+  }
+  return vivas;
+}
 
 bool Simulador::esperar_colgadas(int cuantas, std::chrono::milliseconds limite) const {
   std::unique_lock lock(estado_->m);
-  return estado_->cambio.wait_for(lock, limite, [&] { return estado_->colgadas == cuantas; });
+  return estado_->cambio.wait_for(lock, limite, [&] { return std::ssize(estado_->colgadas) == cuantas; });
 }
 
 bool Simulador::esperar(const std::function<bool(const std::vector<Peticion>&)>& condicion,

@@ -141,6 +141,9 @@ struct Falla {
   std::string error;
   int codigo = 0;
   int veces = 1;  // 0 = every time
+  // Seconds the phone then stays off the bus, back as "device" (a cable
+  // pulled just as this request arrives); 0 = it stays.
+  int ausencia = 0;
 };
 
 Resultado<Falla> leer_falla(const json& descripcion);
@@ -202,7 +205,8 @@ class Simulador {
   // half is dropped.
   std::vector<Peticion> transcripcion() const;
   void borrar_transcripcion();
-  // Requests held open by a hang right now, and a wait for that count.
+  // Requests held open by a hang whose client is still connected, and a
+  // wait for the count of hangs still held (the client gone or not).
   int colgadas() const;
   bool esperar_colgadas(int cuantas, std::chrono::milliseconds limite = std::chrono::seconds(20)) const;
   // Waits (up to `limite`) until `condicion` holds over the transcript.

@@ -3,7 +3,7 @@
 // session state, and the command errors as their JSON texts.
 export const SESION_CENTRO = {
   usuario: { id: "u1", nombre: "Ana Pérez", correo: "ana@tienda.hn", rol: "DUENO" },
-  negocio: { id: "n1", nombre: "Celulares Centro", pais: "HN", correoVerificado: true, hoy: "2026-03-14" },
+  negocio: { id: "n1", nombre: "Celulares Centro", pais: "HN", correoVerificado: true, puedeDarDeAlta: true, hoy: "2026-03-14" },
   permisos: ["equipos.ver", "equipos.alta", "clientes.ver", "negocio.editar", "usuarios.gestionar"],
   negocios: [
     { id: "n1", nombre: "Celulares Centro", rol: "DUENO" },

@@ -127,7 +127,11 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     };
     const host = await instalarPuenteFalso(pagina, { guion });
     await pagina.goto(`${banco.servidor.origen}/`);
-    await pagina.getByRole("list", { name: "Teléfonos conectados" }).getByRole("button", { name: "Configurar equipo" }).click();
+    // The phone on the cable pops its detection dialog; the guide starts from there.
+    const aviso = pagina.getByRole("dialog", { name: `${tel.fabricante} ${tel.modelo}` });
+    await aviso.getByLabel("¿Cómo querés identificar este equipo?").fill("María López");
+    await aviso.getByLabel("El cliente firmó la autorización de bloqueo").check();
+    await aviso.getByRole("button", { name: "Comenzar configuración" }).click();
     await pagina.getByRole("region", { name: "Configurar equipo" }).waitFor();
     return { pagina, problemas, host, cable };
   }

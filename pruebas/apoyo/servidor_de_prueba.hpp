@@ -3,6 +3,8 @@
 // through a client of the test's own, so the code under test is never its
 // own witness.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -42,7 +44,10 @@ class ServidorDePrueba {
   ServidorDePrueba& operator=(const ServidorDePrueba&) = delete;
 
   std::uint16_t puerto() const { return puerto_; }
-  pid_t pid() const { return static_cast<pid_t>(manija_); }  // Linux: the process
+#ifndef _WIN32
+  // The stand-in's process, to watch what it holds.
+  pid_t pid() const { return static_cast<pid_t>(manija_); }
+#endif
   std::string url() const;  // "http://127.0.0.1:P" (https with certificates)
 
   // A request of the test's own (control routes, sign-in).

@@ -1,44 +1,24 @@
 // The set-up guide in the real window: signed in against the stand-in, the
-// simulated demo phone (a Samsung Galaxy A52) opens its guide with the
-// Samsung frame, the One UI screen and its halos, all served from the
-// embedded assets; when the phone's state changes through the simulator's
-// control channel, the guide notices by cable and moves on by itself.
+// simulated demo phone (a Samsung Galaxy A52) pops its detection dialog,
+// which opens its guide with the Samsung frame, the One UI screen and its
+// halos, all served from the embedded assets; when the phone's state changes
+// through the simulator's control channel, the guide notices by cable and
+// moves on by itself.
 // Usage: node ventana_asistente.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { abrirPrograma, abrirTelefonos, primeraLinea } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const hijos = [];
-const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-asistente-"));
 
-
-let sesion;
-let telefonos;
+const escena = await prepararEscena(servidor, telefono);
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
-  telefonos = await abrirTelefonos(telefono);
+  const { telefonos } = escena;
   // A phone fresh from the box: the guide starts at its first screen.
   await telefonos.cambiar("R58N123ABC", { setupTerminado: false });
-
-  const carpeta = join(hogar, "config", "work.brenik.morvasta");
-  mkdirSync(carpeta, { recursive: true });
-  writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-  delete process.env.ANDROID_ADB_SERVER_PORT;
-  delete process.env.ANDROID_SERIAL;
-  sesion = await abrirPrograma(programa, {
-    HOME: hogar,
-    XDG_CONFIG_HOME: join(hogar, "config"),
-    XDG_DATA_HOME: join(hogar, "datos"),
-    MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-  });
+  const sesion = await escena.abrir(programa);
 
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
@@ -53,9 +33,13 @@ try {
   await escribir("input[autocomplete=current-password]", "demo-1234");
   await pulsar("Entrar");
 
-  // The watcher lists the demo phone; its guide opens from the window.
-  await sesion.esperarA(() => document.querySelector("[aria-label='Teléfonos conectados'] button"), 60_000);
-  await pulsar("Configurar equipo");
+  // The watcher lists the demo phone, which pops its detection dialog; the
+  // guide opens from there.
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion input[type=text]"), 60_000);
+  await capturar("ventana-real-deteccion.png");
+  await escribir(".dialogo.deteccion input[type=text]", "María López");
+  await sesion.pedir("POST", `/element/${await elemento("xpath", "//label[contains(., 'firmó la autorización de bloqueo')]/input")}/click`, {});
+  await pulsar("Comenzar configuración");
   await sesion.esperarA(() => document.querySelector(".asistente .pantalla-svg svg") && document.querySelector(".halo"), 60_000);
   assert.equal(await paso(), "Paso 1 de 23");
   assert.equal(
@@ -81,8 +65,5 @@ try {
   await capturar("ventana-real-asistente-avanzo.png");
   console.log("ok");
 } finally {
-  await sesion?.cerrar();
-  telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
-  rmSync(hogar, { recursive: true, force: true });
+  await escena.cerrar();
 }

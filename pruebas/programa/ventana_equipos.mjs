@@ -4,26 +4,17 @@
 // the location view with the stand-in's street plan.
 // Usage: node ventana_equipos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { abrirPrograma, abrirTelefonos, primeraLinea } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const hijos = [];
-const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-equipos-"));
 const KEVIN = "6650a1b2c3d4e5f603000002";
 
-
-let sesion;
-let telefonos;
+const escena = await prepararEscena(servidor, telefono);
 try {
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
+  const { origen } = escena;
   const control = async (ruta, metodo = "GET", cuerpo) => {
     const r = await fetch(`${origen}/__prueba/${ruta}`, {
       method: metodo,
@@ -35,19 +26,7 @@ try {
   };
   // Kevin's phone applies an order as soon as it can receive it.
   await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 0 });
-  telefonos = await abrirTelefonos(telefono);
-
-  const carpeta = join(hogar, "config", "work.brenik.morvasta");
-  mkdirSync(carpeta, { recursive: true });
-  writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-  delete process.env.ANDROID_ADB_SERVER_PORT;
-  delete process.env.ANDROID_SERIAL;
-  sesion = await abrirPrograma(programa, {
-    HOME: hogar,
-    XDG_CONFIG_HOME: join(hogar, "config"),
-    XDG_DATA_HOME: join(hogar, "datos"),
-    MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-  });
+  const sesion = await escena.abrir(programa);
 
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
@@ -67,9 +46,12 @@ try {
   await escribir("input[autocomplete=current-password]", "demo-1234");
   await pulsar("Entrar");
 
-  // The seeded fleet, and the demo phone the watcher found on the cable.
+  // The seeded fleet, and the demo phone the watcher found on the cable,
+  // which pops its detection dialog; "Ahora no" leaves the list to this test.
   await sesion.esperarA(() => document.querySelectorAll(".tablero .fila:not(.fantasma)").length >= 15, 60_000);
-  await sesion.esperarA(() => document.querySelector("[aria-label='Teléfonos conectados'] li") !== null, 60_000);
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion .deteccion-datos")?.textContent.endsWith("Serie R58N123ABC"), 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => document.querySelector(".velo") === null);
   assert.match(
     await sesion.guion(`return document.querySelector(".cabecera-lista-resumen").textContent`),
     /^18 equipos · \d+ activos · \d+ restringidos · \d+ sin señal$/,
@@ -112,8 +94,5 @@ try {
   await sesion.esperarA(() => document.querySelector(".tablero .fila:not(.fantasma)") !== null);
   console.log("ok");
 } finally {
-  await sesion?.cerrar();
-  telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
-  rmSync(hogar, { recursive: true, force: true });
+  await escena.cerrar();
 }

@@ -111,6 +111,12 @@ try {
     await new Promise((r) => setTimeout(r, 100));
   }
 
+  // The simulated phone on the cable pops its detection dialog for the
+  // owner; "Ahora no" leaves the window to this test.
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => !document.querySelector(".velo"));
+
   await capturar("ventana-real-sesion.png");
 
   // Settings through the real host: the business's phone saved on the server,

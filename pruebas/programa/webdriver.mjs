@@ -1,7 +1,10 @@
 // A small WebDriver client for driving the program's real window through
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { createInterface } from "node:readline";
 
 export async function puertoLibre() {
@@ -114,11 +117,12 @@ export class Sesion {
   }
 }
 
-// Starts the simulated phones (build/morvasta-telefono, demo phone) on free
-// ports; they end with this process. Answers the adb port, a way to change
-// a phone through the control channel, and a way to stop them.
-export async function abrirTelefonos(programa) {
-  const proceso = spawn(programa, ["--mientras-viva", String(process.pid)], { stdio: ["ignore", "pipe", "inherit"] });
+// Starts the simulated phones (build/morvasta-telefono, demo phone, more
+// arguments in `args`) on free ports; they end with this process. Answers
+// the adb port, ways to change phones and script faults through the control
+// channel, and a way to stop them.
+export async function abrirTelefonos(programa, args = []) {
+  const proceso = spawn(programa, ["--mientras-viva", String(process.pid), ...args], { stdio: ["ignore", "pipe", "inherit"] });
   const puertos = await new Promise((resolve, reject) => {
     let texto = "";
     proceso.stdout.on("data", (trozo) => {
@@ -134,6 +138,17 @@ export async function abrirTelefonos(programa) {
     async cambiar(serial, cambios) {
       const r = await fetch(`${control}/telefonos/${serial}`, { method: "PATCH", body: JSON.stringify(cambios) });
       if (!r.ok) throw new Error(`PATCH ${serial}: ${r.status}`);
+    },
+    async agregar(telefono) {
+      const r = await fetch(`${control}/telefonos`, { method: "POST", body: JSON.stringify(telefono) });
+      if (!r.ok) throw new Error(`POST /telefonos: ${r.status}`);
+    },
+    async falla(falla) {
+      const r = await fetch(`${control}/fallas`, { method: "POST", body: JSON.stringify(falla) });
+      if (!r.ok) throw new Error(`POST /fallas: ${r.status}`);
+    },
+    async leer() {
+      return (await fetch(`${control}/telefonos`)).json();
     },
     cerrar() {
       proceso.kill();
@@ -198,4 +213,53 @@ export async function primeraLinea(ruta, args, hijos, opciones = {}) {
     createInterface({ input: opciones.stdio ? proceso.stdio[3] : proceso.stdout }).once("line", (l) => listo(l.trim()));
     proceso.once("exit", (codigo) => fallo(new Error(`${ruta} terminó con ${codigo}`)));
   });
+}
+
+// The stage of a whole-program test: a display of its own (the pictures never
+// catch another test's window), the stand-in back end in test mode, the
+// simulated phones (`argsTelefonos(origen)` adds to their command line), and a
+// temporary home. `abrir` then starts the program pointed at both; `cerrar`
+// ends everything in reverse order.
+export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [] } = {}) {
+  const hijos = [];
+  const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-"));
+  let telefonos;
+  let sesion;
+  const cerrar = async () => {
+    await sesion?.cerrar();
+    telefonos?.cerrar();
+    for (const h of hijos.reverse()) h.kill();
+    rmSync(hogar, { recursive: true, force: true });
+  };
+  try {
+    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    });
+    process.env.DISPLAY = `:${pantalla}`;
+    const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
+    telefonos = await abrirTelefonos(telefono, argsTelefonos(origen));
+    return {
+      origen,
+      telefonos,
+      hogar,
+      cerrar,
+      async abrir(programa) {
+        const carpeta = join(hogar, "config", "work.brenik.morvasta");
+        mkdirSync(carpeta, { recursive: true });
+        writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
+        delete process.env.ANDROID_ADB_SERVER_PORT;
+        delete process.env.ANDROID_SERIAL;
+        sesion = await abrirPrograma(programa, {
+          HOME: hogar,
+          XDG_CONFIG_HOME: join(hogar, "config"),
+          XDG_DATA_HOME: join(hogar, "datos"),
+          MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
+        });
+        return sesion;
+      },
+    };
+  } catch (falla) {
+    await cerrar();
+    throw falla;
+  }
 }

@@ -122,6 +122,21 @@ TEST_P(Ausencia, ElTelefonoSeVaYVuelveEnElEstadoPedido) {
 
 INSTANTIATE_TEST_SUITE_P(Fallas, Ausencia, ::testing::Values("device", "unauthorized"));
 
+// A cable pulled just as a request arrives: the request is answered, the
+// next run finds no phone, and the phone comes back on a new transport.
+TEST_F(Fallas, UnaFallaConAusenciaSeLlevaAlTelefonoDespuesDeContestar) {
+  auto f = simulador::leer_falla(json{{"prefijo", "settings get global oem_unlock_allowed"}, {"salida", "0\n"}, {"ausencia", 5}});
+  ASSERT_TRUE(f.has_value());
+  sim.programar_falla(*f);
+  EXPECT_EQ(adb({"-s", S, "shell", "settings", "get", "global", "oem_unlock_allowed"}).salida, "0\n");
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).error, "error: device '" + S + "' not found\n");
+  reloj.avanzar(std::chrono::seconds(5));
+  EXPECT_NE(adb({"devices", "-l"}).salida.find("transport_id:2\n"), std::string::npos);
+  // Used up: the same request later leaves the phone where it is.
+  EXPECT_EQ(adb({"-s", S, "shell", "settings", "get", "global", "oem_unlock_allowed"}).salida, "0\n");
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "ok\n");
+}
+
 TEST_F(Fallas, QuitarUnAgenteDeUnTelefonoAusenteEsperaAQueVuelva) {
   sim.cambiar(S, [](Telefono& t) { t.dueno.clear(); });
   sim.ausentar(S, std::chrono::seconds(10));

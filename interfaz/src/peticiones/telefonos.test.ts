@@ -39,6 +39,19 @@ describe("seguirTelefonos y la actividad de la ventana", () => {
 
   const ritmos = () => falso.llamadas("ritmo_vigilante").map((a) => a.activa);
 
+
+  it("un aviso del vigilante que llega antes que la lista pedida gana: la respuesta vieja no lo pisa", async () => {
+    let contestar: (lista: unknown) => void = () => {};
+    falso.contestar("listar_telefonos", () => new Promise((r) => (contestar = r)));
+    const alTelefonos = vi.fn();
+    const parar = seguirTelefonos(alTelefonos, () => {}, () => {});
+    await vi.waitFor(() => expect(falso.llamadas("listar_telefonos")).toHaveLength(1));
+    falso.emitir("telefonos-cambiaron", [{ serial: "NUEVO" }]);
+    contestar([]);
+    await new Promise((r) => setTimeout(r, 0));
+    expect(alTelefonos.mock.calls).toStrictEqual([[[{ serial: "NUEVO" }]]]);
+    parar();
+  });
   it("escucha, pide la lista una vez, informa solo los cambios y al parar deja al vigilante activo", async () => {
     falso.contestar("listar_telefonos", () => [{ serial: "A1" }]);
     const alTelefonos = vi.fn();

@@ -83,6 +83,29 @@ export interface RevisionPrevia {
   bateria: number | null;
 }
 
+// A phone record that says nothing yet; the other records build on it.
+export function telefonoSinDatos(serial = ""): Telefono {
+  return {
+    serial,
+    estado: "",
+    fabricante: "",
+    modelo: "",
+    versionAndroid: "",
+    situacion: "",
+    problema: "",
+    queHacer: "",
+    segundosAsi: 0,
+    yaConfigurado: false,
+    versionAgente: null,
+    versionAgenteIncluida: null,
+    actualizacionPendiente: false,
+    agenteSuelto: false,
+    otroAdministrador: "",
+    bateria: null,
+    duplicado: false,
+  };
+}
+
 const ADB_LISTO: EstadoAdb = { ok: true, causa: "listo", titulo: "", texto: "", queHacer: "", detalle: "", version: "" };
 
 // Follows the phones for the program window: the host's events, one list at
@@ -94,8 +117,12 @@ export function seguirTelefonos(
 ): () => void {
   if (!esEscritorio()) return () => {};
   let vigente = true;
+  let yaLlego = false;
   const suscripciones = [
-    suscribir("telefonos-cambiaron", (d) => alTelefonos(d as Telefono[])),
+    suscribir("telefonos-cambiaron", (d) => {
+      yaLlego = true;
+      alTelefonos(d as Telefono[]);
+    }),
     suscribir("adb-fallo", (d) => alAdb(d as EstadoAdb)),
     suscribir("agente-actualizacion", (d) => alAviso(d as AvisoActualizacionAgente)),
     suscribir("adb-ok", () => alAdb({ ...ADB_LISTO })),
@@ -107,7 +134,8 @@ export function seguirTelefonos(
     .then(() => (vigente ? llamarHost<Telefono[]>("listar_telefonos") : null))
     .then(
       (lista) => {
-        if (vigente && lista) alTelefonos(lista);
+        // The watcher's event is newer than an answer still on its way.
+        if (vigente && lista && !yaLlego) alTelefonos(lista);
       },
       () => {},
     );

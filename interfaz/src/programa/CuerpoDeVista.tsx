@@ -1,9 +1,7 @@
 import { PantallaAjustes } from "../ajustes/PantallaAjustes";
 import type { SeccionAjustes } from "../ajustes/secciones";
-import type { Telefono } from "../peticiones/telefonos";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
-import { GuiaDeTelefono } from "./GuiaDeTelefono";
 import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
 import { VistaPendiente } from "./VistaPendiente";
@@ -45,17 +43,11 @@ interface Props {
   alSeccionDeAjustes: (seccion: SeccionAjustes) => void;
   alNegocioCambiado: (negocio: Negocio) => void;
   alSalir: () => void;
-  telefonos?: readonly Telefono[];
-  alIr?: (vista: Vista) => void;
 }
 
-const SIN_TELEFONOS: readonly Telefono[] = [];
-const SIN_RUMBO = () => {};
-
 export function CuerpoDeVista(props: Props) {
-  const { vista, sesion, alReintentar, telefonos = SIN_TELEFONOS, alIr = SIN_RUMBO } = props;
+  const { vista, sesion, alReintentar } = props;
   if (sesion === null && DEL_SERVIDOR.has(vista.en)) return <SinConexion alReintentar={alReintentar} />;
-  if (vista.en === "asistente") return <GuiaDeTelefono vista={vista} telefonos={telefonos} alSalir={() => alIr({ en: "tablero" })} />;
   if (vista.en !== "ajustes") return <VistaPendiente titulo={NOMBRES[vista.en]} />;
   return (
     <PantallaAjustes

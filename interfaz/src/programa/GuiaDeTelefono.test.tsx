@@ -7,7 +7,7 @@ import { VentanaPrograma } from "./VentanaPrograma";
 
 const DUENO = leerSesion({
   usuario: { id: "u1", nombre: "Ana", correo: "ana@tienda.hn", rol: "DUENO" },
-  negocio: { id: "n1", nombre: "Centro", correoVerificado: true },
+  negocio: { id: "n1", nombre: "Centro", correoVerificado: true, puedeDarDeAlta: true },
   permisos: ["equipos.ver", "equipos.alta", "clientes.ver"],
 });
 const SIN_ACTUALIZACION: EstadoActualizacion = {
@@ -43,7 +43,17 @@ afterEach(() => {
 const pasar = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const progreso = () => screen.getByText(/^Paso \d+ de \d+$/).textContent;
 
-it("un teléfono del cable abre su guía, que sigue sus cambios y vuelve a Equipos al cancelar", async () => {
+async function comenzarDesdeLaDeteccion(etiqueta: string) {
+  const dialogo = screen.getByRole("dialog", { name: "samsung SM-A525M" });
+  expect(within(dialogo).getByText("Teléfono detectado")).toBeVisible();
+  expect(within(dialogo).getByText("Android 14 · Serie R58N123ABC")).toBeVisible();
+  fireEvent.change(within(dialogo).getByLabelText("¿Cómo querés identificar este equipo?"), { target: { value: etiqueta } });
+  fireEvent.click(within(dialogo).getByLabelText("El cliente firmó la autorización de bloqueo"));
+  fireEvent.click(within(dialogo).getByRole("button", { name: "Comenzar configuración" }));
+  await pasar(0);
+}
+
+it("un teléfono del cable abre su guía desde el aviso, que sigue sus cambios y vuelve a Equipos al cancelar", async () => {
   render(
     <VentanaPrograma
       sesion={DUENO}
@@ -57,11 +67,8 @@ it("un teléfono del cable abre su guía, que sigue sus cambios y vuelve a Equip
     />,
   );
   await pasar(0);
-  const lista = screen.getByRole("list", { name: "Teléfonos conectados" });
-  expect(within(lista).getByText("samsung SM-A525M · Android 14")).toBeVisible();
-  fireEvent.click(within(lista).getByRole("button", { name: "Configurar equipo" }));
-  await pasar(0);
-  expect(screen.getByRole("region", { name: "Configurar equipo" })).toHaveTextContent("samsung SM-A525M · Android 14");
+  await comenzarDesdeLaDeteccion("María López");
+  expect(screen.getByRole("region", { name: "Configurar equipo" })).toHaveTextContent("María López · Android 14");
   expect(progreso()).toBe("Paso 1 de 23");
   expect(falso.llamadas("estado_asistente")).toStrictEqual([{ serial: "R58N123ABC" }]);
 
@@ -73,5 +80,8 @@ it("un teléfono del cable abre su guía, que sigue sus cambios y vuelve a Equip
   expect(screen.getByRole("region", { name: "Configurar equipo" })).toHaveTextContent("· Android 15");
 
   fireEvent.click(screen.getByRole("button", { name: "Cancelar configuración" }));
-  expect(screen.getByRole("list", { name: "Teléfonos conectados" })).toBeVisible();
+  await pasar(0);
+  // Back on Equipos the phone is still on the cable, and offered again.
+  expect(screen.getByRole("region", { name: "Equipos" })).toBeInTheDocument();
+  expect(screen.getByRole("dialog", { name: "samsung SM-A525M" })).toBeVisible();
 });

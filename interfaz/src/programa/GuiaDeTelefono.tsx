@@ -3,28 +3,33 @@
 import type { Telefono } from "../peticiones/telefonos";
 import { AsistenteDeAlta } from "../telefonos/AsistenteDeAlta";
 import { elegirCapa } from "../telefonos/capas";
-import type { Vista } from "./navegacion";
+import type { VistaAsistente } from "../telefonos/alta/vistas";
 
 interface Props {
-  vista: Extract<Vista, { en: "asistente" }>;
+  vista: VistaAsistente;
   telefonos: readonly Telefono[];
-  alSalir: () => void;
+  alCambiarPaso: (indice: number) => void;
+  alCancelar: () => void;
+  alTerminar: (telefono: Telefono) => void;
 }
 
-const nada = () => {};
-
-export function GuiaDeTelefono({ vista, telefonos, alSalir }: Props) {
+// The phone's live record; a phone that cannot say its maker yet keeps the chosen one.
+export function telefonoDeLaGuia(vista: VistaAsistente, telefonos: readonly Telefono[]): Telefono {
   const enCable = vista.telefono.serial === "" ? undefined : telefonos.find((t) => t.serial === vista.telefono.serial);
-  const telefono = enCable ? { ...enCable, fabricante: enCable.fabricante || vista.telefono.fabricante } : vista.telefono;
+  return enCable ? { ...enCable, fabricante: enCable.fabricante || vista.telefono.fabricante } : vista.telefono;
+}
+
+export function GuiaDeTelefono({ vista, telefonos, alCambiarPaso, alCancelar, alTerminar }: Props) {
+  const telefono = telefonoDeLaGuia(vista, telefonos);
   return (
     <AsistenteDeAlta
       key={elegirCapa(telefono.fabricante, telefono.versionAndroid)}
       telefono={telefono}
       etiqueta={vista.etiqueta}
       pasoInicial={vista.paso}
-      alCambiarPaso={nada}
-      alCancelar={alSalir}
-      alTerminar={alSalir}
+      alCambiarPaso={alCambiarPaso}
+      alCancelar={alCancelar}
+      alTerminar={() => alTerminar(telefono)}
     />
   );
 }

@@ -2,9 +2,11 @@ import { useEffect, useState } from "react";
 import { Banda } from "../kit/Banda";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
+import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
 import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
+import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
@@ -14,14 +16,17 @@ import { BarraDeTitulo } from "./BarraDeTitulo";
 import { CuerpoDeVista } from "./CuerpoDeVista";
 import { MovilPendiente } from "./MovilPendiente";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
+import { BandasDeAlta } from "./BandasDeAlta";
 import { Tablero } from "./Tablero";
 import { usarAccionesDeEquipos } from "./usarAccionesDeEquipos";
+import { useAltaDeLaVentana } from "./useAltaDeLaVentana";
 import { DialogosDeEquipos } from "./DialogosDeEquipos";
 import { useEquipos } from "./useEquipos";
 import { useTelefonos } from "./useTelefonos";
 import { VistaDeUbicacion } from "./VistaDeUbicacion";
 import { contextoDelNegocio } from "./contextoDelNegocio";
 import { useVistaMovil } from "./useVistaMovil";
+import { VistasDeAlta } from "./VistasDeAlta";
 
 export interface PropsVentana {
   sesion: Sesion | null;
@@ -35,6 +40,14 @@ export interface PropsVentana {
 }
 
 const CON_BANDA_DE_CORREO: ReadonlySet<Vista["en"]> = new Set(["tablero", "cobros", "clientes"]);
+const DE_ALTA: ReadonlySet<Vista["en"]> = new Set(["asistente", "instalando", "alta-lista", "alta-fallida", "alta-rechazada"]);
+
+// The window opens on the device list, or, in a browser demonstration that
+// asks for it, straight on the demonstration phone's guide.
+function vistaInicial(): Vista {
+  const guia = guiaDeLaDemostracion();
+  return guia === null ? { en: "tablero" } : { en: "asistente", ...guia };
+}
 
 function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: string; alDescartar: () => void }) {
   return (
@@ -46,7 +59,7 @@ function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: st
 
 export function VentanaPrograma(props: PropsVentana) {
   const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
-  const [vista, setVista] = useState<Vista>({ en: "tablero" });
+  const [vista, setVista] = useState<Vista>(vistaInicial);
   const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
   const [errorDeSalida, setErrorDeSalida] = useState<string | null>(null);
   const [versionCompleta, setVersionCompleta] = useState(false);
@@ -68,6 +81,21 @@ export function VentanaPrograma(props: PropsVentana) {
     alAbrirCuentasDeRescate: () => irA({ en: "ajustes", seccion: "cuentas-rescate", volverA: vista }),
     alEquipoCambiado: (equipo) => setVista((v) => (v.en === "ubicacion" && v.equipo.id === equipo.id ? { en: "ubicacion", equipo } : v)),
   });
+  const enrolamiento = useAltaDeLaVentana({
+    sesion,
+    vista,
+    irA: setVista,
+    telefonos: cable.telefonos,
+    equipos,
+    // The device dialogs and the e-mail dialog hold the screen over the list.
+    otroDialogo: verificarCorreo || acciones.dialogo !== null,
+  });
+  const { alta } = enrolamiento;
+  // The device an enrolment just added, as the list (loaded by the run) has it.
+  const probarContacto = (id: string) => {
+    const equipo = equipos.equipos.find((e) => e.id === id);
+    if (equipo !== undefined) void acciones.contacto.probar(equipo);
+  };
 
   // The gate holds a session expiry back while an enrolment installs.
   const instalando = vista.en === "instalando";
@@ -76,7 +104,7 @@ export function VentanaPrograma(props: PropsVentana) {
 
   const irASeccion = (seccion: Seccion) => irA(vistaDeSeccion(seccion));
   const abrirAjustes = () => {
-    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: vista });
+    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) });
   };
   const cambiarNegocio = (negocioId: string) => {
     if (!libre) return;
@@ -171,15 +199,24 @@ export function VentanaPrograma(props: PropsVentana) {
             alVerificar={sesion.usuario.rol === "DUENO" ? () => setVerificarCorreo(true) : undefined}
           />
         )}
+        {vista.en === "tablero" && <BandasDeAlta alta={alta} escritorio={enrolamiento.escritorio} />}
         <main className="vista">
-          {vista.en === "tablero" ? (
+          {DE_ALTA.has(vista.en) ? (
+            <VistasDeAlta
+              vista={vista as Extract<Vista, { en: "asistente" | "instalando" | "alta-lista" | "alta-fallida" | "alta-rechazada" }>}
+              alta={alta}
+              telefonos={cable.telefonos}
+              equipos={equipos.equipos}
+              puedeLiberar={enrolamiento.puedeLiberar}
+              hayServidor={enrolamiento.hayServidor}
+              alProbarContacto={enrolamiento.puedeOrdenar ? (nuevo) => probarContacto(nuevo.id) : undefined}
+            />
+          ) : vista.en === "tablero" ? (
             <Tablero
               lista={equipos}
               sesion={sesion}
-              manejadores={acciones.manejadores}
-              telefonos={cable.telefonos}
+              manejadores={{ ...acciones.manejadores, alAgregar: enrolamiento.escritorio ? alta.acciones.agregarEquipo : acciones.manejadores.alAgregar }}
               sinPuerto={cable.diagnostico !== null}
-              alConfigurar={(telefono) => irA({ en: "asistente", telefono, etiqueta: "" })}
               alDescargar={negocio.alDescargar}
             />
           ) : vista.en === "ubicacion" ? (
@@ -199,8 +236,6 @@ export function VentanaPrograma(props: PropsVentana) {
               alSeccionDeAjustes={(seccion) => setVista((v) => (v.en === "ajustes" ? { ...v, seccion } : v))}
               alNegocioCambiado={(negocio) => sesion !== null && alSesion(conNegocio(sesion, negocio))}
               alSalir={salir}
-              telefonos={cable.telefonos}
-              alIr={irA}
             />
           )}
         </main>
@@ -214,6 +249,12 @@ export function VentanaPrograma(props: PropsVentana) {
         alDescargar={negocio.alDescargar}
       />
       {dialogoDeCorreo}
+      <DialogosDeAlta
+        alta={alta}
+        hoy={enrolamiento.hoy}
+        impedimento={enrolamiento.impedimento}
+        alImprimirClausula={enrolamiento.imprimirClausula}
+      />
     </>
   );
 }

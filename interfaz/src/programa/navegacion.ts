@@ -1,7 +1,7 @@
 // What the window can show: its sections, the settings sections, and the view
 // (`Vista`) that fills its body.
 import type { Equipo } from "../peticiones/equipos/equipo";
-import type { Telefono } from "../peticiones/telefonos";
+import type { VistaDeAlta } from "../telefonos/alta/vistas";
 import type { SeccionAjustes } from "../ajustes/secciones";
 import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
 
@@ -29,22 +29,7 @@ export function seccionesPermitidas(sesion: Sesion | null): Seccion[] {
 // are carried without being read here.
 export type Vista =
   | { en: "tablero" }
-  | { en: "asistente"; telefono: Telefono; etiqueta: string; paso?: number; alta?: unknown }
-  | { en: "instalando"; telefono: Telefono; etiqueta: string }
-  | {
-      en: "alta-lista";
-      telefono: Telefono;
-      etiqueta: string;
-      avisos: string[];
-      equipo?: unknown;
-      enCamino?: unknown;
-      sinEnlazar: boolean;
-      exentoDeAhorro: boolean;
-      cuentaRescate: unknown;
-      cuentaMi: boolean;
-    }
-  | { en: "alta-fallida"; telefono: Telefono; etiqueta: string; alta: unknown; motivo: unknown }
-  | { en: "alta-rechazada"; telefono: Telefono; etiqueta: string; alta: unknown; rechazo: unknown }
+  | VistaDeAlta
   | { en: "ubicacion"; equipo: Equipo }
   | { en: "ajustes"; seccion?: SeccionAjustes; volverA?: Vista }
   | { en: "cobros" }

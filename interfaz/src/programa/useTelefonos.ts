@@ -1,6 +1,7 @@
 // The phones on the cable as the host reports them, its cable diagnosis and
 // its notices about updating the agent on a phone.
 import { useCallback, useEffect, useState } from "react";
+import { telefonoDeLaDemostracion } from "../peticiones/demostracion";
 import { anotarEnDiario } from "../peticiones/diario";
 import {
   reintentarAdb,
@@ -15,7 +16,11 @@ export const AVISO_LISTO_MS = 8_000;
 const motivoDe = (falla: unknown): string => (falla instanceof Error ? falla.message : String(falla));
 
 export function useTelefonos() {
-  const [telefonos, setTelefonos] = useState<Telefono[]>([]);
+  // A browser demonstration has its one phone on the cable, and no host.
+  const [telefonos, setTelefonos] = useState<Telefono[]>(() => {
+    const demostracion = telefonoDeLaDemostracion();
+    return demostracion === null ? [] : [demostracion];
+  });
   const [diagnostico, setDiagnostico] = useState<EstadoAdb | null>(null);
   const [reintentando, setReintentando] = useState(false);
   const [avisoAgente, setAvisoAgente] = useState<AvisoActualizacionAgente | null>(null);

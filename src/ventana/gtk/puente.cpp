@@ -4,16 +4,10 @@
 #include <thread>
 
 #include "aplicacion_gtk.hpp"
+#include "mensaje.hpp"
 
 namespace ventana::detalle {
 namespace {
-
-// Page messages are capped: the largest legitimate one (a portfolio import
-// body) is far below this.
-constexpr std::size_t MENSAJE_MAXIMO = 32u << 20;
-// Reading a message larger than this would be felt in the window: it is
-// read on a thread of its own and only its handling comes back here.
-constexpr std::size_t MENSAJE_GRANDE = 64u << 10;
 
 // One pending reply. Replies and JS values may only be touched on the main
 // thread, so `enviar` carries the envelope there; the first answer wins.
@@ -110,16 +104,6 @@ void atender(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, co
   if (!app.ganchos.manejar || !app.ganchos.manejar(app, std::move(llamada)))
     respuesta->enviar(fallo(app.ganchos.rechazo ? app.ganchos.rechazo(nombre)
                                                 : "comando desconocido"));
-}
-
-// The message as an object. A member named twice is refused, as in the
-// configuration file: arguments must mean one thing.
-Resultado<json> leer_mensaje(std::string_view texto) {
-  if (texto.size() > MENSAJE_MAXIMO) return fallo("mensaje ilegible o demasiado grande");
-  auto mensaje = leer_json_sin_repetidas(texto);
-  if (mensaje && mensaje->is_object()) return std::move(*mensaje);
-  if (!mensaje && leer_json(texto)) return fallo("mensaje ilegible: un miembro repetido");
-  return fallo("mensaje ilegible o demasiado grande");
 }
 
 void atender_leido(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, const Resultado<json>& mensaje) {

@@ -10,10 +10,11 @@
 
 namespace ventana::detalle {
 
-// Carried to the window thread: a message text for the page, and the
-// one call of the ready hook.
+// Carried to the window thread: a message text for the page, the one
+// call of the ready hook, and a large page message read on another thread.
 inline constexpr UINT MENSAJE_A_LA_PAGINA = WM_APP + 1;
 inline constexpr UINT MENSAJE_LISTA = WM_APP + 2;
+inline constexpr UINT MENSAJE_LEIDO = WM_APP + 3;
 
 class AplicacionWebView2 final : public Aplicacion, public Entorno {
  public:
@@ -61,8 +62,11 @@ Resultado<registro> operar_ventana(AplicacionWebView2& app, const std::string& a
 void ajustar_vista(AplicacionWebView2& app);
 
 // One message of the page (a call or a window operation), on the window
-// thread; `origen` is the address of the page that sent it.
-void recibir_de_la_pagina(AplicacionWebView2& app, std::wstring_view origen, std::wstring_view texto);
+// thread; `origen` is the address of the page that sent it. A large one is
+// read on another thread and handled when MENSAJE_LEIDO brings it back
+// (`atender_mensaje_leido`, with that message's LPARAM).
+void recibir_de_la_pagina(AplicacionWebView2& app, std::wstring origen, std::wstring texto);
+void atender_mensaje_leido(AplicacionWebView2& app, LPARAM datos);
 
 // The page's message handler (calls, window operations), the navigation
 // lock and the asset server, registered on the view.

@@ -90,6 +90,9 @@ LRESULT CALLBACK procesar(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
     case MENSAJE_LISTA:
       if (app && app->ganchos.al_estar_lista) app->ganchos.al_estar_lista(*app);
       return 0;
+    case MENSAJE_LEIDO:
+      if (app) atender_mensaje_leido(*app, l);
+      return 0;
     case WM_DESTROY:
       if (!app) return 0;  // a window given up while being built
       if (app->controlador) app->controlador->Close();

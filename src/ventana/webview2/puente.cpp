@@ -2,15 +2,13 @@
 // window operations, and events to the page.
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "aplicacion_webview2.hpp"
+#include "mensaje.hpp"
 
 namespace ventana::detalle {
 namespace {
-
-// Page messages are capped: the largest legitimate one (a portfolio import
-// body) is far below this.
-constexpr std::size_t MENSAJE_MAXIMO = 32u << 20;
 
 // One pending reply; the first answer wins.
 struct Respuesta {
@@ -50,21 +48,59 @@ void atender(AplicacionWebView2& app, const std::shared_ptr<Respuesta>& respuest
     respuesta->enviar(fallo(app.ganchos.rechazo ? app.ganchos.rechazo(nombre) : "comando desconocido"));
 }
 
-}  // namespace
+// A page message as read, on whichever thread read it. The number its
+// answer goes back under is taken even from a refused message.
+struct Leido {
+  std::wstring origen;
+  Resultado<json> mensaje;
+  std::optional<json> id;
+};
 
-// Runs on the window thread, for each message of the page.
-void recibir_de_la_pagina(AplicacionWebView2& app, std::wstring_view origen, std::wstring_view texto) {
+Leido leer_de_la_pagina(std::wstring origen, std::wstring_view texto) {
+  if (texto.size() > MENSAJE_MAXIMO) return {std::move(origen), fallo("mensaje ilegible o demasiado grande"), {}};
+  const std::string t = angosto(texto);
+  Leido l{std::move(origen), leer_mensaje(t), {}};
+  if (l.mensaje) {
+    if (l.mensaje->contains("id")) l.id = (*l.mensaje)["id"];
+  } else if (auto sobre = leer_json(t); sobre && sobre->is_object() && sobre->contains("id")) {
+    l.id = (*sobre)["id"];
+  }
+  return l;
+}
+
+void atender_leido(AplicacionWebView2& app, const Leido& l) {
   // Calls are taken only from our own page; a message without a number
   // cannot be answered and is dropped.
-  std::optional<json> mensaje;
-  if (texto.size() <= MENSAJE_MAXIMO) mensaje = leer_json(angosto(texto));
-  if (!mensaje || !mensaje->is_object() || !mensaje->contains("id")) return;
-  auto respuesta = std::make_shared<Respuesta>(&app, (*mensaje)["id"]);
-  if (!es_del_origen(origen)) {
+  if (!l.id) return;
+  auto respuesta = std::make_shared<Respuesta>(&app, *l.id);
+  if (!es_del_origen(l.origen)) {
     respuesta->enviar(fallo("origen no permitido"));
     return;
   }
-  atender(app, respuesta, *mensaje);
+  if (!l.mensaje) {
+    respuesta->enviar(fallo(l.mensaje.error()));
+    return;
+  }
+  atender(app, respuesta, *l.mensaje);
+}
+
+}  // namespace
+
+// Runs on the window thread, for each message of the page.
+void recibir_de_la_pagina(AplicacionWebView2& app, std::wstring origen, std::wstring texto) {
+  if (texto.size() <= MENSAJE_GRANDE) {
+    atender_leido(app, leer_de_la_pagina(std::move(origen), texto));
+    return;
+  }
+  std::thread([&app, origen = std::move(origen), texto = std::move(texto)]() mutable {
+    auto* leido = new Leido(leer_de_la_pagina(std::move(origen), texto));
+    if (!PostMessageW(app.ventana, MENSAJE_LEIDO, 0, reinterpret_cast<LPARAM>(leido))) delete leido;
+  }).detach();
+}
+
+void atender_mensaje_leido(AplicacionWebView2& app, LPARAM datos) {
+  std::unique_ptr<Leido> leido(reinterpret_cast<Leido*>(datos));
+  atender_leido(app, *leido);
 }
 
 void AplicacionWebView2::enviar_a_la_pagina(std::string texto) {

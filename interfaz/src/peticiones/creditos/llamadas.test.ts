@@ -98,6 +98,18 @@ describe("lo que contestan", () => {
     expect(servidor.pedidos[0]!.ruta).toBe("/api/creditos?q=ana");
   });
 
+  it("creditosSinEquipo recorre todas las páginas, y un cursor que vuelve no la deja dando vueltas", async () => {
+    const servidor = instalarServidorFalso();
+    const paginas: Record<string, unknown> = {
+      "": { items: [{ id: "c1", estadoCobro: "AL_DIA" }], siguiente: "p2" },
+      p2: { items: [{ id: "c2", estadoCobro: "PAGADO" }], siguiente: "p3" },
+      p3: { items: [{ id: "c3", estadoCobro: "EN_MORA" }], siguiente: "p2" },
+    };
+    servidor.contestar("GET", "/api/creditos", ({ ruta }) => paginas[new URL(ruta, "http://x").searchParams.get("cursor") ?? ""]);
+    expect((await creditosSinEquipo()).map((c) => c.id)).toStrictEqual(["c1", "c3"]);
+    expect(servidor.pedidos.map((p) => p.ruta)).toStrictEqual(["/api/creditos", "/api/creditos?cursor=p2", "/api/creditos?cursor=p3"]);
+  });
+
   it("pagar lee el pago, el crédito y lo que se hizo con los equipos", async () => {
     const servidor = instalarServidorFalso();
     servidor.contestar("POST", "/api/creditos/c1/pagos", () => ({

@@ -118,11 +118,25 @@ export async function listarCreditos(filtro: FiltroDeCreditos = {}): Promise<Pag
   return { items: leerCreditos(r.items), siguiente: textoLleno(r.siguiente), totales: leerTotalesDeCreditos(r.totales) };
 }
 
+// Enough pages for any shop; a server that kept answering a next page would
+// otherwise hold the enrolment's sale list for ever.
+const PAGINAS_SIN_EQUIPO = 200;
+
 // The open sales whose devices are all released or that never had one: the
-// ones a newly enrolled phone can be tied to.
+// ones a newly enrolled phone can be tied to. Every page is read, since the
+// sale of a phone enrolled today may be an old one.
 export async function creditosSinEquipo(q?: string): Promise<Credito[]> {
-  const { items } = await listarCreditos({ q });
-  return items.filter((c) => esCreditoAbierto(c.estadoCobro) && c.equipos.every((e) => e.liberado));
+  const todos: Credito[] = [];
+  const vistos = new Set<string>();
+  let cursor: string | undefined;
+  for (let pagina = 0; pagina < PAGINAS_SIN_EQUIPO; pagina++) {
+    const { items, siguiente } = await listarCreditos({ q, cursor });
+    todos.push(...items);
+    if (siguiente === null || vistos.has(siguiente)) break;
+    vistos.add(siguiente);
+    cursor = siguiente;
+  }
+  return todos.filter((c) => esCreditoAbierto(c.estadoCobro) && c.equipos.every((e) => e.liberado));
 }
 
 export async function traerCredito(id: string): Promise<CreditoDetalle> {
