@@ -93,6 +93,10 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     const { pagina, problemas } = await abrir({ reloj: true });
     await entrar(pagina, "duena@demo.example");
     await pagina.getByText("Conectado con el servidor").waitFor();
+    const banda = pagina.getByRole("alert").filter({ hasText: "Hay una versión nueva de Morvasta" });
+    assert.equal(await banda.count(), 0);
+    // The refusal goes to the next device list request: the reload below, or
+    // one the screens opening after sign-in still had to make on a busy machine.
     await control("fallas", "POST", {
       metodo: "GET",
       ruta: "/api/devices",
@@ -100,8 +104,6 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
       estado: 426,
       cuerpo: { error: "actualizar", mensaje: "Hay una versión nueva.", url: "https://morvasta.app/descargar/2.3.0" },
     });
-    const banda = pagina.getByRole("alert").filter({ hasText: "Hay una versión nueva de Morvasta" });
-    assert.equal(await banda.count(), 0);
     await pagina.clock.fastForward(20_000);
     await banda.waitFor();
     assert.ok(await pagina.getByRole("button", { name: "Descargar la versión nueva" }).isVisible());

@@ -134,6 +134,12 @@ json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valo
 
 void ServidorDePrueba::vaciar_pedidos() { pedir("DELETE", "/__prueba/pedidos"); }
 
+void ServidorDePrueba::esperar_pedidos(std::size_t n) {
+  if (!esperar_hasta([&] { return pedidos().size() >= n; })) ADD_FAILURE() << "fewer than " << n << " requests came";
+}
+
+void ServidorDePrueba::soltar() { EXPECT_EQ(pedir("POST", "/__prueba/soltar").estado, 204); }
+
 void ServidorDePrueba::falla(const json& falla) {
   auto r = pedir("POST", "/__prueba/fallas", volcar(falla));
   EXPECT_EQ(r.estado, 201) << r.cuerpo;
