@@ -356,7 +356,11 @@ async function medirReposo(origen) {
   // lines and the pace between passes.
   const anotador = join(raiz, "anotador-reposo");
   const leer = adbQueAnota(anotador);
-  const sim = await telefonos();
+  // No phone on the cable: a phone not yet enrolled opens the detection
+  // dialog, whose animations are no idle window.
+  const ninguno = join(raiz, "sin-telefonos.json");
+  writeFileSync(ninguno, "[]");
+  const sim = await telefonos(["--telefonos", ninguno]);
   const conSesion = hogarNuevo("reposo", { urlBackend: origen });
   iniciarSesion(conSesion, sim.adb);
   const sinSesion = () => hogarNuevo("reposo-entrar", { urlBackend: origen });
@@ -396,7 +400,7 @@ async function medirReposo(origen) {
     await terminado(e.p);
   }
   matar(sim.p);
-  fila("idle, signed in (% of a core) vs the same adb runs from a bare loop", a, b, 1.1, "%");
+  fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", a, b, 1.1, "%");
   fila("idle on the sign-in screen (% of a core; goal: under 1 %)", c, [], null, "%");
   notas.push(`idle signed in, by process: ${reparto(partesA)}`);
   notas.push(`idle on the sign-in screen, by process: ${reparto(partesC)}`);
