@@ -1,5 +1,6 @@
 // Build-time tool: turns the interface's build output into the embedded
-// asset table. Usage: generar_activos DIST SALIDA.cpp SALIDA.bin
+// asset table, within its size budgets.
+// Usage: generar_activos DIST SALIDA.cpp SALIDA.bin [--guion-solo-avisa]
 // Every file becomes one entry keyed by "/" + its path; identical files
 // share one Brotli blob (compressed once, stored once).
 #include <brotli/encode.h>
@@ -70,11 +71,45 @@ struct Entrada {
   std::size_t inicio, largo, original;
 };
 
+// Size budgets of what the program carries, compressed as it is stored. The
+// interface's script is every chunk under /assets/ (the entry, the screens
+// it loads later and the bridge modules) and must fit its budget once every
+// screen is built: while screens are still being added, test builds
+// (--guion-solo-avisa) only warn about it, and a release build refuses it.
+// All the files together hold a budget in every build.
+constexpr std::size_t PRESUPUESTO_GUION = 150'000;
+constexpr std::size_t PRESUPUESTO_TOTAL = 1'600'000;
+
+// False, naming what grew, when a budget binding this build is crossed.
+bool dentro_del_presupuesto(const std::vector<Entrada>& entradas, std::size_t total, bool guion_solo_avisa) {
+  std::size_t guion = 0;
+  for (const auto& e : entradas)
+    if (e.ruta.starts_with("/assets/") && e.ruta.ends_with(".js")) guion += e.largo;
+  bool bien = true;
+  if (guion > PRESUPUESTO_GUION) {
+    std::fprintf(stderr,
+                 "generar_activos: %sel script de la interfaz (assets/*.js) ocupa %zu bytes con Brotli y su "
+                 "presupuesto es %zu: achicalo, o subí PRESUPUESTO_GUION en herramientas/generar_activos.cpp "
+                 "diciendo por qué\n",
+                 guion_solo_avisa ? "aviso (una versión publicada no se arma así): " : "", guion, PRESUPUESTO_GUION);
+    bien = guion_solo_avisa;
+  }
+  if (total > PRESUPUESTO_TOTAL) {
+    std::fprintf(stderr,
+                 "generar_activos: la interfaz con sus archivos ocupa %zu bytes con Brotli y su presupuesto es "
+                 "%zu: achicala, o subí PRESUPUESTO_TOTAL en herramientas/generar_activos.cpp diciendo por qué\n",
+                 total, PRESUPUESTO_TOTAL);
+    bien = false;
+  }
+  return bien;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || sodium_init() < 0) {
-    std::fprintf(stderr, "uso: generar_activos DIST SALIDA.cpp SALIDA.bin\n");
+  const bool guion_solo_avisa = argc == 5 && std::string_view(argv[4]) == "--guion-solo-avisa";
+  if ((argc != 4 && !guion_solo_avisa) || sodium_init() < 0) {
+    std::fprintf(stderr, "uso: generar_activos DIST SALIDA.cpp SALIDA.bin [--guion-solo-avisa]\n");
     return 2;
   }
   fs::path dist = argv[1];
@@ -104,6 +139,8 @@ int main(int argc, char** argv) {
     for (const char* prefijo : {"/assets/core-", "/assets/event-", "/assets/index-", "/assets/window-"})
       if (ruta.starts_with(prefijo) && ruta.ends_with(".js")) hashes[prefijo] = "'sha256-" + base64(h) + "'";
   }
+
+  if (!dentro_del_presupuesto(entradas, blob.size(), guion_solo_avisa)) return 1;
 
   std::ofstream bin(argv[3], std::ios::binary);
   bin << blob;

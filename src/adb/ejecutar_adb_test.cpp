@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <fstream>
 #include <map>
@@ -257,6 +258,61 @@ TEST_F(EjecutarAdb, ConRelojFalsoDoceSegundosPasanEnSeguida) {
   std::int64_t total = std::accumulate(suenos.begin(), suenos.end(), std::int64_t{0});
   EXPECT_GE(total, 12000);
   EXPECT_LT(total, 12000 + 120);
+}
+
+// ---- Waking on events ----------------------------------------------------------------
+
+// Time that stands still, and each pause waits on its event as long as a test
+// may take: a run that returns was woken by the child's exit and by its
+// pipes' end, never by a pause running out.
+class RelojDeAvisos : public Reloj {
+ public:
+  std::int64_t ahora_ms() const override { return 0; }
+  std::int64_t monotono_ms() const override { return 0; }
+  void dormir(std::chrono::milliseconds) override { ADD_FAILURE() << "a pause that no event can end"; }
+  void dormir_atento(std::chrono::milliseconds, Aviso& aviso) override {
+    {
+      std::lock_guard l(m_);
+      ++esperas_;
+    }
+    cambio_.notify_all();
+    bool vino = aviso.esperar(apoyo::ESPERA_MAXIMA);
+    std::lock_guard l(m_);
+    avisos_.push_back(vino);
+  }
+  bool esperar_la_primera_espera() {
+    std::unique_lock l(m_);
+    return cambio_.wait_for(l, apoyo::ESPERA_MAXIMA, [&] { return esperas_ > 0; });
+  }
+  std::vector<bool> avisos() const {
+    std::lock_guard l(m_);
+    return avisos_;
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::condition_variable cambio_;
+  int esperas_ = 0;
+  std::vector<bool> avisos_;
+};
+
+TEST_F(EjecutarAdb, DespiertaAlTerminarElHijoYNoAlAcabarLaPausa) {
+  // The child waits on a pipe that the test feeds only once the runner is
+  // in a pause.
+  fs::path seguir = tmp.ruta() / "seguir";
+  ASSERT_EQ(mkfifo(seguir.c_str(), 0600), 0);
+  poner_adb("read linea < \"$1\"\necho \"$linea\"\necho listo >&2\n");
+  RelojDeAvisos reloj;
+  contexto.reloj = &reloj;
+  std::thread soltar([&] {
+    if (reloj.esperar_la_primera_espera()) std::ofstream(seguir) << "hola\n";
+  });
+  auto r = ejecutar_adb(contexto, {seguir.string()}, 12);
+  soltar.join();
+  EXPECT_EQ(mostrar(r), mostrar(salida("hola\n", "listo\n", 0)));
+  auto avisos = reloj.avisos();
+  ASSERT_FALSE(avisos.empty());
+  EXPECT_EQ(std::count(avisos.begin(), avisos.end(), false), 0) << "a pause ran out instead of ending at the event";
 }
 
 // ---- Environment ---------------------------------------------------------------------

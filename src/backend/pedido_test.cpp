@@ -224,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoToken{R"({"z":1,"token":"t","a":{"token":"adentro"}})", R"({"a":{"token":"adentro"},"z":1})"},
         CasoToken{R"({"\u0074oken":"t","b":2})", R"({"b":2})"},
+        CasoToken{R"({"b":2,"t\u006fke\u006E":"t"})", R"({"b":2})"},
         CasoToken{R"({"token":"a","token":"b"})", "{}"},
         CasoToken{R"( {"b":1, "a":2} )", R"( {"b":1, "a":2} )"},  // nothing to take: untouched
         CasoToken{R"([{"token":"t"}])", R"([{"token":"t"}])"},

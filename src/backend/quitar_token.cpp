@@ -44,6 +44,10 @@ class BuscaToken final : public nlohmann::json_sax<json> {
 }  // namespace
 
 std::optional<std::string> quitar_token(std::string_view cuerpo) {
+  // A member is named "token" only where those letters stand in the text or
+  // are written as \u escapes; without either there is nothing to read for.
+  if (cuerpo.find("token") == std::string_view::npos && cuerpo.find("\\u") == std::string_view::npos)
+    return std::string(cuerpo);
   BuscaToken busca;
   json::sax_parse(cuerpo.begin(), cuerpo.end(), &busca, nlohmann::detail::input_format_t::json, true);
   if (!busca.hallado) return std::string(cuerpo);

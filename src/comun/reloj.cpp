@@ -12,6 +12,7 @@ class RelojDelSistema final : public Reloj {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
   void dormir(std::chrono::milliseconds duracion) override { std::this_thread::sleep_for(duracion); }
+  void dormir_atento(std::chrono::milliseconds duracion, Aviso& aviso) override { aviso.esperar(duracion); }
 };
 
 }  // namespace

@@ -2,13 +2,14 @@
 #include "lib.hpp"
 #include "plataforma.hpp"
 
-Fabrica fabrica_del_programa(bool automatizacion) {
+Fabrica fabrica_del_programa(bool automatizacion, std::string aviso_de_pintado) {
   Fabrica f;
   f.construir_contexto = contexto_generado;
-  f.construir_aplicacion = [automatizacion](ventana::Contexto contexto, ventana::Ganchos ganchos) {
+  f.construir_aplicacion = [automatizacion, aviso_de_pintado](ventana::Contexto contexto, ventana::Ganchos ganchos) {
     ventana::Opciones opciones;
     if (auto local = plataforma::carpeta_local()) opciones.carpeta_datos = *local / "webview";
     opciones.automatizacion = automatizacion;
+    opciones.aviso_de_pintado = aviso_de_pintado;
     return ventana::construir(std::move(contexto), std::move(ganchos), std::move(opciones));
   };
   f.mostrar_error = plataforma::mostrar_error;

@@ -31,8 +31,9 @@ struct Fabrica {
 };
 
 // The program's own pieces. `automatizacion` lets WebKitWebDriver drive
-// the window (test builds only).
-Fabrica fabrica_del_programa(bool automatizacion);
+// the window, and `aviso_de_pintado` names the file told of the first
+// painted screen (test builds only; empty: none).
+Fabrica fabrica_del_programa(bool automatizacion, std::string aviso_de_pintado = {});
 
 // The start-up failure text shown on stderr and in the message box.
 std::string mensaje_de_arranque_fallido(std::string_view error);

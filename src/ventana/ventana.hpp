@@ -95,6 +95,9 @@ struct Ganchos {
 struct Opciones {
   std::filesystem::path carpeta_datos;  // website data (local storage)
   bool automatizacion = false;          // let WebKitWebDriver drive the window
+  // Test builds: a file that gets one line when the page first shows a
+  // form field (benchmarks time start-up by it); ignored in a release.
+  std::string aviso_de_pintado;
 };
 
 class Aplicacion {

@@ -12,6 +12,11 @@ export function esEscritorio(): boolean {
   return internos() !== undefined;
 }
 
+// The page's first act in the desktop window is a host call (the session
+// check): its module is fetched while the page starts, not after the first
+// render asked for it.
+if (esEscritorio()) void import("./escritorio/core");
+
 // Calls a host command; fails with the host's raw error text, untouched.
 export async function llamarHost<T>(nombre: string, args: Record<string, unknown> = {}): Promise<T> {
   const puente = internos();

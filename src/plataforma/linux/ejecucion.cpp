@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,25 @@ class Descriptor {
   int fd_ = -1;
 };
 
+// An event that shows as a readable descriptor: a process's pidfd once it
+// ended, the reader's eventfd once both streams reached their end. Without
+// one (a kernel older than pidfd) the pause is slept whole.
+class AvisoDeDescriptor final : public Aviso {
+ public:
+  explicit AvisoDeDescriptor(int fd) : fd_(fd) {}
+  bool esperar(std::chrono::milliseconds tope) override {
+    if (fd_ < 0) {
+      std::this_thread::sleep_for(tope);
+      return false;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(tope.count())) > 0;  // a signal only ends the pause early
+  }
+
+ private:
+  int fd_;
+};
+
 // A close-on-exec pipe whose ends sit above 2, so that placing the write end
 // on the child's stdout or stderr never lands on itself.
 Resultado<std::pair<Descriptor, Descriptor>> tubo() {
@@ -72,6 +92,8 @@ class LectorDeTubos {
   Resultado<void> iniciar() {
     aviso_ = Descriptor(eventfd(0, EFD_CLOEXEC));
     if (aviso_.get() < 0) return fallo(texto_de_error(errno));
+    listo_ = Descriptor(eventfd(0, EFD_CLOEXEC));
+    if (listo_.get() < 0) return fallo(texto_de_error(errno));
     for (auto& f : flujos_) fcntl(f.fd.get(), F_SETFL, fcntl(f.fd.get(), F_GETFL) | O_NONBLOCK);
     try {
       hilo_ = std::thread([this] { leer_hasta_el_final(); });
@@ -83,6 +105,8 @@ class LectorDeTubos {
 
   // Both streams reached their end.
   bool terminado() const { return terminado_.load(); }
+  // Readable once the reading is over, for whatever reason.
+  int aviso_de_fin() const { return listo_.get(); }
 
   // Stops reading: takes what is already buffered, then closes both pipes.
   void parar() {
@@ -137,11 +161,14 @@ class LectorDeTubos {
     // Told to stop: what the child wrote before it ended is in the pipe.
     for (auto& f : flujos_) vaciar(f);
     terminado_ = flujos_[0].fin && flujos_[1].fin;
+    std::uint64_t uno = 1;
+    (void)!write(listo_.get(), &uno, sizeof uno);
   }
 
   std::size_t tope_;
   std::array<Flujo, 2> flujos_;
   Descriptor aviso_;
+  Descriptor listo_;
   std::thread hilo_;
   std::atomic<bool> terminado_{false};
 };
@@ -225,17 +252,20 @@ constexpr std::int64_t ESPERA_TRAS_EL_FINAL_MS = 3000;
 constexpr std::int64_t PAUSA_INICIAL_MS = 4;
 constexpr std::int64_t PAUSA_MAXIMA_MS = 120;
 
-void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa) {
-  reloj.dormir(std::chrono::milliseconds(pausa));
+// The pause is only the longest wait between two checks: the event that
+// the next check looks for ends it as soon as it comes.
+void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa, Aviso& aviso) {
+  reloj.dormir_atento(std::chrono::milliseconds(pausa), aviso);
   pausa = std::min(pausa * 2, PAUSA_MAXIMA_MS);
 }
 
 // After the child ended: its output is in the pipes already, but a process
 // it started may hold them open; give them up to 3 seconds to close.
 EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, int estado) {
+  AvisoDeDescriptor fin_de_lectura(lector.aviso_de_fin());
   std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
   while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS)
-    dormir_y_doblar(reloj, pausa);
+    dormir_y_doblar(reloj, pausa, fin_de_lectura);
   lector.parar();
   return {false, codigo_de_salida(estado), lector.texto(0), lector.texto(1)};
 }
@@ -262,6 +292,10 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
     return con_programa(r.error());
   }
 
+  // Readable once the child ended (it stays ours to reap); -1 on a kernel
+  // without pidfd.
+  Descriptor proceso(static_cast<int>(syscall(SYS_pidfd_open, *pid, 0)));  // glibc's wrapper lacks C linkage
+  AvisoDeDescriptor fin_del_hijo(proceso.get());
   std::int64_t inicio = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
   for (;;) {
     int estado = 0;
@@ -276,7 +310,7 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
       esperar_sin_limite(*pid);
       return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
     }
-    dormir_y_doblar(reloj, pausa);
+    dormir_y_doblar(reloj, pausa, fin_del_hijo);
   }
 }
 

@@ -263,6 +263,19 @@ void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa) {
   pausa = std::min(pausa * 2, PAUSA_MAXIMA_MS);
 }
 
+// The child's handle is signalled when it ends: the pause is only the
+// longest wait between two checks.
+class AvisoDeProceso final : public Aviso {
+ public:
+  explicit AvisoDeProceso(HANDLE proceso) : proceso_(proceso) {}
+  bool esperar(std::chrono::milliseconds tope) override {
+    return WaitForSingleObject(proceso_, static_cast<DWORD>(tope.count())) == WAIT_OBJECT_0;
+  }
+
+ private:
+  HANDLE proceso_;
+};
+
 // After the child ended: its output is in the pipes already, but a process
 // it started may hold them open; give them up to 3 seconds to close.
 EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, DWORD codigo) {
@@ -294,6 +307,7 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
     return con_programa(r.error());
   }
 
+  AvisoDeProceso fin_del_hijo(hijo->proceso.get());
   std::int64_t inicio = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
   for (;;) {
     DWORD espera = WaitForSingleObject(hijo->proceso.get(), 0);
@@ -308,7 +322,8 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
       terminar(*hijo);
       return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
     }
-    dormir_y_doblar(reloj, pausa);
+    reloj.dormir_atento(std::chrono::milliseconds(pausa), fin_del_hijo);
+    pausa = std::min(pausa * 2, PAUSA_MAXIMA_MS);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <cstring>
 
 #include "aplicacion_gtk.hpp"
+#ifdef MORVASTA_PRUEBAS
+#include "aviso_de_pintado.hpp"
+#endif
 #include "puente_js.hpp"
 
 namespace ventana {
@@ -142,6 +145,9 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   webkit_user_content_manager_add_script(contenido, guion);
   webkit_user_script_unref(guion);
   conectar_puente(app, contenido);
+#ifdef MORVASTA_PRUEBAS
+  if (!app.opciones.aviso_de_pintado.empty()) conectar_aviso_de_pintado(contenido, &app.opciones.aviso_de_pintado);
+#endif
 
   auto* vista = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", app.contexto_web, "user-content-manager", contenido,
