@@ -53,7 +53,11 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.getByText("Conectado con el servidor").waitFor();
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
     await pagina.getByRole("tab", { name: "Todos" }).click();
+    // The unfiltered rows give way to the search's answer a moment after typing: a click
+    // on one of them in between is lost with the row, so the answer comes first.
+    const buscado = pagina.waitForResponse((r) => new URL(r.url()).searchParams.get("q") === credito.codigo);
     await pagina.getByRole("searchbox", { name: "Buscar un crédito por cliente, documento, teléfono o código" }).fill(credito.codigo);
+    await buscado;
     const fila = pagina.getByRole("grid", { name: "Créditos" }).locator(".fila:not(.fantasma)").filter({ hasText: `${credito.codigo} · ` });
     await fila.locator(".cobro-cliente").click();
     const pantalla = pagina.getByRole("region", { name: `Crédito ${credito.codigo}` });
