@@ -130,12 +130,22 @@ try {
   await esperarTexto("créditos para atender");
   await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");
   await esperarTexto("Buscar un cliente");
-  await escribirEnCampo("Buscar un cliente", cliente.nombre);
+  // The name goes in as one change, so only one search answers: typed key by
+  // key on a busy machine, a search for part of the name can answer first and
+  // its buttons go away under the click when the whole name's search starts.
+  await sesion.guion(
+    `const campo = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(campo), "value").set.call(campo, arguments[1]);
+     campo.dispatchEvent(new Event("input", { bubbles: true }));`,
+    campo("Buscar un cliente"),
+    cliente.nombre,
+  );
   const encontrado = `//div[@aria-label='Clientes encontrados']//button[.//strong[normalize-space()=${JSON.stringify(cliente.nombre)}]]`;
   await sesion.esperarA(
     `() => document.evaluate(${JSON.stringify(encontrado)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`,
   );
   await pulsarEn(encontrado);
+  await sesion.esperarA(`() => document.querySelector(".cliente-elegido strong")?.textContent === ${JSON.stringify(cliente.nombre)}`);
   await escribirEnCampo("¿Qué se vendió?", "Samsung Galaxy A15 128 GB");
   await escribirEnCampo("Precio", "3000");
   await escribirEnCampo("Prima", "500");

@@ -4,7 +4,7 @@ import { spawn, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 
 export async function puertoLibre() {
@@ -73,7 +73,7 @@ export class Sesion {
     for (;;) {
       const v = await this.guion(`return (${condicion})()`);
       if (v) return v;
-      if (Date.now() > fin) throw new Error(`no se cumplió: ${condicion}`);
+      if (Date.now() > fin) throw new Error(`no se cumplió: ${condicion}${await this.capturaDeFalla()}`);
       await esperar(100);
     }
   }
@@ -86,6 +86,18 @@ export class Sesion {
         document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
     );
     await this.captura(archivo);
+  }
+
+  // What the window showed when a wait failed, for whoever reads the log.
+  async capturaDeFalla() {
+    const archivo = join("capturas", `falla-${basename(process.argv[1] ?? "ventana", ".mjs")}-${Date.now()}.png`);
+    try {
+      mkdirSync("capturas", { recursive: true });
+      await this.captura(archivo);
+      return ` (la ventana: ${resolve(archivo)})`;
+    } catch {
+      return "";
+    }
   }
 
   // A picture of the window for review, taken from the X display
