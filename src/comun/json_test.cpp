@@ -90,17 +90,23 @@ std::string hermanos(std::size_t n, std::string_view uno) {
   return texto + "]";
 }
 
+double segundos_de(const std::function<void()>& tarea, int veces) {
+  std::clock_t antes = std::clock();
+  for (int i = 0; i < veces; ++i) tarea();
+  return std::max(1e-6, static_cast<double>(std::clock() - antes) / CLOCKS_PER_SEC);
+}
+
 // CPU seconds of each task at its best over several rounds, the tasks taking
 // turns within a round so that what the machine is doing meanwhile weighs on
-// all of them alike.
+// all of them alike. Each task runs enough times in a row that the first one
+// takes far longer than the clock's tick (a millisecond or more on some
+// systems), or the ratios would be made of ticks.
 std::vector<double> mejores_tiempos(const std::vector<std::function<void()>>& tareas) {
+  int veces = 1;
+  while (veces < (1 << 16) && segundos_de(tareas.front(), veces) < 0.01) veces *= 2;
   std::vector<double> mejor(tareas.size(), 1e9);
   for (int ronda = 0; ronda < 7; ++ronda)
-    for (std::size_t i = 0; i < tareas.size(); ++i) {
-      std::clock_t antes = std::clock();
-      tareas[i]();
-      mejor[i] = std::min(mejor[i], std::max(1e-6, static_cast<double>(std::clock() - antes) / CLOCKS_PER_SEC));
-    }
+    for (std::size_t i = 0; i < tareas.size(); ++i) mejor[i] = std::min(mejor[i], segundos_de(tareas[i], veces) / veces);
   return mejor;
 }
 
