@@ -24,6 +24,16 @@ until [ -s "$puerto" ]; do
 done
 export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
 
+# One Windows program stays up for the whole run, so Wine's server and its
+# system processes start once, here, and never stop and start again between
+# two tests: a test starting while they shut down could end at once with no
+# output. It ends when this script does and its end of the pipe closes.
+guardia="$PWD/build-windows/guardia.fifo"
+rm -f "$guardia"
+mkfifo "$guardia"
+herramientas/windows/wine.sh cmd /c "set /p fin=" <"$guardia" >/dev/null 2>&1 &
+exec 9>"$guardia"
+
 estado=0
 ctest --preset windows || estado=$?
 exit $estado
