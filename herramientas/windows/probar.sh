@@ -27,12 +27,21 @@ export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
 # One Windows program stays up for the whole run, so Wine's server and its
 # system processes start once, here, and never stop and start again between
 # two tests: a test starting while they shut down could end at once with no
-# output. It ends when this script does and its end of the pipe closes.
+# output. The tests wait until it has said "listo": by then Wine's system
+# processes run, started with its output and not a test's (they would hold
+# a test listing's pipe open). It ends when this script does and its end of
+# the pipe closes.
 guardia="$PWD/build-windows/guardia.fifo"
-rm -f "$guardia"
+listo="$PWD/build-windows/guardia.listo"
+rm -f "$guardia" "$listo"
 mkfifo "$guardia"
-herramientas/windows/wine.sh cmd /c "set /p fin=" <"$guardia" >/dev/null 2>&1 &
+herramientas/windows/wine.sh cmd /c "echo listo& set /p fin=" <"$guardia" >"$listo" 2>/dev/null &
+guardian=$!
 exec 9>"$guardia"
+until [ -s "$listo" ]; do
+  kill -0 $guardian 2>/dev/null || { echo "Wine did not start" >&2; exit 1; }
+  sleep 0.05
+done
 
 estado=0
 ctest --preset windows || estado=$?
