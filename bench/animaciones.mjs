@@ -2,7 +2,8 @@
 // read from the screen itself, redrawn alone on a bare page.
 
 // Run inside the program's page (WebDriver execute/sync): every endless
-// animation with its target's box, colours and the keyframes it plays.
+// animation with its target's box, colours, the keyframes it plays and
+// whether it plays or stands paused.
 export const SONDA_DE_ANIMACIONES = `
   const reglas = new Map();
   for (const hoja of document.styleSheets)
@@ -22,6 +23,7 @@ export const SONDA_DE_ANIMACIONES = `
       curva: de(cs.animationTimingFunction),
       retardo: de(cs.animationDelay),
       direccion: de(cs.animationDirection),
+      estado: a.playState === "paused" ? "paused" : "running",
       x: Math.round(r.left), y: Math.round(r.top), ancho: r.width, alto: r.height,
       fondo: cs.backgroundColor, borde: cs.border, radio: cs.borderRadius,
     });
@@ -38,7 +40,7 @@ export function paginaDeAnimaciones({ lista, alto }) {
   const caja = (a) =>
     `<span style="position:absolute;left:${a.x}px;top:${a.y}px;width:${a.ancho}px;height:${a.alto}px;` +
     `background:${a.fondo};border:${a.borde};border-radius:${a.radio};box-sizing:border-box;` +
-    `animation:${a.nombre} ${a.duracion} ${a.curva} ${a.retardo} infinite ${a.direccion}"></span>`;
+    `animation:${a.nombre} ${a.duracion} ${a.curva} ${a.retardo} infinite ${a.direccion} ${a.estado}"></span>`;
   return `<!doctype html>
 <html lang="es"><head><meta charset="UTF-8"><title>Animaciones</title>
 <style>${fotogramas}

@@ -450,8 +450,9 @@ async function medirReposo(origen) {
       await dormir(3000);  // the list's first answers are in
       const animaciones = await sesion.guion(SONDA_DE_ANIMACIONES);
       writeFileSync(latidos, paginaDeAnimaciones(animaciones));
-      const nombres = animaciones.lista.map((a) => a.nombre);
-      notas.push(`idle signed in: the screen runs ${nombres.length} endless animation(s) (${[...new Set(nombres)].join(", ") || "none"}); the bare page draws the same`);
+      const cuantas = (estado) => animaciones.lista.filter((a) => a.estado === estado).length;
+      const nombres = [...new Set(animaciones.lista.map((a) => a.nombre))].join(", ") || "none";
+      notas.push(`idle signed in: the screen holds ${animaciones.lista.length} endless animation(s) (${nombres}), ${cuantas("running")} running and ${cuantas("paused")} paused; the bare page holds the same`);
       await dormir(Math.max(10, SEGUNDOS_REPOSO) * 1000);
     } finally {
       await sesion.cerrar();
