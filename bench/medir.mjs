@@ -216,10 +216,12 @@ function fila(que, a, b, meta, unidad) {
 async function medirArranque(adb, origen) {
   const tiempos = { m: [], d: [] }, pagina = { m: [], d: [] }, memoria = { m: [], d: [] };
   const listo = { m: [], d: [] }, primera = { m: [], d: [] }, campo = { m: [], d: [] };
+  const cpuAlPintar = { m: {}, d: {} };
   for (let i = 0; i < RONDAS + 1; i++) {
     for (const lado of i % 2 ? ["d", "m"] : ["m", "d"]) {
       const hogar = hogarNuevo(`arranque-${lado}`, { urlBackend: origen });
       const r = await arrancarVentana(lado === "m" ? programa : desnuda, hogar, { MORVASTA_PUERTO_ADB: adb });
+      const cpu = ticksPorProceso(r.p.pid);
       await dormir(1000);  // what it holds once the screen is up
       const mib = memoriaDelArbol(r.p.pid);
       matar(r.p);
@@ -231,6 +233,7 @@ async function medirArranque(adb, origen) {
       primera[lado].push(r.primeraMs);
       campo[lado].push(r.campoMs);
       memoria[lado].push(mib);
+      for (const k of Object.keys(cpu)) (cpuAlPintar[lado][k] ??= []).push((cpu[k] / TICKS) * 1000);
     }
   }
   fila("cold start to painted sign-in screen (ms)", tiempos.m, tiempos.d, 1.2, "ms");
@@ -239,6 +242,9 @@ async function medirArranque(adb, origen) {
   fila("  … sign-in form in the document (ms)", campo.m, campo.d, null, "ms");
   fila("  … sign-in screen painted (ms)", pagina.m, pagina.d, null, "ms");
   fila("peak memory, host + web + network process (MiB)", memoria.m, memoria.d, 1.15, "MiB");
+  const cpu = (lado) => ["host", "web", "red"].map((k) => mediana(cpuAlPintar[lado][k]).toFixed(0));
+  const [mh, mw, mr] = cpu("m"), [dh, dw, dr] = cpu("d");
+  notas.push(`start-up, CPU ms until painted: Morvasta host ${mh}, web process ${mw}, network process ${mr}; bare page host ${dh}, web process ${dw}, network process ${dr}`);
 }
 
 // The CPU ticks of a window program's processes: the program itself,
