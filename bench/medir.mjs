@@ -164,6 +164,14 @@ async function telefonos(extra = []) {
   return { p, adb, control };
 }
 
+// No phone on the cable: a phone not yet enrolled opens the detection
+// dialog, whose animations belong to no request and no idle window.
+async function telefonosSinNinguno() {
+  const ninguno = join(raiz, "sin-telefonos.json");
+  writeFileSync(ninguno, "[]");
+  return telefonos(["--telefonos", ninguno]);
+}
+
 async function servidorDemo() {
   const p = lanzar(servidor, ["--puerto", "0", "--base", ":memory:"]);
   const [puerto] = await primerasLineas(p, 1);
@@ -291,10 +299,11 @@ function lectorDeLineas(p) {
   return () => (cola.length ? Promise.resolve(cola.shift()) : new Promise((listo, fallo) => esperas.push({ listo, fallo })));
 }
 
-async function medirApi(adb, origen) {
+async function medirApi(origen) {
+  const sim = await telefonosSinNinguno();
   const hogar = hogarNuevo("api", { urlBackend: origen });
-  const token = iniciarSesion(hogar, adb);
-  const sesion = await abrirPrograma(programa, { ...hogar.entorno, MORVASTA_PUERTO_ADB: adb });
+  const token = iniciarSesion(hogar, sim.adb);
+  const sesion = await abrirPrograma(programa, { ...hogar.entorno, MORVASTA_PUERTO_ADB: sim.adb });
   // The engine's round trip plus the same libcurl call, with none of our code.
   const pagina = await arrancarVentana(desnuda, hogarNuevo("api-desnuda"), {}, ["--api", origen, token], {
     stdio: ["pipe", "pipe", "inherit"],
@@ -357,6 +366,7 @@ async function medirApi(adb, origen) {
   } finally {
     matar(pagina.p);
     await sesion.cerrar();
+    matar(sim.p);
   }
 }
 
@@ -440,11 +450,7 @@ async function medirReposo(origen) {
   // animations, for the bare page that draws them alone.
   const anotador = join(raiz, "anotador-reposo");
   const leer = adbQueAnota(anotador);
-  // No phone on the cable: a phone not yet enrolled opens the detection
-  // dialog, whose animations are no idle window.
-  const ninguno = join(raiz, "sin-telefonos.json");
-  writeFileSync(ninguno, "[]");
-  const sim = await telefonos(["--telefonos", ninguno]);
+  const sim = await telefonosSinNinguno();
   const conSesion = hogarNuevo("reposo", { urlBackend: origen });
   iniciarSesion(conSesion, sim.adb);
   const sinSesion = () => hogarNuevo("reposo-entrar", { urlBackend: origen });
@@ -540,7 +546,7 @@ try {
   const sim = await telefonos();
   const back = await servidorDemo();
   if (SOLO.has("arranque")) await medirArranque(sim.adb, back.origen);
-  if (SOLO.has("api")) await medirApi(sim.adb, back.origen);
+  if (SOLO.has("api")) await medirApi(back.origen);
   if (SOLO.has("alta")) await medirAlta();
   if (SOLO.has("reposo")) await medirReposo(back.origen);
   if (SOLO.has("tamano")) medirTamano();
