@@ -541,6 +541,14 @@ function imprimir() {
   for (const n of notas) console.log(`\n${n}`);
 }
 
+// Stopped by hand: what it started goes too.
+for (const senal of ["SIGINT", "SIGTERM"])
+  process.on(senal, () => {
+    for (const p of hijos) matar(p);
+    rmSync(raiz, { recursive: true, force: true });
+    process.exit(130);
+  });
+
 try {
   console.error(`load average at the start: ${loadavg().map((x) => x.toFixed(1)).join(" ")}`);
   const sim = await telefonos();
