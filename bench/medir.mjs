@@ -197,7 +197,10 @@ async function esperarPintado(archivo, p) {
       if (linea.endsWith("\n")) {
         const [pagina, mono, ...marcas] = linea.trim().split(" ");
         const marca = (nombre) => Number(marcas.find((m) => m.startsWith(`${nombre}=`))?.split("=")[1] ?? NaN);
-        return { paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera"), campoMs: marca("campo") };
+        return {
+          paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera"),
+          sesionMs: marca("sesion"), respuestaMs: marca("respuesta"), campoMs: marca("campo"),
+        };
       }
     }
     if (p.exitCode !== null) throw new Error(`${p.spawnfile} ended (${p.exitCode}) before painting`);
@@ -224,6 +227,7 @@ function fila(que, a, b, meta, unidad) {
 async function medirArranque(adb, origen) {
   const tiempos = { m: [], d: [] }, pagina = { m: [], d: [] }, memoria = { m: [], d: [] };
   const listo = { m: [], d: [] }, primera = { m: [], d: [] }, campo = { m: [], d: [] };
+  const sesion = { m: [], d: [] }, respuesta = { m: [], d: [] };
   const cpuAlPintar = { m: {}, d: {} };
   for (let i = 0; i < RONDAS + 1; i++) {
     for (const lado of i % 2 ? ["d", "m"] : ["m", "d"]) {
@@ -240,6 +244,7 @@ async function medirArranque(adb, origen) {
       listo[lado].push(r.listoMs);
       primera[lado].push(r.primeraMs);
       campo[lado].push(r.campoMs);
+      if (lado === "m") sesion.m.push(r.sesionMs), respuesta.m.push(r.respuestaMs);
       memoria[lado].push(mib);
       for (const k of Object.keys(cpu)) (cpuAlPintar[lado][k] ??= []).push((cpu[k] / TICKS) * 1000);
     }
@@ -247,6 +252,8 @@ async function medirArranque(adb, origen) {
   fila("cold start to painted sign-in screen (ms)", tiempos.m, tiempos.d, 1.2, "ms");
   fila("  inside the page, from navigation: scripts run (ms)", listo.m, listo.d, null, "ms");
   fila("  … first thing drawn (Morvasta: its loading screen) (ms)", primera.m, primera.d, null, "ms");
+  fila("  … session check asked of the host (ms)", sesion.m, [], null, "ms");
+  fila("  … its answer in the page (ms)", respuesta.m, [], null, "ms");
   fila("  … sign-in form in the document (ms)", campo.m, campo.d, null, "ms");
   fila("  … sign-in screen painted (ms)", pagina.m, pagina.d, null, "ms");
   fila("peak memory, host + web + network process (MiB)", memoria.m, memoria.d, 1.15, "MiB");
