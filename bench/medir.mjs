@@ -2,6 +2,9 @@
 // alternated (A B A B …), and prints medians and ratios as a table.
 // Usage (bench/medir.sh builds what it needs and calls this under Xvfb):
 //   node bench/medir.mjs BUILD [--rondas N] [--solo arranque,api,alta,reposo,tamano]
+//                              [--reposo SECONDS] [--programa PATH]
+// --programa measures another build of the window program (say, an older
+// one) against the same floors.
 import { spawn, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync, existsSync, statSync } from "node:fs";
 import { tmpdir, cpus, loadavg } from "node:os";
@@ -9,6 +12,7 @@ import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 
 import { abrirPrograma } from "../pruebas/programa/webdriver.mjs";
+import { paginaDeAnimaciones, SONDA_DE_ANIMACIONES } from "./animaciones.mjs";
 
 const args = process.argv.slice(2);
 const build = resolve(args[0] ?? "build");
@@ -24,7 +28,7 @@ const BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
 const SERIAL = "R58N123ABC";
 const ESPERA_MS = 120_000;
 
-const programa = join(build, "morvasta");
+const programa = resolve(opcion("programa", join(build, "morvasta")));
 const invocar = join(build, "morvasta-invocar");
 const servidor = join(build, "morvasta-servidor");
 const telefono = join(build, "morvasta-telefono");
@@ -160,6 +164,14 @@ async function telefonos(extra = []) {
   return { p, adb, control };
 }
 
+// No phone on the cable: a phone not yet enrolled opens the detection
+// dialog, whose animations belong to no request and no idle window.
+async function telefonosSinNinguno() {
+  const ninguno = join(raiz, "sin-telefonos.json");
+  writeFileSync(ninguno, "[]");
+  return telefonos(["--telefonos", ninguno]);
+}
+
 async function servidorDemo() {
   const p = lanzar(servidor, ["--puerto", "0", "--base", ":memory:"]);
   const [puerto] = await primerasLineas(p, 1);
@@ -185,7 +197,10 @@ async function esperarPintado(archivo, p) {
       if (linea.endsWith("\n")) {
         const [pagina, mono, ...marcas] = linea.trim().split(" ");
         const marca = (nombre) => Number(marcas.find((m) => m.startsWith(`${nombre}=`))?.split("=")[1] ?? NaN);
-        return { paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera"), campoMs: marca("campo") };
+        return {
+          paginaMs: Number(pagina), monoNs: BigInt(mono) * 1000n, listoMs: marca("listo"), primeraMs: marca("primera"),
+          sesionMs: marca("sesion"), respuestaMs: marca("respuesta"), campoMs: marca("campo"),
+        };
       }
     }
     if (p.exitCode !== null) throw new Error(`${p.spawnfile} ended (${p.exitCode}) before painting`);
@@ -195,10 +210,10 @@ async function esperarPintado(archivo, p) {
 }
 
 // Starts a window program and answers when it painted, with its memory.
-async function arrancarVentana(ruta, hogar, entorno) {
+async function arrancarVentana(ruta, hogar, entorno, argumentos = [], opciones = {}) {
   const archivo = join(hogar.ruta, "pintado");
   const antes = ahoraNs();
-  const p = lanzar(ruta, [], { ...hogar.entorno, ...entorno, MORVASTA_AVISO_DE_PINTADO: archivo });
+  const p = lanzar(ruta, argumentos, { ...hogar.entorno, ...entorno, MORVASTA_AVISO_DE_PINTADO: archivo }, opciones);
   const { monoNs, ...marcas } = await esperarPintado(archivo, p);
   return { p, ms: Number(monoNs - antes) / 1e6, ...marcas };
 }
@@ -212,10 +227,13 @@ function fila(que, a, b, meta, unidad) {
 async function medirArranque(adb, origen) {
   const tiempos = { m: [], d: [] }, pagina = { m: [], d: [] }, memoria = { m: [], d: [] };
   const listo = { m: [], d: [] }, primera = { m: [], d: [] }, campo = { m: [], d: [] };
+  const sesion = { m: [], d: [] }, respuesta = { m: [], d: [] };
+  const cpuAlPintar = { m: {}, d: {} };
   for (let i = 0; i < RONDAS + 1; i++) {
     for (const lado of i % 2 ? ["d", "m"] : ["m", "d"]) {
       const hogar = hogarNuevo(`arranque-${lado}`, { urlBackend: origen });
       const r = await arrancarVentana(lado === "m" ? programa : desnuda, hogar, { MORVASTA_PUERTO_ADB: adb });
+      const cpu = ticksPorProceso(r.p.pid);
       await dormir(1000);  // what it holds once the screen is up
       const mib = memoriaDelArbol(r.p.pid);
       matar(r.p);
@@ -226,26 +244,85 @@ async function medirArranque(adb, origen) {
       listo[lado].push(r.listoMs);
       primera[lado].push(r.primeraMs);
       campo[lado].push(r.campoMs);
+      if (lado === "m") sesion.m.push(r.sesionMs), respuesta.m.push(r.respuestaMs);
       memoria[lado].push(mib);
+      for (const k of Object.keys(cpu)) (cpuAlPintar[lado][k] ??= []).push((cpu[k] / TICKS) * 1000);
     }
   }
   fila("cold start to painted sign-in screen (ms)", tiempos.m, tiempos.d, 1.2, "ms");
   fila("  inside the page, from navigation: scripts run (ms)", listo.m, listo.d, null, "ms");
   fila("  … first thing drawn (Morvasta: its loading screen) (ms)", primera.m, primera.d, null, "ms");
+  fila("  … session check asked of the host (ms)", sesion.m, [], null, "ms");
+  fila("  … its answer in the page (ms)", respuesta.m, [], null, "ms");
   fila("  … sign-in form in the document (ms)", campo.m, campo.d, null, "ms");
   fila("  … sign-in screen painted (ms)", pagina.m, pagina.d, null, "ms");
   fila("peak memory, host + web + network process (MiB)", memoria.m, memoria.d, 1.15, "MiB");
+  const cpu = (lado) => ["host", "web", "red"].map((k) => mediana(cpuAlPintar[lado][k]).toFixed(0));
+  const [mh, mw, mr] = cpu("m"), [dh, dw, dr] = cpu("d");
+  notas.push(`start-up, CPU ms until painted: Morvasta host ${mh}, web process ${mw}, network process ${mr}; bare page host ${dh}, web process ${dw}, network process ${dr}`);
 }
 
-async function medirApi(adb, origen) {
+// The CPU ticks of a window program's processes: the program itself,
+// WebKit's web process and its network process.
+function ticksPorProceso(pid) {
+  const r = { host: 0, web: 0, red: 0 };
+  for (const p of arbol(pid)) {
+    let nombre = "";
+    try {
+      nombre = readFileSync(`/proc/${p}/comm`, "utf8");
+    } catch {
+      continue;  // gone meanwhile
+    }
+    const t = estadistica(p).propio;
+    if (p === pid) r.host += t;
+    else if (nombre.startsWith("WebKitWebProces")) r.web += t;
+    else if (nombre.startsWith("WebKitNetworkPr")) r.red += t;
+  }
+  return r;
+}
+
+// The window program WebKitWebDriver started.
+function programaDelConductor(conductor) {
+  const hijos = spawnSync("pgrep", ["-P", String(conductor.pid)], { encoding: "utf8" }).stdout.split("\n").filter(Boolean);
+  const pid = hijos.map(Number).find((h) => {
+    try {
+      return readFileSync(`/proc/${h}/cmdline`, "utf8").split("\0")[0] === programa;
+    } catch {
+      return false;
+    }
+  });
+  if (!pid) throw new Error("the driver's program is not running");
+  return pid;
+}
+
+// Each line the process prints, one per call, in order.
+function lectorDeLineas(p) {
+  const cola = [];
+  const esperas = [];
+  createInterface({ input: p.stdout }).on("line", (l) => (esperas.length ? esperas.shift().listo(l) : cola.push(l)));
+  p.once("exit", (c) => {
+    for (const e of esperas.splice(0)) e.fallo(new Error(`${p.spawnfile} ended (${c})`));
+  });
+  return () => (cola.length ? Promise.resolve(cola.shift()) : new Promise((listo, fallo) => esperas.push({ listo, fallo })));
+}
+
+async function medirApi(origen) {
+  const sim = await telefonosSinNinguno();
   const hogar = hogarNuevo("api", { urlBackend: origen });
-  const token = iniciarSesion(hogar, adb);
-  const sesion = await abrirPrograma(programa, { ...hogar.entorno, MORVASTA_PUERTO_ADB: adb });
+  const token = iniciarSesion(hogar, sim.adb);
+  const sesion = await abrirPrograma(programa, { ...hogar.entorno, MORVASTA_PUERTO_ADB: sim.adb });
+  // The engine's round trip plus the same libcurl call, with none of our code.
+  const pagina = await arrancarVentana(desnuda, hogarNuevo("api-desnuda"), {}, ["--api", origen, token], {
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+  const siguienteLinea = lectorDeLineas(pagina.p);
   try {
     // Signed in: the window's title names the business.
     await sesion.esperarA(() => document.title.endsWith("· Morvasta"));
-    const ventana = async () =>
-      sesion.pedir("POST", "/execute/async", {
+    await dormir(3000);  // the screen's own first requests and drawing are over
+    const pidPrograma = programaDelConductor(sesion.conductor);
+    const ventana = async () => {
+      const v = await sesion.pedir("POST", "/execute/async", {
         script: `const [n, fin] = [arguments[0], arguments[1]];
           (async () => {
             const inicio = performance.now();
@@ -257,23 +334,46 @@ async function medirApi(adb, origen) {
           })().then(fin, (e) => fin(String(e)));`,
         args: [LLAMADAS],
       });
-    const curl = () => {
+      if (typeof v !== "number") throw new Error(`peticion_api: ${v}`);
+      return v;
+    };
+    const curl = async () => {
       const r = spawnSync(curlSuelto, [`${origen}/api/negocio`, String(LLAMADAS), token], { encoding: "utf8" });
       if (r.status !== 0) throw new Error(`curl_suelto: ${r.stderr}`);
       return Number(r.stdout.trim());
     };
-    const a = [], b = [];
+    const enLaPagina = async () => {
+      pagina.p.stdin.write(`${LLAMADAS}\n`);
+      return Number(await siguienteLinea());
+    };
+    const lados = [
+      { medir: ventana, pid: pidPrograma, v: [], cpu: { host: 0, web: 0, red: 0 } },
+      { medir: curl, v: [] },
+      { medir: enLaPagina, pid: pagina.p.pid, v: [], cpu: { host: 0, web: 0, red: 0 } },
+    ];
     for (let i = 0; i < RONDAS + 1; i++) {
-      const va = await ventana();
-      if (typeof va !== "number") throw new Error(`peticion_api: ${va}`);
-      const vb = curl();
-      if (i === 0) continue;
-      a.push(va);
-      b.push(vb);
+      for (let j = 0; j < lados.length; j++) {
+        const lado = lados[(i + j) % lados.length];
+        const t0 = lado.pid ? ticksPorProceso(lado.pid) : null;
+        const v = await lado.medir();
+        if (i === 0) continue;
+        lado.v.push(v);
+        if (!t0) continue;
+        const t1 = ticksPorProceso(lado.pid);
+        for (const k of Object.keys(lado.cpu)) lado.cpu[k] += t1[k] - t0[k];
+      }
     }
-    fila(`peticion_api, ${LLAMADAS} calls in a row from the window (ms/call)`, a, b, 1.2, "ms");
+    const [m, c, d] = lados;
+    fila(`peticion_api, ${LLAMADAS} calls in a row from the window (ms/call)`, m.v, c.v, 1.2, "ms");
+    fila("  … vs a bare page whose bare message handler makes the same libcurl call (ms/call)", m.v, d.v, 1.2, "ms");
+    const porLlamada = (ticks) => ((ticks / TICKS) * 1000) / (LLAMADAS * RONDAS);
+    const reparto = (cpu) =>
+      `host ${porLlamada(cpu.host).toFixed(3)}, web process ${porLlamada(cpu.web).toFixed(3)}, network process ${porLlamada(cpu.red).toFixed(3)}`;
+    notas.push(`peticion_api, CPU ms per call: Morvasta ${reparto(m.cpu)}; bare page ${reparto(d.cpu)}`);
   } finally {
+    matar(pagina.p);
     await sesion.cerrar();
+    matar(sim.p);
   }
 }
 
@@ -353,22 +453,29 @@ const reparto = (partes) =>
 
 async function medirReposo(origen) {
   // The watcher's own runs, learnt from a signed-in window: one pass's
-  // lines and the pace between passes.
+  // lines and the pace between passes; and the screen's endless
+  // animations, for the bare page that draws them alone.
   const anotador = join(raiz, "anotador-reposo");
   const leer = adbQueAnota(anotador);
-  // No phone on the cable: a phone not yet enrolled opens the detection
-  // dialog, whose animations are no idle window.
-  const ninguno = join(raiz, "sin-telefonos.json");
-  writeFileSync(ninguno, "[]");
-  const sim = await telefonos(["--telefonos", ninguno]);
+  const sim = await telefonosSinNinguno();
   const conSesion = hogarNuevo("reposo", { urlBackend: origen });
   iniciarSesion(conSesion, sim.adb);
   const sinSesion = () => hogarNuevo("reposo-entrar", { urlBackend: origen });
+  const latidos = join(raiz, "animaciones.html");
   {
-    const r = await arrancarVentana(programa, conSesion, { MORVASTA_PUERTO_ADB: sim.adb, PATH: `${anotador}:${process.env.PATH}` });
-    await dormir(Math.max(10, SEGUNDOS_REPOSO) * 1000);
-    matar(r.p);
-    await terminado(r.p);
+    const sesion = await abrirPrograma(programa, { ...conSesion.entorno, MORVASTA_PUERTO_ADB: sim.adb, PATH: `${anotador}:${process.env.PATH}` });
+    try {
+      await sesion.esperarA(() => document.title.endsWith("· Morvasta"));
+      await dormir(3000);  // the list's first answers are in
+      const animaciones = await sesion.guion(SONDA_DE_ANIMACIONES);
+      writeFileSync(latidos, paginaDeAnimaciones(animaciones));
+      const cuantas = (estado) => animaciones.lista.filter((a) => a.estado === estado).length;
+      const nombres = [...new Set(animaciones.lista.map((a) => a.nombre))].join(", ") || "none";
+      notas.push(`idle signed in: the screen holds ${animaciones.lista.length} endless animation(s) (${nombres}), ${cuantas("running")} running and ${cuantas("paused")} paused; the bare page holds the same`);
+      await dormir(Math.max(10, SEGUNDOS_REPOSO) * 1000);
+    } finally {
+      await sesion.cerrar();
+    }
   }
   const corridas = leer();
   const comienzos = corridas.map((c, i) => (c.argumentos.join(" ") === "devices -l" ? i : -1)).filter((i) => i >= 0);
@@ -379,38 +486,52 @@ async function medirReposo(origen) {
   notas.push(`idle: the watcher ran ${ultima.length} adb run(s) per pass, a pass every ${ritmo.toFixed(2)} s; the bare loop does the same`);
   const guion = join(raiz, "bucle.sh");
   writeFileSync(guion, `while :; do\n${guionDeCorridas(ultima)}sleep ${ritmo.toFixed(3)}\ndone\n`);
-
-  const a = [], b = [], c = [], partesA = {}, partesC = {};
-  for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
-    const r = await arrancarVentana(programa, conSesion, { MORVASTA_PUERTO_ADB: sim.adb });
-    await dormir(3000);
-    a.push(await cpuEnReposo(r.p, partesA));
-    matar(r.p);
-    await terminado(r.p);
-    const bucle = lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
+  const bucle = () =>
+    lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
       stdio: ["ignore", "ignore", "ignore"],
     });
+  const ventana = async (ruta, hogar, argumentos, partes) => {
+    const r = await arrancarVentana(ruta, hogar, { MORVASTA_PUERTO_ADB: sim.adb }, argumentos);
     await dormir(3000);
-    b.push(await cpuEnReposo(bucle));
-    matar(bucle);
-    const e = await arrancarVentana(programa, sinSesion(), { MORVASTA_PUERTO_ADB: sim.adb });
+    const v = await cpuEnReposo(r.p, partes);
+    matar(r.p);
+    await terminado(r.p);
+    return v;
+  };
+
+  const m = [], solo = [], conPagina = [], e = [], foco = [];
+  const partes = { m: {}, pagina: {}, e: {}, foco: {} };
+  for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
+    m.push(await ventana(programa, conSesion, [], partes.m));
+    // The bare loop alone, and beside the page with the screen's animations.
+    const b = bucle();
     await dormir(3000);
-    c.push(await cpuEnReposo(e.p, partesC));
-    matar(e.p);
-    await terminado(e.p);
+    solo.push(await cpuEnReposo(b));
+    const [pagina, conBucle] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina), cpuEnReposo(b)]);
+    conPagina.push(pagina + conBucle);
+    matar(b);
+    e.push(await ventana(programa, sinSesion(), [], partes.e));
+    foco.push(await ventana(desnuda, hogarNuevo("reposo-foco"), ["--foco"], partes.foco));
   }
   matar(sim.p);
-  fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", a, b, 1.1, "%");
-  fila("idle on the sign-in screen (% of a core; goal: under 1 %)", c, [], null, "%");
-  notas.push(`idle signed in, by process: ${reparto(partesA)}`);
-  notas.push(`idle on the sign-in screen, by process: ${reparto(partesC)}`);
+  fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", m, solo, 1.1, "%");
+  fila("  … vs a bare page running the screen's endless animations, plus that loop (% of a core)", m, conPagina, 1.1, "%");
+  fila("idle on the sign-in screen (% of a core; goal: under 1 %)", e, [], null, "%");
+  fila("  … vs a bare page with a focused field, its caret blinking (% of a core)", e, foco, null, "%");
+  notas.push(`idle signed in, by process: ${reparto(partes.m)}`);
+  notas.push(`idle, the bare page with the animations, by process: ${reparto(partes.pagina)}`);
+  notas.push(`idle on the sign-in screen, by process: ${reparto(partes.e)}`);
+  notas.push(`idle, the bare page with a focused field, by process: ${reparto(partes.foco)}`);
 }
 
 function medirTamano() {
   const dist = resolve(build, "..", "interfaz", "dist", "assets");
-  const guion = readdirSync(dist).find((f) => /^index-.*\.js$/.test(f));
-  const r = spawnSync("brotli", ["-c", "-q", "11", join(dist, guion)]);
-  filas.push({ que: `interface script ${guion}, Brotli (bytes; budget 150,000)`, a: r.stdout.length, b: null, meta: null, unidad: "B", n: 1 });
+  const guiones = readdirSync(dist).filter((f) => f.endsWith(".js"));
+  const brotli = (f) => spawnSync("brotli", ["-c", "-q", "11", join(dist, f)]).stdout.length;
+  const total = guiones.reduce((suma, f) => suma + brotli(f), 0);
+  const entrada = guiones.find((f) => /^index-.*\.js$/.test(f));
+  filas.push({ que: `interface script, all ${guiones.length} files under assets/, Brotli (bytes; budget 150,000)`, a: total, b: null, meta: null, unidad: "B", n: 1 });
+  filas.push({ que: `  … the entry ${entrada}, which the first screen waits for (bytes)`, a: brotli(entrada), b: null, meta: null, unidad: "B", n: 1 });
 }
 
 // ---- the table -------------------------------------------------------------------
@@ -427,12 +548,20 @@ function imprimir() {
   for (const n of notas) console.log(`\n${n}`);
 }
 
+// Stopped by hand: what it started goes too.
+for (const senal of ["SIGINT", "SIGTERM"])
+  process.on(senal, () => {
+    for (const p of hijos) matar(p);
+    rmSync(raiz, { recursive: true, force: true });
+    process.exit(130);
+  });
+
 try {
   console.error(`load average at the start: ${loadavg().map((x) => x.toFixed(1)).join(" ")}`);
   const sim = await telefonos();
   const back = await servidorDemo();
   if (SOLO.has("arranque")) await medirArranque(sim.adb, back.origen);
-  if (SOLO.has("api")) await medirApi(sim.adb, back.origen);
+  if (SOLO.has("api")) await medirApi(back.origen);
   if (SOLO.has("alta")) await medirAlta();
   if (SOLO.has("reposo")) await medirReposo(back.origen);
   if (SOLO.has("tamano")) medirTamano();

@@ -163,6 +163,28 @@ for (const camino of CAMINOS) {
         await pagina.close();
       });
 
+      // The seeded fleet has phones with an order on its way further down
+      // the list than a short window shows.
+      it("un punto que late fuera de la vista queda en pausa y late en cuanto se ve", { skip: camino.nombre !== "navegador" }, async () => {
+        const { pagina, problemas } = await banco.chromium.nuevaPagina();
+        await pagina.setViewportSize({ width: 1180, height: 600 });
+        await pagina.goto(`${banco.servidor.origen}/`);
+        await escribirEntrada(pagina, "duena@demo.example", CLAVE);
+        await pagina.getByRole("grid", { name: "Equipos" }).getByRole("row").nth(1).waitFor();
+        const latidos = pagina.locator(".chip.en-transito .chip-punto, .chip.espera .chip-punto");
+        assert.ok((await latidos.count()) > 0, "the seeded fleet shows an order on its way");
+        const enEstado = async (punto, esperado) =>
+          pagina.waitForFunction(([p, e]) => p.getAnimations().map((a) => a.playState).join() === e, [await punto.elementHandle(), esperado]);
+        const ultimo = latidos.last();
+        await enEstado(ultimo, "paused");
+        await ultimo.scrollIntoViewIfNeeded();
+        await enEstado(ultimo, "running");
+        await pagina.getByRole("grid", { name: "Equipos" }).getByRole("row").nth(1).scrollIntoViewIfNeeded();
+        await enEstado(ultimo, "paused");
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+
       it("sin permisos de órdenes no hay controles, y el servidor rechaza la ruta igual", async () => {
         const { pagina, problemas } = await entrar("vendedor@demo.example");
         const carmen = fila(pagina, "Carmen Reyes");

@@ -68,6 +68,12 @@ std::string utf8_con_reemplazo(std::string_view bytes) {
   salida.reserve(bytes.size());
   std::size_t pos = 0;
   while (pos < bytes.size()) {
+    // Runs of ASCII, most of any answer, are copied whole.
+    std::size_t fin_ascii = pos;
+    while (fin_ascii < bytes.size() && static_cast<unsigned char>(bytes[fin_ascii]) < 0x80) ++fin_ascii;
+    salida.append(bytes.substr(pos, fin_ascii - pos));
+    pos = fin_ascii;
+    if (pos == bytes.size()) break;
     std::size_t inicio = pos;
     char32_t c = siguiente_codigo(bytes, pos);
     if (c == 0xFFFD && !(pos - inicio == 3 && bytes.substr(inicio, 3) == "\xEF\xBF\xBD")) {

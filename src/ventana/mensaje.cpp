@@ -1,5 +1,7 @@
 #include "mensaje.hpp"
 
+#include <optional>
+
 namespace ventana::detalle {
 
 Resultado<json> leer_mensaje(std::string_view texto) {
@@ -8,6 +10,40 @@ Resultado<json> leer_mensaje(std::string_view texto) {
   if (mensaje && mensaje->is_object()) return std::move(*mensaje);
   if (!mensaje && leer_json(texto)) return fallo("mensaje ilegible: un miembro repetido");
   return fallo("mensaje ilegible o demasiado grande");
+}
+
+}  // namespace ventana::detalle
+
+namespace ventana::detalle {
+
+namespace {
+
+// A member read only when it holds text: the page's message is outside input.
+std::optional<std::string> texto_de(const json& mensaje, const char* clave) {
+  auto it = mensaje.find(clave);
+  if (it == mensaje.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+void atender_mensaje(const json& mensaje, Entorno& entorno, const Ganchos& ganchos,
+                     const std::function<Resultado<registro>(const std::string&)>& operar_ventana,
+                     const std::function<void(Resultado<registro>)>& responder) {
+  const auto op = texto_de(mensaje, "op");
+  if (op == "ventana") {
+    auto accion = texto_de(mensaje, "accion");
+    responder(accion ? operar_ventana(*accion) : fallo("operación de ventana no permitida"));
+    return;
+  }
+  auto nombre = texto_de(mensaje, "nombre");
+  if (op != "invocar" || !nombre) {
+    responder(fallo("mensaje no reconocido"));
+    return;
+  }
+  Llamada llamada{*nombre, mensaje.value("args", json::object()), responder};
+  if (!ganchos.manejar || !ganchos.manejar(entorno, std::move(llamada)))
+    responder(fallo(ganchos.rechazo ? ganchos.rechazo(*nombre) : "comando desconocido"));
 }
 
 }  // namespace ventana::detalle

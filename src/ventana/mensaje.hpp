@@ -1,9 +1,13 @@
-// Reading one page message, alike on every platform. Internal to ventana.
+// Reading and dispatching one page message, alike on every platform.
+// Internal to ventana.
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "comun.hpp"
+#include "ventana.hpp"
 
 namespace ventana::detalle {
 
@@ -18,5 +22,13 @@ inline constexpr std::size_t MENSAJE_GRANDE = 64u << 10;
 // twice is refused, as in the configuration file: arguments must mean one
 // thing.
 Resultado<json> leer_mensaje(std::string_view texto);
+
+// Answers a page message once through `responder`: a window operation goes
+// to `operar_ventana`, a command call to the hooks (their refusal text when
+// the name is unknown), anything else is refused. Runs on the thread that
+// owns the window.
+void atender_mensaje(const json& mensaje, Entorno& entorno, const Ganchos& ganchos,
+                     const std::function<Resultado<registro>(const std::string&)>& operar_ventana,
+                     const std::function<void(Resultado<registro>)>& responder);
 
 }  // namespace ventana::detalle

@@ -30,6 +30,8 @@ const cartera = Array.from({ length: 60000 }, (_, i) => ({ fila: i, monto: i * 1
 const [grande, chica] = await Promise.all([I.invocar("eco", { cartera }), I.invocar("eco", { texto: "chica" })]);
 r.grande = grande.cartera.length === cartera.length && grande.cartera[59999].monto === 5999900;
 r.chica = chica.texto;
+// Tasks answer from worker threads, many at once: each answer reaches its own call.
+r.apartes = (await Promise.all(Array.from({ length: 40 }, (_, i) => I.invocar("eco_aparte", { i })))).map((x) => x.i);
 const crudo = window.webkit.messageHandlers.morvasta;
 r.repetido = JSON.parse(await crudo.postMessage('{"op":"invocar","nombre":"eco","args":{"a":1,"a":2}}'));
 r.repetidoGrande = JSON.parse(await crudo.postMessage(
@@ -108,6 +110,7 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
       ++ecos;
       l.responder(registro(l.argumentos));
     }
+    else if (l.nombre == "eco_aparte") std::thread([l] { l.responder(registro(l.argumentos)); }).detach();
     else if (l.nombre == "falla") l.responder(fallo(R"({"error":"x","mensaje":"No."})"));
     else if (l.nombre == "emitir") {
       // From another thread, as the watcher and the enrolment do.
@@ -137,6 +140,9 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_EQ(informe["eco"]["texto"], "comillas \" ' \u2028 </script> ${x} \\");
   EXPECT_EQ(informe["grande"], true);
   EXPECT_EQ(informe["chica"], "chica");
+  json apartes = json::array();
+  for (int i = 0; i < 40; ++i) apartes.push_back(i);
+  EXPECT_EQ(informe["apartes"], apartes);
   const json repetido = {{"ok", false}, {"error", "mensaje ilegible: un miembro repetido"}};
   EXPECT_EQ(informe["repetido"], repetido);
   EXPECT_EQ(informe["repetidoGrande"], repetido);

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { pausarFueraDeVista } from "./pausarFueraDeVista";
 
 export type EstadoEquipo = "activo" | "restringido" | "sin-senal";
 
@@ -43,7 +44,7 @@ export function ChipDeEstado({ estado, enTransito = false }: { estado: EstadoEqu
       title={largo}
       aria-label={largo}
     >
-      <span className="chip-punto" aria-hidden="true" />
+      <span className="chip-punto" aria-hidden="true" ref={pausarFueraDeVista} />
       {corto}
     </span>
   );

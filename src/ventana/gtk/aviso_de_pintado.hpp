@@ -14,17 +14,34 @@ namespace ventana::detalle {
 // Two animation frames after the first form field is in the document: the
 // frame that holds it has been painted by then. Also told, in page
 // milliseconds: when the page's scripts had run (listo), when anything first
-// showed inside a division of the body (primera) and when the field came
-// (campo).
+// showed inside a division of the body (primera), when the session check was
+// asked of the host and answered (sesion, respuesta; the bare page has none)
+// and when the field came (campo).
 inline constexpr const char* PINTADO_JS = R"JS((() => {
   const ms = () => Math.round(performance.now());
   let primera = -1;  // when the page first drew anything into its body
   let campo = -1;  // when the form field came
+  let sesion = -1, respuesta = -1;
+  const host = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.morvasta;
+  if (host) {
+    const enviar = host.postMessage.bind(host);
+    host.postMessage = (mensaje) => {
+      const antes = ms();
+      const promesa = enviar(mensaje);
+      if (sesion < 0 && String(mensaje).includes('"sesion_actual"')) {
+        sesion = antes;
+        const fin = () => { respuesta = ms(); };
+        promesa.then(fin, fin);
+      }
+      return promesa;
+    };
+  }
   const avisar = () =>
     requestAnimationFrame(() => requestAnimationFrame(() => {
       const navegacion = performance.getEntriesByType("navigation")[0];
       const listo = navegacion ? Math.round(navegacion.domContentLoadedEventEnd) : -1;
-      window.webkit.messageHandlers.pintado.postMessage(`${ms()} listo=${listo} primera=${primera} campo=${campo}`);
+      window.webkit.messageHandlers.pintado.postMessage(
+        `${ms()} listo=${listo} primera=${primera} sesion=${sesion} respuesta=${respuesta} campo=${campo}`);
     }));
   const mirar = () => {
     if (primera < 0 && document.body && document.body.querySelector("div *")) primera = ms();

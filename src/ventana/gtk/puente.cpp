@@ -1,7 +1,9 @@
 #include <atomic>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "aplicacion_gtk.hpp"
 #include "mensaje.hpp"
@@ -10,7 +12,9 @@ namespace ventana::detalle {
 namespace {
 
 // One pending reply. Replies and JS values may only be touched on the main
-// thread, so `enviar` carries the envelope there; the first answer wins.
+// thread, so `enviar` carries the envelope there; the first answer wins and
+// takes the references along, so an answered call needs no second trip to
+// the main loop to drop them.
 struct Respuesta {
   WebKitScriptMessageReply* reply;
   JSCContext* contexto;
@@ -25,45 +29,35 @@ struct Respuesta {
     sobre["ok"] = resultado.has_value();
     if (resultado) sobre["valor"] = *resultado;
     else sobre["error"] = resultado.error();
-    struct Envio {
-      WebKitScriptMessageReply* reply;
-      JSCContext* contexto;
-      std::string texto;
-    };
-    auto* envio = new Envio{webkit_script_message_reply_ref(reply),
-                            JSC_CONTEXT(g_object_ref(contexto)), volcar(sobre)};
-    g_main_context_invoke(
-        nullptr,
-        [](gpointer p) -> gboolean {
-          auto* e = static_cast<Envio*>(p);
-          JSCValue* valor = jsc_value_new_string(e->contexto, e->texto.c_str());
-          webkit_script_message_reply_return_value(e->reply, valor);
-          g_object_unref(valor);
-          webkit_script_message_reply_unref(e->reply);
-          g_object_unref(e->contexto);
-          delete e;
-          return G_SOURCE_REMOVE;
-        },
-        envio);
+    auto* envio = new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr), volcar(sobre)};
+    g_main_context_invoke(nullptr, devolver, envio);
   }
 
-  // The last owner may be a worker thread; the references are dropped on
-  // the main thread, where WebKit expects them.
+  // Only a call never answered still holds its references here. The last
+  // owner may be a worker thread; they are dropped on the main thread, where
+  // WebKit expects them.
   ~Respuesta() {
-    struct Soltar {
-      WebKitScriptMessageReply* reply;
-      JSCContext* contexto;
-    };
-    g_main_context_invoke(
-        nullptr,
-        [](gpointer p) -> gboolean {
-          auto* s = static_cast<Soltar*>(p);
-          webkit_script_message_reply_unref(s->reply);
-          g_object_unref(s->contexto);
-          delete s;
-          return G_SOURCE_REMOVE;
-        },
-        new Soltar{reply, contexto});
+    if (!reply) return;
+    g_main_context_invoke(nullptr, devolver, new Envio{reply, contexto, {}});
+  }
+
+ private:
+  struct Envio {
+    WebKitScriptMessageReply* reply;
+    JSCContext* contexto;
+    std::optional<std::string> texto;  // none: only release
+  };
+
+  static gboolean devolver(gpointer p) {
+    std::unique_ptr<Envio> e(static_cast<Envio*>(p));
+    if (e->texto) {
+      JSCValue* valor = jsc_value_new_string(e->contexto, e->texto->c_str());
+      webkit_script_message_reply_return_value(e->reply, valor);
+      g_object_unref(valor);
+    }
+    webkit_script_message_reply_unref(e->reply);
+    g_object_unref(e->contexto);
+    return G_SOURCE_REMOVE;
   }
 };
 
@@ -86,24 +80,9 @@ Resultado<registro> operar_ventana(AplicacionGtk& app, const std::string& accion
 }
 
 void atender(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, const json& mensaje) {
-  const std::string op = mensaje.value("op", "");
-  if (op == "ventana") {
-    auto accion = mensaje.find("accion");
-    respuesta->enviar(accion != mensaje.end() && accion->is_string()
-                          ? operar_ventana(app, accion->get<std::string>())
-                          : fallo("operación de ventana no permitida"));
-    return;
-  }
-  if (op != "invocar" || !mensaje.contains("nombre") || !mensaje["nombre"].is_string()) {
-    respuesta->enviar(fallo("mensaje no reconocido"));
-    return;
-  }
-  std::string nombre = mensaje["nombre"].get<std::string>();
-  Llamada llamada{nombre, mensaje.value("args", json::object()),
-                  [respuesta](Resultado<registro> r) { respuesta->enviar(r); }};
-  if (!app.ganchos.manejar || !app.ganchos.manejar(app, std::move(llamada)))
-    respuesta->enviar(fallo(app.ganchos.rechazo ? app.ganchos.rechazo(nombre)
-                                                : "comando desconocido"));
+  atender_mensaje(
+      mensaje, app, app.ganchos, [&app](const std::string& accion) { return operar_ventana(app, accion); },
+      [respuesta](Resultado<registro> r) { respuesta->enviar(r); });
 }
 
 void atender_leido(AplicacionGtk& app, const std::shared_ptr<Respuesta>& respuesta, const Resultado<json>& mensaje) {

@@ -29,23 +29,9 @@ struct Respuesta {
 };
 
 void atender(AplicacionWebView2& app, const std::shared_ptr<Respuesta>& respuesta, const json& mensaje) {
-  const std::string op = mensaje.value("op", "");
-  if (op == "ventana") {
-    auto accion = mensaje.find("accion");
-    respuesta->enviar(accion != mensaje.end() && accion->is_string()
-                          ? operar_ventana(app, accion->get<std::string>())
-                          : fallo("operación de ventana no permitida"));
-    return;
-  }
-  if (op != "invocar" || !mensaje.contains("nombre") || !mensaje["nombre"].is_string()) {
-    respuesta->enviar(fallo("mensaje no reconocido"));
-    return;
-  }
-  std::string nombre = mensaje["nombre"].get<std::string>();
-  Llamada llamada{nombre, mensaje.value("args", json::object()),
-                  [respuesta](Resultado<registro> r) { respuesta->enviar(r); }};
-  if (!app.ganchos.manejar || !app.ganchos.manejar(app, std::move(llamada)))
-    respuesta->enviar(fallo(app.ganchos.rechazo ? app.ganchos.rechazo(nombre) : "comando desconocido"));
+  atender_mensaje(
+      mensaje, app, app.ganchos, [&app](const std::string& accion) { return operar_ventana(app, accion); },
+      [respuesta](Resultado<registro> r) { respuesta->enviar(r); });
 }
 
 // A page message as read, on whichever thread read it. The number its

@@ -1,4 +1,5 @@
 import { ChipDeEstado } from "../../kit/ChipDeEstado";
+import { pausarFueraDeVista } from "../../kit/pausarFueraDeVista";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 
 const LIBERADO = ["liberado", "Liberado", "Liberado. El cliente terminó de pagar y el negocio ya no administra este teléfono."] as const;
@@ -15,7 +16,7 @@ export function ChipDeFila({ equipo }: { equipo: Equipo }) {
   const [clase, corto, largo] = fijo;
   return (
     <span className={`chip ${clase}`} role="img" title={largo} aria-label={largo}>
-      <span className="chip-punto" aria-hidden="true" />
+      <span className="chip-punto" aria-hidden="true" ref={pausarFueraDeVista} />
       {corto}
     </span>
   );
