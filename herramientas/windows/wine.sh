@@ -8,4 +8,8 @@ export WINEPREFIX="${MORVASTA_WINEPREFIX:-$aqui/build-windows/wine}"
 export WINEDEBUG=-all
 # No Mono or Gecko installer prompts in a new prefix: nothing here uses them.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-exec wine "$@"
+# Debian's Wine has no preloader to claim the low address ranges Windows
+# programs need before the system places libraries at random: once in a few
+# thousand starts a program then ended at once with no output. Without
+# address randomization every start finds the same layout.
+exec setarch "$(uname -m)" -R wine "$@"
