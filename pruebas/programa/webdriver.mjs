@@ -71,8 +71,10 @@ export class Sesion {
   async esperarA(condicion, limiteMs = ESPERA_MS) {
     const fin = Date.now() + limiteMs;
     for (;;) {
-      const v = await this.guion(`return (${condicion})()`);
-      if (v) return v;
+      // Only true or false comes back: an element returned as such could be
+      // replaced by the page while the driver hands it over, and the driver
+      // then fails with "stale element reference".
+      if (await this.guion(`return Boolean((${condicion})())`)) return true;
       if (Date.now() > fin) throw new Error(`no se cumplió: ${condicion}${await this.capturaDeFalla()}`);
       await esperar(100);
     }
