@@ -12,10 +12,6 @@ Resultado<json> leer_mensaje(std::string_view texto) {
   return fallo("mensaje ilegible o demasiado grande");
 }
 
-}  // namespace ventana::detalle
-
-namespace ventana::detalle {
-
 namespace {
 
 // A member read only when it holds text: the page's message is outside input.
