@@ -70,6 +70,17 @@ int hora_en_zona(std::int64_t ms, std::string_view zona) {
   return static_cast<int>(hh_mm_ss{t - floor<days>(t)}.hours().count());
 }
 
+std::int64_t inicio_de_prueba(std::int64_t ahora_ms, std::string_view zona, int hora_de_revision) {
+  constexpr std::int64_t MEDIA_HORA_MS = 30 * 60 * 1000;
+  sys_time<milliseconds> t{milliseconds{ahora_ms} + minutes{desfase_minutos(zona)}};
+  const std::int64_t del_dia = (t - floor<days>(t)).count();
+  for (std::int64_t limite : {std::int64_t{24}, std::int64_t{hora_de_revision}}) {
+    const std::int64_t falta = limite * 3'600'000 - del_dia;
+    if (falta > 0 && falta <= MEDIA_HORA_MS) return ahora_ms - MEDIA_HORA_MS;
+  }
+  return ahora_ms;
+}
+
 std::optional<std::int64_t> mediodia_utc(std::string_view fecha) {
   int a = 0;
   unsigned m = 0, d = 0;

@@ -16,6 +16,15 @@ std::string fecha_en_zona(std::int64_t ms, std::string_view zona);
 // The hour (0 to 23) of an instant on the clocks of that zone.
 int hora_en_zona(std::int64_t ms, std::string_view zona);
 
+// The zone a business without a known country keeps its clocks in.
+inline constexpr std::string_view ZONA_PREDETERMINADA = "America/Tegucigalpa";
+
+// Where a test run's clock starts: `ahora_ms`, or half an hour earlier when
+// the businesses' day (midnight in `zona`) or their daily review (at
+// `hora_de_revision` there) turns within the next half hour. A test then
+// never sees its day change, or the review lock phones, while it runs.
+std::int64_t inicio_de_prueba(std::int64_t ahora_ms, std::string_view zona, int hora_de_revision);
+
 // 12:00 UTC of a valid YYYY-MM-DD date (the same date in every zone the
 // businesses use); nullopt for anything else.
 std::optional<std::int64_t> mediodia_utc(std::string_view fecha);

@@ -23,6 +23,36 @@ TEST(Fechas, HoraLocal) {
   EXPECT_EQ(hora_en_zona(seis, "Europe/Nowhere"), 6);
 }
 
+TEST(Fechas, UnaPruebaNoVeCambiarSuDiaNiLlegarLaRevision) {
+  const std::int64_t medianoche = 1'767'592'800'000;  // 2026-01-05 00:00 in Tegucigalpa
+  const std::int64_t minuto = 60'000, media_hora = 30 * minuto, hora = 60 * minuto;
+  struct Caso {
+    std::int64_t ahora;
+    std::int64_t inicio;
+  };
+  const Caso casos[] = {
+      {medianoche - 31 * minuto, medianoche - 31 * minuto},
+      {medianoche - media_hora - 1, medianoche - media_hora - 1},
+      {medianoche - media_hora, medianoche - hora},
+      {medianoche - 1, medianoche - 1 - media_hora},
+      {medianoche, medianoche},
+      {medianoche + 8 * hora - media_hora, medianoche + 8 * hora - hora},
+      {medianoche + 8 * hora - 1, medianoche + 8 * hora - 1 - media_hora},
+      {medianoche + 8 * hora, medianoche + 8 * hora},
+      {medianoche + 12 * hora, medianoche + 12 * hora},
+  };
+  for (const auto& c : casos) {
+    const std::int64_t inicio = inicio_de_prueba(c.ahora, ZONA_PREDETERMINADA, 8);
+    EXPECT_EQ(inicio, c.inicio) << instante_iso(c.ahora);
+    // Moved back, never across a date.
+    EXPECT_EQ(fecha_en_zona(inicio, ZONA_PREDETERMINADA), fecha_en_zona(c.ahora, ZONA_PREDETERMINADA));
+  }
+  // Another review hour is another turn to keep clear of.
+  EXPECT_EQ(inicio_de_prueba(medianoche + 8 * hora - 1, ZONA_PREDETERMINADA, 10), medianoche + 8 * hora - 1);
+  EXPECT_EQ(inicio_de_prueba(medianoche + 10 * hora - 1, ZONA_PREDETERMINADA, 10),
+            medianoche + 10 * hora - 1 - media_hora);
+}
+
 TEST(Fechas, MediodiaUtc) {
   EXPECT_EQ(mediodia_utc("2026-01-05"), 1'767'614'400'000);
   for (const char* mala : {"2025-02-29", "2026-13-01", "2026-1-05", "2026/01/05", "", "20260105xx"})

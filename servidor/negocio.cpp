@@ -102,7 +102,7 @@ std::optional<json> negocio_json(Base& base, const std::string& id, std::int64_t
   if (!s.paso()) return std::nullopt;
   std::string nombre = s.texto(0), pais = s.texto(1);
   const Pais* p = buscar_pais(pais);
-  std::string zona(p ? p->zona : "America/Tegucigalpa");
+  std::string zona(p ? p->zona : ZONA_PREDETERMINADA);
   return json{{"id", id},
               {"nombre", nombre},
               {"pais", pais},

@@ -84,6 +84,10 @@ std::string valor_de_cookie(const std::string& cookies, std::string_view nombre)
 
 // ---- Estado ----
 
+std::int64_t inicio_del_reloj_de_prueba(std::int64_t ahora_ms) {
+  return inicio_de_prueba(ahora_ms, ZONA_PREDETERMINADA, cobranza_por_defecto()["horaEvaluacion"].get<int>());
+}
+
 Estado::Estado(Opciones o, std::unique_ptr<Base> base, json semilla)
     : opciones(std::move(o)), base_(std::move(base)), semilla_(std::move(semilla)) {
   actualizaciones = semilla_["actualizaciones"];
@@ -109,7 +113,7 @@ void Estado::soltar_retenidos() {
 
 void Estado::reiniciar() {
   soltar_retenidos();
-  desfase_ms_ = 0;
+  fijar_ahora(inicio_del_reloj_de_prueba(::ahora_ms()));
   sembrar(*base_, semilla_, ahora());
   actualizaciones = semilla_["actualizaciones"];
   diario = json::array();

@@ -62,6 +62,10 @@ struct Pedido {
   std::string direccion() const;  // the client's address
 };
 
+// Where a test run's clock starts: now, or a little earlier when the seed's
+// businesses would see their day or their daily review turn during a test.
+std::int64_t inicio_del_reloj_de_prueba(std::int64_t ahora_ms);
+
 // Everything the server keeps; used only under `candado`.
 class Estado {
  public:
@@ -91,8 +95,8 @@ class Estado {
   std::condition_variable al_soltar;
   void soltar_retenidos();
 
-  // Back to the seed: data, sessions, limits, mail, faults, log and date;
-  // held requests go on.
+  // Back to the seed: data, sessions, limits, mail, faults, log and date
+  // (where a test run's clock starts); held requests go on.
   void reiniciar();
 
  private:

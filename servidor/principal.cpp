@@ -37,12 +37,12 @@ Resultado<void> cargar_claves_google(Opciones& o) {
   return {};
 }
 
-Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& semilla) {
+Resultado<std::unique_ptr<Base>> preparar_base(const Opciones& o, const json& semilla, std::int64_t ahora) {
   auto base = Base::abrir(o.base);
   if (!base) return base;
   try {
     crear_esquema(**base);
-    if (base_vacia(**base)) sembrar(**base, semilla, ahora_ms());
+    if (base_vacia(**base)) sembrar(**base, semilla, ahora);
   } catch (const std::exception& e) {
     return fallo(o.base + ": " + e.what());
   }
@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     std::cerr << "morvasta-servidor: " << semilla.error() << "\n";
     return 2;
   }
-  auto base = preparar_base(*o, *semilla);
+  const std::int64_t real = ahora_ms();
+  const std::int64_t inicio = o->prueba ? inicio_del_reloj_de_prueba(real) : real;
+  auto base = preparar_base(*o, *semilla, inicio);
   if (!base) {
     std::cerr << "morvasta-servidor: " << base.error() << "\n";
     return 1;
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
   esperar_senales(*http);
   http->set_payload_max_length(CUERPO_MAXIMO);
   Estado estado(*o, std::move(*base), *semilla);
+  if (inicio != real) estado.fijar_ahora(ahora_ms() - (real - inicio));
   Servidor servidor(estado, o->certificado.has_value());
   servidor.instalar(*http);
 

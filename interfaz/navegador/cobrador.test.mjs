@@ -50,7 +50,9 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
   async function creditoBloqueado(pagina) {
     const { cuerpo: agenda } = await api(pagina, "/api/reportes/agenda");
     const todos = [...agenda.promesasHoy, ...agenda.vencenHoy, ...agenda.atrasados];
-    const credito = todos.find((c) => c.vencido > 0 && c.equipos.some((e) => !e.liberado && e.estado === "restringido"));
+    // A phone locked for another reason stays locked after the payment, and
+    // which credit comes first in the agenda changes with the day.
+    const credito = todos.find((c) => c.vencido > 0 && c.equipos.some((e) => !e.liberado && e.estado === "restringido" && e.bloqueadoPorMora));
     assert.ok(credito, "la cartera de demostración tiene un crédito atrasado con el teléfono bloqueado");
     return credito;
   }
