@@ -91,18 +91,19 @@ adelantar 10000
 equipo "$D"
 igual "back on the air, the phone took the unlock" "APPLIED []" "$(evento_de "$ORDEN") $(compacto .pendingCommands)"
 
-# Locking and unlocking by hand: orders that the phone applies a few
-# seconds later on the server's clock; a lock the phone fails leaves it as
-# it was.
+# Locking and unlocking by hand: orders that the phone applies a minute
+# later on the server's clock (which runs on: a loaded machine must not let
+# an order apply before the test reads it pending); a lock the phone fails
+# leaves it as it was.
 D2=$(jq -r '[.[] | select(.credito.estadoCobro == "EN_MORA" and .desiredState == "ACTIVE" and .stale == false)][0].id' \
   "$TMP/equipos")
 C2=$(jq -r --arg d "$D2" '.[] | select(.id == $d) | .credito.id' "$TMP/equipos")
 igual "an open phone on a credit in mora" "activo false false" "$(credito "$C2")"
 curl -s -X PUT "$URL/__prueba/equipos/$D2/telefono" \
-  -d '{"falla":{"error":"sin permiso de administrador","tipos":["LOCK"],"veces":1}}' >/dev/null
+  -d '{"demoraMs":60000,"falla":{"error":"sin permiso de administrador","tipos":["LOCK"],"veces":1}}' >/dev/null
 json POST "/api/creditos/$C2/bloquear" '{}' -H "$A"
 ORDEN=$(campo '.commandIds[0]')
-adelantar 10000
+adelantar 70000
 equipo "$D2"
 igual "a lock the phone failed" "FAILED ACTIVE ACTIVE" \
   "$(evento_de "$ORDEN") $(campo .device.desiredState) $(campo .device.reportedState)"
@@ -115,7 +116,7 @@ igual "the lock sent, by whom and why" "LOCK No contesta desde hace una semana $
   "$(jq -r --arg o "$ORDEN" '"\(.pendingCommands[0].type) \(.pendingCommands[0].reason)
     \(.lastAudit[] | select(.commandId == $o and .event == "QUEUED") | .by) \(.device.desiredState)
     \(.device.reportedState)"' "$TMP/cuerpo" | una_linea)"
-adelantar 10000
+adelantar 70000
 equipo "$D2"
 igual "the phone applied the lock" "APPLIED RESTRICTED true" \
   "$(evento_de "$ORDEN") $(campo .device.reportedState) $(campo .device.bloqueadoPorMora)"
@@ -123,7 +124,7 @@ igual "the credit shows it locked for arrears" "restringido true true" "$(credit
 
 json POST "/api/creditos/$C2/desbloquear" '{"motivo":"Pasa a pagar mañana"}' -H "$A"
 ORDEN=$(campo '.commandIds[0]')
-adelantar 10000
+adelantar 70000
 equipo "$D2"
 igual "the phone applied the unlock" "APPLIED ACTIVE false" \
   "$(evento_de "$ORDEN") $(campo .device.reportedState) $(campo .device.bloqueadoPorMora)"
@@ -156,7 +157,7 @@ ORDEN=$(campo '.pendingCommands[0].id')
 igual "the policy's lock" "LOCK null true" \
   "$(jq -r --arg o "$ORDEN" '"\(.pendingCommands[0].type) \(.lastAudit[] | select(.commandId == $o) | .by)
     \(.pendingCommands[0].reason | startswith("bloqueo automático por mora"))"' "$TMP/cuerpo" | una_linea)"
-adelantar 10000
+adelantar 70000
 equipo "$D2"
 igual "the phone applied the policy's lock" "APPLIED RESTRICTED true" \
   "$(evento_de "$ORDEN") $(campo .device.reportedState) $(campo .device.bloqueadoPorMora)"
@@ -174,10 +175,10 @@ igual "and on the credit" "$PAUSA" "$(campo .pausaBloqueoHasta)"
 # A phone unlocked from the device list with a pause is left alone by the
 # review up to that day, past the credit's own pause, and locked after it.
 json POST "/api/creditos/$C2/bloquear" '{}' -H "$A"
-adelantar 10000
+adelantar 70000
 json POST "/api/devices/$D2/commands" \
   "{\"type\":\"UNLOCK\",\"reason\":\"desbloquear desde la aplicación\",\"pausaHasta\":\"$(date -d "$DIA + 5 day" +%F)\"}" -H "$A"
-adelantar 10000
+adelantar 70000
 estados=""
 for k in 3 4 5; do
   a_las_nueve "$(date -d "$DIA + $k day" +%F)"
