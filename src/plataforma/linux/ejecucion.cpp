@@ -95,10 +95,13 @@ class Tubos {
         if (p[2].revents != 0) return true;
         for (int i = 0; i < 2; ++i)
           if (p[i].revents != 0) vaciar(flujos_[i]);
-        continue;  // the pause goes on until its end or the event
+      } else if (n == 0 || errno != EINTR) {
+        return false;  // the pause is over (or poll failed: the caller checks again anyway)
       }
-      if (n < 0 && errno == EINTR) continue;
-      return false;  // the pause is over (or poll failed: the caller checks again anyway)
+      if (hasta_el_final && terminados()) return true;
+      // A child that never stops writing keeps the pipes readable: the
+      // pause still ends on time.
+      if (reloj::now() >= limite) return false;
     }
   }
 
