@@ -152,7 +152,8 @@ inline constexpr std::size_t TOPE_API = 20u << 20;
 inline constexpr std::size_t TOPE_EXPORTACION = 60u << 20;
 inline constexpr std::size_t TOPE_SESION = 2u << 20;
 
-// Once per process, before any other thread starts.
+// Sets up the HTTP library once per process; any thread, any number of
+// times. The first request does it when nobody did so before.
 void preparar_cliente_http();
 
 // The answer of a request: every status counts, 3xx included.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "backend.hpp"
 
@@ -122,9 +123,16 @@ CURLcode configurar(CURL* h, const PeticionHttp& p, curl_slist* cabeceras, Recep
 
 }  // namespace
 
-void preparar_cliente_http() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+void preparar_cliente_http() {
+  // Once, whoever comes first: the first request calls it too, so a
+  // process that sends none (an enrolment run from morvasta-invocar) never
+  // loads TLS. A call from several threads at once is safe under the flag.
+  static std::once_flag una_vez;
+  std::call_once(una_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 ResultadoPedido enviar_http(const PeticionHttp& p) {
+  preparar_cliente_http();
   auto local = [](std::string texto) { return std::unexpected(FalloPedido{std::move(texto), true}); };
   Manija h(curl_easy_init());
   if (!h) return local("no se pudo preparar el cliente HTTP: curl_easy_init");

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "actualizacion.hpp"
-#include "backend.hpp"
 #include "lib.hpp"
 #include "plataforma.hpp"
 
@@ -80,7 +79,6 @@ bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
 
 int main(int argc, char** argv) {
   plataforma::preparar_proceso();
-  preparar_cliente_http();  // before any thread starts
   if (argc < 2 || (argc > 3 && argc % 2 == 0)) {
     std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}'] [NOMBRE '{...}']...\n");
     return 2;

@@ -3,18 +3,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <system_error>
-#include <thread>
 
 #include "plataforma.hpp"
 
@@ -45,25 +43,6 @@ class Descriptor {
   int fd_ = -1;
 };
 
-// An event that shows as a readable descriptor: a process's pidfd once it
-// ended, the reader's eventfd once both streams reached their end. Without
-// one (a kernel older than pidfd) the pause is slept whole.
-class AvisoDeDescriptor final : public Aviso {
- public:
-  explicit AvisoDeDescriptor(int fd) : fd_(fd) {}
-  bool esperar(std::chrono::milliseconds tope) override {
-    if (fd_ < 0) {
-      std::this_thread::sleep_for(tope);
-      return false;
-    }
-    pollfd p{fd_, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(tope.count())) > 0;  // a signal only ends the pause early
-  }
-
- private:
-  int fd_;
-};
-
 // A close-on-exec pipe whose ends sit above 2, so that placing the write end
 // on the child's stdout or stderr never lands on itself.
 Resultado<std::pair<Descriptor, Descriptor>> tubo() {
@@ -79,42 +58,51 @@ Resultado<std::pair<Descriptor, Descriptor>> tubo() {
   return std::pair{std::move(extremos[0]), std::move(extremos[1])};
 }
 
-// Drains the read ends of stdout and stderr on a thread of its own, so a
-// child that fills one pipe while we wait on the other never blocks.
-class LectorDeTubos {
+// The read ends of stdout and stderr, drained by the thread that waits for
+// the child: each pause between checks polls them too, so a child that
+// fills one pipe while we wait never blocks, and no other thread has to
+// wake up to hand the text over.
+class Tubos {
  public:
-  LectorDeTubos(Descriptor salida, Descriptor errores, std::size_t tope) : tope_(tope) {
+  Tubos(Descriptor salida, Descriptor errores, std::size_t tope) : tope_(tope) {
     flujos_[0].fd = std::move(salida);
     flujos_[1].fd = std::move(errores);
+    for (auto& f : flujos_) fcntl(f.fd.get(), F_SETFL, O_NONBLOCK);  // a pipe's read end has no other flags
   }
-  ~LectorDeTubos() { parar(); }
 
-  Resultado<void> iniciar() {
-    aviso_ = Descriptor(eventfd(0, EFD_CLOEXEC));
-    if (aviso_.get() < 0) return fallo(texto_de_error(errno));
-    listo_ = Descriptor(eventfd(0, EFD_CLOEXEC));
-    if (listo_.get() < 0) return fallo(texto_de_error(errno));
-    for (auto& f : flujos_) fcntl(f.fd.get(), F_SETFL, fcntl(f.fd.get(), F_GETFL) | O_NONBLOCK);
-    try {
-      hilo_ = std::thread([this] { leer_hasta_el_final(); });
-    } catch (const std::system_error& e) {
-      return fallo(e.what());
-    }
-    return {};
+  // Reads what both pipes hold now, without waiting.
+  void vaciar() {
+    for (auto& f : flujos_) vaciar(f);
   }
 
   // Both streams reached their end.
-  bool terminado() const { return terminado_.load(); }
-  // Readable once the reading is over, for whatever reason.
-  int aviso_de_fin() const { return listo_.get(); }
+  bool terminados() const { return flujos_[0].fin && flujos_[1].fin; }
 
-  // Stops reading: takes what is already buffered, then closes both pipes.
-  void parar() {
-    if (!hilo_.joinable()) return;
-    std::uint64_t uno = 1;
-    (void)!write(aviso_.get(), &uno, sizeof uno);
-    hilo_.join();
-    for (auto& f : flujos_) f.fd.cerrar();
+  // Waits at most `tope` for `evento` to turn readable (-1: none), reading
+  // the pipes meanwhile; true when it came. With `hasta_el_final`, both
+  // streams reaching their end is the event.
+  bool esperar(int evento, bool hasta_el_final, std::chrono::milliseconds tope) {
+    using reloj = std::chrono::steady_clock;
+    const auto limite = reloj::now() + tope;
+    for (;;) {
+      if (hasta_el_final && terminados()) return true;
+      auto resta = std::chrono::ceil<std::chrono::milliseconds>(limite - reloj::now()).count();
+      std::array<pollfd, 3> p{{{flujos_[0].fin ? -1 : flujos_[0].fd.get(), POLLIN, 0},
+                               {flujos_[1].fin ? -1 : flujos_[1].fd.get(), POLLIN, 0},
+                               {evento, POLLIN, 0}}};
+      int n = poll(p.data(), p.size(), static_cast<int>(std::max<std::int64_t>(0, resta)));
+      if (n > 0) {
+        if (p[2].revents != 0) return true;
+        for (int i = 0; i < 2; ++i)
+          if (p[i].revents != 0) vaciar(flujos_[i]);
+      } else if (n == 0 || errno != EINTR) {
+        return false;  // the pause is over (or poll failed: the caller checks again anyway)
+      }
+      if (hasta_el_final && terminados()) return true;
+      // A child that never stops writing keeps the pipes readable: the
+      // pause still ends on time.
+      if (reloj::now() >= limite) return false;
+    }
   }
 
   // What a stream carried when it reached its end; "" when it did not.
@@ -128,7 +116,7 @@ class LectorDeTubos {
   };
 
   // Reads what the pipe holds now (a bounded amount, so a writer that never
-  // pauses cannot keep us from noticing the stop); marks the end at EOF or a
+  // pauses cannot keep us from the next check); marks the end at EOF or a
   // read error (what came before an error still counts).
   void vaciar(Flujo& f) {
     std::array<char, 65536> buf;
@@ -145,32 +133,31 @@ class LectorDeTubos {
     }
   }
 
-  void leer_hasta_el_final() {
-    while (!flujos_[0].fin || !flujos_[1].fin) {
-      std::array<pollfd, 3> p{{{flujos_[0].fin ? -1 : flujos_[0].fd.get(), POLLIN, 0},
-                               {flujos_[1].fin ? -1 : flujos_[1].fd.get(), POLLIN, 0},
-                               {aviso_.get(), POLLIN, 0}}};
-      if (poll(p.data(), p.size(), -1) < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      if (p[2].revents != 0) break;
-      for (int i = 0; i < 2; ++i)
-        if (p[i].revents != 0) vaciar(flujos_[i]);
-    }
-    // Told to stop: what the child wrote before it ended is in the pipe.
-    for (auto& f : flujos_) vaciar(f);
-    terminado_ = flujos_[0].fin && flujos_[1].fin;
-    std::uint64_t uno = 1;
-    (void)!write(listo_.get(), &uno, sizeof uno);
-  }
-
   std::size_t tope_;
   std::array<Flujo, 2> flujos_;
-  Descriptor aviso_;
-  Descriptor listo_;
-  std::thread hilo_;
-  std::atomic<bool> terminado_{false};
+};
+
+// A pause that the child's end cuts short: its pidfd turns readable once it
+// ended (it stays ours to reap). Without one (a kernel older than pidfd)
+// the pause runs whole, reading output as it comes.
+class AvisoDeFin final : public Aviso {
+ public:
+  AvisoDeFin(Tubos& tubos, int pidfd) : tubos_(tubos), pidfd_(pidfd) {}
+  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(pidfd_, false, tope); }
+
+ private:
+  Tubos& tubos_;
+  int pidfd_;
+};
+
+// A pause that both streams reaching their end cuts short.
+class AvisoDeTubos final : public Aviso {
+ public:
+  explicit AvisoDeTubos(Tubos& tubos) : tubos_(tubos) {}
+  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(-1, true, tope); }
+
+ private:
+  Tubos& tubos_;
 };
 
 // The inherited environment with the extra variables put in.
@@ -261,13 +248,12 @@ void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa, Aviso& aviso) {
 
 // After the child ended: its output is in the pipes already, but a process
 // it started may hold them open; give them up to 3 seconds to close.
-EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, int estado) {
-  AvisoDeDescriptor fin_de_lectura(lector.aviso_de_fin());
+EjecucionTerminada recoger(Tubos& tubos, Reloj& reloj, int estado) {
+  AvisoDeTubos fin_de_lectura(tubos);
   std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
-  while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS)
+  for (tubos.vaciar(); !tubos.terminados() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS; tubos.vaciar())
     dormir_y_doblar(reloj, pausa, fin_de_lectura);
-  lector.parar();
-  return {false, codigo_de_salida(estado), lector.texto(0), lector.texto(1)};
+  return {false, codigo_de_salida(estado), tubos.texto(0), tubos.texto(1)};
 }
 
 }  // namespace
@@ -285,22 +271,15 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
   salida->second.cerrar();
   errores->second.cerrar();
 
-  LectorDeTubos lector(std::move(salida->first), std::move(errores->first), pedido.tope_por_flujo);
-  if (auto r = lector.iniciar(); !r) {
-    matar_grupo(*pid);
-    esperar_sin_limite(*pid);
-    return con_programa(r.error());
-  }
-
-  // Readable once the child ended (it stays ours to reap); -1 on a kernel
-  // without pidfd.
+  Tubos tubos(std::move(salida->first), std::move(errores->first), pedido.tope_por_flujo);
+  // -1 on a kernel without pidfd.
   Descriptor proceso(static_cast<int>(syscall(SYS_pidfd_open, *pid, 0)));  // glibc's wrapper lacks C linkage
-  AvisoDeDescriptor fin_del_hijo(proceso.get());
+  AvisoDeFin fin_del_hijo(tubos, proceso.get());
   std::int64_t inicio = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
   for (;;) {
     int estado = 0;
     pid_t r = waitpid(*pid, &estado, WNOHANG);
-    if (r == *pid) return recoger(lector, reloj, estado);
+    if (r == *pid) return recoger(tubos, reloj, estado);
     // Not ours to wait for any more (reaped elsewhere): its number may
     // already name another process, so nothing is killed.
     if (r < 0 && errno != EINTR) return fallo(texto_de_error(errno));
@@ -308,9 +287,10 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
     if (segundos >= pedido.limite_s) {
       matar_grupo(*pid);
       esperar_sin_limite(*pid);
-      return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
+      return EjecucionTerminada{.tiempo_agotado = true};
     }
     dormir_y_doblar(reloj, pausa, fin_del_hijo);
+    tubos.vaciar();  // a fake clock's pause reads nothing
   }
 }
 
