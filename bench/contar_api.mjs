@@ -57,14 +57,14 @@ async function contar(pid, trabajo) {
   volcados.set(pid, (volcados.get(pid) ?? 0) + 1);
   const archivo = join(raiz, `cg.${pid}.${volcados.get(pid)}`);
   for (const l of readFileSync(archivo, "utf8").split("\n"))
-    if (l.startsWith("totals:") || l.startsWith("summary:")) return Number(l.split(/\s+/)[1]);
+    if (l.startsWith("totals:")) return Number(l.split(/\s+/)[1]);  // "summary:" stays 0 with counting off
   throw new Error(`no totals in ${archivo}`);
 }
 
 // A program started under callgrind, counting nothing until told.
 function bajoCallgrind(ruta) {
   const envoltura = join(raiz, `bajo-callgrind-${hijos.length}`);
-  writeFileSync(envoltura, `#!/bin/sh\nexec valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --callgrind-out-file=${raiz}/cg.%p ${ruta} "$@"\n`);
+  writeFileSync(envoltura, `#!/bin/sh\nexec valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=${raiz}/cg.%p ${ruta} "$@"\n`);
   chmodSync(envoltura, 0o755);
   return envoltura;
 }
@@ -105,6 +105,7 @@ try {
   try {
     await sesion.esperarA(() => document.title.endsWith("· Morvasta"), 900_000);  // under callgrind
     const [host] = hijosDe(sesion.conductor.pid);
+    await sesion.pedir("POST", "/timeouts", { script: 3_600_000 });  // a round under callgrind is slow
     const correr = async (n) => {
       const v = await sesion.pedir("POST", "/execute/async", {
         script: `const [n, fin] = [arguments[0], arguments[1]];
