@@ -1,6 +1,7 @@
 // "configuracion.json": the server address and the saved session. Loaded
 // afresh by every operation; the session changes under
 // CANDADO_CONFIGURACION.
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -30,11 +31,9 @@ std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
 }
 
 // The file's members, or nothing when it is not exactly what we write.
-std::optional<Configuracion> leer_archivo(const fs::path& ruta) {
-  auto texto = leer_archivo_entero(ruta);
-  if (!texto) return std::nullopt;
+std::optional<Configuracion> leer_texto(std::string_view texto) {
   // The file must mean one thing, not whatever its last copy of a member says.
-  auto valor = leer_json_sin_repetidas(*texto);
+  auto valor = leer_json_sin_repetidas(texto);
   if (!valor || !valor->is_object()) return std::nullopt;
   Configuracion config;
   if (auto it = valor->find("urlBackend"); it != valor->end()) {
@@ -76,14 +75,41 @@ Resultado<fs::path> ruta_configuracion_o_error() {
   return ruta;
 }
 
-Configuracion cargar_configuracion(const fs::path& ruta) {
+namespace {
+
+// What a file's text means, none standing for a missing or unreadable file.
+Configuracion interpretar(const std::optional<std::string>& texto) {
   // A damaged file loses the session along with the address.
-  Configuracion config = leer_archivo(ruta).value_or(Configuracion{});
+  Configuracion config = texto ? leer_texto(*texto).value_or(Configuracion{}) : Configuracion{};
   config.urlBackend = direccion_efectiva(config.urlBackend);
   // A token that could not travel in an Authorization header as it stands
   // is no session at all.
   if (config.sesion && !es_token_valido(config.sesion->token)) config.sesion.reset();
   return config;
+}
+
+}  // namespace
+
+Configuracion cargar_configuracion(const fs::path& ruta) {
+  // The file is read afresh every time; what its text means depends on the
+  // text alone, so the meaning of the last text read is kept and worked out
+  // again only when the text changed.
+  struct Leida {
+    std::optional<std::string> texto;  // none: missing or unreadable
+    Configuracion config;
+  };
+  static std::mutex candado;
+  static std::shared_ptr<const Leida> ultima;
+  auto leido = leer_archivo_entero(ruta);
+  std::optional<std::string> texto = leido ? std::optional(std::move(*leido)) : std::nullopt;
+  {
+    std::lock_guard lock(candado);
+    if (ultima && ultima->texto == texto) return ultima->config;
+  }
+  auto nueva = std::make_shared<const Leida>(Leida{texto, interpretar(texto)});
+  std::lock_guard lock(candado);
+  ultima = nueva;
+  return nueva->config;
 }
 
 Resultado<Configuracion> cargar_configuracion_app() {

@@ -118,6 +118,32 @@ TEST_F(ArchivoDeConfiguracion, CargarNoEscribeNada) {
   EXPECT_FALSE(fs::exists(ruta()));
 }
 
+// What a text means is remembered between loads: every edit, a removal and
+// a return to an earlier text are still seen by the very next load.
+TEST_F(ArchivoDeConfiguracion, CadaCargaVeElArchivoComoEstaAhora) {
+  const std::string CON_ANA = R"({"urlBackend":"https://a.example.com","sesion":)" + SESION_ANA + "}";
+  struct Paso {
+    std::optional<std::string> contenido;  // nullopt: no file
+    std::string url_backend;
+    std::optional<SesionGuardada> sesion;
+  };
+  const Paso pasos[] = {
+      {CON_ANA, "https://a.example.com", ANA},
+      {R"({"urlBackend":"https://b.example.com"})", "https://b.example.com", std::nullopt},
+      {std::nullopt, PREDETERMINADA, std::nullopt},
+      {CON_ANA, "https://a.example.com", ANA},
+      {CON_ANA + " x", PREDETERMINADA, std::nullopt},
+      {CON_ANA, "https://a.example.com", ANA},
+  };
+  for (const auto& paso : pasos) {
+    if (paso.contenido) apoyo::escribir_archivo(ruta(), *paso.contenido);
+    else fs::remove(ruta());
+    Configuracion config = cargar_configuracion(ruta());
+    EXPECT_EQ(config.urlBackend, paso.url_backend) << paso.contenido.value_or("(sin archivo)");
+    EXPECT_EQ(config.sesion, paso.sesion) << paso.contenido.value_or("(sin archivo)");
+  }
+}
+
 TEST_F(ArchivoDeConfiguracion, RutaEnLaCarpetaDeConfiguracion) {
   EXPECT_EQ(ruta(), hogar_.ruta() / "config" / "work.brenik.morvasta" / "configuracion.json");
   apoyo::VariableDeEntorno sin_xdg("XDG_CONFIG_HOME", std::nullopt);

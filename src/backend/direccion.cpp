@@ -1,5 +1,7 @@
 // Which server addresses the program talks to, and how a route of the
 // back end's API becomes a full URL on that server.
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -36,10 +38,9 @@ bool tiene_espacio_o_control(std::string_view texto) {
   return false;
 }
 
-}  // namespace
-
-Resultado<void> validar_direccion_servidor(std::string_view texto) {
-  auto url = analizar_url(sin_barras_finales(recortar(texto)));
+// The rules, over the address as parsed once its surrounding white space
+// and trailing "/" are gone.
+Resultado<void> revisar_reglas(const Resultado<Url>& url) {
   if (!url) return fallo("La direccion del servidor no es valida");
   if (!url->anfitrion || url->anfitrion->empty())
     return fallo("La direccion del servidor no nombra ningun servidor");
@@ -51,6 +52,36 @@ Resultado<void> validar_direccion_servidor(std::string_view texto) {
   if (dominio_propio_ajeno(anfitrion)) return fallo("La direccion del servidor no es la de Morvasta");
   return {};
 }
+
+// Every request checks the same address, which changes only when someone
+// edits the file: its verdict and its parsed form are pure functions of its
+// text, so those of the last text checked are kept, and a request pays only
+// for its route.
+struct DireccionRevisada {
+  std::string texto;
+  Resultado<void> veredicto;
+  Resultado<Url> base;
+};
+
+std::shared_ptr<const DireccionRevisada> revisada(std::string_view texto) {
+  static std::mutex candado;
+  static std::shared_ptr<const DireccionRevisada> ultima;
+  {
+    std::lock_guard lock(candado);
+    if (ultima && ultima->texto == texto) return ultima;
+  }
+  auto base = analizar_url(sin_barras_finales(recortar(texto)));
+  auto veredicto = revisar_reglas(base);
+  auto nueva = std::make_shared<const DireccionRevisada>(
+      DireccionRevisada{std::string(texto), std::move(veredicto), std::move(base)});
+  std::lock_guard lock(candado);
+  ultima = nueva;
+  return nueva;
+}
+
+}  // namespace
+
+Resultado<void> validar_direccion_servidor(std::string_view texto) { return revisada(texto)->veredicto; }
 
 std::string direccion_efectiva(std::string_view url_backend) {
   for (std::string_view candidata : {recortar(url_backend), recortar(DIRECCION_PREDETERMINADA)}) {
@@ -64,8 +95,9 @@ Resultado<Url> url_de_ruta(std::string_view direccion, std::string_view ruta) {
   if (ruta.empty() || ruta[0] != '/' || (ruta.size() > 1 && ruta[1] == '/')) return fallo(std::string(RUTA_INVALIDA));
   if (ruta.find('\\') != std::string_view::npos) return fallo(std::string(RUTA_INVALIDA));
   if (tiene_espacio_o_control(ruta)) return fallo(std::string(RUTA_INVALIDA));
-  if (auto valida = validar_direccion_servidor(direccion); !valida) return fallo(valida.error());
-  auto base = analizar_url(sin_barras_finales(recortar(direccion)));
+  const auto revision = revisada(direccion);
+  if (!revision->veredicto) return fallo(revision->veredicto.error());
+  const Resultado<Url>& base = revision->base;
   if (!base) return fallo("La direccion del servidor no es valida");
   // The route's path replaces the address's; dot segments, "%2e" forms
   // included, are resolved here, before anything is compared.

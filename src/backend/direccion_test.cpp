@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ajustes_compilacion.hpp"
 #include "backend.hpp"
@@ -118,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoRuta{S, "/api/auth/yo", S + "/api/auth/yo"},
         CasoRuta{S + "/base/", "/api/x", S + "/api/x"},
+        CasoRuta{"  " + S + "//  ", "/api/x", S + "/api/x"},
+        CasoRuta{"https://b.example.com:8443", "/api/x", "https://b.example.com:8443/api/x"},
         CasoRuta{"http://127.0.0.1:8080", "/api/reportes?desde=2024-01-01&hasta=2024-01-31",
                  "http://127.0.0.1:8080/api/reportes?desde=2024-01-01&hasta=2024-01-31"},
         CasoRuta{S, "/api/x#f", S + "/api/x#f"},
@@ -151,5 +154,29 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRuta{"http://10.0.0.2", "/api/x", SIN_HTTPS},
         CasoRuta{"", "/api/x", NO_VALIDA},
         CasoRuta{"https://otro." + DOMINIO, "/api/x", AJENA}));
+
+// The verdict on an address and its parsed form are remembered between
+// requests: whatever order the addresses come in, each request is joined to
+// its own address and refused by its own address's rule.
+TEST(UrlDeRutaSeguidas, CadaPedidoUsaSuPropiaDireccion) {
+  const std::vector<CasoRuta> tabla = {
+      {S, "/api/a", S + "/api/a"},
+      {"http://10.0.0.2", "/api/a", SIN_HTTPS},
+      {"https://b.example.com:8443/base", "/api/b", "https://b.example.com:8443/api/b"},
+      {"https://otro." + DOMINIO, "/api/a", AJENA},
+      {S, "/api/../x", R},
+      {"http://127.0.0.1:9", "/api/c", "http://127.0.0.1:9/api/c"},
+      {S, "/api/d", S + "/api/d"},
+  };
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    for (std::size_t i = 0; i < tabla.size(); ++i) {
+      const auto& caso = vuelta == 0 ? tabla[i] : tabla[tabla.size() - 1 - i];
+      auto url = url_de_ruta(caso.direccion, caso.ruta);
+      EXPECT_EQ(url ? url->href() : url.error(), caso.esperado) << caso.direccion << " + " << caso.ruta;
+      const bool direccion_valida = caso.esperado != SIN_HTTPS && caso.esperado != AJENA;
+      EXPECT_EQ(validar_direccion_servidor(caso.direccion).has_value(), direccion_valida) << caso.direccion;
+    }
+  }
+}
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "json.hpp"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -93,12 +96,154 @@ std::optional<json> leer(std::string_view texto, std::size_t profundidad_maxima,
 
 }  // namespace
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i` (Unicode's table of
+// well-formed byte sequences: no overlong form, no surrogate, nothing past
+// U+10FFFF), or 0.
+std::size_t largo_utf8(std::string_view s, std::size_t i) {
+  auto en = [&](std::size_t k, unsigned char bajo, unsigned char alto) {
+    if (i + k >= s.size()) return false;
+    auto c = static_cast<unsigned char>(s[i + k]);
+    return c >= bajo && c <= alto;
+  };
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c >= 0xC2 && c <= 0xDF) return en(1, 0x80, 0xBF) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    const unsigned char bajo = c == 0xE0 ? 0xA0 : 0x80, alto = c == 0xED ? 0x9F : 0xBF;
+    return en(1, bajo, alto) && en(2, 0x80, 0xBF) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const unsigned char bajo = c == 0xF0 ? 0x90 : 0x80, alto = c == 0xF4 ? 0x8F : 0xBF;
+    return en(1, bajo, alto) && en(2, 0x80, 0xBF) && en(3, 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+// How much a byte below 0x80 grows when written in a JSON string: 1 for a
+// two-character escape, 5 for "\u00XX", 0 when it stands as it is.
+constexpr std::array<std::uint8_t, 0x80> CRECE = [] {
+  std::array<std::uint8_t, 0x80> t{};
+  for (std::size_t c = 0; c < 0x20; ++c) t[c] = 5;
+  for (char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) t[static_cast<unsigned char>(c)] = 1;
+  return t;
+}();
+
+// A string as the library writes it (only '"', '\\' and controls escaped),
+// measured first and then written in one go; false, with nothing written,
+// when the text is not UTF-8, whose replacement is left to the library.
+bool escribir_texto(std::string& salida, std::string_view s) {
+  std::size_t largo = s.size() + 2;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      largo += CRECE[c];
+      ++i;
+      continue;
+    }
+    const std::size_t n = largo_utf8(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  constexpr char HEX[] = "0123456789abcdef";
+  const std::size_t inicio = salida.size();
+  salida.resize(inicio + largo);
+  char* p = salida.data() + inicio;
+  *p++ = '"';
+  for (char byte : s) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c >= 0x80 || CRECE[c] == 0) {
+      *p++ = byte;
+      continue;
+    }
+    *p++ = '\\';
+    switch (c) {
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
+      default:
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = HEX[c >> 4];
+        *p++ = HEX[c & 0xF];
+    }
+  }
+  *p = '"';
+  return true;
+}
+
+template <class J>
+void escribir_valor(std::string& salida, const J& valor) {
+  switch (valor.type()) {
+    case nlohmann::json::value_t::null:
+      salida += "null";
+      return;
+    case nlohmann::json::value_t::boolean:
+      salida += valor.template get<bool>() ? "true" : "false";
+      return;
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: {
+      char cifras[24];
+      auto [fin, error] = valor.is_number_unsigned()
+                              ? std::to_chars(cifras, cifras + sizeof cifras, valor.template get<std::uint64_t>())
+                              : std::to_chars(cifras, cifras + sizeof cifras, valor.template get<std::int64_t>());
+      salida.append(cifras, fin);
+      return;
+    }
+    case nlohmann::json::value_t::string: {
+      const auto& texto = valor.template get_ref<const typename J::string_t&>();
+      if (!escribir_texto(salida, texto)) salida += valor.dump(-1, ' ', false, J::error_handler_t::replace);
+      return;
+    }
+    case nlohmann::json::value_t::object: {
+      salida += '{';
+      bool primero = true;
+      for (const auto& [clave, miembro] : valor.template get_ref<const typename J::object_t&>()) {
+        if (!primero) salida += ',';
+        primero = false;
+        if (!escribir_texto(salida, clave)) salida += J(clave).dump(-1, ' ', false, J::error_handler_t::replace);
+        salida += ':';
+        escribir_valor(salida, miembro);
+      }
+      salida += '}';
+      return;
+    }
+    case nlohmann::json::value_t::array: {
+      salida += '[';
+      bool primero = true;
+      for (const auto& elemento : valor) {
+        if (!primero) salida += ',';
+        primero = false;
+        escribir_valor(salida, elemento);
+      }
+      salida += ']';
+      return;
+    }
+    default:  // floats, binary: the library's own forms
+      salida += valor.dump(-1, ' ', false, J::error_handler_t::replace);
+  }
+}
+
+}  // namespace
+
+// The library's writer checks and copies strings a byte at a time; answers
+// carry whole back-end bodies as strings, so the common case is written
+// here, byte for byte what the library writes.
 std::string volcar(const json& valor) {
-  return valor.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string salida;
+  escribir_valor(salida, valor);
+  return salida;
 }
 
 std::string volcar(const registro& valor) {
-  return valor.dump(-1, ' ', false, registro::error_handler_t::replace);
+  std::string salida;
+  escribir_valor(salida, valor);
+  return salida;
 }
 
 std::optional<json> leer_json(std::string_view texto, std::size_t profundidad_maxima) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -157,6 +161,71 @@ TEST(Json, VolcarNuncaFallaYOrdenaClaves) {
   r["z"] = 1;
   r["a"] = 2;
   EXPECT_EQ(volcar(r), R"({"z":1,"a":2})");
+}
+
+// volcar writes what the library's own writer writes, byte for byte; the
+// library is the reference here.
+template <class J>
+std::string de_la_biblioteca(const J& v) {
+  return v.dump(-1, ' ', false, J::error_handler_t::replace);
+}
+
+TEST(Json, VolcarEscribeLoMismoQueLaBiblioteca) {
+  const std::vector<std::string> textos = {
+      "", "a", "\"", "\\", "/", "\x7F", std::string("\0", 1), "\x01\x1F\b\f\n\r\t", "ñandú €𝄞",
+      "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF",
+      "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xEF\xBF\xBD", "a\xFF" "b", "\xE2\x82", "x\xE2\x82\xAC\xC2",
+      "\xC2\x80\xDF\xBF", "\xF5\x80\x80\x80", "\xBF", std::string(300, 'x') + "\"" + std::string(300, 'y')};
+  json objeto = json::object();
+  registro ordenado;
+  for (std::size_t i = 0; i < textos.size(); ++i) {
+    const json t = textos[i];
+    EXPECT_EQ(volcar(t), de_la_biblioteca(t)) << i;
+    objeto[textos[i]] = textos[textos.size() - 1 - i];
+    ordenado[textos[textos.size() - 1 - i]] = textos[i];
+  }
+  EXPECT_EQ(volcar(objeto), de_la_biblioteca(objeto));
+  EXPECT_EQ(volcar(ordenado), de_la_biblioteca(ordenado));
+  const json escalares = json::array({nullptr, true, false, 0, -1, INT64_MIN, INT64_MAX, UINT64_MAX, 0.0, -0.0, 1.0,
+                                      1.5, 1e300, -2.5e-300, 0.1, std::nan(""), json::array(), json::object(),
+                                      json::binary({1, 2, 3})});
+  EXPECT_EQ(volcar(escalares), de_la_biblioteca(escalares));
+}
+
+// Random bytes, mostly those that need care (the closing NUL too), in random
+// nesting.
+TEST(Json, VolcarEscribeLoMismoQueLaBibliotecaEnValoresAlAzar) {
+  std::mt19937 azar(20261213);
+  const std::string bytes = std::string("aZ\"\\/\x01\x1F\x7F\x80\x9F\xA0\xBF\xC2\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF\n\f", 24);
+  auto texto = [&] {
+    std::string t;
+    for (int n = azar() % 12; n > 0; --n) t += bytes[azar() % bytes.size()];
+    return t;
+  };
+  std::function<json(int)> valor = [&](int hondo) -> json {
+    switch (hondo > 3 ? azar() % 4 : azar() % 6) {
+      case 0: return texto();
+      case 1: return static_cast<std::int64_t>(azar()) - (1ll << 31);
+      case 2: return static_cast<double>(azar()) / 7.0;
+      case 3: return nullptr;
+      case 4: {
+        json a = json::array();
+        for (int n = azar() % 4; n > 0; --n) a.push_back(valor(hondo + 1));
+        return a;
+      }
+      default: {
+        json o = json::object();
+        for (int n = azar() % 4; n > 0; --n) o[texto()] = valor(hondo + 1);
+        return o;
+      }
+    }
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const json v = valor(0);
+    ASSERT_EQ(volcar(v), de_la_biblioteca(v)) << i;
+    const registro r = registro::parse(v.dump(-1, ' ', false, json::error_handler_t::ignore), nullptr, false);
+    ASSERT_EQ(volcar(r), de_la_biblioteca(r)) << i;
+  }
 }
 
 }  // namespace

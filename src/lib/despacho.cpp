@@ -1,6 +1,7 @@
 #include "despacho.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "actualizacion.hpp"
 #include "adb.hpp"
@@ -54,14 +55,14 @@ constexpr Comando COMANDOS[] = {
 // Runs the body and answers; an exception becomes the fatal-error hook's
 // business and a fixed answer, so no call on the page waits for ever.
 void correr_y_responder(Entorno& entorno, const Comando& comando, const Llamada& llamada) {
-  Resultado<registro> respuesta = fallo(error_interno());
+  std::optional<Resultado<registro>> respuesta;
   try {
     Argumentos argumentos(comando.nombre, llamada.argumentos);
     respuesta = comando.correr(entorno, argumentos);
   } catch (...) {
     informar_fallo(std::current_exception());
   }
-  llamada.responder(std::move(respuesta));
+  llamada.responder(respuesta ? std::move(*respuesta) : fallo(error_interno()));
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ Resultado<json> leer_mensaje(std::string_view texto) {
   return fallo("mensaje ilegible o demasiado grande");
 }
 
+// Written around the value's own text: copying the value into an envelope
+// object first would copy the whole answer once more.
+std::string sobre_de_respuesta(const Resultado<registro>& resultado) {
+  if (resultado) return R"({"ok":true,"valor":)" + volcar(*resultado) + "}";
+  return R"({"ok":false,"error":)" + volcar(registro(resultado.error())) + "}";
+}
+
 namespace {
 
 // A member read only when it holds text: the page's message is outside input.

@@ -27,6 +27,9 @@ Resultado<json> leer_mensaje(std::string_view texto);
 // to `operar_ventana`, a command call to the hooks (their refusal text when
 // the name is unknown), anything else is refused. Runs on the thread that
 // owns the window.
+// The reply's text: {"ok":true,"valor":…} or {"ok":false,"error":…}.
+std::string sobre_de_respuesta(const Resultado<registro>& resultado);
+
 void atender_mensaje(const json& mensaje, Entorno& entorno, const Ganchos& ganchos,
                      const std::function<Resultado<registro>(const std::string&)>& operar_ventana,
                      const std::function<void(Resultado<registro>)>& responder);

@@ -25,11 +25,8 @@ struct Respuesta {
 
   void enviar(const Resultado<registro>& resultado) {
     if (hecha.exchange(true)) return;
-    registro sobre;
-    sobre["ok"] = resultado.has_value();
-    if (resultado) sobre["valor"] = *resultado;
-    else sobre["error"] = resultado.error();
-    auto* envio = new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr), volcar(sobre)};
+    auto* envio = new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr),
+                            sobre_de_respuesta(resultado)};
     g_main_context_invoke(nullptr, devolver, envio);
   }
 
