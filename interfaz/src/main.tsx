@@ -1,3 +1,4 @@
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { adelantarFuentes } from "./estilo/fuentes";
 import { instalarManejadoresGlobales } from "./peticiones/diario";
@@ -19,10 +20,15 @@ function montar(): void {
   if (raiz === null) {
     throw new Error("falta el elemento #raiz");
   }
-  createRoot(raiz).render(
-    <RedDeSeguridad>
-      <PuertaRaiz />
-    </RedDeSeguridad>,
+  const root = createRoot(raiz);
+  // Rendered at once rather than on React's next scheduled task: the
+  // gate then takes an answer that is already in before anything is laid out.
+  flushSync(() =>
+    root.render(
+      <RedDeSeguridad>
+        <PuertaRaiz />
+      </RedDeSeguridad>,
+    ),
   );
 }
 
