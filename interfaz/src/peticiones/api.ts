@@ -102,9 +102,22 @@ export function pedirApi<T = unknown>(ruta: string, metodo = "GET", cuerpo?: unk
   return camino(ruta, metodo, cuerpo, cuerpo !== undefined, limiteDeTiempo(ruta)) as Promise<T | undefined>;
 }
 
-export async function invocarComando<T>(nombre: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invocarComando<T>(nombre: string, args: Record<string, unknown> = {}): Promise<T> {
+  return enErrorApi(llamarHost<T>(nombre, args));
+}
+
+// Sends a host command now and hands its outcome over later, as
+// invocarComando would have given it. A failure is broadcast only when the
+// outcome is taken, so listeners set up in between still hear its signal.
+export function adelantarComando<T>(nombre: string, args: Record<string, unknown> = {}): () => Promise<T> {
+  const llamada = llamarHost<T>(nombre, args);
+  llamada.catch(() => {}); // not unhandled: the taker sees it
+  return () => enErrorApi(llamada);
+}
+
+async function enErrorApi<T>(llamada: Promise<T>): Promise<T> {
   try {
-    return await llamarHost<T>(nombre, args);
+    return await llamada;
   } catch (falla) {
     const error = aErrorApi(falla);
     avisarError(error);

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { adelantarConsultaDeSesion } from "../sesion/llamadas";
 import { CADA_CON_SESION_MS, CADA_SIN_SESION_MS, FOCO_TRAS_MS } from "../sesion/usePuerta";
 import { PuertaRaiz } from "./PuertaRaiz";
 
@@ -94,6 +95,39 @@ describe("la primera revisión decide la pantalla", () => {
     expect(screen.queryByRole("navigation", { name: "Secciones" })).toBeNull();
     expect(within(screen.getByRole("contentinfo")).getByRole("status")).toHaveTextContent("Reintentando conexión…");
     expect(screen.getByText("No se pudo traer la lista de equipos")).toBeVisible();
+  });
+});
+
+// The page sends the first check before the gate mounts; the gate must end
+// where it would have, ask nothing more, and still hear what a refusal signals.
+describe("la primera revisión pedida antes de montar la puerta", () => {
+  const NUEVA_VERSION = { estado: 426, cuerpo: '{"error":"actualizar","url":"https://morvasta.app/descargas/2.3.0"}' };
+  it.each([
+    ["activa", () => ACTIVA, "Tienda Centro", false],
+    ["sin conexión con sesión guardada", () => ({ estado: "sin-conexion" }), "Todavía no hay equipos", false],
+    ["sin conexión y nada guardado", () => ({ estado: "sin-conexion", sesionGuardada: false }), "No hay conexión con Morvasta", false],
+    ["sin sesión", () => ({ estado: "sin-sesion" }), "Entrá a Morvasta", false],
+    ["configuración rota", () => Promise.reject('{"error":"configuracion","mensaje":"No se pudo leer la configuración de Morvasta."}'), "No se pudo leer la configuración de Morvasta.", false],
+    ["versión vieja (426)", () => Promise.reject(JSON.stringify({ cuerpo: NUEVA_VERSION.cuerpo, estado: 426 })), "Hay una versión nueva de Morvasta", true],
+  ])("%s: la misma pantalla, con la respuesta ya llegada o todavía en camino", async (_caso, respuesta, texto, banda) => {
+    for (const llegada of ["antes", "despues"]) {
+      let soltar = () => {};
+      const enCamino = new Promise<void>((r) => (soltar = r));
+      sesionActual = () => (llegada === "antes" ? respuesta() : enCamino.then(respuesta));
+      adelantarConsultaDeSesion();
+      await pasar(0);
+      const { unmount } = render(<PuertaRaiz />);
+      await pasar(0);
+      if (llegada === "despues") {
+        expect(screen.getByText("Abriendo Morvasta")).toBeInTheDocument();
+        soltar();
+        await pasar(0);
+      }
+      expect(screen.getAllByText(texto).length).toBeGreaterThan(0);
+      expect(screen.queryAllByRole("alert").some((a) => a.textContent?.includes("Hay una versión nueva de Morvasta"))).toBe(banda);
+      unmount();
+    }
+    expect(revisiones()).toBe(2);
   });
 });
 

@@ -1,7 +1,7 @@
 // The session's calls: through the host's session commands in the desktop
 // window (the host keeps the token), through the back end's routes in a
 // browser (its cookie carries the session); the rest through pedirApi on both.
-import { invocarComando, pedirApi } from "../peticiones/api";
+import { adelantarComando, invocarComando, pedirApi } from "../peticiones/api";
 import { ErrorApi, escucharAvisosDeError, esObjeto } from "../peticiones/errores";
 import { vaciarPlanos } from "../peticiones/equipos/planos";
 import { escuchar, esEscritorio } from "../peticiones/host";
@@ -28,11 +28,22 @@ function sinSesionPor(error: ErrorApi): EstadoSesion | null {
   return null;
 }
 
+// The desktop window's first session check, sent as the page starts so the
+// host answers while the first screen is being built; the first
+// consultarSesion takes it instead of asking again.
+let consultaAdelantada: (() => Promise<unknown>) | null = null;
+
+export function adelantarConsultaDeSesion(): void {
+  if (esEscritorio() && consultaAdelantada === null) consultaAdelantada = adelantarComando("sesion_actual");
+}
+
 // Never fails: every failure is a state of its own.
 export async function consultarSesion(): Promise<EstadoSesion> {
   if (esEscritorio()) {
+    const adelantada = consultaAdelantada;
+    consultaAdelantada = null;
     try {
-      return leerEstadoSesion(await invocarComando("sesion_actual"));
+      return leerEstadoSesion(await (adelantada === null ? invocarComando("sesion_actual") : adelantada()));
     } catch (falla) {
       return (falla instanceof ErrorApi && sinSesionPor(falla)) || { estado: "sin-conexion", sesionGuardada: true };
     }

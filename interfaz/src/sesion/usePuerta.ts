@@ -2,6 +2,7 @@
 // keep it true, the session-expiry and update-required signals, and the
 // window title.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { telefonoDeDemostracion } from "../peticiones/configuracion";
 import { escucharAvisosDeError } from "../peticiones/errores";
 import { alVencerSesion, cambiarDeNegocio, consultarSesion, salirDeLaSesion, versionDelServidor } from "./llamadas";
@@ -97,7 +98,11 @@ export function usePuerta() {
       const r = await consultarSesion();
       const e = actual.current;
       if (!montado.current) return;
-      if (primera || e.en === "sin-servidor" || e.en === "preguntando") {
+      if (primera) {
+        // Drawn at once: the first answer is often in before the loading
+        // screen was ever painted, and that frame would be wasted work.
+        flushSync(() => fijar(puertaSegunSesion(r)));
+      } else if (e.en === "sin-servidor" || e.en === "preguntando") {
         fijar(puertaSegunSesion(r));
       } else if (e.en === "programa" && r.estado === "activa") {
         cierrePendiente.current = null;
