@@ -199,6 +199,11 @@ for (const camino of CAMINOS) {
           };
         };
         const { pagina, problemas } = await entrar("duena@demo.example", contar);
+        // Past the start's own timers (the first update check): from then on a
+        // reload's answer is the only thing that redraws the window.
+        const alEmpezar = await pagina.evaluate(() => window.__cuentasEnReposo.dibujos);
+        await pagina.clock.fastForward(UNA_RECARGA_MS);
+        await pagina.waitForFunction((n) => window.__cuentasEnReposo.dibujos > n, alEmpezar);
         for (let recarga = 0; recarga < 2; recarga++) {
           const antes = await pagina.evaluate(() => ({ ...window.__cuentasEnReposo }));
           await pagina.clock.fastForward(UNA_RECARGA_MS);
