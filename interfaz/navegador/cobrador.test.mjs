@@ -50,7 +50,9 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
   async function creditoBloqueado(pagina) {
     const { cuerpo: agenda } = await api(pagina, "/api/reportes/agenda");
     const todos = [...agenda.promesasHoy, ...agenda.vencenHoy, ...agenda.atrasados];
-    const credito = todos.find((c) => c.vencido > 0 && c.equipos.some((e) => !e.liberado && e.estado === "restringido"));
+    // Locked for its arrears, not by hand: only such a lock is lifted by a payment,
+    // and which credits fall due today (so come first) moves with the date.
+    const credito = todos.find((c) => c.vencido > 0 && c.equipos.some((e) => !e.liberado && e.estado === "restringido" && e.bloqueadoPorMora));
     assert.ok(credito, "la cartera de demostración tiene un crédito atrasado con el teléfono bloqueado");
     return credito;
   }
