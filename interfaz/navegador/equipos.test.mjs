@@ -32,8 +32,10 @@ for (const camino of CAMINOS) {
       before(() => mkdirSync(CAPTURAS, { recursive: true }));
       afterEach(() => host?.borrar());
 
-      async function entrar(correo) {
+      // `guion`: run in the page before its own scripts.
+      async function entrar(correo, guion = null) {
         const { pagina, problemas } = await banco.chromium.nuevaPagina();
+        if (guion !== null) await pagina.addInitScript(guion);
         await pagina.setViewportSize({ width: 1180, height: 760 });
         await pagina.emulateMedia({ reducedMotion: "reduce" });
         let puente = null;
@@ -159,6 +161,56 @@ for (const camino of CAMINOS) {
         }
         await pagina.keyboard.press("Escape");
         await pagina.getByRole("grid", { name: "Equipos" }).waitFor();
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      });
+
+      // At rest the window reloads the list and draws it again; that redraw
+      // must reuse its date formatters (each one built costs the engine far
+      // more than using it), anywhere in the window.
+      it("en reposo, una recarga vuelve a dibujar la ventana sin armar formateadores de fechas", async () => {
+        const contar = () => {
+          const cuentas = { formateadores: 0, dibujos: 0 };
+          window.__cuentasEnReposo = cuentas;
+          const Original = Intl.DateTimeFormat;
+          const Contado = function (...args) {
+            cuentas.formateadores++;
+            return new Original(...args);
+          };
+          Contado.prototype = Original.prototype;
+          Contado.supportedLocalesOf = Original.supportedLocalesOf;
+          Intl.DateTimeFormat = Contado;
+          for (const metodo of ["toLocaleString", "toLocaleDateString", "toLocaleTimeString"]) {
+            const propio = Date.prototype[metodo];
+            Date.prototype[metodo] = function (...args) {
+              cuentas.formateadores++;
+              return propio.apply(this, args);
+            };
+          }
+          // React tells a developer tool of every commit; this one only counts them.
+          window.__REACT_DEVTOOLS_GLOBAL_HOOK__ = {
+            supportsFiber: true,
+            renderers: new Map(),
+            inject: () => 1,
+            checkDCE: () => {},
+            onCommitFiberRoot: () => cuentas.dibujos++,
+            onCommitFiberUnmount: () => {},
+            onPostCommitFiberRoot: () => {},
+          };
+        };
+        const { pagina, problemas } = await entrar("duena@demo.example", contar);
+        // Past the start's own timers (the first update check): from then on a
+        // reload's answer is the only thing that redraws the window.
+        const alEmpezar = await pagina.evaluate(() => window.__cuentasEnReposo.dibujos);
+        await pagina.clock.fastForward(UNA_RECARGA_MS);
+        await pagina.waitForFunction((n) => window.__cuentasEnReposo.dibujos > n, alEmpezar);
+        for (let recarga = 0; recarga < 2; recarga++) {
+          const antes = await pagina.evaluate(() => ({ ...window.__cuentasEnReposo }));
+          await pagina.clock.fastForward(UNA_RECARGA_MS);
+          await pagina.waitForFunction((n) => window.__cuentasEnReposo.dibujos > n, antes.dibujos);
+          const despues = await pagina.evaluate(() => ({ ...window.__cuentasEnReposo }));
+          assert.equal(despues.formateadores - antes.formateadores, 0, `formatters built by reload ${recarga + 1}`);
+        }
         assert.deepEqual(problemas, []);
         await pagina.close();
       });

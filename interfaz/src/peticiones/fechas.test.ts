@@ -47,3 +47,15 @@ it("hoy en el país sigue la zona del país, no la de la computadora", () => {
   expect(hoyEnPais("XX", t)).toBe("2026-06-30");
   expect(fechaEnZona(t, "UTC")).toBe("2026-07-01");
 });
+
+// Formatters are kept per zone: alternating zones must never answer with another zone's date.
+it("fechaEnZona alternando zonas da la fecha de cada una", () => {
+  const t = Date.parse("2026-01-05T03:00:00Z");
+  for (let vuelta = 0; vuelta < 2; vuelta++) {
+    expect(fechaEnZona(t, "America/Tegucigalpa")).toBe("2026-01-04");
+    expect(fechaEnZona(t, "UTC")).toBe("2026-01-05");
+    expect(fechaEnZona(t, "Zona/Inventada")).toBe("");
+    expect(fechaEnZona(t, "Asia/Tokyo")).toBe("2026-01-05");
+    expect(fechaEnZona(Date.parse("2026-01-05T16:00:00Z"), "Asia/Tokyo")).toBe("2026-01-06");
+  }
+});

@@ -37,18 +37,27 @@ export function diaDeLaSemana(fecha: string): number {
   return new Date(medianoche(fecha)).getUTCDay();
 }
 
+// One formatter per zone for the page's life: lists date every row on each
+// reload, and building a formatter costs far more than using one.
+const FORMATOS_POR_ZONA = new Map<string, Intl.DateTimeFormat>();
+
+function formatoDeZona(zona?: string): Intl.DateTimeFormat {
+  const clave = zona ?? "";
+  let formato = FORMATOS_POR_ZONA.get(clave);
+  if (formato === undefined) {
+    formato = new Intl.DateTimeFormat("en-US", { timeZone: zona, year: "numeric", month: "2-digit", day: "2-digit" });
+    FORMATOS_POR_ZONA.set(clave, formato);
+  }
+  return formato;
+}
+
 // The instant's calendar date in an IANA zone (the computer's own without one);
 // "" for an invalid instant or an unknown zone.
 export function fechaEnZona(instante: number | Date, zona?: string): string {
   const t = instante instanceof Date ? instante.getTime() : instante;
   if (!Number.isFinite(t)) return "";
   try {
-    const partes = new Intl.DateTimeFormat("en-US", {
-      timeZone: zona,
-      year: "numeric",
-      month: "2-digit",
-      day: "2-digit",
-    }).formatToParts(t);
+    const partes = formatoDeZona(zona).formatToParts(t);
     const parte = (tipo: string) => partes.find((p) => p.type === tipo)?.value ?? "";
     return `${parte("year").padStart(4, "0")}-${parte("month")}-${parte("day")}`;
   } catch {

@@ -1,4 +1,5 @@
 import { Boton } from "../../kit/Boton";
+import { fechaYHora } from "../../kit/fechaYHora";
 import { haceCuanto } from "../../kit/haceCuanto";
 import { MenuDeFila } from "../../kit/MenuDeFila";
 import { localizacionAutorizada, type Equipo } from "../../peticiones/equipos/equipo";
@@ -33,7 +34,7 @@ const SIN_LOCALIZACION =
 
 function UltimaSenal({ instante }: { instante: number | null }) {
   if (instante === null) return <>Nunca reportó</>;
-  return <span title={new Date(instante).toLocaleString("es")}>{haceCuanto(instante)}</span>;
+  return <span title={fechaYHora(instante)}>{haceCuanto(instante)}</span>;
 }
 
 export function FilaDeEquipo({ equipo, aviso, hayServidor, zonaHoraria, manejadores, lugar }: Props) {

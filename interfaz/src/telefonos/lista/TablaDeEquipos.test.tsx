@@ -65,6 +65,25 @@ describe("la lista de equipos", () => {
     expect(screen.getByText("2 equipos en pantalla")).toBeInTheDocument();
   });
 
+  // The window reloads the list every 20 s and draws it again, mostly unchanged:
+  // dating its rows must reuse formatters, never build one per row and reload.
+  it("volver a dibujar la lista con los mismos equipos no arma ningún formateador de fechas", () => {
+    const conAlta = equipo({ id: "n", nombre: "Nuevo", createdAt: "2026-03-09T20:00:00Z" });
+    const { volver } = mostrar({ equipos: [ANA, BETO, VIEJO, conAlta] });
+    expect(fila("Ana").querySelector(".col-senal [title]")).toHaveAttribute("title", new Date(ANA.ultimaSenal!).toLocaleString("es"));
+    const armados = vi.spyOn(Intl, "DateTimeFormat");
+    const aMano = vi.spyOn(Date.prototype, "toLocaleString");
+    try {
+      volver({ equipos: [ANA, BETO, VIEJO, conAlta].map((e) => ({ ...e })) });
+      expect(within(fila("Nuevo")).getByText("Alta 9 mar 2026")).toBeVisible();
+      expect(armados).not.toHaveBeenCalled();
+      expect(aMano).not.toHaveBeenCalled();
+    } finally {
+      armados.mockRestore();
+      aMano.mockRestore();
+    }
+  });
+
   it("mientras carga la primera vez: ocho filas fantasma y el cuerpo ocupado", () => {
     const { container } = mostrar({ equipos: [], cargando: true });
     expect(screen.getByRole("grid")).toHaveAttribute("aria-busy", "true");
