@@ -33,8 +33,9 @@ export const TELEFONOS_DE_DEMOSTRACION = [
 export type TelefonoDeDemostracion = (typeof TELEFONOS_DE_DEMOSTRACION)[number];
 
 // The demonstration phone the page address names, in a browser only.
+// (Asking the switches first lets a release build drop the demonstration.)
 export function telefonoDeDemostracion(): TelefonoDeDemostracion | null {
-  if (esEscritorio()) return null;
+  if (!interruptoresPermitidos() || esEscritorio()) return null;
   const nombre = interruptor("demo");
   return (TELEFONOS_DE_DEMOSTRACION as readonly string[]).includes(nombre ?? "") ? (nombre as TelefonoDeDemostracion) : null;
 }
