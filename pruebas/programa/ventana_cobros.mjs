@@ -133,16 +133,19 @@ try {
   // The name goes in as one change, so only one search answers: typed key by
   // key on a busy machine, a search for part of the name can answer first and
   // its buttons go away under the click when the whole name's search starts.
-  await sesion.guion(
-    `const campo = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(campo), "value").set.call(campo, arguments[1]);
-     campo.dispatchEvent(new Event("input", { bubbles: true }));`,
-    campo("Buscar un cliente"),
-    cliente.nombre,
-  );
+  // It goes in again whenever the field does not hold it: once, on a loaded
+  // machine, the field was found empty after it had been set.
   const encontrado = `//div[@aria-label='Clientes encontrados']//button[.//strong[normalize-space()=${JSON.stringify(cliente.nombre)}]]`;
   await sesion.esperarA(
-    `() => document.evaluate(${JSON.stringify(encontrado)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`,
+    `() => {
+       const buscar = (x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+       const campo = buscar(${JSON.stringify(campo("Buscar un cliente"))});
+       if (campo !== null && campo.value !== ${JSON.stringify(cliente.nombre)}) {
+         Object.getOwnPropertyDescriptor(Object.getPrototypeOf(campo), "value").set.call(campo, ${JSON.stringify(cliente.nombre)});
+         campo.dispatchEvent(new Event("input", { bubbles: true }));
+       }
+       return buscar(${JSON.stringify(encontrado)}) !== null;
+     }`,
   );
   await pulsarEn(encontrado);
   await sesion.esperarA(`() => document.querySelector(".cliente-elegido strong")?.textContent === ${JSON.stringify(cliente.nombre)}`);
