@@ -23,13 +23,13 @@ inline constexpr std::size_t MENSAJE_GRANDE = 64u << 10;
 // thing.
 Resultado<json> leer_mensaje(std::string_view texto);
 
+// The reply's text: {"ok":true,"valor":…} or {"ok":false,"error":…}.
+std::string sobre_de_respuesta(const Resultado<registro>& resultado);
+
 // Answers a page message once through `responder`: a window operation goes
 // to `operar_ventana`, a command call to the hooks (their refusal text when
 // the name is unknown), anything else is refused. Runs on the thread that
 // owns the window.
-// The reply's text: {"ok":true,"valor":…} or {"ok":false,"error":…}.
-std::string sobre_de_respuesta(const Resultado<registro>& resultado);
-
 void atender_mensaje(const json& mensaje, Entorno& entorno, const Ganchos& ganchos,
                      const std::function<Resultado<registro>(const std::string&)>& operar_ventana,
                      const std::function<void(Resultado<registro>)>& responder);
