@@ -32,8 +32,10 @@ int wmain(int argc, wchar_t** argv) {
               {"variable", variable ? json(utf8(variable)) : json(nullptr)}};
   std::string accion = argc > 1 ? utf8(argv[1]) : "";
   if (accion == "anotar" && argc > 2) {
-    // Written aside, then moved: the test waits for the file and reads it at once.
-    std::wstring aparte = std::wstring(argv[2]) + L".tmp";
+    // Written aside, then moved: the test waits for the file and reads it at
+    // once. The aside file is this process's own, in case the system starts
+    // the handler twice.
+    std::wstring aparte = std::wstring(argv[2]) + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     std::ofstream(std::filesystem::path(aparte), std::ios::binary) << volcar(salida);
     MoveFileExW(aparte.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING);
     return 0;
