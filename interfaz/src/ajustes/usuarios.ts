@@ -1,6 +1,7 @@
 // The people of the business: the record read from the back end, the roles
 // with their explanations, and the rule of who may change whom. The server
 // enforces the same rule; this one decides what the list offers.
+import { compararEnEspanol } from "../kit/ordenEspanol";
 import { esObjeto } from "../peticiones/errores";
 import { leerRol, type Rol } from "../sesion/sesion";
 
@@ -69,7 +70,6 @@ export function correoValido(correo: string): boolean {
   return /^[^\s@]+@[^\s@]+\.[^\s@]{2,}$/.test(correo.trim());
 }
 
-const COLACION = new Intl.Collator("es");
 const ORDEN_DE_ROL = (rol: Rol) => ROLES_EN_ORDEN.findIndex((r) => r.rol === rol);
 export const nombreVisible = (u: Usuario) => (u.nombre.trim() === "" ? u.correo : u.nombre);
 
@@ -79,6 +79,6 @@ export function ordenarUsuarios(lista: readonly Usuario[]): Usuario[] {
     (a, b) =>
       Number(b.activo) - Number(a.activo) ||
       ORDEN_DE_ROL(a.rol) - ORDEN_DE_ROL(b.rol) ||
-      COLACION.compare(nombreVisible(a), nombreVisible(b)),
+      compararEnEspanol(nombreVisible(a), nombreVisible(b)),
   );
 }

@@ -5,6 +5,7 @@ import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
 import { LineaDeAviso } from "../../kit/LineaDeAviso";
 import { ListaVacia } from "../../kit/ListaVacia";
+import { compararEnEspanol } from "../../kit/ordenEspanol";
 import { usarCarga } from "../../kit/usarCarga";
 import { formatearMonto } from "../../peticiones/dinero";
 import { mensajeDeError } from "../../peticiones/errores";
@@ -25,7 +26,6 @@ interface Props {
 }
 
 const veces = (n: number, una: string, varias: string) => `${n} ${n === 1 ? una : varias}`;
-const orden = new Intl.Collator("es");
 
 export function PestanaCaja({ sesion, alAbrirCredito }: Props) {
   const hoy = hoyDe(sesion);
@@ -41,7 +41,7 @@ export function PestanaCaja({ sesion, alAbrirCredito }: Props) {
   const cobradores = useMemo(() => {
     const todos = new Map(caja.conocidos);
     for (const p of personas.datos ?? []) todos.set(p.id, p.nombre);
-    return [...todos].map(([id, nombre]) => ({ id, nombre })).sort((a, b) => orden.compare(a.nombre, b.nombre));
+    return [...todos].map(([id, nombre]) => ({ id, nombre })).sort((a, b) => compararEnEspanol(a.nombre, b.nombre));
   }, [caja.conocidos, personas.datos]);
 
   const datos = caja.datos;

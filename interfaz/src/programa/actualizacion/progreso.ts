@@ -5,8 +5,11 @@ export function porcentajeDeDescarga(progreso: ProgresoActualizacion | null): nu
   return Math.min(100, Math.floor((progreso.bajado / progreso.total) * 100));
 }
 
-const MEGAS = new Intl.NumberFormat("es", { maximumFractionDigits: 1 });
+// Made on first use: the page's first locale object sets up the engine's
+// locale data, which the program's start should not wait for.
+let megas: Intl.NumberFormat | null = null;
 
 export function textoMegas(bytes: number): string {
-  return `${MEGAS.format(bytes / 1_048_576)} MB`;
+  megas ??= new Intl.NumberFormat("es", { maximumFractionDigits: 1 });
+  return `${megas.format(bytes / 1_048_576)} MB`;
 }

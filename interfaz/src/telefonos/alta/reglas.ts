@@ -1,5 +1,6 @@
 // The enrolment's small rules: what stops it, which listed device a phone
 // is, what to tell when it fails and what to check before touching a phone.
+import { compararEnEspanol } from "../../kit/ordenEspanol";
 import { ErrorApi } from "../../peticiones/errores";
 import { telefonoSinDatos, type RevisionPrevia, type Telefono } from "../../peticiones/telefonos";
 
@@ -41,10 +42,9 @@ export function equipoConSerial<E extends EquipoDeAlta>(equipos: readonly E[], s
   return equipos.find((e) => !e.liberado && typeof e.serial === "string" && normal(e.serial) === normal(serial)) ?? null;
 }
 
-const orden = new Intl.Collator("es");
 
 export function equiposParaReemplazo<E extends EquipoDeAlta>(equipos: readonly E[]): E[] {
-  return equipos.filter((e) => !e.liberado).sort((a, b) => orden.compare(a.nombre, b.nombre));
+  return equipos.filter((e) => !e.liberado).sort((a, b) => compararEnEspanol(a.nombre, b.nombre));
 }
 
 export const codigoDeCredito = (equipo: EquipoDeAlta): string | null =>
