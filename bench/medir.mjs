@@ -420,22 +420,67 @@ async function medirAlta() {
   const guion = join(raiz, "repeticion.sh");
   writeFileSync(guion, guionDeCorridas(corridas));
 
-  const a = [], b = [];
+  // Each side's bare process start too: the program with a command it does
+  // not know, and the shell with an empty script.
+  const vacio = join(raiz, "vacio.sh");
+  writeFileSync(vacio, "");
+  const a = [], b = [], arranqueA = [], arranqueB = [];
+  const cronometrar = async (p) => {
+    const antes = ahoraNs();
+    p.stdout.resume();
+    const codigo = await terminado(p);
+    return { codigo, ms: Number(ahoraNs() - antes) / 1e6 };
+  };
   for (let i = 0; i < RONDAS + 1; i++) {
     for (const lado of i % 2 ? ["b", "a"] : ["a", "b"]) {
       const sim = await telefonos();
       const hogar = hogarNuevo("alta");
-      const antes = ahoraNs();
-      const p = lado === "a" ? lanzar(invocar, alta, { ...hogar.entorno, ...entornoAdb(sim.adb) }) : lanzar("sh", [guion], entornoAdb(sim.adb));
-      p.stdout.resume();
-      const codigo = await terminado(p);
-      const ms = Number(ahoraNs() - antes) / 1e6;
+      const { codigo, ms } = await cronometrar(
+        lado === "a" ? lanzar(invocar, alta, { ...hogar.entorno, ...entornoAdb(sim.adb) }) : lanzar("sh", [guion], entornoAdb(sim.adb)),
+      );
       matar(sim.p);
       if (codigo !== 0) throw new Error(`${lado === "a" ? "dar_de_alta" : "repeticion"} ended ${codigo}`);
-      if (i > 0) (lado === "a" ? a : b).push(ms);
+      const solo = await cronometrar(lado === "a" ? lanzar(invocar, ["no_existe", "{}"], hogar.entorno) : lanzar("sh", [vacio]));
+      if (i > 0) (lado === "a" ? a : b).push(ms), (lado === "a" ? arranqueA : arranqueB).push(ms - solo.ms);
     }
   }
   fila(`enrolment of the demo phone vs its ${corridas.length} adb runs replayed (ms)`, a, b, 1.05, "ms");
+  fila("  … less each side's bare process start (morvasta-invocar with an unknown command; sh with an empty script) (ms)", arranqueA, arranqueB, 1.05, "ms");
+  const cuentas = await contarAlta(alta, entornoAdb, guion);
+  if (cuentas) notas.push(cuentas);
+}
+
+// Instructions, not times: where an enrolment's own process spends them,
+// against what any program linked with the system's libcurl pays to load.
+async function contarAlta(alta, entornoAdb, guion) {
+  if (spawnSync("sh", ["-c", "command -v valgrind"]).status !== 0) return null;
+  let n = 0;
+  const contar = (ruta, argumentos, entorno = {}) => {
+    const salida = join(raiz, `alta.cg.${n++}`);
+    const r = spawnSync("valgrind", ["--tool=callgrind", `--callgrind-out-file=${salida}`, ruta, ...argumentos], {
+      env: { ...process.env, ...entorno },
+      encoding: "utf8",
+    });
+    if (r.status === null) throw new Error(`callgrind of ${ruta} did not end`);
+    const anotado = spawnSync("callgrind_annotate", ["--inclusive=yes", salida], { encoding: "utf8", maxBuffer: 64 << 20 }).stdout;
+    const de = (funcion) => Number(new RegExp(`^\\s*([\\d,]+) .*${funcion}`, "m").exec(anotado)?.[1].replaceAll(",", "") ?? NaN);
+    return { total: de("PROGRAM TOTALS"), cargador: de(":_dl_start[ \\[]"), alta: de(":cuerpo_dar_de_alta\\S* ") };
+  };
+  const sim = await telefonos();
+  const hogar = hogarNuevo("alta-contada");
+  const m = contar(invocar, alta, { ...hogar.entorno, ...entornoAdb(sim.adb) });
+  matar(sim.p);
+  const sola = contar(invocar, ["no_existe", "{}"], hogar.entorno);
+  const curl = contar("curl", ["--version"]);
+  const sim2 = await telefonos();
+  const sh = contar("sh", [guion], entornoAdb(sim2.adb));
+  matar(sim2.p);
+  const M = (x) => `${(x / 1e6).toFixed(2)} M`;
+  return (
+    `enrolment, instructions of each side's own process (callgrind): morvasta-invocar ${M(m.total)}, of which the dynamic loader ${M(m.cargador)} ` +
+    `and the enrolment itself ${M(m.alta)}; the same program with an unknown command ${M(sola.total)}; ` +
+    `curl --version, on the same system libcurl, ${M(curl.total)} (loader ${M(curl.cargador)}); the replay's sh ${M(sh.total)}`
+  );
 }
 
 // CPU of a tree over SEGUNDOS_REPOSO seconds, in percent of one core; the
