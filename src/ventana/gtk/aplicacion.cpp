@@ -206,10 +206,12 @@ int AplicacionGtk::correr() {
 }  // namespace detalle
 
 Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganchos, Opciones opciones) {
+  // Decoded while the toolkit and the engine start, which takes longer.
+  detalle::PrimerosActivos primeros(contexto.activos);
   if (!gtk_init_check(nullptr, nullptr))
     return fallo("No se pudo abrir la pantalla: no hay una sesión gráfica disponible (DISPLAY).");
   auto app = std::make_unique<detalle::AplicacionGtk>(std::move(contexto), std::move(ganchos),
-                                                      std::move(opciones));
+                                                      std::move(opciones), std::move(primeros));
   app->contexto_web = detalle::crear_contexto_web(*app);
   app->vista = detalle::crear_vista(*app);
   if (!app->vista) return fallo("No se pudo crear la vista web de WebKitGTK.");

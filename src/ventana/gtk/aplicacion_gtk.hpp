@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "primeros_activos.hpp"
 #include "ventana.hpp"
 
 namespace ventana::detalle {
@@ -15,8 +16,11 @@ struct UltimaPulsacion {
 
 class AplicacionGtk final : public Aplicacion, public Entorno {
  public:
-  AplicacionGtk(Contexto contexto, Ganchos ganchos, Opciones opciones)
-      : contexto(std::move(contexto)), ganchos(std::move(ganchos)), opciones(std::move(opciones)) {}
+  AplicacionGtk(Contexto contexto, Ganchos ganchos, Opciones opciones, PrimerosActivos primeros)
+      : contexto(std::move(contexto)),
+        ganchos(std::move(ganchos)),
+        opciones(std::move(opciones)),
+        primeros(std::move(primeros)) {}
 
   int correr() override;
   Entorno& entorno() override { return *this; }
@@ -29,6 +33,7 @@ class AplicacionGtk final : public Aplicacion, public Entorno {
   WebKitWebView* vista = nullptr;
   WebKitWebContext* contexto_web = nullptr;
   UltimaPulsacion pulsacion;
+  PrimerosActivos primeros;
 };
 
 // Serves one request of the morvasta scheme from the asset table.

@@ -45,7 +45,8 @@ void servir_activo(WebKitURISchemeRequest* pedido, gpointer datos) {
     responder(pedido, 404, "Not Found", "", "text/plain", politica);
     return;
   }
-  auto contenido = app->contexto.activos.contenido(*activo);
+  auto primero = app->primeros.tomar(ruta);
+  auto contenido = primero ? std::move(*primero) : app->contexto.activos.contenido(*activo);
   if (!contenido) {
     responder(pedido, 500, "Internal Server Error", "", "text/plain", politica);
     return;
