@@ -1,6 +1,9 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "gtk/primeros_activos.hpp"
 #include "ventana.hpp"
 
 namespace {
@@ -50,6 +53,57 @@ TEST(TipoPorExtension, Tabla) {
       {"/m/l.txt", "text/plain"},            {"/sin-extension", "application/octet-stream"},
   };
   for (auto [ruta, tipo] : casos) EXPECT_EQ(ventana::tipo_por_extension(ruta), tipo) << ruta;
+}
+
+struct Tabla {
+  std::vector<std::uint8_t> datos;
+  std::vector<ventana::Activo> entradas;
+  void agregar(std::string_view ruta, std::string_view texto, bool danado = false) {
+    auto c = comprimir(texto);
+    entradas.push_back({ruta, "text/plain", datos.size(), c.size() - (danado ? 2 : 0), texto.size()});
+    datos.insert(datos.end(), c.begin(), c.end());
+  }
+};
+
+TEST(PrimerosActivos, EntregaUnaVezLaPaginaSuGuionYSuEstilo) {
+  Tabla t;  // sorted by path, as the build writes it
+  t.agregar("/assets/core-x.js", "export{}");
+  t.agregar("/assets/index-a.css", "body{}");
+  t.agregar("/assets/index-a.js", "console.log(1)");
+  t.agregar("/assets/index-roto.js", "perdido", true);
+  t.agregar("/fuentes/a.woff2", "wOF2");
+  t.agregar("/index.html", "<p>hola</p>");
+  ventana::TablaDeActivos tabla(t.entradas, t.datos);
+  ventana::detalle::PrimerosActivos primeros(tabla);
+
+  struct Caso {
+    const char* ruta;
+    std::optional<std::string> bytes;  // nullopt: not one of the first
+  };
+  const Caso casos[] = {
+      {"/assets/index-a.js", "console.log(1)"}, {"/index.html", "<p>hola</p>"},
+      {"/assets/index-a.css", "body{}"},        {"/assets/core-x.js", std::nullopt},
+      {"/fuentes/a.woff2", std::nullopt},       {"/no-existe", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    auto tomado = primeros.tomar(c.ruta);
+    ASSERT_EQ(tomado.has_value(), c.bytes.has_value()) << c.ruta;
+    if (c.bytes) {
+      EXPECT_EQ(tomado->value(), *c.bytes) << c.ruta;
+    }
+    // Once: a reload decodes from the table again.
+    EXPECT_FALSE(primeros.tomar(c.ruta)) << c.ruta;
+  }
+  // A file that does not decode is handed out as the table's own failure.
+  auto roto = primeros.tomar("/assets/index-roto.js");
+  ASSERT_TRUE(roto);
+  EXPECT_FALSE(*roto);
+  EXPECT_EQ(roto->error(), tabla.contenido(t.entradas[3]).error());
+}
+
+TEST(PrimerosActivos, SinTablaNoEntregaNada) {
+  ventana::detalle::PrimerosActivos vacio;
+  EXPECT_FALSE(vacio.tomar("/index.html"));
 }
 
 }  // namespace
