@@ -544,8 +544,8 @@ async function medirReposo(origen) {
     return v;
   };
 
-  const m = [], solo = [], conPagina = [], e = [], foco = [];
-  const partes = { m: {}, pagina: {}, e: {}, foco: {} };
+  const m = [], solo = [], conPagina = [], conQuieta = [], e = [], foco = [];
+  const partes = { m: {}, pagina: {}, quieta: {}, e: {}, foco: {} };
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
     m.push(await ventana(programa, conSesion, [], partes.m));
     // The bare loop alone, and beside the page with the screen's animations.
@@ -554,6 +554,9 @@ async function medirReposo(origen) {
     solo.push(await cpuEnReposo(b));
     const [pagina, conBucle] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina), cpuEnReposo(b)]);
     conPagina.push(pagina + conBucle);
+    // And beside a bare page where nothing runs: the engine's own cost at rest.
+    const [quieta, conBucle2] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta), cpuEnReposo(b)]);
+    conQuieta.push(quieta + conBucle2);
     matar(b);
     e.push(await ventana(programa, sinSesion(), [], partes.e));
     foco.push(await ventana(desnuda, hogarNuevo("reposo-foco"), ["--foco"], partes.foco));
@@ -561,10 +564,12 @@ async function medirReposo(origen) {
   matar(sim.p);
   fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", m, solo, 1.1, "%");
   fila("  … vs a bare page running the screen's endless animations, plus that loop (% of a core)", m, conPagina, 1.1, "%");
+  fila("  … vs a bare page where nothing runs (a form, no focus), plus that loop (% of a core)", m, conQuieta, 1.1, "%");
   fila("idle on the sign-in screen (% of a core; goal: under 1 %)", e, [], null, "%");
   fila("  … vs a bare page with a focused field, its caret blinking (% of a core)", e, foco, null, "%");
   notas.push(`idle signed in, by process: ${reparto(partes.m)}`);
   notas.push(`idle, the bare page with the animations, by process: ${reparto(partes.pagina)}`);
+  notas.push(`idle, the bare page where nothing runs, by process: ${reparto(partes.quieta)}`);
   notas.push(`idle on the sign-in screen, by process: ${reparto(partes.e)}`);
   notas.push(`idle, the bare page with a focused field, by process: ${reparto(partes.foco)}`);
 }
