@@ -10,6 +10,8 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, 
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
+import { primeraLinea } from "../pruebas/programa/webdriver.mjs";
+
 const args = process.argv.slice(2);
 const build = resolve(args[0] ?? "build");
 const i = args.indexOf("--programa");
@@ -39,19 +41,10 @@ const orden = (archivo) => /^cmd:\s*(\S+)/m.exec(readFileSync(archivo, "utf8").s
 
 // The simulated phones' adb server with no phone on the cable: the watcher
 // runs as it does at every start and finds nothing.
-async function sinTelefonos() {
+async function sinTelefonos(hijos) {
   const ninguno = join(raiz, "sin-telefonos.json");
   writeFileSync(ninguno, "[]");
-  const p = spawn(telefono, ["--mientras-viva", String(process.pid), "--telefonos", ninguno], { stdio: ["ignore", "pipe", "inherit"] });
-  const puerto = await new Promise((listo, fallo) => {
-    let texto = "";
-    p.stdout.on("data", (d) => {
-      texto += d;
-      if (texto.includes("\n")) listo(texto.split("\n")[0].trim());
-    });
-    p.once("exit", (c) => fallo(new Error(`morvasta-telefono ended (${c})`)));
-  });
-  return { p, puerto };
+  return primeraLinea(telefono, ["--mientras-viva", String(process.pid), "--telefonos", ninguno], hijos);
 }
 
 async function contar(ruta, nombre, puertoAdb) {
@@ -120,13 +113,14 @@ function tabla(titulo, a, b) {
   for (const k of claves.slice(0, 12)) console.log(`| ${k} | ${M(a.get(k) ?? 0)} | ${M(b.get(k) ?? 0)} | ${M((a.get(k) ?? 0) - (b.get(k) ?? 0))} |`);
 }
 
-const adb = await sinTelefonos();
+const hijos = [];
 try {
-  const m = await contar(programa, "morvasta", adb.puerto);
-  const d = await contar(desnuda, "desnuda", adb.puerto);
+  const adb = await sinTelefonos(hijos);
+  const m = await contar(programa, "morvasta", adb);
+  const d = await contar(desnuda, "desnuda", adb);
   tabla("host process", m.host, d.host);
   tabla("web process", m.web, d.web);
 } finally {
-  adb.p.kill();
+  for (const p of hijos) p.kill();
   rmSync(raiz, { recursive: true, force: true });
 }

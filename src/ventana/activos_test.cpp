@@ -101,9 +101,4 @@ TEST(PrimerosActivos, EntregaUnaVezLaPaginaSuGuionYSuEstilo) {
   EXPECT_EQ(roto->error(), tabla.contenido(t.entradas[3]).error());
 }
 
-TEST(PrimerosActivos, SinTablaNoEntregaNada) {
-  ventana::detalle::PrimerosActivos vacio;
-  EXPECT_FALSE(vacio.tomar("/index.html"));
-}
-
 }  // namespace

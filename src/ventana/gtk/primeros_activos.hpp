@@ -15,7 +15,6 @@ namespace ventana::detalle {
 
 class PrimerosActivos {
  public:
-  PrimerosActivos() = default;
   // Starts decoding at once; the table's data must outlive this object.
   explicit PrimerosActivos(const TablaDeActivos& tabla);
 

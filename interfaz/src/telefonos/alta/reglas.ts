@@ -42,7 +42,6 @@ export function equipoConSerial<E extends EquipoDeAlta>(equipos: readonly E[], s
   return equipos.find((e) => !e.liberado && typeof e.serial === "string" && normal(e.serial) === normal(serial)) ?? null;
 }
 
-
 export function equiposParaReemplazo<E extends EquipoDeAlta>(equipos: readonly E[]): E[] {
   return equipos.filter((e) => !e.liberado).sort((a, b) => compararEnEspanol(a.nombre, b.nombre));
 }
