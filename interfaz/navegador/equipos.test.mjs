@@ -167,8 +167,9 @@ for (const camino of CAMINOS) {
 
       // At rest the window reloads the list and draws it again; that redraw
       // must reuse its date formatters (each one built costs the engine far
-      // more than using it), anywhere in the window.
-      it("en reposo, una recarga vuelve a dibujar la ventana sin armar formateadores de fechas", async () => {
+      // more than using it), anywhere in the window, and touch nothing in the
+      // page but the rows' times when the list is the same.
+      it("en reposo, una recarga vuelve a dibujar la ventana sin armar formateadores de fechas ni tocar más que las horas", async () => {
         const contar = () => {
           const cuentas = { formateadores: 0, dibujos: 0 };
           window.__cuentasEnReposo = cuentas;
@@ -204,6 +205,17 @@ for (const camino of CAMINOS) {
         const alEmpezar = await pagina.evaluate(() => window.__cuentasEnReposo.dibujos);
         await pagina.clock.fastForward(UNA_RECARGA_MS);
         await pagina.waitForFunction((n) => window.__cuentasEnReposo.dibujos > n, alEmpezar);
+        // The same list comes back: only the rows' times may change in the page.
+        await pagina.evaluate(() => {
+          const fuera = [];
+          window.__cambiosFuera = fuera;
+          new MutationObserver((cambios) => {
+            for (const c of cambios) {
+              const nodo = c.target.nodeType === Node.ELEMENT_NODE ? c.target : c.target.parentElement;
+              if (nodo?.closest(".col-senal") == null) fuera.push(`${c.type} ${c.attributeName ?? ""} on ${nodo?.outerHTML.slice(0, 80)}`);
+            }
+          }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+        });
         for (let recarga = 0; recarga < 2; recarga++) {
           const antes = await pagina.evaluate(() => ({ ...window.__cuentasEnReposo }));
           await pagina.clock.fastForward(UNA_RECARGA_MS);
@@ -211,6 +223,7 @@ for (const camino of CAMINOS) {
           const despues = await pagina.evaluate(() => ({ ...window.__cuentasEnReposo }));
           assert.equal(despues.formateadores - antes.formateadores, 0, `formatters built by reload ${recarga + 1}`);
         }
+        assert.deepEqual(await pagina.evaluate(() => window.__cambiosFuera), []);
         assert.deepEqual(problemas, []);
         await pagina.close();
       });

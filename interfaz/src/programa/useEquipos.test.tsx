@@ -48,3 +48,18 @@ it("una recarga vieja que contesta antes que la nueva se muestra hasta que llega
   await act(async () => nuevo!.dar(flota("de después")));
   expect(result.current.equipos.map((e) => e.nombre)).toStrictEqual(["de después"]);
 });
+
+it("una recarga que trae lo mismo deja la lista de antes; un cambio trae una nueva con lo igual intacto", async () => {
+  const { result } = renderHook(() => useEquipos());
+  const dos = () => [{ id: "a", nombre: "Ana" } as Equipo, { id: "b", nombre: "Beto" } as Equipo];
+  await act(async () => respuestas[0]!.dar(dos()));
+  const primera = result.current.equipos;
+  await act(() => vi.advanceTimersByTimeAsync(20_000));
+  await act(async () => respuestas[1]!.dar(dos()));
+  expect(result.current.equipos).toBe(primera);
+  await act(() => vi.advanceTimersByTimeAsync(20_000));
+  await act(async () => respuestas[2]!.dar([dos()[0]!, { id: "b", nombre: "Beto Segundo" } as Equipo]));
+  expect(result.current.equipos).not.toBe(primera);
+  expect(result.current.equipos[0]).toBe(primera[0]);
+  expect(result.current.equipos[1]!.nombre).toBe("Beto Segundo");
+});

@@ -3,6 +3,7 @@
 // once whenever that changes. Actions that change a device reload it once
 // more a little later, when the phone may have answered.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { conservarIguales } from "../kit/mismoValor";
 import type { Equipo } from "../peticiones/equipos/equipo";
 import { listarEquipos } from "../peticiones/equipos/llamadas";
 import type { Conexion } from "./BarraDeEstado";
@@ -31,7 +32,8 @@ export function useEquipos() {
       const lista = await listarEquipos();
       if (!vale()) return;
       contestada.current = numero;
-      setEquipos(lista);
+      // The same records keep the same objects: the list is not drawn again.
+      setEquipos((antes) => conservarIguales(antes, lista));
       setConexion("conectado");
       setUltimoContacto(Date.now());
     } catch {

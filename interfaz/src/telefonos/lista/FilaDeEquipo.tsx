@@ -1,3 +1,4 @@
+import { useContext } from "react";
 import { Boton } from "../../kit/Boton";
 import { fechaYHora } from "../../kit/fechaYHora";
 import { haceCuanto } from "../../kit/haceCuanto";
@@ -6,6 +7,7 @@ import { localizacionAutorizada, type Equipo } from "../../peticiones/equipos/eq
 import { ChipDeFila } from "./ChipDeFila";
 import { IdentidadDeEquipo } from "./IdentidadDeEquipo";
 import type { ManejadoresDeEquipos } from "./manejadores";
+import { PulsoDeLista } from "./pulsoDeLista";
 import { accionesDeFila, esAdministrable, type AccionesDisponibles, type AvisoDeEquipo } from "./reglas";
 
 export interface LugarDeFila {
@@ -33,6 +35,8 @@ const SIN_LOCALIZACION =
   "El cliente no autorizó la localización: se puede hacer sonar el equipo, no pedir dónde está. Si la firmó después, anotalo en «Autorización del cliente».";
 
 function UltimaSenal({ instante }: { instante: number | null }) {
+  // Drawn again at each reload, counted from the moment it is drawn.
+  useContext(PulsoDeLista);
   if (instante === null) return <>Nunca reportó</>;
   return <span title={fechaYHora(instante)}>{haceCuanto(instante)}</span>;
 }

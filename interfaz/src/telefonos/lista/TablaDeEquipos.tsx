@@ -1,4 +1,4 @@
-import { useRef, useState, type CSSProperties } from "react";
+import { memo, useRef, useState, type CSSProperties } from "react";
 import { AvisoParaLectores } from "../../kit/AvisoParaLectores";
 import { Boton } from "../../kit/Boton";
 import { BuscadorDeLista } from "../../kit/BuscadorDeLista";
@@ -29,8 +29,10 @@ const COLUMNAS = { "--columnas": "minmax(300px, 1fr) 130px 110px minmax(230px, a
 const FILAS_FANTASMA = 8;
 
 // The business's devices: tabs by state, a search, one row per device in the
-// back end's order, and the release confirmation the row menu opens.
-export function TablaDeEquipos({ equipos, cargando, hayServidor, permisos, zonaHoraria, manejadores }: Props) {
+// back end's order, and the release confirmation the row menu opens. A
+// reload that brings the same list with the same handlers draws nothing
+// again but the rows' times (see PulsoDeLista).
+export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, hayServidor, permisos, zonaHoraria, manejadores }: Props) {
   const [elegido, setElegido] = useState<Filtro>("todos");
   const [busqueda, setBusqueda] = useState("");
   const buscador = useRef<HTMLInputElement>(null);
@@ -135,4 +137,4 @@ export function TablaDeEquipos({ equipos, cargando, hayServidor, permisos, zonaH
       <LiberacionDeEquipo liberacion={liberacion} />
     </section>
   );
-}
+});
