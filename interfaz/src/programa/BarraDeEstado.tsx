@@ -1,4 +1,5 @@
 import { haceCuanto } from "../kit/haceCuanto";
+import { useMarcaDeTiempo, type MarcaDeTiempo } from "../kit/marcaDeTiempo";
 
 export type Conexion = "comprobando" | "conectado" | "reintentando";
 
@@ -17,7 +18,8 @@ export function textoActualizado(conexion: Conexion, ultimoContacto: number | nu
   return `Último contacto ${dosCifras(d.getHours())}:${dosCifras(d.getMinutes())}`;
 }
 
-export function BarraDeEstado({ conexion, ultimoContacto }: { conexion: Conexion; ultimoContacto: number | null }) {
+export function BarraDeEstado({ conexion, ultimoContacto }: { conexion: Conexion; ultimoContacto: MarcaDeTiempo }) {
+  const ultimo = useMarcaDeTiempo(ultimoContacto);
   return (
     <footer className="barra-estado">
       <div className={`conexion ${conexion}`} role="status">
@@ -25,7 +27,7 @@ export function BarraDeEstado({ conexion, ultimoContacto }: { conexion: Conexion
         {TEXTOS[conexion]}
       </div>
       <span className="actualizado" aria-hidden="true">
-        {textoActualizado(conexion, ultimoContacto)}
+        {textoActualizado(conexion, ultimo)}
       </span>
     </footer>
   );

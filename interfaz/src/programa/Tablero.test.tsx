@@ -1,5 +1,6 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { crearMarcaDeTiempo, type MarcaDeTiempo } from "../kit/marcaDeTiempo";
 import type { Equipo } from "../peticiones/equipos/equipo";
 import { AHORA_DE_PRUEBA, equipoDePrueba } from "../telefonos/equiposDePrueba";
 import type { ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
@@ -31,7 +32,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function lista(equipos: Equipo[], ultimoContacto: number): ReturnType<typeof useEquipos> {
+function lista(equipos: Equipo[], ultimoContacto: MarcaDeTiempo): ReturnType<typeof useEquipos> {
   return {
     equipos,
     setEquipos: vi.fn(),
@@ -47,7 +48,7 @@ function lista(equipos: Equipo[], ultimoContacto: number): ReturnType<typeof use
 // What the window gives at each of its renders: functions made anew.
 const manejadores = (): ManejadoresDeEquipos => ({ alBloquear: vi.fn(), alDesbloquear: vi.fn(), alLocalizar: vi.fn() });
 
-function mostrar(equipos: Equipo[], m: ManejadoresDeEquipos, ultimoContacto = Date.now()) {
+function mostrar(equipos: Equipo[], m: ManejadoresDeEquipos, ultimoContacto = crearMarcaDeTiempo()) {
   return <Tablero lista={lista(equipos, ultimoContacto)} sesion={null} manejadores={m} sinPuerto={false} alDescargar={() => {}} />;
 }
 
@@ -55,13 +56,19 @@ const fila = (nombre: string) => screen.getAllByRole("row").find((r) => within(r
 
 it("una recarga con los mismos equipos solo mueve las horas; las acciones llegan a los manejadores de la última", () => {
   const equipos = [ANA, BETO];
-  const { rerender } = render(mostrar(equipos, manejadores()));
+  const carga = crearMarcaDeTiempo();
+  carga.fijar(Date.now());
+  const { rerender } = render(mostrar(equipos, manejadores(), carga));
   const alMostrar = dibujos.filas;
   expect(within(fila("Ana")).getByText("hace 5 min")).toBeVisible();
 
-  vi.setSystemTime(AHORA_DE_PRUEBA + 2 * MIN);
+  // The window drawn again for something else: its handlers are new functions.
   const ultimos = manejadores();
-  rerender(mostrar(equipos, ultimos));
+  rerender(mostrar(equipos, ultimos, carga));
+  expect(dibujos.filas).toBe(alMostrar);
+
+  vi.setSystemTime(AHORA_DE_PRUEBA + 2 * MIN);
+  act(() => carga.fijar(Date.now()));
   expect(dibujos.filas).toBe(alMostrar);
   expect(within(fila("Ana")).getByText("hace 7 min")).toBeVisible();
   expect(within(fila("Beto")).getByText("hace 3 min")).toBeVisible();

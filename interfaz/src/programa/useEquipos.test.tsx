@@ -49,16 +49,30 @@ it("una recarga vieja que contesta antes que la nueva se muestra hasta que llega
   expect(result.current.equipos.map((e) => e.nombre)).toStrictEqual(["de después"]);
 });
 
-it("una recarga que trae lo mismo deja la lista de antes; un cambio trae una nueva con lo igual intacto", async () => {
-  const { result } = renderHook(() => useEquipos());
+it("una recarga que trae lo mismo no vuelve a dibujar a quien la usa y solo mueve la marca; un cambio trae una lista nueva con lo igual intacto", async () => {
+  let dibujos = 0;
+  const { result } = renderHook(() => {
+    dibujos++;
+    return useEquipos();
+  });
   const dos = () => [{ id: "a", nombre: "Ana" } as Equipo, { id: "b", nombre: "Beto" } as Equipo];
   await act(async () => respuestas[0]!.dar(dos()));
   const primera = result.current.equipos;
+  const cargada = result.current.ultimoContacto.leer();
+  // React may run the owner once more to learn that nothing changed; from
+  // then on, a reload with the same list runs nothing of it.
   await act(() => vi.advanceTimersByTimeAsync(20_000));
   await act(async () => respuestas[1]!.dar(dos()));
+  const dibujados = dibujos;
+  for (const i of [2, 3]) {
+    await act(() => vi.advanceTimersByTimeAsync(20_000));
+    await act(async () => respuestas[i]!.dar(dos()));
+  }
   expect(result.current.equipos).toBe(primera);
+  expect(dibujos).toBe(dibujados);
+  expect(result.current.ultimoContacto.leer()).toBe(cargada! + 60_000);
   await act(() => vi.advanceTimersByTimeAsync(20_000));
-  await act(async () => respuestas[2]!.dar([dos()[0]!, { id: "b", nombre: "Beto Segundo" } as Equipo]));
+  await act(async () => respuestas[4]!.dar([dos()[0]!, { id: "b", nombre: "Beto Segundo" } as Equipo]));
   expect(result.current.equipos).not.toBe(primera);
   expect(result.current.equipos[0]).toBe(primera[0]);
   expect(result.current.equipos[1]!.nombre).toBe("Beto Segundo");

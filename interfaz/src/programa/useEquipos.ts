@@ -3,6 +3,7 @@
 // once whenever that changes. Actions that change a device reload it once
 // more a little later, when the phone may have answered.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { crearMarcaDeTiempo } from "../kit/marcaDeTiempo";
 import { conservarIguales } from "../kit/mismoValor";
 import type { Equipo } from "../peticiones/equipos/equipo";
 import { listarEquipos } from "../peticiones/equipos/llamadas";
@@ -15,7 +16,8 @@ export const RECARGA_TRAS_ACCION_MS = 2_500;
 export function useEquipos() {
   const [equipos, setEquipos] = useState<Equipo[]>([]);
   const [conexion, setConexion] = useState<Conexion>("comprobando");
-  const [ultimoContacto, setUltimoContacto] = useState<number | null>(null);
+  // The last good load: only what shows or follows it draws again at each one.
+  const [ultimoContacto] = useState(crearMarcaDeTiempo);
   const [cargando, setCargando] = useState(true);
   const vigente = useRef(true);
   const luego = useRef(new Set<ReturnType<typeof setTimeout>>());
@@ -35,7 +37,7 @@ export function useEquipos() {
       // The same records keep the same objects: the list is not drawn again.
       setEquipos((antes) => conservarIguales(antes, lista));
       setConexion("conectado");
-      setUltimoContacto(Date.now());
+      ultimoContacto.fijar(Date.now());
     } catch {
       if (!vale()) return;
       contestada.current = numero;
@@ -43,7 +45,7 @@ export function useEquipos() {
     } finally {
       if (vigente.current) setCargando(false);
     }
-  }, []);
+  }, [ultimoContacto]);
 
   useEffect(() => {
     vigente.current = true;

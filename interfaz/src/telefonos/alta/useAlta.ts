@@ -2,6 +2,7 @@
 // phone on the cable, the guide and its stored record, the checks before a
 // run, the run itself and the closing screens' actions.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import type { MarcaDeTiempo } from "../../kit/marcaDeTiempo";
 import { MOTIVO_YA_REGISTRADO, type DatosDeAlta } from "../../peticiones/altas";
 import { creditosSinEquipo } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
@@ -23,7 +24,7 @@ export interface EntradaDeAlta<E extends EquipoDeAlta> {
   telefonos: readonly Telefono[];
   equipos: readonly E[];
   hayServidor: boolean;
-  ultimaCarga: number | null;
+  ultimaCarga: MarcaDeTiempo;
   vista: { en: string };
   irA: (vista: DestinoDeAlta) => void;
   // Another dialog of the window (a lock, its failure) holds the screen.

@@ -1,6 +1,7 @@
 // The business's two stored enrolment records, and the upkeep of the one
 // awaiting the server: asked again whenever the server is known to answer.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { useMarcaDeTiempo, type MarcaDeTiempo } from "../../kit/marcaDeTiempo";
 import { leerAlta, type DatosDeAlta } from "../../peticiones/altas";
 import type { Telefono } from "../../peticiones/telefonos";
 import {
@@ -17,7 +18,7 @@ interface Entrada {
   // A browser demonstration stores nothing.
   guardar: boolean;
   hayServidor: boolean;
-  ultimaCarga: number | null;
+  ultimaCarga: MarcaDeTiempo;
   refrescarEquipos: () => void;
 }
 
@@ -57,6 +58,9 @@ export function useRegistrosDeAlta({ negocioId, guardar, hayServidor, ultimaCarg
   });
 
   const preguntar = enCamino !== null && !enCamino.vencida && !enCamino.rechazo && hayServidor;
+  // Followed only while there is something to ask: the window is not drawn
+  // again at every load for nothing.
+  const cargada = useMarcaDeTiempo(preguntar ? ultimaCarga : null);
   useEffect(() => {
     if (!preguntar || enCamino === null) return;
     let vigente = true;
@@ -78,7 +82,7 @@ export function useRegistrosDeAlta({ negocioId, guardar, hayServidor, ultimaCarg
       vigente = false;
     };
     // Asked when the record changes, the server comes back, or a list load succeeds.
-  }, [enCamino, preguntar, ultimaCarga, ponerEnCamino]);
+  }, [enCamino, preguntar, cargada, ponerEnCamino]);
 
   return { pendiente, enCamino, guardarPendiente, olvidarPendiente, ponerEnCamino };
 }

@@ -2,6 +2,7 @@ import { useContext } from "react";
 import { Boton } from "../../kit/Boton";
 import { fechaYHora } from "../../kit/fechaYHora";
 import { haceCuanto } from "../../kit/haceCuanto";
+import { useMarcaDeTiempo } from "../../kit/marcaDeTiempo";
 import { MenuDeFila } from "../../kit/MenuDeFila";
 import { localizacionAutorizada, type Equipo } from "../../peticiones/equipos/equipo";
 import { ChipDeFila } from "./ChipDeFila";
@@ -36,7 +37,7 @@ const SIN_LOCALIZACION =
 
 function UltimaSenal({ instante }: { instante: number | null }) {
   // Drawn again at each reload, counted from the moment it is drawn.
-  useContext(PulsoDeLista);
+  useMarcaDeTiempo(useContext(PulsoDeLista));
   if (instante === null) return <>Nunca reportó</>;
   return <span title={fechaYHora(instante)}>{haceCuanto(instante)}</span>;
 }
