@@ -32,3 +32,22 @@ it("el gancho sigue la marca que le dan, la que ya tenía un instante y ninguna"
   act(() => otra.fijar(6));
   expect(result.current).toBeNull();
 });
+
+// Whoever acts on the moment (an effect that asks the server) would act twice.
+it("al recibir una marca, su instante vale desde ese mismo dibujo", () => {
+  const marca = crearMarcaDeTiempo();
+  marca.fijar(7);
+  const vistos: (number | null)[] = [];
+  const { rerender } = renderHook<number | null, MarcaDeTiempo | null>(
+    (m) => {
+      const valor = useMarcaDeTiempo(m);
+      vistos.push(valor);
+      return valor;
+    },
+    { initialProps: null },
+  );
+  const antes = vistos.length;
+  rerender(marca);
+  expect(vistos.slice(antes).every((v) => v === 7)).toBe(true);
+  expect(vistos.length).toBeGreaterThan(antes);
+});

@@ -28,14 +28,17 @@ export function crearMarcaDeTiempo(): MarcaDeTiempo {
 // state, not useSyncExternalStore, so a move lands in the same render as the
 // state the owner sets beside it (no frame with one and not the other).
 export function useMarcaDeTiempo(marca: MarcaDeTiempo | null): number | null {
-  const [valor, setValor] = useState(() => marca?.leer() ?? null);
+  const leer = () => ({ marca, valor: marca?.leer() ?? null });
+  const [visto, setVisto] = useState(leer);
+  // Given another mark, or none, its moment counts in this same render.
+  const actual = visto.marca === marca ? visto : leer();
+  if (actual !== visto) setVisto(actual);
   useEffect(() => {
-    if (marca === null) {
-      setValor(null);
-      return;
-    }
-    setValor(marca.leer());
-    return marca.suscribir(() => setValor(marca.leer()));
+    if (marca === null) return;
+    const seguir = () => setVisto((v) => (v.marca === marca && v.valor === marca.leer() ? v : { marca, valor: marca.leer() }));
+    // It may have moved between the render and now.
+    seguir();
+    return marca.suscribir(seguir);
   }, [marca]);
-  return valor;
+  return actual.valor;
 }
