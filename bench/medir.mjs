@@ -10,6 +10,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSyn
 import { tmpdir, cpus, loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
 
 import { abrirPrograma } from "../pruebas/programa/webdriver.mjs";
 import { paginaDeAnimaciones, SONDA_DE_ANIMACIONES } from "./animaciones.mjs";
@@ -504,7 +505,7 @@ async function medirReposo(origen) {
   const leer = adbQueAnota(anotador);
   const sim = await telefonosSinNinguno();
   const conSesion = hogarNuevo("reposo", { urlBackend: origen });
-  iniciarSesion(conSesion, sim.adb);
+  const token = iniciarSesion(conSesion, sim.adb);
   const sinSesion = () => hogarNuevo("reposo-entrar", { urlBackend: origen });
   const latidos = join(raiz, "animaciones.html");
   {
@@ -535,8 +536,8 @@ async function medirReposo(origen) {
     lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
       stdio: ["ignore", "ignore", "ignore"],
     });
-  const ventana = async (ruta, hogar, argumentos, partes) => {
-    const r = await arrancarVentana(ruta, hogar, { MORVASTA_PUERTO_ADB: sim.adb }, argumentos);
+  const ventana = async (ruta, hogar, argumentos, partes, opciones = {}) => {
+    const r = await arrancarVentana(ruta, hogar, { MORVASTA_PUERTO_ADB: sim.adb }, argumentos, opciones);
     await dormir(3000);
     const v = await cpuEnReposo(r.p, partes);
     matar(r.p);
@@ -544,8 +545,10 @@ async function medirReposo(origen) {
     return v;
   };
 
-  const m = [], solo = [], conPagina = [], conQuieta = [], e = [], foco = [];
-  const partes = { m: {}, pagina: {}, quieta: {}, e: {}, foco: {} };
+  const m = [], solo = [], conPagina = [], conQuieta = [], conRecarga = [], e = [], foco = [];
+  const partes = { m: {}, pagina: {}, quieta: {}, recarga: {}, e: {}, foco: {} };
+  // Its handler answers while stdin stays open.
+  const recarga = ["--pagina", fileURLToPath(new URL("recarga.html", import.meta.url)), "--api", origen, token];
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
     m.push(await ventana(programa, conSesion, [], partes.m));
     // The bare loop alone, and beside the page with the screen's animations.
@@ -557,6 +560,12 @@ async function medirReposo(origen) {
     // And beside a bare page where nothing runs: the engine's own cost at rest.
     const [quieta, conBucle2] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta), cpuEnReposo(b)]);
     conQuieta.push(quieta + conBucle2);
+    // And beside a bare page doing the list's reload: the engine's cost of what the screen must do.
+    const [recargada, conBucle3] = await Promise.all([
+      ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { stdio: ["pipe", "pipe", "inherit"] }),
+      cpuEnReposo(b),
+    ]);
+    conRecarga.push(recargada + conBucle3);
     matar(b);
     e.push(await ventana(programa, sinSesion(), [], partes.e));
     foco.push(await ventana(desnuda, hogarNuevo("reposo-foco"), ["--foco"], partes.foco));
@@ -565,11 +574,13 @@ async function medirReposo(origen) {
   fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", m, solo, 1.1, "%");
   fila("  … vs a bare page running the screen's endless animations, plus that loop (% of a core)", m, conPagina, 1.1, "%");
   fila("  … vs a bare page where nothing runs (a form, no focus), plus that loop (% of a core)", m, conQuieta, 1.1, "%");
+  fila("  … vs a bare page reloading the same device list every 20 s through a bare handler and curl, plus that loop (% of a core)", m, conRecarga, 1.1, "%");
   fila("idle on the sign-in screen (% of a core; goal: under 1 %)", e, [], null, "%");
   fila("  … vs a bare page with a focused field, its caret blinking (% of a core)", e, foco, null, "%");
   notas.push(`idle signed in, by process: ${reparto(partes.m)}`);
   notas.push(`idle, the bare page with the animations, by process: ${reparto(partes.pagina)}`);
   notas.push(`idle, the bare page where nothing runs, by process: ${reparto(partes.quieta)}`);
+  notas.push(`idle, the bare page reloading the list, by process: ${reparto(partes.recarga)}`);
   notas.push(`idle on the sign-in screen, by process: ${reparto(partes.e)}`);
   notas.push(`idle, the bare page with a focused field, by process: ${reparto(partes.foco)}`);
 }
