@@ -2,7 +2,7 @@
 // alternated (A B A B …), and prints medians and ratios as a table.
 // Usage (bench/medir.sh builds what it needs and calls this under Xvfb):
 //   node bench/medir.mjs BUILD [--rondas N] [--solo arranque,api,alta,reposo,tamano]
-//                              [--reposo SECONDS] [--programa PATH]
+//                              [--reposo SECONDS] [--asiento SECONDS] [--programa PATH]
 // --programa measures another build of the window program (say, an older
 // one) against the same floors.
 import { spawn, spawnSync } from "node:child_process";
@@ -24,6 +24,10 @@ const opcion = (nombre, def) => {
 const RONDAS = Number(opcion("rondas", "7"));
 const SOLO = new Set(opcion("solo", "arranque,api,alta,reposo,tamano").split(","));
 const SEGUNDOS_REPOSO = Number(opcion("reposo", "20"));
+// How long a signed-in idle window runs before it is sampled: past the
+// start's own work (the engine compiling and collecting what the start left),
+// which would otherwise count as idle.
+const SEGUNDOS_ASIENTO = Number(opcion("asiento", "60"));
 const LLAMADAS = 200;
 const BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";
 const SERIAL = "R58N123ABC";
@@ -536,9 +540,9 @@ async function medirReposo(origen) {
     lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
       stdio: ["ignore", "ignore", "ignore"],
     });
-  const ventana = async (ruta, hogar, argumentos, partes, opciones = {}) => {
+  const ventana = async (ruta, hogar, argumentos, partes, opciones = {}, asiento = 3) => {
     const r = await arrancarVentana(ruta, hogar, { MORVASTA_PUERTO_ADB: sim.adb }, argumentos, opciones);
-    await dormir(3000);
+    await dormir(asiento * 1000);
     const v = await cpuEnReposo(r.p, partes);
     matar(r.p);
     await terminado(r.p);
@@ -550,19 +554,19 @@ async function medirReposo(origen) {
   // Its handler answers while stdin stays open.
   const recarga = ["--pagina", fileURLToPath(new URL("recarga.html", import.meta.url)), "--api", origen, token];
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
-    m.push(await ventana(programa, conSesion, [], partes.m));
+    m.push(await ventana(programa, conSesion, [], partes.m, {}, SEGUNDOS_ASIENTO));
     // The bare loop alone, and beside the page with the screen's animations.
     const b = bucle();
     await dormir(3000);
     solo.push(await cpuEnReposo(b));
-    const [pagina, conBucle] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina), cpuEnReposo(b)]);
+    const [pagina, conBucle] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina, {}, SEGUNDOS_ASIENTO), cpuEnReposo(b)]);
     conPagina.push(pagina + conBucle);
     // And beside a bare page where nothing runs: the engine's own cost at rest.
-    const [quieta, conBucle2] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta), cpuEnReposo(b)]);
+    const [quieta, conBucle2] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta, {}, SEGUNDOS_ASIENTO), cpuEnReposo(b)]);
     conQuieta.push(quieta + conBucle2);
     // And beside a bare page doing the list's reload: the engine's cost of what the screen must do.
     const [recargada, conBucle3] = await Promise.all([
-      ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { stdio: ["pipe", "pipe", "inherit"] }),
+      ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { stdio: ["pipe", "pipe", "inherit"] }, SEGUNDOS_ASIENTO),
       cpuEnReposo(b),
     ]);
     conRecarga.push(recargada + conBucle3);
