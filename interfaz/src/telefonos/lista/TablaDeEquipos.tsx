@@ -29,9 +29,9 @@ const COLUMNAS = { "--columnas": "minmax(300px, 1fr) 130px 110px minmax(230px, a
 const FILAS_FANTASMA = 8;
 
 // The business's devices: tabs by state, a search, one row per device in the
-// back end's order, and the release confirmation the row menu opens. A
-// reload that brings the same list with the same handlers draws nothing
-// again but the rows' times (see PulsoDeLista).
+// back end's order, and the release confirmation the row menu opens. Drawn
+// again only when its own props or state change, so the window's other
+// renders pass it by; the rows' times follow the list's loads (PulsoDeLista).
 export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, hayServidor, permisos, zonaHoraria, manejadores }: Props) {
   const [elegido, setElegido] = useState<Filtro>("todos");
   const [busqueda, setBusqueda] = useState("");
