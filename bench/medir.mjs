@@ -551,7 +551,6 @@ async function medirReposo(origen) {
 
   const m = [], solo = [], conPagina = [], conQuieta = [], conRecarga = [], e = [], foco = [];
   const partes = { m: {}, pagina: {}, quieta: {}, recarga: {}, e: {}, foco: {} };
-  // Its handler answers while stdin stays open.
   const recarga = ["--pagina", fileURLToPath(new URL("recarga.html", import.meta.url)), "--api", origen, token];
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
     m.push(await ventana(programa, conSesion, [], partes.m, {}, SEGUNDOS_ASIENTO));
@@ -566,6 +565,7 @@ async function medirReposo(origen) {
     conQuieta.push(quieta + conBucle2);
     // And beside a bare page doing the list's reload: the engine's cost of what the screen must do.
     const [recargada, conBucle3] = await Promise.all([
+      // Its handler answers while its stdin stays open.
       ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { stdio: ["pipe", "pipe", "inherit"] }, SEGUNDOS_ASIENTO),
       cpuEnReposo(b),
     ]);

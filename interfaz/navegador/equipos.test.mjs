@@ -165,11 +165,11 @@ for (const camino of CAMINOS) {
         await pagina.close();
       });
 
-      // At rest the window reloads the list and draws it again; that redraw
-      // must reuse its date formatters (each one built costs the engine far
-      // more than using it), anywhere in the window, and touch nothing in the
-      // page but the rows' times when the list is the same.
-      it("en reposo, una recarga vuelve a dibujar la ventana sin armar formateadores de fechas ni tocar más que las horas", async () => {
+      // At rest the window reloads the list and draws the rows' times again;
+      // that must reuse its date formatters (each one built costs the engine
+      // far more than using it), anywhere in the window, and touch nothing in
+      // the page but those times when the list is the same.
+      it("en reposo, una recarga vuelve a dibujar las horas sin armar formateadores de fechas ni tocar nada más", async () => {
         const contar = () => {
           const cuentas = { formateadores: 0, dibujos: 0 };
           window.__cuentasEnReposo = cuentas;
