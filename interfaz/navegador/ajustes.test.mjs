@@ -68,7 +68,7 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
 
   async function entrarEnAjustes(correo, { reloj = false } = {}) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    if (reloj) await pagina.clock.install();
+    if (reloj) await banco.instalarReloj(pagina);
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, correo, CLAVE);
     await pagina.getByText("Conectado con el servidor").waitFor();

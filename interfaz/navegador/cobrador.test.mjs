@@ -24,7 +24,7 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
   async function entrar(correo = "cobrador@demo.example") {
     const { pagina, problemas } = await banco.chromium.nuevaPagina(TELEFONO);
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await pagina.clock.install();
+    await banco.instalarReloj(pagina);
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, correo, CLAVE);
     await pagina.getByRole("heading", { name: "Agenda de hoy" }).waitFor();

@@ -42,7 +42,7 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
       puente = await instalarPuenteFalso(pagina, { guion: host.guion });
       host.conEmisor(puente.emitir);
     }
-    if (reloj) await pagina.clock.install();
+    if (reloj) await banco.instalarReloj(pagina);
     await pagina.goto(`${banco.servidor.origen}/banco/`);
     await pagina.waitForSelector("body[data-listo]", { state: "attached" });
     await pagina.evaluate(() => window.__banco.dialogos());

@@ -51,7 +51,7 @@ for (const camino of CAMINOS) {
           puente = await instalarPuenteFalso(pagina, { guion: host.guion });
           host.conEmisor(puente.emitir);
         }
-        await pagina.clock.install();
+        await banco.instalarReloj(pagina);
         await pagina.goto(`${banco.servidor.origen}/`);
         await escribirEntrada(pagina, correo, CLAVE);
         await pagina.getByText("Conectado con el servidor").waitFor();

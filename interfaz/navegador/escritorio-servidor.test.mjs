@@ -30,7 +30,7 @@ describe(
       const { pagina, problemas } = await banco.chromium.nuevaPagina();
       const puente = await instalarPuenteFalso(pagina, { guion: host.guion });
       host.conEmisor(puente.emitir);
-      if (reloj) await pagina.clock.install();
+      if (reloj) await banco.instalarReloj(pagina);
       await pagina.goto(`${origen}/`);
       await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
       return { pagina, problemas, puente };

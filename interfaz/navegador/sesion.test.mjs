@@ -15,7 +15,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
 
   async function abrir({ reloj = false } = {}) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    if (reloj) await pagina.clock.install();
+    if (reloj) await banco.instalarReloj(pagina);
     await pagina.goto(`${banco.servidor.origen}/`);
     await pagina.getByRole("heading", { name: "Entrá a Morvasta" }).waitFor();
     return { pagina, problemas };
