@@ -24,7 +24,7 @@ const opcion = (nombre, def) => {
 const RONDAS = Number(opcion("rondas", "7"));
 const SOLO = new Set(opcion("solo", "arranque,api,alta,reposo,tamano").split(","));
 const SEGUNDOS_REPOSO = Number(opcion("reposo", "20"));
-// How long a signed-in idle window runs before it is sampled: past the
+// How long an idle window runs before it is sampled: past the
 // start's own work (the engine compiling and collecting what the start left),
 // which would otherwise count as idle.
 const SEGUNDOS_ASIENTO = Number(opcion("asiento", "60"));
@@ -540,39 +540,40 @@ async function medirReposo(origen) {
     lanzar("sh", [guion], { ANDROID_ADB_SERVER_PORT: sim.adb, ADB_MDNS: "0", ADB_MDNS_OPENSCREEN: "0" }, {
       stdio: ["ignore", "ignore", "ignore"],
     });
-  const ventana = async (ruta, hogar, argumentos, partes, opciones = {}, asiento = 3) => {
+  // A window sampled once the start's own work is over; `bucle`, when given,
+  // is sampled over the same seconds: `conBucle` is the two together.
+  const ventana = async (ruta, hogar, argumentos, partes, { bucle = null, ...opciones } = {}) => {
     const r = await arrancarVentana(ruta, hogar, { MORVASTA_PUERTO_ADB: sim.adb }, argumentos, opciones);
-    await dormir(asiento * 1000);
-    const v = await cpuEnReposo(r.p, partes);
+    await dormir(SEGUNDOS_ASIENTO * 1000);
+    const [sola, delBucle] = await Promise.all([cpuEnReposo(r.p, partes), bucle === null ? 0 : cpuEnReposo(bucle)]);
     matar(r.p);
     await terminado(r.p);
-    return v;
+    return { sola, conBucle: sola + delBucle };
   };
 
-  const m = [], solo = [], conPagina = [], conQuieta = [], conRecarga = [], e = [], foco = [];
+  const m = [], solo = [], conPagina = [], conQuieta = [], conRecarga = [], e = [], foco = [], conFoco = [];
   const partes = { m: {}, pagina: {}, quieta: {}, recarga: {}, e: {}, foco: {} };
   const recarga = ["--pagina", fileURLToPath(new URL("recarga.html", import.meta.url)), "--api", origen, token];
   for (let i = 0; i < Math.max(3, Math.ceil(RONDAS / 2)); i++) {
-    m.push(await ventana(programa, conSesion, [], partes.m, {}, SEGUNDOS_ASIENTO));
+    m.push((await ventana(programa, conSesion, [], partes.m)).sola);
     // The bare loop alone, and beside the page with the screen's animations.
     const b = bucle();
     await dormir(3000);
     solo.push(await cpuEnReposo(b));
-    const [pagina, conBucle] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina, {}, SEGUNDOS_ASIENTO), cpuEnReposo(b)]);
-    conPagina.push(pagina + conBucle);
+    conPagina.push((await ventana(desnuda, hogarNuevo("reposo-desnuda"), ["--pagina", latidos], partes.pagina, { bucle: b })).conBucle);
     // And beside a bare page where nothing runs: the engine's own cost at rest.
-    const [quieta, conBucle2] = await Promise.all([ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta, {}, SEGUNDOS_ASIENTO), cpuEnReposo(b)]);
-    conQuieta.push(quieta + conBucle2);
+    conQuieta.push((await ventana(desnuda, hogarNuevo("reposo-quieta"), [], partes.quieta, { bucle: b })).conBucle);
     // And beside a bare page doing the list's reload: the engine's cost of what the screen must do.
-    const [recargada, conBucle3] = await Promise.all([
-      // Its handler answers while its stdin stays open.
-      ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { stdio: ["pipe", "pipe", "inherit"] }, SEGUNDOS_ASIENTO),
-      cpuEnReposo(b),
-    ]);
-    conRecarga.push(recargada + conBucle3);
+    // Its handler answers while its stdin stays open.
+    const recargada = await ventana(desnuda, hogarNuevo("reposo-recarga"), recarga, partes.recarga, { bucle: b, stdio: ["pipe", "pipe", "inherit"] });
+    conRecarga.push(recargada.conBucle);
+    // And beside a bare page whose only work is a focused field's caret, as
+    // the sign-in screen's: its floor, with the watcher that screen keeps too.
+    const enFoco = await ventana(desnuda, hogarNuevo("reposo-foco"), ["--foco"], partes.foco, { bucle: b });
+    foco.push(enFoco.sola);
+    conFoco.push(enFoco.conBucle);
     matar(b);
-    e.push(await ventana(programa, sinSesion(), [], partes.e));
-    foco.push(await ventana(desnuda, hogarNuevo("reposo-foco"), ["--foco"], partes.foco));
+    e.push((await ventana(programa, sinSesion(), [], partes.e)).sola);
   }
   matar(sim.p);
   fila("idle, signed in, no phone (% of a core) vs the same adb runs from a bare loop", m, solo, 1.1, "%");
@@ -581,6 +582,7 @@ async function medirReposo(origen) {
   fila("  … vs a bare page reloading the same device list every 20 s through a bare handler and curl, plus that loop (% of a core)", m, conRecarga, 1.1, "%");
   fila("idle on the sign-in screen (% of a core; goal: under 1 %)", e, [], null, "%");
   fila("  … vs a bare page with a focused field, its caret blinking (% of a core)", e, foco, null, "%");
+  fila("  … vs that page plus the same adb loop, the watcher the sign-in screen keeps too (% of a core)", e, conFoco, null, "%");
   notas.push(`idle signed in, by process: ${reparto(partes.m)}`);
   notas.push(`idle, the bare page with the animations, by process: ${reparto(partes.pagina)}`);
   notas.push(`idle, the bare page where nothing runs, by process: ${reparto(partes.quieta)}`);
