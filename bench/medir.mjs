@@ -24,9 +24,9 @@ const opcion = (nombre, def) => {
 const RONDAS = Number(opcion("rondas", "7"));
 const SOLO = new Set(opcion("solo", "arranque,api,alta,reposo,tamano").split(","));
 const SEGUNDOS_REPOSO = Number(opcion("reposo", "20"));
-// How long an idle window runs before it is sampled: past the
-// start's own work (the engine compiling and collecting what the start left),
-// which would otherwise count as idle.
+// How long an idle window runs before it is sampled: past the start's own
+// work (the engine compiling and collecting what the start left), which
+// would otherwise count as idle.
 const SEGUNDOS_ASIENTO = Number(opcion("asiento", "60"));
 const LLAMADAS = 200;
 const BOLETO = "Zx8_Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-";

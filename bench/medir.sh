@@ -2,8 +2,8 @@
 # Builds what the benchmarks need and prints the table: the program against
 # its floors, alternated, medians and ratios. Extra arguments go to
 # bench/medir.mjs (--rondas N, --solo arranque,api,alta,reposo,tamano,
-# --reposo SECONDS, --asiento SECONDS). Run it on a quiet machine: the numbers are only as
-# steady as the machine.
+# --reposo SECONDS, --asiento SECONDS). Run it on a quiet machine: the
+# numbers are only as steady as the machine.
 set -eu
 cd "$(dirname "$0")/.."
 herramientas/preparar.sh >/dev/null
