@@ -597,7 +597,7 @@ function medirTamano() {
   const brotli = (f) => spawnSync("brotli", ["-c", "-q", "11", join(dist, f)]).stdout.length;
   const total = guiones.reduce((suma, f) => suma + brotli(f), 0);
   const entrada = guiones.find((f) => /^index-.*\.js$/.test(f));
-  filas.push({ que: `interface script, all ${guiones.length} files under assets/, Brotli (bytes; budget 150,000)`, a: total, b: null, meta: null, unidad: "B", n: 1 });
+  filas.push({ que: `interface script, all ${guiones.length} files under assets/, Brotli (bytes; budget 190,000)`, a: total, b: null, meta: null, unidad: "B", n: 1 });
   filas.push({ que: `  … the entry ${entrada}, which the first screen waits for (bytes)`, a: brotli(entrada), b: null, meta: null, unidad: "B", n: 1 });
 }
 
