@@ -87,6 +87,8 @@ void Base::guion(std::string_view sql) {
 
 std::int64_t Base::cambios() const { return sqlite3_changes64(db_); }
 
+bool Base::en_transaccion() const { return sqlite3_get_autocommit(db_) == 0; }
+
 Transaccion::Transaccion(Base& base) : base_(base) { base_.guion("BEGIN IMMEDIATE"); }
 
 Transaccion::~Transaccion() {

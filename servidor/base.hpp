@@ -77,6 +77,8 @@ class Base {
   // Fixed SQL of the schema only (several statements, no values).
   void guion(std::string_view sql);
   std::int64_t cambios() const;
+  // Whether a transaction is open on the connection.
+  bool en_transaccion() const;
 
  private:
   explicit Base(sqlite3* db) : db_(db) {}

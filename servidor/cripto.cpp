@@ -6,9 +6,9 @@
 #include <vector>
 
 namespace {
-// libsodium's interactive limits: about a tenth of a second per check.
-constexpr auto OPERACIONES = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr auto MEMORIA = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// libsodium's interactive limits by default: a fraction of a second per check.
+unsigned long long OPERACIONES = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+std::size_t MEMORIA = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 std::string hex(const unsigned char* datos, std::size_t n) {
   std::string salida(n * 2 + 1, '\0');
@@ -18,7 +18,13 @@ std::string hex(const unsigned char* datos, std::size_t n) {
 }
 }  // namespace
 
-bool preparar_cripto() { return sodium_init() >= 0; }
+bool preparar_cripto(CostoDeClave costo) {
+  if (costo == CostoDeClave::minimo) {
+    OPERACIONES = crypto_pwhash_OPSLIMIT_MIN;
+    MEMORIA = crypto_pwhash_MEMLIMIT_MIN;
+  }
+  return sodium_init() >= 0;
+}
 
 std::string hash_de_clave(std::string_view clave) {
   char salida[crypto_pwhash_STRBYTES];

@@ -5,12 +5,20 @@
 #include <string>
 #include <string_view>
 
-// Initialises libsodium; false when it cannot run.
-bool preparar_cripto();
+// The work of a new password hash: libsodium's interactive limits, or its
+// minimum for test runs, whose hundreds of sign-ins would otherwise take
+// minutes. Either verifies the other's hashes: each carries its own limits.
+enum class CostoDeClave { interactivo, minimo };
 
-// Argon2id hash in libsodium's self-describing text form (salt included).
+// Initialises libsodium and sets the cost of new hashes (before any thread
+// starts); false when it cannot run.
+bool preparar_cripto(CostoDeClave costo = CostoDeClave::interactivo);
+
+// Argon2id hash in libsodium's self-describing text form (salt and limits
+// included). Slow on purpose: never under the core's lock.
 std::string hash_de_clave(std::string_view clave);
-// Whether `clave` matches `hash`; false for a malformed hash as well.
+// Whether `clave` matches `hash`, at the limits the hash carries; false for
+// a malformed hash as well. As slow as a hash.
 bool clave_coincide(std::string_view hash, std::string_view clave);
 // Spends the same work as a real check, so an unknown e-mail answers as slowly.
 void gastar_como_una_verificacion(std::string_view clave);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,14 @@ class Estado {
 
   Base& base() { return *base_; }
   const json& semilla() const { return semilla_; }
+  // Runs slow work that reads nothing of this state (password hashing) with
+  // `candado` released, so other requests go on meanwhile, and takes it
+  // again, even when the work throws. The caller holds the lock, keeps no
+  // statement open and no transaction (other requests share the
+  // connection), and reads again afterwards whatever another request may
+  // have changed. Throws std::logic_error inside a transaction.
+  template <class F>
+  auto sin_candado(F&& trabajo) -> decltype(trabajo());
   // The server's clock: real time moved by the date set in test mode.
   std::int64_t ahora() const;
   void fijar_ahora(std::optional<std::int64_t> ms);
@@ -105,6 +114,18 @@ class Estado {
   std::int64_t desfase_ms_ = 0;
   std::vector<json> correos_;
 };
+
+template <class F>
+auto Estado::sin_candado(F&& trabajo) -> decltype(trabajo()) {
+  if (base_->en_transaccion()) throw std::logic_error("sin_candado: dentro de una transacción");
+  struct Retomar {
+    std::mutex& m;
+    ~Retomar() { m.lock(); }
+  };
+  candado.unlock();
+  Retomar retomar{candado};
+  return trabajo();
+}
 
 using Manejador = std::function<Respuesta(Estado&, const Pedido&)>;
 

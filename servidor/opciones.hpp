@@ -12,7 +12,7 @@ struct Opciones {
   std::optional<std::string> semilla;  // seed file; the built-in demo seed when absent
   std::string web;                  // folder served at "/"
   std::optional<std::string> certificado, clave_privada;  // TLS when both are given
-  bool prueba = false;              // control routes under /__prueba/
+  bool prueba = false;              // control routes under /__prueba/; cheap password hashes
   std::optional<std::string> version_minima;  // older programs get 426
   std::string url_descarga;         // where a required version is downloaded
   std::string credencial_diario;    // bearer of journal uploads; empty refuses them all

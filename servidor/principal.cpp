@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::cerr << "morvasta-servidor: " << o.error() << "\n" << AYUDA_OPCIONES;
     return 2;
   }
-  if (!preparar_cripto()) {
+  if (!preparar_cripto(o->prueba ? CostoDeClave::minimo : CostoDeClave::interactivo)) {
     std::cerr << "morvasta-servidor: libsodium cannot start\n";
     return 1;
   }

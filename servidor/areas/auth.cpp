@@ -1,7 +1,7 @@
 // Sign-in, the current session, sign-out, business switch, password change
 // and the list of open sessions.
 #include "areas/areas.hpp"
-#include "cripto.hpp"
+#include "claves.hpp"
 #include "fechas.hpp"
 #include "respuestas.hpp"
 #include "sesiones.hpp"
@@ -50,15 +50,13 @@ Respuesta entrar(Estado& e, const Pedido& p) {
 
   std::string limite = "entrar:" + correo_normal(*correo);
   if (auto segundos = e.limitador.espera(limite, FALLAS_AL_ENTRAR, e.ahora())) return error_espera(*segundos);
-  auto u = e.base().consulta("SELECT id, clave_hash FROM usuarios WHERE correo = ?1", correo_normal(*correo));
-  bool existe = u.paso();
-  if (!existe) gastar_como_una_verificacion(*clave);
-  if (!existe || clave->size() > CLAVE_MAXIMA || !clave_coincide(u.texto(1), *clave)) {
-    e.limitador.anotar(limite, e.ahora());
-    return credenciales();
-  }
+  // Counted before the check, which runs with the lock released: attempts
+  // made at once must not all pass the limit. A success forgets them.
+  e.limitador.anotar(limite, e.ahora());
+  auto usuario = clave->size() > CLAVE_MAXIMA ? std::nullopt : usuario_con_clave(e, correo_normal(*correo), *clave);
+  if (!usuario) return credenciales();
   e.limitador.olvidar(limite);
-  std::string usuario_id = u.texto(0);
+  const std::string& usuario_id = *usuario;
 
   auto negocios = membresias_activas(e.base(), usuario_id);
   if (negocios.empty())
@@ -119,15 +117,16 @@ Respuesta cambiar_clave(Estado& e, const Pedido& p) {
   if (nueva->size() > CLAVE_MAXIMA) return error_datos("claveNueva", "Esa clave es demasiado larga.");
   std::string limite = "clave:" + p.sesion->usuario_id;
   if (auto segundos = e.limitador.espera(limite, FALLAS_DE_CLAVE, e.ahora())) return error_espera(*segundos);
-  auto u = e.base().consulta("SELECT clave_hash FROM usuarios WHERE id = ?1", p.sesion->usuario_id);
+  // Counted before the checks, which run with the lock released (see entrar).
+  e.limitador.anotar(limite, e.ahora());
+  // The new hash first: the current password's check then stands right
+  // before the write, with nothing read in between.
+  const std::string hash = hash_nuevo(e, *nueva);
   // A wrong current password is a refusal (400), not the end of the session.
-  if (!u.paso() || actual->size() > CLAVE_MAXIMA || !clave_coincide(u.texto(0), *actual)) {
-    e.limitador.anotar(limite, e.ahora());
+  if (actual->size() > CLAVE_MAXIMA || !hash_que_coincide(e, p.sesion->usuario_id, *actual))
     return error_api(400, "clave_actual", "La clave actual no es esa. Revisala y volvé a intentar.");
-  }
   e.limitador.olvidar(limite);
-  e.base().cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", p.sesion->usuario_id,
-                   hash_de_clave(*nueva));
+  e.base().cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", p.sesion->usuario_id, hash);
   revocar_sesiones_de(e.base(), p.sesion->usuario_id, p.sesion->id);
   return sin_contenido();
 }

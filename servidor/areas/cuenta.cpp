@@ -2,6 +2,7 @@
 // forgotten-password reset. Codes travel by e-mail (the stand-in keeps
 // them for the control routes) and are stored only as digests.
 #include "areas/areas.hpp"
+#include "claves.hpp"
 #include "cripto.hpp"
 #include "negocio.hpp"
 #include "respuestas.hpp"
@@ -118,6 +119,8 @@ Respuesta registrar(Estado& e, const Pedido& p) {
   // Counted once the form is complete: this bounds new accounts and the
   // probing of which addresses are in use.
   e.limitador.anotar(limite, e.ahora());
+  // Hashed with the lock released, before anything is read.
+  const std::string hash = hash_nuevo(e, r.clave);
   if (e.base().consulta("SELECT 1 FROM usuarios WHERE correo = ?1", r.correo).paso())
     return error_api(409, "correo_en_uso",
                      "Ya hay un usuario con ese correo. Entrá con tu contraseña o pedí una nueva.");
@@ -128,7 +131,7 @@ Respuesta registrar(Estado& e, const Pedido& p) {
         "INSERT INTO negocios(id, nombre, pais, moneda, telefono, creado_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
         negocio_id, r.negocio, r.pais, r.moneda, r.telefono, e.ahora());
     e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)",
-                     usuario_id, r.nombre, r.correo, hash_de_clave(r.clave));
+                     usuario_id, r.nombre, r.correo, hash);
     e.base().cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol) VALUES (?1, ?2, 'DUENO')",
                      usuario_id, negocio_id);
     guardar_codigo(e, "verificar", negocio_id, codigo);
@@ -218,16 +221,20 @@ Respuesta confirmar_restablecer(Estado& e, const Pedido& p) {
   std::string normal = correo_normal(*correo);
   std::string limite = "confirmar:" + normal;
   if (auto segundos = e.limitador.espera(limite, FALLAS_DE_CODIGO, e.ahora())) return error_espera(*segundos);
-  auto u = e.base().consulta("SELECT id FROM usuarios WHERE correo = ?1", normal);
-  auto resultado = u.paso() ? revisar_codigo(e, "restablecer", u.texto(0), *codigo) : Codigo::incorrecto;
+  std::string usuario_id;
+  if (auto u = e.base().consulta("SELECT id FROM usuarios WHERE correo = ?1", normal); u.paso())
+    usuario_id = u.texto(0);
+  auto resultado = usuario_id.empty() ? Codigo::incorrecto : revisar_codigo(e, "restablecer", usuario_id, *codigo);
   if (resultado != Codigo::correcto) {
     e.limitador.anotar(limite, e.ahora());
     return error_de_codigo(resultado);
   }
   e.limitador.olvidar(limite);
   e.limitador.olvidar("entrar:" + normal);
-  e.base().cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", u.texto(0), hash_de_clave(*nueva));
-  revocar_sesiones_de(e.base(), u.texto(0));
+  // The code is spent; the hash is made with the lock released.
+  const std::string hash = hash_nuevo(e, *nueva);
+  e.base().cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", usuario_id, hash);
+  revocar_sesiones_de(e.base(), usuario_id);
   return sin_contenido();
 }
 }  // namespace

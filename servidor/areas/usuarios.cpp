@@ -3,6 +3,7 @@
 // access and password. Who may change whom is decided here, not only by
 // what the interface offers. Every query names the session's own business.
 #include "areas/areas.hpp"
+#include "claves.hpp"
 #include "cripto.hpp"
 #include "fechas.hpp"
 #include "idempotencia.hpp"
@@ -100,12 +101,15 @@ Respuesta crear(Estado& e, const Pedido& p) {
   if (!puede_dar(p.sesion->rol, *rol)) return rechazo("Solo el dueño da el rol de dueño o de administrador.");
   if (auto mala = clave_invalida(texto_de(*c, "clave"), "clave")) return *mala;
   const std::string correo = correo_normal(*correo_dado);
+  // Hashed before the transaction, with the lock released; unused when the
+  // account already exists.
+  const std::string hash = hash_nuevo(e, *texto_de(*c, "clave"));
   return en_una_transaccion(e, [&] {
     auto u = e.base().consulta("SELECT id FROM usuarios WHERE correo = ?1", correo);
     if (u.paso()) return sumar_cuenta(e, p, u.texto(0), correo, *rol);
     std::string id = id_nuevo();
     e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)", id, nombre,
-                     correo, hash_de_clave(*texto_de(*c, "clave")));
+                     correo, hash);
     e.base().cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol, activo) VALUES (?1, ?2, ?3, 1)", id,
                      p.sesion->negocio_id, *rol);
     return con_json(201, persona_json(miembros(e.base(), p.sesion->negocio_id, id).at(0)));
@@ -152,7 +156,9 @@ Respuesta cambiar_acceso(Base& base, const Pedido& p, const Miembro& otro, const
 // A password is the account's, in every business it works for: only an
 // account that works for this business alone gets it set from here, or an
 // administrator of one shop could take over a person's account in another.
-Respuesta cambiar_clave_de(Base& base, const Pedido& p, const Miembro& otro, const json& valor) {
+// `hash` is the new password's, made before the transaction.
+Respuesta cambiar_clave_de(Base& base, const Pedido& p, const Miembro& otro, const json& valor,
+                           const std::string& hash) {
   const std::string* clave = valor.get_ptr<const std::string*>();
   if (auto mala = clave_invalida(clave, "clave")) return *mala;
   auto s = base.consulta("SELECT COUNT(*) FROM membresias WHERE usuario_id = ?1 AND negocio_id <> ?2", otro.id,
@@ -162,7 +168,7 @@ Respuesta cambiar_clave_de(Base& base, const Pedido& p, const Miembro& otro, con
     return rechazo(
         "Esa persona usa su cuenta también en otro negocio: la clave la cambia ella desde Mi cuenta, o con "
         "«Olvidé mi contraseña».");
-  base.cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", otro.id, hash_de_clave(*clave));
+  base.cambiar("UPDATE usuarios SET clave_hash = ?2 WHERE id = ?1", otro.id, hash);
   revocar_sesiones_de(base, otro.id);
   return con_json(200, persona_json(miembros(base, p.sesion->negocio_id, otro.id).at(0)));
 }
@@ -175,6 +181,9 @@ Respuesta cambiar(Estado& e, const Pedido& p) {
   if (c->size() != 1 || !(c->contains("rol") || c->contains("activo") || c->contains("clave")))
     return error_datos("cambio", "Cambiá una sola cosa por vez: el rol, el acceso o la clave.");
   const std::string cambio = c->begin().key();
+  // A new password is hashed before the transaction, with the lock released.
+  const std::string* clave = c->begin().value().get_ptr<const std::string*>();
+  const std::string hash = cambio == "clave" && !clave_invalida(clave, "clave") ? hash_nuevo(e, *clave) : "";
   return en_una_transaccion(e, [&] {
     auto otros = miembros(e.base(), p.sesion->negocio_id, p.parametros[0]);
     if (otros.empty()) return error_no_encontrado();
@@ -182,7 +191,7 @@ Respuesta cambiar(Estado& e, const Pedido& p) {
     const json& valor = c->begin().value();
     if (cambio == "rol") return cambiar_rol(e.base(), p, otros[0], valor);
     if (cambio == "activo") return cambiar_acceso(e.base(), p, otros[0], valor);
-    return cambiar_clave_de(e.base(), p, otros[0], valor);
+    return cambiar_clave_de(e.base(), p, otros[0], valor, hash);
   });
 }
 }  // namespace

@@ -144,6 +144,28 @@ arrancar_sin_prueba "$TMP/datos.sqlite" "$TMP/semilla.json"
 json POST /api/auth/entrar '{"correo":"ciro@x.example","clave":"clave-larga","tipo":"escritorio"}'
 igual "data kept in the file" Guardado "$(campo .negocio.nombre)"
 
+# New password hashes take libsodium's interactive work, and its minimum in
+# test mode; each hash carries its own limits, so the same file signs in
+# under either mode.
+limites() {
+  python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute(
+    "SELECT clave_hash FROM usuarios WHERE correo = ?", (sys.argv[2],)).fetchone()[0].split("$")[3])' "$TMP/datos.sqlite" "$1"
+}
+kill -TERM "$PID"; wait "$PID"
+igual "a hash made without test mode" "m=65536,t=2,p=1" "$(limites ciro@x.example)"
+arrancar --base "$TMP/datos.sqlite" --semilla "$TMP/semilla.json"
+json POST /api/auth/entrar '{"correo":"ciro@x.example","clave":"clave-larga","tipo":"escritorio"}'
+igual "that hash in test mode" Guardado "$(campo .negocio.nombre)"
+json POST /api/registro '{"negocio":{"nombre":"Barato","pais":"NI"},"dueno":{"nombre":"Dina","correo":"dina@x.example","clave":"clave-larga"},"aceptaTerminos":{"version":"1"},"tipo":"escritorio"}'
+igual "registered in test mode" 201 "$ESTADO"
+kill -TERM "$PID"; wait "$PID"
+igual "a hash made in test mode" "m=8,t=1,p=1" "$(limites dina@x.example)"
+arrancar_sin_prueba "$TMP/datos.sqlite" "$TMP/semilla.json"
+json POST /api/auth/entrar '{"correo":"dina@x.example","clave":"clave-larga","tipo":"escritorio"}'
+igual "that hash without test mode" Barato "$(campo .negocio.nombre)"
+json POST /api/auth/entrar '{"correo":"dina@x.example","clave":"otra-clave","tipo":"escritorio"}'
+error 401 credenciales "a wrong password against that hash"
+
 # Bad starts: a clear message and exit code 2.
 for opciones in "--semilla $TMP/no-esta.json" "--puerto 70000" "--certificado x" "--desconocida 1" \
   "--version-minima dos"; do
