@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useEffect, useEffectEvent, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { createPortal, flushSync } from "react-dom";
 
 export interface ItemDeMenu {
@@ -47,11 +47,15 @@ export function MenuDeFila({ titulo, items, deshabilitado = false, etiquetaVisib
     if (devolverFoco) boton.current?.focus();
   };
 
-  useLayoutEffect(() => {
-    if (!abierto || boton.current === null) return;
+  // Placed once per opening, for the items it has then; the menu closes on
+  // any scroll or resize.
+  const colocar = useEffectEvent(() => {
+    if (boton.current === null) return;
     setLugar(lugarDelMenu(boton.current.getBoundingClientRect(), items.length, { ancho: innerWidth, alto: innerHeight }));
     habilitados()[0]?.focus();
-    // Placed once per opening; the menu closes on any scroll or resize.
+  });
+  useLayoutEffect(() => {
+    if (abierto) colocar();
   }, [abierto]);
 
   useEffect(() => {
