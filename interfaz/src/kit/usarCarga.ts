@@ -39,7 +39,8 @@ export function usarCarga<T>(cargador: () => Promise<T>, dependencias: Dependenc
     );
   }, []);
 
-  // The caller's list says when to load again.
+  // The caller's list says when to load again; `correr` never changes.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- a list passed on cannot be checked here
   useEffect(correr, dependencias);
 
   // An answer that arrives after the view went away is dropped too.
