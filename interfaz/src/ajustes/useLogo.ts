@@ -23,9 +23,10 @@ export function useLogo(tieneLogo: boolean, alGuardado: (negocio: Negocio) => vo
   const [ocupado, setOcupado] = useState(false);
   const [mensaje, setMensaje] = useState<ResultadoDeGuardar | null>(null);
 
-  // Read once, when the section opens.
+  // Read once, when the section opens: later the section's own changes set it.
+  const [habiaLogo] = useState(tieneLogo);
   useEffect(() => {
-    if (!tieneLogo) return;
+    if (!habiaLogo) return;
     let vigente = true;
     obtenerLogo().then(
       (logo) => {
@@ -38,7 +39,7 @@ export function useLogo(tieneLogo: boolean, alGuardado: (negocio: Negocio) => vo
     return () => {
       vigente = false;
     };
-  }, []);
+  }, [habiaLogo]);
 
   // The business's record changed (tieneLogo); its reading is not worth an error.
   const releer = () => void obtenerNegocio().then(alGuardado, () => {});
