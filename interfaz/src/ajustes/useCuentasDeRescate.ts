@@ -48,12 +48,14 @@ export function useCuentasDeRescate() {
     );
   }, []);
 
+  // Shown again (a remount), no attempt from before counts any more; while
+  // unmounted, none does.
   useEffect(() => {
     vigente.current = true;
+    intento.current++;
     cargar();
     return () => {
       vigente.current = false;
-      intento.current++;
     };
   }, [cargar]);
 
