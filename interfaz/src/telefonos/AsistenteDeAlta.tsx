@@ -1,6 +1,6 @@
 // The set-up guide: the phone's own screens step by step, each beside a
 // drawing of the phone, moving on by itself when the cable shows a step done.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useRef, useState } from "react";
 import { AvisoParaLectores } from "../kit/AvisoParaLectores";
 import { interruptor } from "../peticiones/configuracion";
 import { pasoCumplido, type EstadoAsistente, type Telefono } from "../peticiones/telefonos";
@@ -70,22 +70,25 @@ export function AsistenteDeAlta({ telefono, etiqueta, pasoInicial, alCambiarPaso
   useEffect(() => avisarPaso.current(indice), [indice]);
 
   // Each answer of the cable: the first places the guide, later ones may
-  // show the current step done.
-  useEffect(() => {
-    ultimoEstado.current = estado;
-    if (estado === null) return;
+  // show the current step done. Only a new answer decides (not a change of
+  // step), on the step shown when it arrives.
+  const alResponder = useEffectEvent((respuesta: typeof estado) => {
+    ultimoEstado.current = respuesta;
+    if (respuesta === null) return;
     if (porUbicar.current) {
       porUbicar.current = false;
-      irA(primeroSinHacer(pasos, 0, estado));
+      irA(primeroSinHacer(pasos, 0, respuesta));
       return;
     }
-    if (!detectado && indice < ultimo && !hechoAlLlegar.current && pasoCumplido(paso, estado)) setDetectado(true);
-    // Only a new answer decides (not a change of step), hence the one dependency.
-  }, [estado]);
+    if (!detectado && indice < ultimo && !hechoAlLlegar.current && pasoCumplido(paso, respuesta)) setDetectado(true);
+  });
+  useEffect(() => alResponder(estado), [estado]);
 
+  // A step seen done moves on after a pause, unless the step changes first.
+  const pasarDeLargo = useEffectEvent(() => irA(primeroSinHacer(pasos, indice + 1, ultimoEstado.current)));
   useEffect(() => {
     if (!detectado) return;
-    const pasar = setTimeout(() => irA(primeroSinHacer(pasos, indice + 1, ultimoEstado.current)), PAUSA_DE_DETECCION_MS);
+    const pasar = setTimeout(() => pasarDeLargo(), PAUSA_DE_DETECCION_MS);
     return () => clearTimeout(pasar);
   }, [detectado, indice]);
 
