@@ -26,12 +26,27 @@ export default defineConfig({
     strictPort: true,
   },
   test: {
-    environment: "jsdom",
     setupFiles: ["./preparar-pruebas.ts"],
-    include: ["src/**/*.test.{ts,tsx}", "scripts/**/*.test.mjs"],
     // A test waits for events and fake clocks, never for real time; these
     // bounds only stop a broken one, far beyond what a busy machine needs.
     testTimeout: 120_000,
     hookTimeout: 120_000,
+    // jsdom's set-up costs each file far more than most of its tests: only
+    // components (.test.tsx) get it by default, and a test file that needs a
+    // document says so in its first line (`// @vitest-environment jsdom`).
+    // The drawings' checks regenerate and parse hundreds of files: a
+    // project of their own, run apart from the others.
+    projects: [
+      { extends: true, test: { name: "componentes", environment: "jsdom", include: ["src/**/*.test.tsx"] } },
+      {
+        extends: true,
+        test: { name: "funciones", environment: "node", include: ["src/**/*.test.ts", "eslint/**/*.test.mjs"] },
+      },
+      {
+        extends: true,
+        // Bounds far beyond what generating and parsing them all takes on a busy machine.
+        test: { name: "dibujos", environment: "node", include: ["scripts/**/*.test.mjs"], testTimeout: 900_000, hookTimeout: 900_000 },
+      },
+    ],
   },
 });

@@ -46,7 +46,7 @@ let enDisco;
 beforeAll(() => {
   generados = generarArchivos();
   enDisco = archivosEn(RAIZ).sort();
-}, 120_000);
+});
 
 describe("el generador", () => {
   // The text files are compared with the checked-in ones below, written by
@@ -57,7 +57,7 @@ describe("el generador", () => {
     const deGenerados = [...generados].filter(([ruta]) => ruta.startsWith("marcos/pixel/"));
     expect(Object.keys(otra).map((r) => `marcos/${r}`).sort()).toStrictEqual(deGenerados.map(([r]) => r).sort());
     for (const [ruta, contenido] of deGenerados) expect(bytes(otra[ruta.slice("marcos/".length)]).equals(bytes(contenido)), ruta).toBe(true);
-  }, 120_000);
+  });
 
   it("lo que está en public/mockups es su salida", () => {
     expect(enDisco).toStrictEqual([...generados.keys()].sort());
@@ -71,9 +71,9 @@ describe("el generador", () => {
         expect(guardado.toString("utf8"), ruta).toBe(contenido);
       }
     }
-  }, 120_000);
+  });
 
-  it("las copias WebP tienen los mismos píxeles que los PNG", { timeout: 120_000 }, () => {
+  it("las copias WebP tienen los mismos píxeles que los PNG", () => {
     for (const ruta of enDisco.filter((r) => r.endsWith(".webp"))) {
       const png = readFileSync(join(RAIZ, ruta.replace(/\.webp$/, ".png")));
       expect(rgba(readFileSync(join(RAIZ, ruta)), "webp").equals(rgba(png, "png")), ruta).toBe(true);
@@ -154,7 +154,7 @@ describe("el catálogo de pantallas", () => {
     expect(de(capa)).toContain("04-desarrollador");
   });
 
-  it("cada registro nombra su archivo, que existe, y objetivos dentro de la pantalla", { timeout: 120_000 }, () => {
+  it("cada registro nombra su archivo, que existe, y objetivos dentro de la pantalla", () => {
     for (const p of catalogo().pantallas) {
       expect(p.archivo).toBe(`${p.capa}/${p.pantalla}.svg`);
       expect(enDisco).toContain(`pantallas/${p.archivo}`);

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // Every drawing is safe to place inline in the page: presentation attributes
 // only, so it can never run code, restyle the page or clash with another
 // drawing's ids; and every screen stretches over the whole phone window.
@@ -17,11 +18,10 @@ function svgsEn(carpeta) {
 
 const TODOS = svgsEn(RAIZ);
 // Each file read and parsed once; parsing 485 drawings takes a while on a busy machine.
-const LENTO = 120_000;
 let documentos;
 beforeAll(() => {
   documentos = new Map(TODOS.map((ruta) => [ruta, leer(readFileSync(ruta, "utf8"))]));
-}, LENTO);
+});
 const PROHIBIDOS = new Set(["script", "style", "foreignObject", "iframe", "object", "embed", "use", "image", "a", "animate", "set"]);
 
 const leer = (texto) => new DOMParser().parseFromString(texto, "image/svg+xml");
@@ -49,7 +49,7 @@ describe("los dibujos SVG", () => {
   it("llevan solo atributos de presentación: sin guiones, estilos, eventos, ids ni enlaces", () => {
     const mal = TODOS.map((ruta) => [relative(RAIZ, ruta), faltas(documentos.get(ruta))]).filter(([, f]) => f.length > 0);
     expect(mal).toStrictEqual([]);
-  }, LENTO);
+  });
 
   it("la revisión encuentra lo que no debe estar", () => {
     const casos = [
@@ -68,7 +68,7 @@ describe("los dibujos SVG", () => {
       const raiz = documentos.get(ruta).documentElement;
       expect([raiz.getAttribute("viewBox"), raiz.getAttribute("preserveAspectRatio")], ruta).toStrictEqual(["0 0 1080 2400", "none"]);
     }
-  }, LENTO);
+  });
 
   it("la gemela oscura es el mismo dibujo con otros colores", () => {
     const sinColores = (t) => t.replace(/#[0-9a-f]{6}/g, "#");
@@ -78,5 +78,5 @@ describe("los dibujos SVG", () => {
       expect(sinColores(oscuro), ruta).toBe(sinColores(claro));
       expect(oscuro, ruta).not.toBe(claro);
     }
-  }, LENTO);
+  });
 });

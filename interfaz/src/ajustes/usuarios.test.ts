@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { cambiarUsuario, crearUsuario, listarUsuarios } from "./llamadasDeUsuarios";
 import { servidorFalso } from "./pruebas";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from "vitest";
 import { leerAcciones } from "../peticiones/creditos/acciones";
 import { leerCreditoDetalle } from "../peticiones/creditos/registros";

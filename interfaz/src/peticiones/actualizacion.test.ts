@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, expect, it, vi } from "vitest";
 import { buscarVersionNueva, direccionDeDescarga, instalarVersionNueva, leerActualizacion } from "./actualizacion";
 import { ErrorApi } from "./errores";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { errorSinRespuesta, invocarComando, limiteDeTiempo, pedirApi, urlEnNavegador } from "./api";
 import { ErrorApi, escucharAvisosDeError, type OyenteDeError } from "./errores";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { escuchar, esEscritorio, llamarHost, operarVentana } from "./host";
 import { instalarPuenteFalso } from "./puente-falso";

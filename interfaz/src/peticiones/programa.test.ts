@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, expect, it, vi } from "vitest";
 import { abrirBitacora, abrirEnlace, conectarCuentaGoogle, rutaBitacora, versionDelPrograma } from "./programa";
 import { instalarPuenteFalso } from "./puente-falso";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ErrorApi } from "../peticiones/errores";
 import { instalarPuenteFalso } from "../peticiones/puente-falso";

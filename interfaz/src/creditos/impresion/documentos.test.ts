@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { clausulaDeConsentimiento } from "../../peticiones/consentimiento";
 import { leerDatosContrato, leerDatosRecibo } from "../../peticiones/creditos/documentos";

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
 import { imprimirAutorizacion, imprimirContrato, imprimirRecibo } from "./imprimir";

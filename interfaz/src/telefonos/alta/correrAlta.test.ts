@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The run against a scripted host: its `dar_de_alta` with progress events,
 // and the back end behind its `peticion_api`; time is fake.
 import { act } from "@testing-library/react";
