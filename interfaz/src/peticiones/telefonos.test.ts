@@ -123,6 +123,7 @@ describe("con un anfitrión lento para registrar oyentes", () => {
     ["seguirTelefonos", "listar_telefonos"],
     ["darDeAlta", "dar_de_alta"],
   ])("%s pide %s solo con los oyentes confirmados", async (quien, comando) => {
+    vi.useFakeTimers();
     const falso = instalarPuenteFalso({ demorarRegistro: true });
     falso.contestar("ritmo_vigilante", () => null);
     falso.contestar("listar_telefonos", () => []);
@@ -132,7 +133,9 @@ describe("con un anfitrión lento para registrar oyentes", () => {
         ? seguirTelefonos(vi.fn(), vi.fn(), vi.fn())
         : (void darDeAlta("A1", { boleto: "b", alAvanzar: vi.fn() }), () => {});
     await vi.waitFor(() => expect(falso.puente.escuchar).toHaveBeenCalled());
-    await new Promise((r) => setTimeout(r, 20));
+    // Every timer and promise for a minute of the page's clock: nothing is
+    // asked, however late, before the host confirms.
+    await vi.advanceTimersByTimeAsync(60_000);
     expect(falso.llamadas(comando)).toStrictEqual([]);
     falso.confirmarRegistro();
     await vi.waitFor(() => expect(falso.llamadas(comando)).toHaveLength(1));

@@ -79,6 +79,8 @@ describe("la agenda de hoy", () => {
   });
 
   it("se busca en pantalla, al instante y sin pedir nada: el teléfono por sus dígitos, el código como texto", async () => {
+    // The page's clock runs on its own, and is then moved far past any wait.
+    vi.useFakeTimers({ shouldAdvanceTime: true });
     const { servidor } = servidorDeCobros(agenda);
     abrir();
     await screen.findByText("Ana Castillo");
@@ -95,7 +97,8 @@ describe("la agenda de hoy", () => {
     await userEvent.click(within(vacio).getByRole("button", { name: "Borrar la búsqueda" }));
     expect(clientes()).toHaveLength(4);
     expect(buscador).toHaveFocus();
-    await act(() => new Promise((listo) => setTimeout(listo, 350)));
+    // Far past the search's 300 ms pause: a request sent late is caught too.
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
     expect(servidor.pedidos.length).toBe(antes);
   });
 

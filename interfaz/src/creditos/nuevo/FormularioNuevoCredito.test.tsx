@@ -1,11 +1,14 @@
-import { render, screen, within } from "@testing-library/react";
+import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { instalarServidorFalso } from "../../peticiones/servidor-falso";
 import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
 import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
 
 function abrir(permisos: readonly string[] = [...TODOS_LOS_PERMISOS, "creditos.crear"]) {
   const servidor = instalarServidorFalso();
@@ -30,6 +33,8 @@ it("un vendedor no ve la sección del crédito que ya existía; un administrador
 });
 
 it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; el foco va al cliente que falta", async () => {
+  // The page's clock runs on its own, and is then moved far past any wait.
+  vi.useFakeTimers({ shouldAdvanceTime: true });
   const { servidor } = abrir();
   expect(screen.getByRole("region", { name: "Crédito que ya existía" })).toBeVisible();
   const venta = screen.getByRole("region", { name: "La venta" });
@@ -40,7 +45,8 @@ it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; 
   expect(await screen.findByText("La prima tiene que ser menor que el precio. Si paga todo, es una venta de contado.")).toBeVisible();
   expect(screen.getByText("Elegí el cliente o creá uno nuevo.")).toBeVisible();
   await vi.waitFor(() => expect(screen.getByLabelText("Buscar un cliente")).toHaveFocus());
-  await new Promise((listo) => setTimeout(listo, 450));
+  // Far past the plan's 400 ms pause: a simulation sent late is caught too.
+  await act(() => vi.advanceTimersByTimeAsync(60_000));
   expect(screen.getByText("Completá el precio, las cuotas y la primera fecha para ver el plan.")).toBeVisible();
   expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
 });
