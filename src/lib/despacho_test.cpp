@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <atomic>
 #include <future>
 #include <set>
 #include <thread>
@@ -136,12 +137,16 @@ INSTANTIATE_TEST_SUITE_P(Tabla, ReglasDeArgumentos, testing::Values(
 // A table of spies over the real dispatcher.
 std::barrier<>* BARRERA = nullptr;
 std::shared_future<void> SUELTOS;
+constexpr int LARGAS = 80;  // far more long bodies than pool workers
+std::atomic<int> EMPEZADAS = 0;
+std::promise<void> TODAS_EMPEZADAS;
 
 Resultado<registro> espera_a_la_otra(Entorno&, const Argumentos&) {
   BARRERA->arrive_and_wait();  // both tasks must be running at once to pass
   return registro("juntas");
 }
 Resultado<registro> bloquea(Entorno&, const Argumentos&) {
+  if (++EMPEZADAS == LARGAS) TODAS_EMPEZADAS.set_value();
   SUELTOS.wait();
   return registro("larga");
 }
@@ -170,14 +175,19 @@ TEST(Despacho, DosTareasCorrenALaVez) {
 TEST(Despacho, LasLargasNoAcaparanElPool) {
   std::promise<void> soltar;
   SUELTOS = soltar.get_future().share();
+  auto empezadas = TODAS_EMPEZADAS.get_future();
   apoyo::EntornoDePrueba entorno;
   std::vector<std::future<Resultado<registro>>> largas;
-  // Far more long bodies than pool workers, all blocked.
-  for (int i = 0; i < 80; ++i)
+  for (int i = 0; i < LARGAS; ++i)
     largas.push_back(std::async(std::launch::async, [] { return invocar("bloquea", "{}", ESPIAS); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  auto r = invocar("corta", "{}", ESPIAS);
-  EXPECT_EQ(*r, "corta");
+  // Every long body runs, blocked, each on a thread of its own; then a short
+  // task must still get a worker. Put on the pool, the long bodies would not
+  // all start: the bound is only on that failing side.
+  const bool todas = empezadas.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  EXPECT_TRUE(todas) << EMPEZADAS << " of " << LARGAS << " long bodies started";
+  if (todas) {
+    EXPECT_EQ(*invocar("corta", "{}", ESPIAS), "corta");
+  }
   soltar.set_value();
   for (auto& f : largas) EXPECT_EQ(*f.get(), "larga");
 }
