@@ -57,7 +57,10 @@ salida=$("$invocar" buscar_actualizacion '{}' instalar_actualizacion '{}'); codi
   falla "tampered -> [$salida]"
 echo "$salida" | sed -n '3,$p' | jq -e -s 'length == 3 and (last | .evento == "actualizacion-progreso" and .datos == {"bajado":700000,"total":700000})' \
   >/dev/null || falla "progress events [$salida]"
-sleep 0.2
+# The launcher would have been started before the process ended: it is
+# then either still running or done with its files, so this order of
+# checks misses neither.
+pgrep -f "$tmp/lanzador" >/dev/null && falla "the launcher runs for a tampered installer"
 [ ! -f "$tmp/argumentos" ] || falla "the launcher ran for a tampered installer"
 grep -q '"evento":"actualizacion.fallo","nivel":"error"' "$XDG_DATA_HOME/work.brenik.morvasta/logs/diario-pendiente.ndjson" ||
   falla "no actualizacion.fallo in the journal"
