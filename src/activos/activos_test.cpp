@@ -51,12 +51,21 @@ TEST(Activos, ElBrotliGuardadoLoLeeLaHerramientaBrotli) {
     std::string ida = apoyo::salida_de("brotli -c -q 5 " + original.string() + " | brotli -d -c");
     EXPECT_EQ(ida, *contenido);
   }
+  // Every stored blob, decoded by one run of the tool for all of them (a
+  // run per asset took most of a minute on a busy machine).
+  extern const std::uint8_t morvasta_activos_datos[] asm("morvasta_activos_datos");
+  std::string lista;
+  std::size_t n = 0;
   for (const auto& a : tabla.entradas()) {
-    extern const std::uint8_t morvasta_activos_datos[] asm("morvasta_activos_datos");
-    fs::path comprimido = tmp.ruta() / "x.br";
+    fs::path comprimido = tmp.ruta() / (std::to_string(n++) + ".br");
     apoyo::escribir_archivo(comprimido, std::string_view(
         reinterpret_cast<const char*>(morvasta_activos_datos) + a.inicio, a.largo));
-    std::string por_brotli = apoyo::salida_de("brotli -d -c " + comprimido.string());
+    lista += " " + comprimido.string();
+  }
+  ASSERT_EQ(apoyo::salida_de("brotli -d -f" + lista + " && echo hecho"), "hecho\n");
+  n = 0;
+  for (const auto& a : tabla.entradas()) {
+    std::string por_brotli = apoyo::leer_archivo(tmp.ruta() / std::to_string(n++));
     EXPECT_EQ(por_brotli, apoyo::leer_archivo(fs::path(DIST) / std::string(a.ruta).substr(1)))
         << a.ruta;
   }
