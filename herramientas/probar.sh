@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every test: installs and builds as needed, then runs the C++ tests, the
-# interface tests and the whole-program tests under a virtual display, then
-# cross-builds the Windows programs and runs their tests under Wine.
+# interface tests and the whole-program tests under a virtual display, builds
+# the release as it ships and signs in through its window, then cross-builds
+# the Windows programs and runs their tests under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 # The Windows side needs the mingw-w64 cross-compiler and Wine besides.
@@ -20,7 +21,17 @@ servidores_adb() {
   true
 }
 estado=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure || estado=$?
+# As many entries at once as the machine has cores; entries that start
+# many processes declare the cores they take.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure --parallel "$(nproc)" ||
+  estado=$?
+
+# The release build has no test hooks: its window is watched from outside
+# (on a display of its own) as it paints the sign-in screen and signs in.
+cmake --preset publicacion >/dev/null
+cmake --build --preset publicacion --target morvasta
+(cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
+  "$PWD/morvasta-telefono") || estado=$?
 
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
