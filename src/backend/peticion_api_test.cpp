@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -22,6 +23,10 @@ const std::string FALLO_LOCAL =
 
 class Proxy : public testing::Test {
  protected:
+  // A stand-in of the test's own, or one a whole table shares.
+  explicit Proxy(apoyo::ServidorDePrueba* compartido = nullptr)
+      : propio_(compartido ? nullptr : std::make_unique<apoyo::ServidorDePrueba>()),
+        servidor_(compartido ? *compartido : *propio_) {}
   static void SetUpTestSuite() { preparar_cliente_http(); }
   void SetUp() override { DIARIO_ACTIVO = true; }
 
@@ -48,7 +53,8 @@ class Proxy : public testing::Test {
   }
 
   apoyo::HogarTemporal hogar_;
-  apoyo::ServidorDePrueba servidor_;
+  std::unique_ptr<apoyo::ServidorDePrueba> propio_;
+  apoyo::ServidorDePrueba& servidor_;
   apoyo::EntornoDePrueba entorno_;
 };
 
@@ -98,7 +104,18 @@ struct CasoRuta {
   Destino destino;
 };
 
-class RutasDelProxy : public Proxy, public testing::WithParamInterface<CasoRuta> {};
+// One stand-in for the whole table (CTest runs it as one entry): each row
+// signs in anew and reads only the requests it made.
+class RutasDelProxy : public Proxy, public testing::WithParamInterface<CasoRuta> {
+ protected:
+  RutasDelProxy() : Proxy(compartido_.get()) {}
+  static void SetUpTestSuite() {
+    Proxy::SetUpTestSuite();
+    compartido_ = std::make_unique<apoyo::ServidorDePrueba>();
+  }
+  static void TearDownTestSuite() { compartido_.reset(); }
+  static inline std::unique_ptr<apoyo::ServidorDePrueba> compartido_;
+};
 
 TEST_P(RutasDelProxy, NingunDisfrazLlegaAlServidor) {
   const auto& caso = GetParam();
