@@ -202,8 +202,11 @@ class Conexion final : public httplib::Stream {
     }
   }
 
+  // The deadline is about progress: it starts again with every piece the
+  // client takes, so a large answer to a slow but steady client (a 60 MiB
+  // export under Wine) is never cut, and a client that stops is.
   bool enviar(const char* datos, size_t largo) {
-    const Instante hasta = Reloj::now() + limites_.plazo_de_escritura;
+    Instante hasta = Reloj::now() + limites_.plazo_de_escritura;
     while (largo > 0) {
       ssize_t n;
       if (ssl_) {
@@ -224,6 +227,7 @@ class Conexion final : public httplib::Stream {
       }
       datos += n;
       largo -= static_cast<size_t>(n);
+      hasta = Reloj::now() + limites_.plazo_de_escritura;
     }
     return true;
   }

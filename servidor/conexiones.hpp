@@ -3,7 +3,8 @@
 // queue for many clients at once, no Nagle delay on small writes, TLS when
 // asked, a cap on the request head (431 beyond it) so that a header flood
 // is never read into memory, and deadlines so that a slow or idle client
-// holds its worker only for a bounded time.
+// holds its worker only for a bounded time (a slow but steady one, as long
+// as it keeps reading or sending).
 // Threads: one worker per open connection, up to TRABAJADORES; the accept
 // loop queues the rest.
 // Limits: a connection whose descriptor reaches FD_SETSIZE (1024) is
@@ -29,7 +30,7 @@ struct Limites {
   std::chrono::milliseconds plazo_de_cabeza = 10s;   // from its first byte to its blank line
   std::chrono::milliseconds espera_entre_pedidos = 5s;  // a kept-alive connection left idle
   std::chrono::milliseconds plazo_de_lectura = 10s;  // between pieces of a body
-  std::chrono::milliseconds plazo_de_escritura = 10s;
+  std::chrono::milliseconds plazo_de_escritura = 10s;  // between pieces the client takes
   std::size_t pedidos_por_conexion = 1000;
 };
 
