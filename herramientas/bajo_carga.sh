@@ -1,7 +1,8 @@
 #!/bin/sh
 # The test command, run again and again on a fresh clone while stress-ng
-# keeps every core busy: the check before a release that the suite holds on
-# a loaded machine.
+# loads the machine with twice as many busy workers as it has cores and two
+# that keep a gigabyte each moving through memory: the check before a release
+# that the suite holds on a loaded machine.
 #   herramientas/bajo_carga.sh [RUNS] [COMMIT]
 # RUNS defaults to 10, COMMIT to HEAD. Stops at the first failing run and
 # keeps every run's output under the clone's folder (printed at the start).
@@ -28,10 +29,10 @@ git clone -q "$PWD" "$carpeta/morvasta" && git -C "$carpeta/morvasta" checkout -
 }
 
 nucleos=$(nproc)
-stress-ng --cpu "$nucleos" --quiet &
+stress-ng --cpu $((2 * nucleos)) --vm 2 --vm-bytes 1G --quiet &
 carga=$!
 trap 'kill "$carga" 2>/dev/null; wait "$carga" 2>/dev/null' EXIT INT TERM
-echo "stress-ng --cpu $nucleos (pid $carga) at $(date -u +%H:%M:%SZ), $vueltas runs of herramientas/probar.sh"
+echo "stress-ng --cpu $((2 * nucleos)) --vm 2 --vm-bytes 1G (pid $carga) at $(date -u +%H:%M:%SZ), $vueltas runs of herramientas/probar.sh"
 
 n=1
 while [ "$n" -le "$vueltas" ]; do
