@@ -114,18 +114,20 @@ describe("las pantallas principales de 1024×768 a 1920×1080", { skip: faltaDis
   const banco = bancoConServidor();
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  // A credit in mora with payments, late fees and paid instalments: every
-  // column of its tables has something to show.
+  // A credit in mora with payments, late fees and paid instalments, the one
+  // with the largest instalments: every column of its tables has something
+  // to show, and as wide as the demo shop has it.
   async function datos() {
     const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
+    let credito = null;
     for (const { id } of (await api("/api/creditos?estado=EN_MORA")).items) {
-      const credito = await api(`/api/creditos/${id}`);
-      if (credito.pagos.length > 0 && credito.cuotas.some((c) => c.recargo > 0) && credito.cuotas.some((c) => c.estado === "PAGADA")) {
-        const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
-        return { credito, cliente };
-      }
+      const c = await api(`/api/creditos/${id}`);
+      const completo = c.pagos.length > 0 && c.cuotas.some((q) => q.recargo > 0) && c.cuotas.some((q) => q.estado === "PAGADA");
+      if (completo && (credito === null || c.cuotas[0].monto > credito.cuotas[0].monto)) credito = c;
     }
-    throw new Error("the demo shop has no credit in mora with payments and late fees");
+    assert.ok(credito, "the demo shop has a credit in mora with payments and late fees");
+    const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
+    return { credito, cliente };
   }
 
   it("ningún texto cortado a 1024×768 ni campo estirado a 1920×1080", async () => {

@@ -232,9 +232,10 @@ export async function primeraLinea(ruta, args, hijos, opciones = {}) {
 // The stage of a whole-program test: a display of its own (the pictures never
 // catch another test's window), the stand-in back end in test mode, the
 // simulated phones (`argsTelefonos(origen)` adds to their command line), and a
-// temporary home. `abrir` then starts the program pointed at both; `cerrar`
-// ends everything in reverse order.
-export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [] } = {}) {
+// temporary home. `tamano` is the display's size, room enough for the largest
+// window the test asks for. `abrir` then starts the program pointed at both;
+// `cerrar` ends everything in reverse order.
+export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [], tamano = "1280x800" } = {}) {
   const hijos = [];
   const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-"));
   let telefonos;
@@ -246,7 +247,7 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
     rmSync(hogar, { recursive: true, force: true });
   };
   try {
-    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
+    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", `${tamano}x24`, "-nolisten", "tcp"], hijos, {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     });
     process.env.DISPLAY = `:${pantalla}`;
