@@ -1,6 +1,7 @@
 // Measurements of a laid-out page, written as plain functions that run inside
 // the page (Playwright's evaluate, or a WebDriver script in the real window):
-// they must not close over anything outside their own body.
+// they must not close over anything outside their own body. `fallasDeTamano`
+// judges their answers outside the page.
 
 // Text cut off sideways: every visible text whose line reaches past the left
 // or right edge of a box that clips it (overflow other than visible, which
@@ -59,4 +60,21 @@ export function anchosDeCampos() {
       area: c.tagName === "TEXTAREA",
     }))
     .sort((a, b) => b.ancho - a.ancho);
+}
+
+// The widest a field of `anchosDeCampos` may be: one for a sentence keeps a
+// width made for reading, a box for pasted text the width of a page of text,
+// one for a short figure (six characters at most) stays short.
+function anchoMaximo({ maximo, area }) {
+  if (area) return 1000;
+  return maximo !== null && maximo <= 6 ? 340 : 700;
+}
+
+// What is wrong with one screen at one size (`donde` names both), from the
+// answers of `textosRecortados` and `anchosDeCampos`: one line per fault.
+export function fallasDeTamano(donde, cortes, campos) {
+  return [
+    ...cortes.map((corte) => `${donde}: ${corte}`),
+    ...campos.filter((c) => c.ancho > anchoMaximo(c)).map((c) => `${donde}: «${c.campo}» mide ${c.ancho} px (hasta ${anchoMaximo(c)})`),
+  ];
 }

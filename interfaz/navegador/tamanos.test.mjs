@@ -1,5 +1,5 @@
-// The main screens at the two ends of the window's size range, against the
-// stand-in's demo shop: at 1024×768 no text is cut sideways, at 1920×1080 no
+// The main screens at the two ends of the window's size range, 1024×768 and
+// 1920×1080, against the stand-in's demo shop: no text is cut sideways and no
 // field one types into is stretched across the screen. Pictures of every
 // screen at both sizes go under build/capturas/ for people to review.
 import assert from "node:assert/strict";
@@ -7,24 +7,14 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, it } from "node:test";
 import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
-import { anchosDeCampos, textosRecortados } from "./medidas.mjs";
+import { anchosDeCampos, fallasDeTamano, textosRecortados } from "./medidas.mjs";
+import { DUENA_DEMO, muestraDeLaTienda } from "./tienda-demo.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
-const DUENA = "duena@demo.example";
-const CLAVE = "demo-1234";
 const TAMANOS = [
   [1024, 768],
   [1920, 1080],
 ];
-// A field for a sentence keeps a width made for reading, a box for pasted
-// text a width a page of text would have; one for a short figure (a few
-// characters at most) stays short.
-const ANCHO_DE_CAMPO = 700;
-const ANCHO_DE_AREA = 1000;
-const ANCHO_DE_CIFRA = 340;
-const CIFRA = 6;
-const limiteDe = ({ maximo, area }) => (area ? ANCHO_DE_AREA : maximo !== null && maximo <= CIFRA ? ANCHO_DE_CIFRA : ANCHO_DE_CAMPO);
-
 // Each screen: how to reach it from the one before, and what says it is drawn.
 // `revisar` answers what is wrong with what that screen alone must show, or null.
 const PANTALLAS = [
@@ -114,29 +104,13 @@ describe("las pantallas principales de 1024×768 a 1920×1080", { skip: faltaDis
   const banco = bancoConServidor();
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  // A credit in mora with payments, late fees and paid instalments, the one
-  // with the largest instalments: every column of its tables has something
-  // to show, and as wide as the demo shop has it.
-  async function datos() {
-    const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
-    let credito = null;
-    for (const { id } of (await api("/api/creditos?estado=EN_MORA")).items) {
-      const c = await api(`/api/creditos/${id}`);
-      const completo = c.pagos.length > 0 && c.cuotas.some((q) => q.recargo > 0) && c.cuotas.some((q) => q.estado === "PAGADA");
-      if (completo && (credito === null || c.cuotas[0].monto > credito.cuotas[0].monto)) credito = c;
-    }
-    assert.ok(credito, "the demo shop has a credit in mora with payments and late fees");
-    const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
-    return { credito, cliente };
-  }
-
-  it("ningún texto cortado a 1024×768 ni campo estirado a 1920×1080", async () => {
-    const contexto = await datos();
+  it("ningún texto cortado ni campo estirado, a los dos tamaños", async () => {
+    const contexto = await muestraDeLaTienda(await clienteDeApi(banco.servidor.origen, DUENA_DEMO.correo, DUENA_DEMO.clave));
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1100, height: 720 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
     await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
+    await escribirEntrada(pagina, DUENA_DEMO.correo, DUENA_DEMO.clave);
     await pagina.getByText("Conectado con el servidor").waitFor();
     const fallas = [];
     for (const pantalla of PANTALLAS) {
@@ -147,10 +121,7 @@ describe("las pantallas principales de 1024×768 a 1920×1080", { skip: faltaDis
         // Laid out again at the new size, fonts in.
         await pagina.evaluate(() => Promise.all([document.fonts.ready, new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo)))]));
         const donde = `${pantalla.nombre} a ${ancho}×${alto}`;
-        for (const corte of await pagina.evaluate(textosRecortados)) fallas.push(`${donde}: ${corte}`);
-        for (const campo of await pagina.evaluate(anchosDeCampos)) {
-          if (campo.ancho > limiteDe(campo)) fallas.push(`${donde}: «${campo.campo}» mide ${campo.ancho} px (hasta ${limiteDe(campo)})`);
-        }
+        fallas.push(...fallasDeTamano(donde, await pagina.evaluate(textosRecortados), await pagina.evaluate(anchosDeCampos)));
         const propia = await pantalla.revisar?.(pagina);
         if (propia) fallas.push(`${donde}: ${propia}`);
         await pagina.screenshot({ path: join(CARPETA, `tamano-${pantalla.nombre}-${ancho}.png`) });

@@ -9,18 +9,15 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { anchosDeCampos, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
+import { anchosDeCampos, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
+import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
-const DUENA = "duena@demo.example";
-const CLAVE = "demo-1234";
 const TAMANOS = [
   [1024, 768],
   [1920, 1080],
 ];
-// The same bounds as the browser's table of screens.
-const limiteDe = ({ maximo, area }) => (area ? 1000 : maximo !== null && maximo <= 6 ? 340 : 700);
 
 const escena = await prepararEscena(servidor, telefono, { tamano: "1920x1080" });
 try {
@@ -28,20 +25,11 @@ try {
   const entrada = await fetch(`${origen}/api/auth/entrar`, {
     method: "POST",
     headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
-    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
+    body: JSON.stringify({ ...DUENA_DEMO, tipo: "escritorio" }),
   });
   const { token } = await entrada.json();
   const api = async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
-  // A credit in mora with payments, late fees and paid instalments, the one
-  // with the largest instalments (the widest tables), and a client.
-  let credito = null;
-  for (const { id } of (await api("/api/creditos?estado=EN_MORA")).items) {
-    const c = await api(`/api/creditos/${id}`);
-    const completo = c.pagos.length > 0 && c.cuotas.some((q) => q.recargo > 0) && c.cuotas.some((q) => q.estado === "PAGADA");
-    if (completo && (credito === null || c.cuotas[0].monto > credito.cuotas[0].monto)) credito = c;
-  }
-  assert.ok(credito, "the demo shop has a credit in mora with payments and late fees");
-  const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
+  const { credito, cliente } = await muestraDeLaTienda(api);
 
   const sesion = await escena.abrir(programa);
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
@@ -58,8 +46,8 @@ try {
   mkdirSync("capturas", { recursive: true });
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribirEn("//input[@autocomplete='username']", DUENA);
-  await escribirEn("//input[@autocomplete='current-password']", CLAVE);
+  await escribirEn("//input[@autocomplete='username']", DUENA_DEMO.correo);
+  await escribirEn("//input[@autocomplete='current-password']", DUENA_DEMO.clave);
   await pulsar("Entrar");
   // The simulated phone on the cable pops its detection dialog; "Ahora no"
   // leaves the window to this test.
@@ -155,11 +143,9 @@ try {
         script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fin(null)));",
         args: [],
       });
-      const donde = `${pantalla.nombre} a ${ancho}×${alto}`;
-      for (const corte of await sesion.guion(`return (${textosRecortados})()`)) fallas.push(`${donde}: ${corte}`);
-      for (const c of await sesion.guion(`return (${anchosDeCampos})()`)) {
-        if (c.ancho > limiteDe(c)) fallas.push(`${donde}: «${c.campo}» mide ${c.ancho} px (hasta ${limiteDe(c)})`);
-      }
+      const cortes = await sesion.guion(`return (${textosRecortados})()`);
+      const campos = await sesion.guion(`return (${anchosDeCampos})()`);
+      fallas.push(...fallasDeTamano(`${pantalla.nombre} a ${ancho}×${alto}`, cortes, campos));
       await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-${pantalla.nombre}-${ancho}.png`));
     }
   }

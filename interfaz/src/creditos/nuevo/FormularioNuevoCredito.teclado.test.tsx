@@ -34,6 +34,11 @@ function abrir(clienteId?: string) {
 }
 
 const buscador = () => screen.getByLabelText("Buscar un cliente");
+// Types into the search and waits for its matches, `aparece` among them.
+async function buscar(texto: string, aparece: string) {
+  await userEvent.type(buscador(), texto);
+  await screen.findByRole("button", { name: new RegExp(aparece) });
+}
 const resultado = (nombre: string) => within(screen.getByRole("group", { name: "Clientes encontrados" })).getByRole("button", { name: new RegExp(nombre) });
 // Nothing of the whole form was checked or sent.
 function sinEnviar({ servidor, props }: ReturnType<typeof abrir>) {
@@ -54,8 +59,7 @@ describe("el formulario de venta nueva por teclado", () => {
 
   it("abajo lleva de la búsqueda a los clientes encontrados y entre ellos; arriba vuelve; Enter elige", async () => {
     const abierto = abrir();
-    await userEvent.type(buscador(), "ma");
-    await screen.findByRole("button", { name: /Mario Paz/ });
+    await buscar("ma", "Mario Paz");
     await userEvent.keyboard("{ArrowDown}");
     expect(resultado("Marta López")).toHaveFocus();
     await userEvent.keyboard("{ArrowDown}{ArrowDown}");
@@ -72,8 +76,7 @@ describe("el formulario de venta nueva por teclado", () => {
 
   it("Enter con un solo cliente encontrado lo elige", async () => {
     const abierto = abrir();
-    await userEvent.type(buscador(), "rosa");
-    await screen.findByRole("button", { name: /Rosa Díaz/ });
+    await buscar("rosa", "Rosa Díaz");
     await userEvent.keyboard("{Enter}");
     expect(screen.getByText("Rosa Díaz", { selector: ".cliente-elegido strong" })).toBeVisible();
     sinEnviar(abierto);
@@ -81,8 +84,7 @@ describe("el formulario de venta nueva por teclado", () => {
 
   it("Enter con varios encontrados va al primero, sin elegir", async () => {
     const abierto = abrir();
-    await userEvent.type(buscador(), "ma");
-    await screen.findByRole("button", { name: /Mario Paz/ });
+    await buscar("ma", "Mario Paz");
     await userEvent.keyboard("{Enter}");
     expect(resultado("Marta López")).toHaveFocus();
     expect(document.querySelector(".cliente-elegido")).toBeNull();
@@ -113,8 +115,7 @@ describe("el formulario de venta nueva por teclado", () => {
 
   it("Escape con texto en la búsqueda la vacía y la venta sigue abierta", async () => {
     const abierto = abrir();
-    await userEvent.type(buscador(), "ma");
-    await screen.findByRole("button", { name: /Mario Paz/ });
+    await buscar("ma", "Mario Paz");
     await userEvent.keyboard("{ArrowDown}{Escape}");
     expect(buscador()).toHaveValue("");
     expect(buscador()).toHaveFocus();
