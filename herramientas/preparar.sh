@@ -9,6 +9,7 @@ PAQUETES="build-essential cmake ninja-build pkg-config git
   libbrotli-dev brotli libsodium-dev libasio-dev libcpp-httplib-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth webkit2gtk-driver imagemagick adb minisign openssl curl jq chromium xdg-utils
+  xdotool x11-utils
   nodejs python3 ${MORVASTA_PAQUETES_EXTRA:-}"
 
 faltan=""
