@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 
 import { DUENA_DEMO } from "../../interfaz/navegador/tienda-demo.mjs";
-import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
+import { entrar, ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 
@@ -41,19 +41,7 @@ const escena = await prepararEscena(servidor, telefono);
 try {
   const sesion = await escena.abrir(programa);
   const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const escribirEn = async (xpath, texto) => sesion.pedir("POST", `/element/${await elemento("xpath", xpath)}/value`, { text: texto });
-  const pulsar = async (texto) =>
-    sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
-
-  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribirEn("//input[@autocomplete='username']", DUENA_DEMO.correo);
-  await escribirEn("//input[@autocomplete='current-password']", DUENA_DEMO.clave);
-  await pulsar("Entrar");
-  // The simulated phone on the cable pops its detection dialog; "Ahora no"
-  // leaves the window to this test.
-  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
-  await pulsar("Ahora no");
-  await sesion.esperarA(() => document.querySelector(".velo") === null);
+  await entrar(sesion, DUENA_DEMO);
 
   const seguir = [
     ["un clic", () => xdotool("click", "1")],

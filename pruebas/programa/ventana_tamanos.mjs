@@ -11,7 +11,7 @@ import { join } from "node:path";
 
 import { anchosDeCampos, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
 import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
-import { prepararEscena } from "./webdriver.mjs";
+import { entrar, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const TAMANOS = [
@@ -45,15 +45,7 @@ try {
   const hay = (xpath) => `() => document.evaluate(${JSON.stringify(xpath)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`;
   mkdirSync("capturas", { recursive: true });
 
-  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribirEn("//input[@autocomplete='username']", DUENA_DEMO.correo);
-  await escribirEn("//input[@autocomplete='current-password']", DUENA_DEMO.clave);
-  await pulsar("Entrar");
-  // The simulated phone on the cable pops its detection dialog; "Ahora no"
-  // leaves the window to this test.
-  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
-  await pulsar("Ahora no");
-  await sesion.esperarA(() => document.querySelector(".velo") === null);
+  await entrar(sesion, DUENA_DEMO);
 
   // Each screen: how to reach it from the one before, and what says it is drawn.
   const pantallas = [

@@ -131,6 +131,26 @@ export class Sesion {
   }
 }
 
+// Signs in on the window's first screen with the account `{ correo, clave }`
+// and leaves the window to the test: the simulated phone on the cable pops
+// its detection dialog, which "Ahora no" closes.
+export async function entrar(sesion, { correo, clave }) {
+  const elemento = async (xpath) => Object.values(await sesion.pedir("POST", "/element", { using: "xpath", value: xpath }))[0];
+  const escribirEn = async (xpath, texto) => {
+    const id = await elemento(xpath);
+    await sesion.pedir("POST", `/element/${id}/clear`, {});
+    await sesion.pedir("POST", `/element/${id}/value`, { text: texto });
+  };
+  const pulsar = async (texto) => sesion.pedir("POST", `/element/${await elemento(`//button[normalize-space()='${texto}']`)}/click`, {});
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  await escribirEn("//input[@autocomplete='username']", correo);
+  await escribirEn("//input[@autocomplete='current-password']", clave);
+  await pulsar("Entrar");
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => document.querySelector(".velo") === null);
+}
+
 // Starts the simulated phones (build/morvasta-telefono, demo phone, more
 // arguments in `args`) on free ports; they end with this process. Answers
 // the adb port, ways to change phones and script faults through the control
