@@ -151,6 +151,22 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     });
   }
 
+  it("la cabecera de la guía deja aire a los dos lados de su barra", async () => {
+    const { pagina, problemas } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES);
+    const [antes, despues] = await pagina.locator(".asistente-cabecera .ruta").evaluate((ruta) => {
+      const caja = (nodo) => {
+        const rango = document.createRange();
+        rango.selectNodeContents(nodo);
+        return rango.getBoundingClientRect();
+      };
+      const [morvasta, barra, configurar] = [...ruta.childNodes].filter((n) => n.textContent.trim() !== "").map(caja);
+      return [barra.left - morvasta.right, configurar.left - barra.right];
+    });
+    assert.ok(antes >= 4 && despues >= 4, `«Morvasta / Configurar equipo» con ${antes} y ${despues} px alrededor de la barra`);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   it("cuando el cable muestra el paso hecho, lo dice y pasa solo al primero que falta", async () => {
     const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES);
     const titulo = pagina.locator(".paso-contenido h2");

@@ -131,6 +131,26 @@ export class Sesion {
   }
 }
 
+// Signs in on the window's first screen with the account `{ correo, clave }`
+// and leaves the window to the test: the simulated phone on the cable pops
+// its detection dialog, which "Ahora no" closes.
+export async function entrar(sesion, { correo, clave }) {
+  const elemento = async (xpath) => Object.values(await sesion.pedir("POST", "/element", { using: "xpath", value: xpath }))[0];
+  const escribirEn = async (xpath, texto) => {
+    const id = await elemento(xpath);
+    await sesion.pedir("POST", `/element/${id}/clear`, {});
+    await sesion.pedir("POST", `/element/${id}/value`, { text: texto });
+  };
+  const pulsar = async (texto) => sesion.pedir("POST", `/element/${await elemento(`//button[normalize-space()='${texto}']`)}/click`, {});
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  await escribirEn("//input[@autocomplete='username']", correo);
+  await escribirEn("//input[@autocomplete='current-password']", clave);
+  await pulsar("Entrar");
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => document.querySelector(".velo") === null);
+}
+
 // Starts the simulated phones (build/morvasta-telefono, demo phone, more
 // arguments in `args`) on free ports; they end with this process. Answers
 // the adb port, ways to change phones and script faults through the control
@@ -232,9 +252,10 @@ export async function primeraLinea(ruta, args, hijos, opciones = {}) {
 // The stage of a whole-program test: a display of its own (the pictures never
 // catch another test's window), the stand-in back end in test mode, the
 // simulated phones (`argsTelefonos(origen)` adds to their command line), and a
-// temporary home. `abrir` then starts the program pointed at both; `cerrar`
-// ends everything in reverse order.
-export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [] } = {}) {
+// temporary home. `tamano` is the display's size, room enough for the largest
+// window the test asks for. `abrir` then starts the program pointed at both;
+// `cerrar` ends everything in reverse order.
+export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [], tamano = "1280x800" } = {}) {
   const hijos = [];
   const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-"));
   let telefonos;
@@ -246,7 +267,7 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
     rmSync(hogar, { recursive: true, force: true });
   };
   try {
-    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
+    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", `${tamano}x24`, "-nolisten", "tcp"], hijos, {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     });
     process.env.DISPLAY = `:${pantalla}`;

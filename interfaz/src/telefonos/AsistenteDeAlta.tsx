@@ -118,7 +118,7 @@ export function AsistenteDeAlta({ telefono, etiqueta, pasoInicial, alCambiarPaso
     <section className="asistente" aria-label="Configurar equipo">
       <header className="asistente-cabecera">
         <p className="ruta">
-          Morvasta <span aria-hidden="true">/</span> Configurar equipo
+          Morvasta <span className="ruta-sep" aria-hidden="true">/</span> Configurar equipo
         </p>
         <p className="equipo-en-curso">
           {etiqueta || nombre}

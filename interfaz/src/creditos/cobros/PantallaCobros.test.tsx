@@ -73,9 +73,21 @@ describe("la agenda de hoy", () => {
     await screen.findByText("Ana Castillo");
     expect(clientes()).toStrictEqual(["Ana Castillo", "José Peña", "Rosa Díaz", "Luis Mejía"]);
     expect(within(filas()[0]!).getByText("Prometió pagar hoy")).toBeVisible();
-    expect(within(filas()[1]!).getByText("Vence hoy", { selector: ".motivo-hoy" })).toBeVisible();
+    // Due today says so once: the next instalment already reads "Vence hoy".
+    expect(within(filas()[1]!).getAllByText("Vence hoy")).toHaveLength(1);
+    expect(filas()[1]!.querySelector(".motivo-hoy")).toBeNull();
     expect(filas()[2]!.querySelector(".motivo-hoy")).toBeNull();
     expect(screen.getByText("11 mar 2026 · 4 créditos para atender")).toBeVisible();
+  });
+
+  it("un saldo que los recargos suben por encima del total dice que los suma", async () => {
+    servidorDeCobros({ ...agenda, vencenHoy: [], atrasados: [credito("5", "Rosa Díaz", { saldo: 555000, total: 550000 })] });
+    abrir();
+    await screen.findByText("Rosa Díaz");
+    const total = filas()[1]!.querySelector(".col-monto .cobro-dato");
+    expect(total).toHaveTextContent(/^de L\s5,500\.00 \+ recargos$/);
+    expect(total).toHaveAttribute("title", "El saldo suma los recargos por atraso, que no están en el total de las cuotas.");
+    expect(filas()[0]!.querySelector(".col-monto .cobro-dato")).toHaveTextContent(/^de L\s2,400\.00$/);
   });
 
   it("se busca en pantalla, al instante y sin pedir nada: el teléfono por sus dígitos, el código como texto", async () => {

@@ -62,36 +62,38 @@ export function TarjetaPagos({ credito, clave, zona, hayServidor, puedeAnular, a
                     <td className={anulado ? "tachado" : undefined}>{p.recibo}</td>
                     <td>{formatearFecha(p.fecha)}</td>
                     <td className={anulado ? "cifra-col tachado" : "cifra-col"}>{formatearMonto(p.monto, clave)}</td>
-                    <td>{anulado ? "Anulado" : textoMetodo(p.metodo)}</td>
-                    <td>{p.registradoPor.nombre}</td>
-                    <td className="acciones-pago">
-                      <button
-                        type="button"
-                        className="boton-icono"
-                        aria-label={`Imprimir el recibo ${p.recibo}`}
-                        title={sinServidor ?? "Imprimir el recibo"}
-                        disabled={!hayServidor || corriendo.has(`i${p.id}`)}
-                        onClick={() => correr(`i${p.id}`, () => alImprimir(p))}
-                      >
-                        <IconoImpresora />
-                      </button>
-                      {!anulado && (
+                    <td className="celda-texto">{anulado ? "Anulado" : textoMetodo(p.metodo)}</td>
+                    <td className="celda-texto">{p.registradoPor.nombre}</td>
+                    <td>
+                      <div className="acciones-pago">
                         <button
                           type="button"
                           className="boton-icono"
-                          aria-label={`Enviar el recibo ${p.recibo} por WhatsApp`}
-                          title={sinServidor ?? "Enviar por WhatsApp"}
-                          disabled={!hayServidor || corriendo.has(`w${p.id}`)}
-                          onClick={() => correr(`w${p.id}`, () => alEnviar(p))}
+                          aria-label={`Imprimir el recibo ${p.recibo}`}
+                          title={sinServidor ?? "Imprimir el recibo"}
+                          disabled={!hayServidor || corriendo.has(`i${p.id}`)}
+                          onClick={() => correr(`i${p.id}`, () => alImprimir(p))}
                         >
-                          <IconoChat />
+                          <IconoImpresora />
                         </button>
-                      )}
-                      {!anulado && !cerrado && puedeAnular && (
-                        <button type="button" className="boton plano chico" disabled={!hayServidor} title={sinServidor} onClick={() => alAnular(p)}>
-                          Anular
-                        </button>
-                      )}
+                        {!anulado && (
+                          <button
+                            type="button"
+                            className="boton-icono"
+                            aria-label={`Enviar el recibo ${p.recibo} por WhatsApp`}
+                            title={sinServidor ?? "Enviar por WhatsApp"}
+                            disabled={!hayServidor || corriendo.has(`w${p.id}`)}
+                            onClick={() => correr(`w${p.id}`, () => alEnviar(p))}
+                          >
+                            <IconoChat />
+                          </button>
+                        )}
+                        {!anulado && !cerrado && puedeAnular && (
+                          <button type="button" className="boton plano chico" disabled={!hayServidor} title={sinServidor} onClick={() => alAnular(p)}>
+                            Anular
+                          </button>
+                        )}
+                      </div>
                     </td>
                   </tr>
                 );

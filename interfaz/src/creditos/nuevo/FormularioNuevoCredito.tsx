@@ -21,6 +21,7 @@ import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
 import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
 import { SeccionCliente } from "./SeccionCliente";
 import { SeccionesDeVenta } from "./SeccionesDeVenta";
+import { usarFocoInicial } from "./usarFocoInicial";
 import { usarVenta } from "./usarVenta";
 import { revisarNuevoCredito, revisarVenta, ventaInicial } from "./venta";
 import { VistaPrevia } from "./VistaPrevia";
@@ -79,6 +80,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
   const enviarConClave = usarClaveDeEnvio();
   const buscador = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const cuerpo = useRef<HTMLFormElement>(null);
+  usarFocoInicial(cuerpo);
 
   const crear = async () => {
     const r = revisarNuevoCredito(form, { clave, hoy, puedeEditarCreditos: puede(sesion, "creditos.editar") });

@@ -1,42 +1,27 @@
 // Who buys: a chosen client, a search among the clients, or a new one made on
-// the spot with the same rules as the client form.
-import { useEffect, useRef, useState, type Ref } from "react";
+// the spot with the same rules as the client form. By keyboard: Down goes from
+// the box to the matches and between them, Enter in the box takes the only
+// match, goes to the first of several or searches at once, never sending the
+// whole form; Escape with text in the box clears it instead of leaving the sale.
+import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
-import { usarDemora } from "../../kit/usarDemora";
 import { usarEnvio } from "../../kit/usarEnvio";
-import { crearCliente, listarClientes, type Cliente } from "../../peticiones/clientes";
+import { crearCliente, type Cliente } from "../../peticiones/clientes";
 import { cuerpoDeCliente, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoTexto } from "../piezas/CampoTexto";
+import { usarBusquedaDeClientes } from "./usarBusquedaDeClientes";
 
 interface Props {
   cliente: Cliente | null;
   cargando: boolean;
   puedeCrear: boolean;
   error?: string;
-  buscador: Ref<HTMLInputElement & HTMLTextAreaElement>;
+  buscador: RefObject<(HTMLInputElement & HTMLTextAreaElement) | null>;
   alElegir: (cliente: Cliente | null) => void;
 }
 
 const datosDe = (c: Cliente) => [c.telefono, c.documento].filter(Boolean).join(" · ") || "Sin teléfono ni documento";
-
-type Busqueda = { texto: string; estado: "buscando" | "falla" | "listo"; clientes: Cliente[] };
-
-function usarBusqueda(texto: string): Busqueda | null {
-  const quieto = usarDemora(texto.trim(), 300);
-  const [busqueda, setBusqueda] = useState<Busqueda | null>(null);
-  const turno = useRef(0);
-  useEffect(() => {
-    const este = ++turno.current;
-    if (quieto.length < 2) return setBusqueda(null);
-    setBusqueda({ texto: quieto, estado: "buscando", clientes: [] });
-    listarClientes({ q: quieto }).then(
-      (p) => este === turno.current && setBusqueda({ texto: quieto, estado: "listo", clientes: p.items }),
-      () => este === turno.current && setBusqueda({ texto: quieto, estado: "falla", clientes: [] }),
-    );
-  }, [quieto]);
-  return texto.trim().length < 2 ? null : busqueda;
-}
 
 function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGuardado: (c: Cliente) => void; alCancelar: () => void }) {
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
@@ -75,7 +60,47 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
 export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador, alElegir }: Props) {
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
-  const busqueda = usarBusqueda(texto);
+  const { busqueda, buscarYa } = usarBusquedaDeClientes(texto);
+  const resultados = useRef<HTMLDivElement>(null);
+  // Where the focus goes once the section has drawn its next state: the
+  // chosen client's "Cambiar", or the search box back after "Cambiar".
+  const enfocar = useRef<"cambiar" | "buscar" | null>(null);
+  const tomarFoco = (donde: "cambiar" | "buscar", el: HTMLElement | null) => {
+    if (el === null || enfocar.current !== donde) return;
+    enfocar.current = null;
+    el.focus();
+  };
+  const elegir = (c: Cliente | null) => {
+    setTexto("");
+    enfocar.current = c === null ? "buscar" : "cambiar";
+    alElegir(c);
+  };
+  const botones = () => [...(resultados.current?.querySelectorAll<HTMLButtonElement>(".resultado-cliente") ?? [])];
+
+  const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
+    const enCaja = e.target === buscador.current;
+    const lista = botones();
+    const i = lista.indexOf(e.target as HTMLButtonElement);
+    if (e.key === "Escape" && texto !== "") {
+      e.preventDefault();
+      setTexto("");
+      buscador.current?.focus();
+    } else if (e.key === "ArrowDown" && (enCaja || i >= 0) && lista.length > 0) {
+      e.preventDefault();
+      lista[Math.min(i + 1, lista.length - 1)]!.focus();
+    } else if (e.key === "ArrowUp" && i >= 0) {
+      e.preventDefault();
+      (i === 0 ? buscador.current : lista[i - 1])?.focus();
+    } else if (e.key === "Enter" && enCaja) {
+      e.preventDefault();
+      const escrito = texto.trim();
+      if (escrito.length < 2) return;
+      if (busqueda === null || busqueda.texto !== escrito || busqueda.estado === "falla") buscarYa();
+      else if (busqueda.estado === "listo" && busqueda.clientes.length === 1) elegir(busqueda.clientes[0]!);
+      else if (lista.length > 0) lista[0]!.focus();
+    }
+  };
+
   if (cliente !== null) {
     return (
       <div className="cliente-elegido">
@@ -83,7 +108,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
           <strong>{cliente.nombre}</strong>
           <span className="dato-suave">{datosDe(cliente)}</span>
         </div>
-        <Boton variante="plano" onClick={() => alElegir(null)}>
+        <Boton ref={(el) => tomarFoco("cambiar", el)} variante="plano" onClick={() => elegir(null)}>
           Cambiar
         </Boton>
       </div>
@@ -97,41 +122,44 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
         alCancelar={() => setCreando(false)}
         alGuardado={(nuevo) => {
           setCreando(false);
-          setTexto("");
-          alElegir(nuevo);
+          elegir(nuevo);
         }}
       />
     );
   }
   return (
     <>
-      <CampoTexto ref={buscador} etiqueta="Buscar un cliente" placeholder="Nombre, documento o teléfono" valor={texto} alCambiar={setTexto} error={error} />
-      {busqueda !== null && (
-        <div className="resultados-cliente" role="group" aria-label="Clientes encontrados">
-          {busqueda.estado === "buscando" ? (
-            <p className="dato-suave">Buscando…</p>
-          ) : busqueda.estado === "falla" ? (
-            <p className="dato-suave">No se pudo buscar. Revisá la conexión.</p>
-          ) : busqueda.clientes.length === 0 ? (
-            <p className="dato-suave">{`Ningún cliente coincide con «${busqueda.texto}».`}</p>
-          ) : (
-            busqueda.clientes.map((c) => (
-              <button
-                key={c.id}
-                type="button"
-                className="resultado-cliente"
-                onClick={() => {
-                  setTexto("");
-                  alElegir(c);
-                }}
-              >
-                <strong>{c.nombre}</strong>
-                <span className="dato-suave">{datosDe(c)}</span>
-              </button>
-            ))
-          )}
-        </div>
-      )}
+      <div className="cliente-busqueda" onKeyDown={alTeclear}>
+        <CampoTexto
+          ref={(el) => {
+            buscador.current = el;
+            tomarFoco("buscar", el);
+          }}
+          etiqueta="Buscar un cliente"
+          placeholder="Nombre, documento o teléfono"
+          valor={texto}
+          alCambiar={setTexto}
+          error={error}
+        />
+        {busqueda !== null && (
+          <div ref={resultados} className="resultados-cliente" role="group" aria-label="Clientes encontrados">
+            {busqueda.estado === "buscando" ? (
+              <p className="dato-suave">Buscando…</p>
+            ) : busqueda.estado === "falla" ? (
+              <p className="dato-suave">No se pudo buscar. Revisá la conexión.</p>
+            ) : busqueda.clientes.length === 0 ? (
+              <p className="dato-suave">{`Ningún cliente coincide con «${busqueda.texto}».`}</p>
+            ) : (
+              busqueda.clientes.map((c) => (
+                <button key={c.id} type="button" className="resultado-cliente" onClick={() => elegir(c)}>
+                  <strong>{c.nombre}</strong>
+                  <span className="dato-suave">{datosDe(c)}</span>
+                </button>
+              ))
+            )}
+          </div>
+        )}
+      </div>
       {puedeCrear && (
         <Boton variante="plano" onClick={() => setCreando(true)}>
           + Cliente nuevo

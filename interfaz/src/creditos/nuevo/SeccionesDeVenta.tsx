@@ -63,22 +63,28 @@ export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
       <section className="panel" aria-label="Si se atrasa">
         <h3>Si se atrasa</h3>
         <p className="dato-suave">Salen de la política de cobranza del negocio y quedan fijas en este crédito.</p>
-        <CampoTexto
-          etiqueta="Días de gracia"
-          maximo={2}
-          valor={form.diasGracia}
-          alCambiar={(v) => cambiar("diasGracia", soloDigitos(v))}
-          ayuda="Días después del vencimiento antes de contar como mora."
-          error={errores.diasGracia}
-        />
+        {/* Short figures take half a row, as in the rows of two above. */}
+        <div className="campos-en-fila">
+          <CampoTexto
+            etiqueta="Días de gracia"
+            maximo={2}
+            valor={form.diasGracia}
+            alCambiar={(v) => cambiar("diasGracia", soloDigitos(v))}
+            ayuda="Días después del vencimiento antes de contar como mora."
+            error={errores.diasGracia}
+          />
+        </div>
         <CampoSegmentado etiqueta="Recargo por atraso">
           <ControlSegmentado<TipoDeRecargo> opciones={TIPOS_DE_RECARGO} valor={form.moraTipo} alCambiar={(v) => cambiar("moraTipo", v)} etiqueta="Recargo por atraso" />
         </CampoSegmentado>
-        {form.moraTipo === "FIJO" && (
-          <CampoDinero etiqueta="Recargo por cada cuota atrasada" pais={clave} valor={form.moraValor} alCambiar={(v) => cambiar("moraValor", v)} error={errores.moraValor} />
-        )}
-        {form.moraTipo === "PORCENTAJE" && (
-          <CampoTexto etiqueta="Porcentaje de la cuota atrasada (%)" placeholder="Ej. 5" maximo={6} valor={form.moraValor} alCambiar={(v) => cambiar("moraValor", v)} error={errores.moraValor} />
+        {form.moraTipo !== "NINGUNO" && (
+          <div className="campos-en-fila">
+            {form.moraTipo === "FIJO" ? (
+              <CampoDinero etiqueta="Recargo por cada cuota atrasada" pais={clave} valor={form.moraValor} alCambiar={(v) => cambiar("moraValor", v)} error={errores.moraValor} />
+            ) : (
+              <CampoTexto etiqueta="Porcentaje de la cuota atrasada (%)" placeholder="Ej. 5" maximo={6} valor={form.moraValor} alCambiar={(v) => cambiar("moraValor", v)} error={errores.moraValor} />
+            )}
+          </div>
         )}
         <Casilla marcada={form.bloqueoAutomatico} alCambiar={(v) => cambiar("bloqueoAutomatico", v)}>
           Bloquear el equipo automáticamente si cae en mora

@@ -48,17 +48,21 @@ export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceh
       <CampoSegmentado etiqueta={cargoEtiqueta} ayuda={ayudaCargo}>
         <ControlSegmentado<FormaCargo> opciones={FORMAS_CARGO} valor={form.formaCargo} alCambiar={(v) => alCambiar("formaCargo", v)} etiqueta={cargoEtiqueta} />
       </CampoSegmentado>
-      {form.formaCargo === "tasa" && (
-        <CampoTexto etiqueta={tasaEtiqueta} placeholder="Ej. 5" maximo={6} valor={form.cargo} alCambiar={(v) => alCambiar("cargo", v)} error={errores.cargo} />
-      )}
-      {(form.formaCargo === "monto" || form.formaCargo === "cuota") && (
-        <CampoDinero
-          etiqueta={form.formaCargo === "monto" ? "Cargo total" : "Monto de cada cuota"}
-          pais={clave}
-          valor={form.cargo}
-          alCambiar={(v) => alCambiar("cargo", v)}
-          error={errores.cargo}
-        />
+      {/* The charge's figure takes half a row, like the instalments above it. */}
+      {form.formaCargo !== "ninguno" && (
+        <div className="campos-en-fila">
+          {form.formaCargo === "tasa" ? (
+            <CampoTexto etiqueta={tasaEtiqueta} placeholder="Ej. 5" maximo={6} valor={form.cargo} alCambiar={(v) => alCambiar("cargo", v)} error={errores.cargo} />
+          ) : (
+            <CampoDinero
+              etiqueta={form.formaCargo === "monto" ? "Cargo total" : "Monto de cada cuota"}
+              pais={clave}
+              valor={form.cargo}
+              alCambiar={(v) => alCambiar("cargo", v)}
+              error={errores.cargo}
+            />
+          )}
+        </div>
       )}
     </>
   );

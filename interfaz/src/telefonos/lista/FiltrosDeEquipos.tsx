@@ -21,7 +21,7 @@ export function FiltrosDeEquipos({ pestanas, elegido, alElegir }: Props) {
   };
   return (
     <div className="filtros" role="tablist" aria-label="Filtrar por estado" onKeyDown={alTecla}>
-      {pestanas.map(({ clave, texto, cantidad }) => {
+      {pestanas.map(({ clave, texto, cantidad, titulo }) => {
         const es = clave === elegido;
         return (
           <button
@@ -35,6 +35,7 @@ export function FiltrosDeEquipos({ pestanas, elegido, alElegir }: Props) {
             aria-selected={es}
             tabIndex={es ? 0 : -1}
             className={`filtro ${clave}${es ? " elegido" : ""}`}
+            title={titulo}
             onClick={() => alElegir(clave)}
           >
             {clave !== "todos" && <span className="filtro-punto" aria-hidden="true" />}

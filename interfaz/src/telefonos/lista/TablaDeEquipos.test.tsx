@@ -107,6 +107,22 @@ describe("la lista de equipos", () => {
     expect(screen.getByRole("tab", { name: /Todos/ })).toHaveAttribute("aria-selected", "true");
   });
 
+  it.each([
+    ["sin liberados", [ANA, BETO], "Todos2", "Los equipos que el negocio administra."],
+    ["con uno liberado", [ANA, BETO, VIEJO], "Todos2", "Los equipos que el negocio administra. El liberado está aparte, en «Liberados»."],
+    [
+      "con dos liberados",
+      [ANA, VIEJO, { ...VIEJO, id: "v2", nombre: "Otro viejo" }],
+      "Todos1",
+      "Los equipos que el negocio administra. Los 2 liberados están aparte, en «Liberados».",
+    ],
+  ])("«Todos» cuenta los administrados y lo dice %s", (_caso, equipos, texto, titulo) => {
+    mostrar({ equipos });
+    const pestana = screen.getByRole("tab", { name: /Todos/ });
+    expect(pestana).toHaveTextContent(texto);
+    expect(pestana).toHaveAccessibleDescription(titulo);
+  });
+
   it("las flechas eligen la pestaña siguiente y la anterior, dando la vuelta", async () => {
     mostrar({ equipos: [ANA, BETO] });
     screen.getByRole("tab", { name: /Todos/ }).focus();

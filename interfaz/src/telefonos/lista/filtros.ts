@@ -10,6 +10,18 @@ export interface Pestana {
   clave: Filtro;
   texto: string;
   cantidad: number;
+  // What the count counts, where the label alone does not say it.
+  titulo?: string;
+}
+
+// "Todos" counts the devices the business administers; the released ones
+// have their own tab and are not in it.
+function queCuentaTodos(liberados: number): string {
+  const administra = "Los equipos que el negocio administra.";
+  if (liberados === 0) return administra;
+  return liberados === 1
+    ? `${administra} El liberado está aparte, en «Liberados».`
+    : `${administra} Los ${liberados} liberados están aparte, en «Liberados».`;
 }
 
 export interface Reparto {
@@ -36,7 +48,7 @@ export function pestanas({ administrados, liberados, atencion }: Reparto): Pesta
   const lista: Pestana[] = [];
   if (atencion.length > 0) lista.push({ clave: "atencion", texto: "Necesitan atención", cantidad: atencion.length });
   lista.push(
-    { clave: "todos", texto: "Todos", cantidad: administrados.length },
+    { clave: "todos", texto: "Todos", cantidad: administrados.length, titulo: queCuentaTodos(liberados.length) },
     { clave: "activo", texto: "Activos", cantidad: conEstado(administrados, "activo") },
     { clave: "restringido", texto: "Restringidos", cantidad: conEstado(administrados, "restringido") },
     { clave: "sin-senal", texto: "Sin señal", cantidad: conEstado(administrados, "sin-senal") },

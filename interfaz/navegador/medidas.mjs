@@ -1,0 +1,80 @@
+// Measurements of a laid-out page, written as plain functions that run inside
+// the page (Playwright's evaluate, or a WebDriver script in the real window):
+// they must not close over anything outside their own body. `fallasDeTamano`
+// judges their answers outside the page.
+
+// Text cut off sideways: every visible text whose line reaches past the left
+// or right edge of a box that clips it (overflow other than visible, which
+// includes an ellipsis and a box scrolled sideways). Answers one line per cut
+// text: the text and the class of the box that cuts it.
+export function textosRecortados() {
+  const cortes = [];
+  const oculto = (e) => {
+    for (let a = e; a !== null; a = a.parentElement) {
+      const s = getComputedStyle(a);
+      if (s.display === "none" || s.visibility === "hidden" || s.opacity === "0") return true;
+      // Screen-reader-only text is clipped on purpose.
+      if (s.clip !== "auto" && s.position === "absolute") return true;
+    }
+    return false;
+  };
+  const recorre = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let nodo = recorre.nextNode(); nodo !== null; nodo = recorre.nextNode()) {
+    const texto = nodo.textContent.trim();
+    const padre = nodo.parentElement;
+    if (texto === "" || padre === null || padre.closest("select, option, script, style, svg") !== null || oculto(padre)) continue;
+    const rango = document.createRange();
+    rango.selectNodeContents(nodo);
+    for (const linea of rango.getClientRects()) {
+      if (linea.width === 0 || linea.height === 0) continue;
+      for (let caja = padre; caja !== null && caja !== document.body; caja = caja.parentElement) {
+        if (getComputedStyle(caja).overflowX === "visible") continue;
+        const borde = caja.getBoundingClientRect();
+        const izquierda = borde.left + caja.clientLeft;
+        const derecha = izquierda + caja.clientWidth;
+        if (linea.left < izquierda - 1 || linea.right > derecha + 1) {
+          const nombre = caja.classList.length > 0 ? `.${[...caja.classList].join(".")}` : caja.tagName.toLowerCase();
+          cortes.push(`«${texto}» cortado por ${nombre}`);
+          break;
+        }
+      }
+    }
+  }
+  return [...new Set(cortes)];
+}
+
+// The width of every visible field one types into, with its label, widest
+// first: [{campo, ancho, maximo, area}] where `maximo` is its maxlength (or
+// null) and `area` says it is a text area.
+export function anchosDeCampos() {
+  const campos = [...document.querySelectorAll("input, select, textarea")].filter((c) => {
+    if (c.type === "checkbox" || c.type === "radio" || c.type === "file" || c.type === "hidden") return false;
+    const r = c.getBoundingClientRect();
+    return r.width > 0 && r.height > 0;
+  });
+  return campos
+    .map((c) => ({
+      campo: (c.labels?.[0]?.textContent ?? c.getAttribute("aria-label") ?? c.placeholder ?? c.name).trim(),
+      ancho: Math.round(c.getBoundingClientRect().width),
+      maximo: c.maxLength > 0 ? c.maxLength : null,
+      area: c.tagName === "TEXTAREA",
+    }))
+    .sort((a, b) => b.ancho - a.ancho);
+}
+
+// The widest a field of `anchosDeCampos` may be: one for a sentence keeps a
+// width made for reading, a box for pasted text the width of a page of text,
+// one for a short figure (six characters at most) stays short.
+function anchoMaximo({ maximo, area }) {
+  if (area) return 1000;
+  return maximo !== null && maximo <= 6 ? 340 : 700;
+}
+
+// What is wrong with one screen at one size (`donde` names both), from the
+// answers of `textosRecortados` and `anchosDeCampos`: one line per fault.
+export function fallasDeTamano(donde, cortes, campos) {
+  return [
+    ...cortes.map((corte) => `${donde}: ${corte}`),
+    ...campos.filter((c) => c.ancho > anchoMaximo(c)).map((c) => `${donde}: «${c.campo}» mide ${c.ancho} px (hasta ${anchoMaximo(c)})`),
+  ];
+}

@@ -1,0 +1,18 @@
+// What the size tests show of the stand-in's demo shop, read through its API
+// (`api(ruta)` answers the route's JSON) with the owner's session.
+export const DUENA_DEMO = { correo: "duena@demo.example", clave: "demo-1234" };
+
+// The credit in mora with payments, late fees and paid instalments whose
+// instalments are largest (every column of its tables has something to show,
+// as wide as the shop has it), and a client to sell to.
+export async function muestraDeLaTienda(api) {
+  let credito = null;
+  for (const { id } of (await api("/api/creditos?estado=EN_MORA")).items) {
+    const c = await api(`/api/creditos/${id}`);
+    const completo = c.pagos.length > 0 && c.cuotas.some((q) => q.recargo > 0) && c.cuotas.some((q) => q.estado === "PAGADA");
+    if (completo && (credito === null || c.cuotas[0].monto > credito.cuotas[0].monto)) credito = c;
+  }
+  if (credito === null) throw new Error("the demo shop has no credit in mora with payments and late fees");
+  const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
+  return { credito, cliente };
+}

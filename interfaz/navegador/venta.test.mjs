@@ -1,0 +1,65 @@
+// The new sale by keyboard in the browser, against the stand-in's demo shop:
+// the focus starts in the client search, Down reaches the matches and Up
+// comes back, Enter picks the only match; the whole form is never sent.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+
+const DUENA = "duena@demo.example";
+const CLAVE = "demo-1234";
+
+describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
+  const banco = bancoConServidor();
+
+  it("del buscador a los clientes con las flechas, Enter elige, y nada se manda", async () => {
+    const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
+    // A first name that several clients share, and a full name that finds one.
+    const { items } = await api("/api/clientes");
+    const primeros = items.map((c) => c.nombre.split(" ")[0]);
+    const varios = primeros.find((p, i) => primeros.indexOf(p) !== i);
+    let unico = null;
+    for (const c of items) {
+      if ((await api(`/api/clientes?q=${encodeURIComponent(c.nombre)}`)).items.length === 1) {
+        unico = c;
+        break;
+      }
+    }
+    assert.ok(varios && unico, "the demo shop has clients to search");
+
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1180, height: 760 });
+    const enviados = [];
+    pagina.on("request", (r) => r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos" && enviados.push(r.url()));
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const buscador = pagina.getByLabel("Buscar un cliente");
+    await buscador.waitFor();
+    const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
+    assert.ok(await enfocado(buscador), "the form opens with the focus in the client search");
+
+    await pagina.keyboard.type(varios);
+    const encontrados = pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button");
+    await encontrados.nth(1).waitFor();
+    await pagina.keyboard.press("ArrowDown");
+    assert.ok(await enfocado(encontrados.nth(0)), "Down goes to the first match");
+    await pagina.keyboard.press("ArrowDown");
+    assert.ok(await enfocado(encontrados.nth(1)), "Down again to the second");
+    await pagina.keyboard.press("ArrowUp");
+    await pagina.keyboard.press("ArrowUp");
+    assert.ok(await enfocado(buscador), "Up from the first match comes back to the search");
+
+    // The matches of the whole name replace those of the first name.
+    await buscador.fill(unico.nombre);
+    await pagina.waitForFunction(() => document.querySelectorAll(".resultados-cliente .resultado-cliente").length === 1);
+    await pagina.keyboard.press("Enter");
+    await pagina.locator(".cliente-elegido strong").filter({ hasText: unico.nombre }).waitFor();
+    assert.ok(await enfocado(pagina.getByRole("button", { name: "Cambiar" })));
+    assert.equal(await pagina.locator("[aria-invalid=true]").count(), 0, "no field was checked as if the form had been sent");
+    assert.deepEqual(enviados, []);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+});

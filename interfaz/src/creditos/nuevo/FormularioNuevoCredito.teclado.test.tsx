@@ -1,0 +1,125 @@
+// The new-sale form by keyboard: where the focus starts, the client search's
+// matches reached with the arrows, and Enter in the search, which picks or
+// searches and never sends the whole form.
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { instalarServidorFalso } from "../../peticiones/servidor-falso";
+import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+const MARTA = { id: "k1", nombre: "Marta López", telefono: "9999-1111", documento: "0801" };
+const MARIO = { id: "k2", nombre: "Mario Paz", telefono: null, documento: null };
+const ROSA = { id: "k3", nombre: "Rosa Díaz", telefono: "9999-3333", documento: null };
+
+// The clients whose name holds the asked text.
+function abrir(clienteId?: string) {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("GET", "/api/devices", () => []);
+  servidor.contestar("POST", "/api/creditos/simular", () => ({ financiado: 0, cargoFinanciamiento: 0, total: 0, montoCuota: 0, cuotas: [] }));
+  servidor.contestar("GET", "/api/clientes", (p) => {
+    const q = (new URL(p.ruta, "http://x").searchParams.get("q") ?? "").toLowerCase();
+    return { items: [MARTA, MARIO, ROSA].filter((c) => c.nombre.toLowerCase().includes(q)), siguiente: null };
+  });
+  servidor.contestar("GET", "/api/clientes/k3", () => ({ cliente: ROSA, creditos: [] }));
+  const props = { alCreado: vi.fn(), alCancelar: vi.fn() };
+  render(<FormularioNuevoCredito sesion={sesionDePrueba([...TODOS_LOS_PERMISOS, "creditos.crear"])} clienteId={clienteId} {...props} />);
+  const busquedas = () => servidor.pedidos.filter((p) => p.ruta.startsWith("/api/clientes?"));
+  return { servidor, props, busquedas };
+}
+
+const buscador = () => screen.getByLabelText("Buscar un cliente");
+// Types into the search and waits for its matches, `aparece` among them.
+async function buscar(texto: string, aparece: string) {
+  await userEvent.type(buscador(), texto);
+  await screen.findByRole("button", { name: new RegExp(aparece) });
+}
+const resultado = (nombre: string) => within(screen.getByRole("group", { name: "Clientes encontrados" })).getByRole("button", { name: new RegExp(nombre) });
+// Nothing of the whole form was checked or sent.
+function sinEnviar({ servidor, props }: ReturnType<typeof abrir>) {
+  expect(document.querySelectorAll("[aria-invalid=true]")).toHaveLength(0);
+  expect(screen.queryByText("Elegí el cliente o creá uno nuevo.")).toBeNull();
+  expect(servidor.pedidos.filter((p) => p.metodo === "POST" && p.ruta === "/api/creditos")).toStrictEqual([]);
+  expect(props.alCreado).not.toHaveBeenCalled();
+}
+
+describe("el formulario de venta nueva por teclado", () => {
+  it.each([
+    ["sin cliente, en la búsqueda del cliente", undefined, "Buscar un cliente"],
+    ["con el cliente elegido de antes, en qué se vendió", "k3", "¿Qué se vendió?"],
+  ])("al abrir, el foco está en el primer campo: %s", async (_caso, clienteId, campo) => {
+    abrir(clienteId);
+    expect(screen.getByLabelText(campo)).toHaveFocus();
+  });
+
+  it("abajo lleva de la búsqueda a los clientes encontrados y entre ellos; arriba vuelve; Enter elige", async () => {
+    const abierto = abrir();
+    await buscar("ma", "Mario Paz");
+    await userEvent.keyboard("{ArrowDown}");
+    expect(resultado("Marta López")).toHaveFocus();
+    await userEvent.keyboard("{ArrowDown}{ArrowDown}");
+    expect(resultado("Mario Paz")).toHaveFocus();
+    await userEvent.keyboard("{ArrowUp}{ArrowUp}");
+    expect(buscador()).toHaveFocus();
+    await userEvent.keyboard("{ArrowDown}{ArrowDown}{Enter}");
+    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.getByRole("button", { name: "Cambiar" })).toHaveFocus();
+    await userEvent.keyboard("{Enter}");
+    expect(buscador()).toHaveFocus();
+    sinEnviar(abierto);
+  });
+
+  it("Enter con un solo cliente encontrado lo elige", async () => {
+    const abierto = abrir();
+    await buscar("rosa", "Rosa Díaz");
+    await userEvent.keyboard("{Enter}");
+    expect(screen.getByText("Rosa Díaz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    sinEnviar(abierto);
+  });
+
+  it("Enter con varios encontrados va al primero, sin elegir", async () => {
+    const abierto = abrir();
+    await buscar("ma", "Mario Paz");
+    await userEvent.keyboard("{Enter}");
+    expect(resultado("Marta López")).toHaveFocus();
+    expect(document.querySelector(".cliente-elegido")).toBeNull();
+    sinEnviar(abierto);
+  });
+
+  it("Enter con menos de dos letras no hace nada", async () => {
+    const abierto = abrir();
+    await userEvent.type(buscador(), "r{Enter}");
+    expect(buscador()).toHaveFocus();
+    expect(abierto.busquedas()).toStrictEqual([]);
+    sinEnviar(abierto);
+  });
+
+  it("Enter antes de la pausa busca ya, una sola vez", async () => {
+    vi.useFakeTimers();
+    const abierto = abrir();
+    fireEvent.change(buscador(), { target: { value: "rosa" } });
+    fireEvent.keyDown(buscador(), { key: "Enter" });
+    // No time has passed: the search went out because of Enter.
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(abierto.busquedas().map((p) => p.ruta)).toStrictEqual(["/api/clientes?q=rosa"]);
+    expect(resultado("Rosa Díaz")).toBeVisible();
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    expect(abierto.busquedas()).toHaveLength(1);
+    sinEnviar(abierto);
+  });
+
+  it("Escape con texto en la búsqueda la vacía y la venta sigue abierta", async () => {
+    const abierto = abrir();
+    await buscar("ma", "Mario Paz");
+    await userEvent.keyboard("{ArrowDown}{Escape}");
+    expect(buscador()).toHaveValue("");
+    expect(buscador()).toHaveFocus();
+    expect(screen.queryByRole("group", { name: "Clientes encontrados" })).toBeNull();
+    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+  });
+});
