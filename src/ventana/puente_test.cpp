@@ -167,6 +167,74 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_NE(violaciones.find("script-src"), std::string::npos) << violaciones;
 }
 
+// The page's own inert frames load (a printed document's srcdoc, a blank
+// frame); frames of other origins and schemes do not; the window that
+// navigates itself to a blank document comes back to the page; the engine
+// speaks Spanish whatever the machine's locale.
+const char* GUION_DE_MARCOS = R"JS(
+const I = window.__MORVASTA_INTERNOS__;
+const cargar = (marco) =>
+  new Promise((listo) => {
+    marco.addEventListener("load", () => listo(marco), { once: true });
+    document.body.append(marco);
+  });
+const marco = (atributos) => Object.assign(document.createElement("iframe"), atributos);
+if (sessionStorage.getItem("salio") === null) {
+  const r = {};
+  const impreso = marco({ srcdoc: "<p id=x>Recibo R-000001</p>" });
+  impreso.setAttribute("sandbox", "allow-same-origin allow-modals");
+  await cargar(impreso);
+  r.srcdoc = impreso.contentDocument?.getElementById("x")?.textContent ?? null;
+  r.blanco = (await cargar(marco({ src: "about:blank" }))).contentDocument?.location.href ?? null;
+  // A refused frame keeps its first empty document, which is the page's own.
+  r.ajeno = (await cargar(marco({ src: "https://ejemplo.invalid/" }))).contentDocument?.location.href ?? null;
+  r.datos = (await cargar(marco({ src: "data:text/html,<p>x</p>" }))).contentDocument?.location.href ?? null;
+  r.idiomas = navigator.languages;
+  r.fecha = new Date(2026, 11, 13).toLocaleDateString();
+  await I.invocar("antes", r);
+  sessionStorage.setItem("salio", "1");
+  location.href = "about:blank";
+} else {
+  await I.invocar("volvio", { pagina: location.href });
+}
+)JS";
+
+TEST(Puente, LosMarcosInertesCarganYLaVentanaVuelveALaPagina) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
+  apoyo::CarpetaTemporal datos;
+  TablaDePrueba t;
+  t.agregar("/index.html", PAGINA);
+  t.agregar("/prueba.js", GUION_DE_MARCOS);
+  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", t.tabla(), {},
+                             false};
+  json antes, volvio;
+  ventana::Ganchos ganchos;
+  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
+  ganchos.manejar = [&](Entorno&, Llamada l) {
+    if (l.nombre == "antes") antes = l.argumentos;
+    else if (l.nombre == "volvio") volvio = l.argumentos;
+    else return false;
+    l.responder(registro(nullptr));
+    if (!volvio.is_null()) gtk_main_quit();
+    return true;
+  };
+  auto app = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
+  ASSERT_TRUE(app) << app.error();
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  (*app)->correr();
+
+  ASSERT_FALSE(antes.is_null()) << "the page never reported";
+  EXPECT_EQ(antes["srcdoc"], "Recibo R-000001");
+  EXPECT_EQ(antes["blanco"], "about:blank");
+  EXPECT_EQ(antes["ajeno"], "about:blank");
+  EXPECT_EQ(antes["datos"], "about:blank");
+  EXPECT_EQ(antes["idiomas"], json::array({"es"}));
+  EXPECT_EQ(antes["fecha"], "13/12/2026");
+  ASSERT_FALSE(volvio.is_null()) << "the window stayed away from the page";
+  EXPECT_EQ(volvio["pagina"], "morvasta://app/index.html");
+}
+
 struct CasoMenu {
   const char* nombre;
   std::vector<WebKitContextMenuAction> ofrecidas;  // NO_ACTION: a separator
@@ -225,6 +293,51 @@ INSTANTIATE_TEST_SUITE_P(
                  {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
                  true,
                  {WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT}}),
+    [](const auto& info) { return info.param.nombre; });
+
+struct CasoEtiqueta {
+  const char* nombre;
+  WebKitContextMenuAction accion;
+  bool habilitada;  // as the engine offered it
+  const char* etiqueta;
+};
+
+class EtiquetasDelMenu : public ::testing::TestWithParam<CasoEtiqueta> {};
+
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+const char* etiqueta_de(WebKitContextMenuItem* item) { return gtk_action_get_label(webkit_context_menu_item_get_action(item)); }
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+// Whatever language the engine labelled its entries in (here the test's C
+// locale: English), each keeps its action and its greying, in Spanish.
+TEST_P(EtiquetasDelMenu, CadaEntradaEnEspanolConSuAccion) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "window tests run under Xvfb";
+  const auto& caso = GetParam();
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  WebKitContextMenuItem* ofrecida = webkit_context_menu_item_new_from_stock_action(caso.accion);
+  g_simple_action_set_enabled(G_SIMPLE_ACTION(webkit_context_menu_item_get_gaction(ofrecida)), caso.habilitada);
+  webkit_context_menu_append(menu, ofrecida);
+  ventana::detalle::etiquetar_menu(menu);
+  ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
+  WebKitContextMenuItem* queda = webkit_context_menu_get_item_at_position(menu, 1);
+  EXPECT_STREQ(etiqueta_de(queda), caso.etiqueta);
+  EXPECT_EQ(webkit_context_menu_item_get_stock_action(queda), caso.accion);
+  EXPECT_EQ(g_action_get_enabled(webkit_context_menu_item_get_gaction(queda)), caso.habilitada);
+  g_object_unref(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EtiquetasDelMenu,
+    ::testing::Values(CasoEtiqueta{"Cortar", WEBKIT_CONTEXT_MENU_ACTION_CUT, false, "Cortar"},
+                      CasoEtiqueta{"Copiar", WEBKIT_CONTEXT_MENU_ACTION_COPY, true, "Copiar"},
+                      CasoEtiqueta{"Pegar", WEBKIT_CONTEXT_MENU_ACTION_PASTE, true, "Pegar"},
+                      CasoEtiqueta{"PegarSinFormato", WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, false,
+                                   "Pegar como texto sin formato"},
+                      CasoEtiqueta{"Eliminar", WEBKIT_CONTEXT_MENU_ACTION_DELETE, true, "Eliminar"},
+                      CasoEtiqueta{"SeleccionarTodo", WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, true, "Seleccionar todo"},
+                      CasoEtiqueta{"Inspeccionar", WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT, true,
+                                   "Inspeccionar elemento"}),
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

@@ -31,6 +31,10 @@ inline constexpr std::string_view ORIGEN = "https://app.morvasta.invalid";
 inline constexpr std::string_view ORIGEN = "morvasta://app";
 #endif
 
+// The language of the engine's own parts: its menus and dialogs, the date
+// fields, navigator.languages.
+inline constexpr std::string_view IDIOMA = "es";
+
 // One embedded file: its path ("/index.html"), content type, and where its
 // Brotli data sits in the blob. Identical files share one range.
 struct Activo {
