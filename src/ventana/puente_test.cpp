@@ -235,6 +235,71 @@ TEST(Puente, LosMarcosInertesCarganYLaVentanaVuelveALaPagina) {
   EXPECT_EQ(volvio["pagina"], "morvasta://app/index.html");
 }
 
+// A right click on a text field of the real page: the engine's own menu for
+// it, as the window leaves it (read by a handler after the window's, which
+// then keeps it from showing).
+const char* PAGINA_DEL_CAMPO = R"(<!doctype html><html lang="es"><head><meta charset="UTF-8">
+<script type="module" src="/prueba.js"></script></head><body style="margin:0">
+<input id="campo" value="hola" style="position:fixed;left:0;top:0;width:300px;height:40px"></body></html>)";
+
+const char* GUION_DEL_CAMPO = R"JS(
+requestAnimationFrame(() => requestAnimationFrame(() => window.__MORVASTA_INTERNOS__.invocar("listo", {})));
+)JS";
+
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+const char* etiqueta_de(WebKitContextMenuItem* item) { return gtk_action_get_label(webkit_context_menu_item_get_action(item)); }
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
+  apoyo::CarpetaTemporal datos;
+  TablaDePrueba t;
+  t.agregar("/index.html", PAGINA_DEL_CAMPO);
+  t.agregar("/prueba.js", GUION_DEL_CAMPO);
+  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", t.tabla(), {},
+                             false};
+  ventana::detalle::AplicacionGtk* app = nullptr;
+  ventana::Ganchos ganchos;
+  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
+  ganchos.manejar = [&](Entorno&, Llamada l) {
+    if (l.nombre != "listo") return false;
+    l.responder(registro(nullptr));
+    // A press of the right button over the field, as the display sends it.
+    g_idle_add(
+        [](gpointer vista) -> gboolean {
+          GdkWindow* ventana = gtk_widget_get_window(GTK_WIDGET(vista));
+          GdkEvent* pulsacion = gdk_event_new(GDK_BUTTON_PRESS);
+          pulsacion->button.window = GDK_WINDOW(g_object_ref(ventana));
+          pulsacion->button.time = GDK_CURRENT_TIME;
+          pulsacion->button.x = pulsacion->button.y = 20;
+          pulsacion->button.button = 3;
+          gdk_event_set_device(pulsacion, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+          gtk_main_do_event(pulsacion);
+          gdk_event_free(pulsacion);
+          return G_SOURCE_REMOVE;
+        },
+        app->vista);
+    return true;
+  };
+  auto construida = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
+  ASSERT_TRUE(construida) << construida.error();
+  app = static_cast<ventana::detalle::AplicacionGtk*>(construida->get());
+  std::vector<std::string> etiquetas;
+  auto leer_menu = +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) -> gboolean {
+    auto* leidas = static_cast<std::vector<std::string>*>(datos);
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+      leidas->push_back(etiqueta_de(static_cast<WebKitContextMenuItem*>(i->data)));
+    gtk_main_quit();
+    return TRUE;
+  };
+  g_signal_connect(app->vista, "context-menu", G_CALLBACK(leer_menu), &etiquetas);
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  (*construida)->correr();
+
+  EXPECT_EQ(etiquetas, (std::vector<std::string>{"Cortar", "Copiar", "Pegar", "Eliminar", "Seleccionar todo"}));
+}
+
 struct CasoMenu {
   const char* nombre;
   std::vector<WebKitContextMenuAction> ofrecidas;  // NO_ACTION: a separator
@@ -303,10 +368,6 @@ struct CasoEtiqueta {
 };
 
 class EtiquetasDelMenu : public ::testing::TestWithParam<CasoEtiqueta> {};
-
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-const char* etiqueta_de(WebKitContextMenuItem* item) { return gtk_action_get_label(webkit_context_menu_item_get_action(item)); }
-G_GNUC_END_IGNORE_DEPRECATIONS
 
 // Whatever language the engine labelled its entries in (here the test's C
 // locale: English), each keeps its action and its greying, in Spanish.
