@@ -3,6 +3,8 @@
 #include "aplicacion_gtk.hpp"
 #ifdef MORVASTA_PRUEBAS
 #include "aviso_de_pintado.hpp"
+#include "guion_de_prueba.hpp"
+#include "impresion_de_prueba.hpp"
 #endif
 #include "puente_js.hpp"
 
@@ -204,6 +206,8 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   conectar_puente(app, contenido);
 #ifdef MORVASTA_PRUEBAS
   if (!app.opciones.aviso_de_pintado.empty()) conectar_aviso_de_pintado(contenido, &app.opciones.aviso_de_pintado);
+  if (!app.opciones.guion_de_prueba.empty() && !conectar_guion_de_prueba(contenido, app.opciones.guion_de_prueba))
+    g_printerr("No se pudo leer el guion de prueba %s\n", app.opciones.guion_de_prueba.c_str());
 #endif
 
   auto* vista = WEBKIT_WEB_VIEW(g_object_new(
@@ -222,6 +226,9 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   g_signal_connect(vista, "create", G_CALLBACK(crear_ventana_nueva), &app);
   g_signal_connect(vista, "button-press-event", G_CALLBACK(al_pulsar), &app);
   g_signal_connect(vista, "context-menu", G_CALLBACK(al_pedir_menu), &app);
+#ifdef MORVASTA_PRUEBAS
+  if (!app.opciones.impresiones.empty()) conectar_impresion_a_archivo(vista, &app.opciones.impresiones);
+#endif
   return vista;
 }
 
