@@ -23,14 +23,8 @@ const DOCUMENTOS = 5;
 
 const escena = await prepararEscena(servidor, telefono);
 try {
-  const { origen, hogar } = escena;
-  const entrada = await fetch(`${origen}/api/auth/entrar`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
-    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
-  });
-  const { token } = await entrada.json();
-  const api = async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const { hogar } = escena;
+  const api = await escena.api(DUENA, CLAVE);
   const credito = (await api("/api/reportes/agenda")).atrasados.find((c) => c.estadoCobro === "EN_MORA");
   assert.ok(credito, "today's agenda has a credit in mora");
 

@@ -284,6 +284,16 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
       telefonos,
       hogar,
       cerrar,
+      // What the test itself reads from the back end, with a session of its own.
+      async api(correo, clave) {
+        const entrada = await fetch(`${origen}/api/auth/entrar`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
+          body: JSON.stringify({ correo, clave, tipo: "escritorio" }),
+        });
+        const { token } = await entrada.json();
+        return async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
+      },
       async abrir(programa) {
         sesion = await abrirPrograma(programa, entornoDelPrograma());
         return sesion;

@@ -167,6 +167,32 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_NE(violaciones.find("script-src"), std::string::npos) << violaciones;
 }
 
+// The real window over a page and its script alone, its website data in a
+// folder of its own; the refusal text of an unknown call is its name.
+struct PaginaDePrueba {
+  apoyo::CarpetaTemporal datos;
+  TablaDePrueba activos;
+  std::unique_ptr<ventana::Aplicacion> app;
+};
+
+std::unique_ptr<PaginaDePrueba> abrir_pagina(const char* pagina, const char* guion, ventana::Ganchos ganchos) {
+  auto p = std::make_unique<PaginaDePrueba>();
+  p->activos.agregar("/index.html", pagina);
+  p->activos.agregar("/prueba.js", guion);
+  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
+  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", p->activos.tabla(),
+                             {}, false};
+  auto app = ventana::construir(std::move(contexto), std::move(ganchos), {p->datos.ruta(), false});
+  if (!app) {
+    ADD_FAILURE() << app.error();
+    return nullptr;
+  }
+  p->app = std::move(*app);
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  return p;
+}
+
 // The page's own inert frames load (a printed document's srcdoc, a blank
 // frame); frames of other origins and schemes do not; the window that
 // navigates itself to a blank document comes back to the page; the engine
@@ -201,15 +227,8 @@ if (sessionStorage.getItem("salio") === null) {
 
 TEST(Puente, LosMarcosInertesCarganYLaVentanaVuelveALaPagina) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
-  apoyo::CarpetaTemporal datos;
-  TablaDePrueba t;
-  t.agregar("/index.html", PAGINA);
-  t.agregar("/prueba.js", GUION_DE_MARCOS);
-  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", t.tabla(), {},
-                             false};
   json antes, volvio;
   ventana::Ganchos ganchos;
-  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
   ganchos.manejar = [&](Entorno&, Llamada l) {
     if (l.nombre == "antes") antes = l.argumentos;
     else if (l.nombre == "volvio") volvio = l.argumentos;
@@ -218,11 +237,9 @@ TEST(Puente, LosMarcosInertesCarganYLaVentanaVuelveALaPagina) {
     if (!volvio.is_null()) gtk_main_quit();
     return true;
   };
-  auto app = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
-  ASSERT_TRUE(app) << app.error();
-  // Only a page that never reports ends this way; it reports in moments.
-  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
-  (*app)->correr();
+  auto pagina = abrir_pagina(PAGINA, GUION_DE_MARCOS, std::move(ganchos));
+  ASSERT_TRUE(pagina);
+  pagina->app->correr();
 
   ASSERT_FALSE(antes.is_null()) << "the page never reported";
   EXPECT_EQ(antes["srcdoc"], "Recibo R-000001");
@@ -252,15 +269,8 @@ G_GNUC_END_IGNORE_DEPRECATIONS
 
 TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
-  apoyo::CarpetaTemporal datos;
-  TablaDePrueba t;
-  t.agregar("/index.html", PAGINA_DEL_CAMPO);
-  t.agregar("/prueba.js", GUION_DEL_CAMPO);
-  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", t.tabla(), {},
-                             false};
   ventana::detalle::AplicacionGtk* app = nullptr;
   ventana::Ganchos ganchos;
-  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
   ganchos.manejar = [&](Entorno&, Llamada l) {
     if (l.nombre != "listo") return false;
     l.responder(registro(nullptr));
@@ -281,9 +291,9 @@ TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
         app->vista);
     return true;
   };
-  auto construida = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
-  ASSERT_TRUE(construida) << construida.error();
-  app = static_cast<ventana::detalle::AplicacionGtk*>(construida->get());
+  auto pagina = abrir_pagina(PAGINA_DEL_CAMPO, GUION_DEL_CAMPO, std::move(ganchos));
+  ASSERT_TRUE(pagina);
+  app = static_cast<ventana::detalle::AplicacionGtk*>(pagina->app.get());
   std::vector<std::string> etiquetas;
   auto leer_menu = +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) -> gboolean {
     auto* leidas = static_cast<std::vector<std::string>*>(datos);
@@ -293,9 +303,7 @@ TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
     return TRUE;
   };
   g_signal_connect(app->vista, "context-menu", G_CALLBACK(leer_menu), &etiquetas);
-  // Only a page that never reports ends this way; it reports in moments.
-  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
-  (*construida)->correr();
+  pagina->app->correr();
 
   EXPECT_EQ(etiquetas, (std::vector<std::string>{"Cortar", "Copiar", "Pegar", "Eliminar", "Seleccionar todo"}));
 }
