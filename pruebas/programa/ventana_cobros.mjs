@@ -18,16 +18,8 @@ const CLAVE = "demo-1234";
 
 const escena = await prepararEscena(servidor, telefono);
 try {
-  const { origen, hogar } = escena;
-
-  // What the test itself reads from the back end, with a session of its own.
-  const entrada = await fetch(`${origen}/api/auth/entrar`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
-    body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
-  });
-  const { token } = await entrada.json();
-  const api = async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const { hogar } = escena;
+  const api = await escena.api(DUENA, CLAVE);
   const [credito] = (await api("/api/creditos?estado=EN_MORA")).items;
   assert.ok(credito, "the demo portfolio has a credit in mora");
 

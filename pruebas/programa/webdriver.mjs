@@ -118,14 +118,7 @@ export class Sesion {
     try {
       await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
     } finally {
-      const hijos = spawnSync("pgrep", ["-P", String(this.conductor.pid)], { encoding: "utf8" });
-      for (const pid of hijos.stdout.split("\n").filter(Boolean)) {
-        try {
-          process.kill(Number(pid), "SIGKILL");
-        } catch {
-          // already gone
-        }
-      }
+      matarHijos(this.conductor.pid);
       this.conductor.kill();
     }
   }
@@ -149,6 +142,18 @@ export async function entrar(sesion, { correo, clave }) {
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion") !== null, 60_000);
   await pulsar("Ahora no");
   await sesion.esperarA(() => document.querySelector(".velo") === null);
+}
+
+// Ends at once every child of the process `pid`.
+function matarHijos(pid) {
+  const hijos = spawnSync("pgrep", ["-P", String(pid)], { encoding: "utf8" });
+  for (const hijo of hijos.stdout.split("\n").filter(Boolean)) {
+    try {
+      process.kill(Number(hijo), "SIGKILL");
+    } catch {
+      // already gone
+    }
+  }
 }
 
 // Starts the simulated phones (build/morvasta-telefono, demo phone, more
@@ -253,15 +258,22 @@ export async function primeraLinea(ruta, args, hijos, opciones = {}) {
 // catch another test's window), the stand-in back end in test mode, the
 // simulated phones (`argsTelefonos(origen)` adds to their command line), and a
 // temporary home. `tamano` is the display's size, room enough for the largest
-// window the test asks for. `abrir` then starts the program pointed at both;
+// window the test asks for. `abrir` then starts the program pointed at both
+// under WebDriver, `arrancar` alone (`entorno` adds to its environment);
 // `cerrar` ends everything in reverse order.
 export async function prepararEscena(servidor, telefono, { argsTelefonos = () => [], tamano = "1280x800" } = {}) {
   const hijos = [];
   const hogar = mkdtempSync(join(tmpdir(), "morvasta-ventana-"));
   let telefonos;
   let sesion;
+  let solo;
   const cerrar = async () => {
     await sesion?.cerrar();
+    // Before the phones, as a session's program (see Sesion.cerrar).
+    if (solo) {
+      matarHijos(solo.pid);
+      solo.kill("SIGKILL");
+    }
     telefonos?.cerrar();
     for (const h of hijos.reverse()) h.kill();
     rmSync(hogar, { recursive: true, force: true });
@@ -273,24 +285,45 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
     process.env.DISPLAY = `:${pantalla}`;
     const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
     telefonos = await abrirTelefonos(telefono, argsTelefonos(origen));
+    // The program's configuration and environment: the stand-in, the
+    // simulated phones, the test's home.
+    const entornoDelPrograma = () => {
+      const carpeta = join(hogar, "config", "work.brenik.morvasta");
+      mkdirSync(carpeta, { recursive: true });
+      writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
+      delete process.env.ANDROID_ADB_SERVER_PORT;
+      delete process.env.ANDROID_SERIAL;
+      return {
+        HOME: hogar,
+        XDG_CONFIG_HOME: join(hogar, "config"),
+        XDG_DATA_HOME: join(hogar, "datos"),
+        MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
+      };
+    };
     return {
       origen,
       telefonos,
       hogar,
       cerrar,
-      async abrir(programa) {
-        const carpeta = join(hogar, "config", "work.brenik.morvasta");
-        mkdirSync(carpeta, { recursive: true });
-        writeFileSync(join(carpeta, "configuracion.json"), JSON.stringify({ urlBackend: origen }));
-        delete process.env.ANDROID_ADB_SERVER_PORT;
-        delete process.env.ANDROID_SERIAL;
-        sesion = await abrirPrograma(programa, {
-          HOME: hogar,
-          XDG_CONFIG_HOME: join(hogar, "config"),
-          XDG_DATA_HOME: join(hogar, "datos"),
-          MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
+      // What the test itself reads from the back end, with a session of its own.
+      async api(correo, clave) {
+        const entrada = await fetch(`${origen}/api/auth/entrar`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
+          body: JSON.stringify({ correo, clave, tipo: "escritorio" }),
         });
+        const { token } = await entrada.json();
+        return async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
+      },
+      async abrir(programa) {
+        sesion = await abrirPrograma(programa, entornoDelPrograma());
         return sesion;
+      },
+      // The program with no driver (a page under automation does not print):
+      // its process, standard output piped.
+      arrancar(programa, entorno = {}) {
+        solo = spawn(programa, [], { env: { ...process.env, ...entornoDelPrograma(), ...entorno }, stdio: ["ignore", "pipe", "inherit"] });
+        return solo;
       },
     };
   } catch (falla) {

@@ -39,7 +39,8 @@ struct Arranque {
 
 // Runs the program, waits for its box (the program decides when it comes;
 // the test only looks again until it is there), reads and closes it.
-Arranque arrancar(const fs::path& programa, const fs::path& perfil) {
+// `entorno_extra` is one more NAME=value for the program's environment.
+Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::wstring& entorno_extra = {}) {
   SECURITY_ATTRIBUTES heredable{sizeof heredable, nullptr, TRUE};
   HANDLE lectura = nullptr, escritura = nullptr;
   EXPECT_TRUE(CreatePipe(&lectura, &escritura, &heredable, 0));
@@ -50,6 +51,7 @@ Arranque arrancar(const fs::path& programa, const fs::path& perfil) {
   si.hStdOutput = escritura;
   std::wstring linea = L"\"" + programa.wstring() + L"\"";
   std::wstring entorno = L"MORVASTA_PERFIL_DE_PRUEBA=" + perfil.wstring() + L'\0';
+  if (!entorno_extra.empty()) entorno.append(entorno_extra).push_back(L'\0');
   for (wchar_t* v = GetEnvironmentStringsW(); *v; v += wcslen(v) + 1) entorno.append(v).push_back(L'\0');
   entorno.push_back(L'\0');
   PROCESS_INFORMATION pi{};
@@ -126,6 +128,19 @@ TEST(ArranqueFallido, SinElCargadorDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {
 TEST(ArranqueFallido, SinElRuntimeDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {
   apoyo::CarpetaTemporal tmp, perfil;
   comprobar(arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta()), "0x80070002");
+}
+
+// What the loader reads from the program when it creates the engine: the
+// engine's own menus, dialogs and dates in Spanish whatever Windows' own
+// language, and nothing else of ours.
+TEST(OpcionesDelMotor, ElCargadorLeeElEspanolYNadaMas) {
+  apoyo::CarpetaTemporal tmp, perfil;
+  fs::path informe = tmp.ruta() / "opciones.txt";
+  comprobar(arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta(),
+                     L"CARGADOR_FALSO_INFORME=" + informe.wstring()),
+            "0x80070002");
+  EXPECT_EQ(apoyo::leer_archivo(informe),
+            "argumentos=(nada)\nidioma=es\nversion=87.0.664.37\ncuenta_del_sistema=no\n");
 }
 
 }  // namespace

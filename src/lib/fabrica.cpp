@@ -2,15 +2,13 @@
 #include "lib.hpp"
 #include "plataforma.hpp"
 
-Fabrica fabrica_del_programa(bool automatizacion, std::string aviso_de_pintado) {
+Fabrica fabrica_del_programa(ventana::Opciones opciones) {
   Fabrica f;
   f.construir_contexto = contexto_generado;
-  f.construir_aplicacion = [automatizacion, aviso_de_pintado](ventana::Contexto contexto, ventana::Ganchos ganchos) {
-    ventana::Opciones opciones;
-    if (auto local = plataforma::carpeta_local()) opciones.carpeta_datos = *local / "webview";
-    opciones.automatizacion = automatizacion;
-    opciones.aviso_de_pintado = aviso_de_pintado;
-    return ventana::construir(std::move(contexto), std::move(ganchos), std::move(opciones));
+  f.construir_aplicacion = [opciones](ventana::Contexto contexto, ventana::Ganchos ganchos) {
+    ventana::Opciones completas = opciones;
+    if (auto local = plataforma::carpeta_local()) completas.carpeta_datos = *local / "webview";
+    return ventana::construir(std::move(contexto), std::move(ganchos), std::move(completas));
   };
   f.mostrar_error = plataforma::mostrar_error;
   f.arranque = [](Entorno& entorno) {

@@ -30,10 +30,11 @@ struct Fabrica {
   std::FILE* errores = stderr;
 };
 
-// The program's own pieces. `automatizacion` lets WebKitWebDriver drive
-// the window, and `aviso_de_pintado` names the file told of the first
-// painted screen (test builds only; empty: none).
-Fabrica fabrica_del_programa(bool automatizacion, std::string aviso_de_pintado = {});
+// The program's own pieces. `opciones` carries the window's test hooks
+// (WebKitWebDriver driving it, the file told of the first painted screen,
+// the folder that gets prints, a test's script in the page; test builds
+// only, all off by default); the website-data folder is filled in here.
+Fabrica fabrica_del_programa(ventana::Opciones opciones = {});
 
 // The start-up failure text shown on stderr and in the message box.
 std::string mensaje_de_arranque_fallido(std::string_view error);

@@ -167,6 +167,147 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   EXPECT_NE(violaciones.find("script-src"), std::string::npos) << violaciones;
 }
 
+// The real window over a page and its script alone, its website data in a
+// folder of its own; the refusal text of an unknown call is its name.
+struct PaginaDePrueba {
+  apoyo::CarpetaTemporal datos;
+  TablaDePrueba activos;
+  std::unique_ptr<ventana::Aplicacion> app;
+};
+
+std::unique_ptr<PaginaDePrueba> abrir_pagina(const char* pagina, const char* guion, ventana::Ganchos ganchos) {
+  auto p = std::make_unique<PaginaDePrueba>();
+  p->activos.agregar("/index.html", pagina);
+  p->activos.agregar("/prueba.js", guion);
+  ganchos.rechazo = [](std::string_view n) { return std::string(n); };
+  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", p->activos.tabla(),
+                             {}, false};
+  auto app = ventana::construir(std::move(contexto), std::move(ganchos), {p->datos.ruta(), false});
+  if (!app) {
+    ADD_FAILURE() << app.error();
+    return nullptr;
+  }
+  p->app = std::move(*app);
+  // Only a page that never reports ends this way; it reports in moments.
+  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  return p;
+}
+
+// The page's own inert frames load (a printed document's srcdoc, a blank
+// frame); frames of other origins and schemes do not; the window that
+// navigates itself to a blank document comes back to the page; the engine
+// speaks Spanish whatever the machine's locale.
+const char* GUION_DE_MARCOS = R"JS(
+const I = window.__MORVASTA_INTERNOS__;
+const cargar = (marco) =>
+  new Promise((listo) => {
+    marco.addEventListener("load", () => listo(marco), { once: true });
+    document.body.append(marco);
+  });
+const marco = (atributos) => Object.assign(document.createElement("iframe"), atributos);
+if (sessionStorage.getItem("salio") === null) {
+  const r = {};
+  const impreso = marco({ srcdoc: "<p id=x>Recibo R-000001</p>" });
+  impreso.setAttribute("sandbox", "allow-same-origin allow-modals");
+  await cargar(impreso);
+  r.srcdoc = impreso.contentDocument?.getElementById("x")?.textContent ?? null;
+  r.blanco = (await cargar(marco({ src: "about:blank" }))).contentDocument?.location.href ?? null;
+  // A refused frame keeps its first empty document, which is the page's own.
+  r.ajeno = (await cargar(marco({ src: "https://ejemplo.invalid/" }))).contentDocument?.location.href ?? null;
+  r.datos = (await cargar(marco({ src: "data:text/html,<p>x</p>" }))).contentDocument?.location.href ?? null;
+  r.idiomas = navigator.languages;
+  r.fecha = new Date(2026, 11, 13).toLocaleDateString();
+  await I.invocar("antes", r);
+  sessionStorage.setItem("salio", "1");
+  location.href = "about:blank";
+} else {
+  await I.invocar("volvio", { pagina: location.href });
+}
+)JS";
+
+TEST(Puente, LosMarcosInertesCarganYLaVentanaVuelveALaPagina) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
+  json antes, volvio;
+  ventana::Ganchos ganchos;
+  ganchos.manejar = [&](Entorno&, Llamada l) {
+    if (l.nombre == "antes") antes = l.argumentos;
+    else if (l.nombre == "volvio") volvio = l.argumentos;
+    else return false;
+    l.responder(registro(nullptr));
+    if (!volvio.is_null()) gtk_main_quit();
+    return true;
+  };
+  auto pagina = abrir_pagina(PAGINA, GUION_DE_MARCOS, std::move(ganchos));
+  ASSERT_TRUE(pagina);
+  pagina->app->correr();
+
+  ASSERT_FALSE(antes.is_null()) << "the page never reported";
+  EXPECT_EQ(antes["srcdoc"], "Recibo R-000001");
+  EXPECT_EQ(antes["blanco"], "about:blank");
+  EXPECT_EQ(antes["ajeno"], "about:blank");
+  EXPECT_EQ(antes["datos"], "about:blank");
+  EXPECT_EQ(antes["idiomas"], json::array({"es"}));
+  EXPECT_EQ(antes["fecha"], "13/12/2026");
+  ASSERT_FALSE(volvio.is_null()) << "the window stayed away from the page";
+  EXPECT_EQ(volvio["pagina"], "morvasta://app/index.html");
+}
+
+// A right click on a text field of the real page: the engine's own menu for
+// it, as the window leaves it (read by a handler after the window's, which
+// then keeps it from showing).
+const char* PAGINA_DEL_CAMPO = R"(<!doctype html><html lang="es"><head><meta charset="UTF-8">
+<script type="module" src="/prueba.js"></script></head><body style="margin:0">
+<input id="campo" value="hola" style="position:fixed;left:0;top:0;width:300px;height:40px"></body></html>)";
+
+const char* GUION_DEL_CAMPO = R"JS(
+requestAnimationFrame(() => requestAnimationFrame(() => window.__MORVASTA_INTERNOS__.invocar("listo", {})));
+)JS";
+
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+const char* etiqueta_de(WebKitContextMenuItem* item) { return gtk_action_get_label(webkit_context_menu_item_get_action(item)); }
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
+  ventana::detalle::AplicacionGtk* app = nullptr;
+  ventana::Ganchos ganchos;
+  ganchos.manejar = [&](Entorno&, Llamada l) {
+    if (l.nombre != "listo") return false;
+    l.responder(registro(nullptr));
+    // A press of the right button over the field, as the display sends it.
+    g_idle_add(
+        [](gpointer vista) -> gboolean {
+          GdkWindow* ventana = gtk_widget_get_window(GTK_WIDGET(vista));
+          GdkEvent* pulsacion = gdk_event_new(GDK_BUTTON_PRESS);
+          pulsacion->button.window = GDK_WINDOW(g_object_ref(ventana));
+          pulsacion->button.time = GDK_CURRENT_TIME;
+          pulsacion->button.x = pulsacion->button.y = 20;
+          pulsacion->button.button = 3;
+          gdk_event_set_device(pulsacion, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+          gtk_main_do_event(pulsacion);
+          gdk_event_free(pulsacion);
+          return G_SOURCE_REMOVE;
+        },
+        app->vista);
+    return true;
+  };
+  auto pagina = abrir_pagina(PAGINA_DEL_CAMPO, GUION_DEL_CAMPO, std::move(ganchos));
+  ASSERT_TRUE(pagina);
+  app = static_cast<ventana::detalle::AplicacionGtk*>(pagina->app.get());
+  std::vector<std::string> etiquetas;
+  auto leer_menu = +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) -> gboolean {
+    auto* leidas = static_cast<std::vector<std::string>*>(datos);
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+      leidas->push_back(etiqueta_de(static_cast<WebKitContextMenuItem*>(i->data)));
+    gtk_main_quit();
+    return TRUE;
+  };
+  g_signal_connect(app->vista, "context-menu", G_CALLBACK(leer_menu), &etiquetas);
+  pagina->app->correr();
+
+  EXPECT_EQ(etiquetas, (std::vector<std::string>{"Cortar", "Copiar", "Pegar", "Eliminar", "Seleccionar todo"}));
+}
+
 struct CasoMenu {
   const char* nombre;
   std::vector<WebKitContextMenuAction> ofrecidas;  // NO_ACTION: a separator
@@ -225,6 +366,47 @@ INSTANTIATE_TEST_SUITE_P(
                  {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
                  true,
                  {WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT}}),
+    [](const auto& info) { return info.param.nombre; });
+
+struct CasoEtiqueta {
+  const char* nombre;
+  WebKitContextMenuAction accion;
+  bool habilitada;  // as the engine offered it
+  const char* etiqueta;
+};
+
+class EtiquetasDelMenu : public ::testing::TestWithParam<CasoEtiqueta> {};
+
+// Whatever language the engine labelled its entries in (here the test's C
+// locale: English), each keeps its action and its greying, in Spanish.
+TEST_P(EtiquetasDelMenu, CadaEntradaEnEspanolConSuAccion) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "window tests run under Xvfb";
+  const auto& caso = GetParam();
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  WebKitContextMenuItem* ofrecida = webkit_context_menu_item_new_from_stock_action(caso.accion);
+  g_simple_action_set_enabled(G_SIMPLE_ACTION(webkit_context_menu_item_get_gaction(ofrecida)), caso.habilitada);
+  webkit_context_menu_append(menu, ofrecida);
+  ventana::detalle::etiquetar_menu(menu);
+  ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
+  WebKitContextMenuItem* queda = webkit_context_menu_get_item_at_position(menu, 1);
+  EXPECT_STREQ(etiqueta_de(queda), caso.etiqueta);
+  EXPECT_EQ(webkit_context_menu_item_get_stock_action(queda), caso.accion);
+  EXPECT_EQ(g_action_get_enabled(webkit_context_menu_item_get_gaction(queda)), caso.habilitada);
+  g_object_unref(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EtiquetasDelMenu,
+    ::testing::Values(CasoEtiqueta{"Cortar", WEBKIT_CONTEXT_MENU_ACTION_CUT, false, "Cortar"},
+                      CasoEtiqueta{"Copiar", WEBKIT_CONTEXT_MENU_ACTION_COPY, true, "Copiar"},
+                      CasoEtiqueta{"Pegar", WEBKIT_CONTEXT_MENU_ACTION_PASTE, true, "Pegar"},
+                      CasoEtiqueta{"PegarSinFormato", WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, false,
+                                   "Pegar como texto sin formato"},
+                      CasoEtiqueta{"Eliminar", WEBKIT_CONTEXT_MENU_ACTION_DELETE, true, "Eliminar"},
+                      CasoEtiqueta{"SeleccionarTodo", WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, true, "Seleccionar todo"},
+                      CasoEtiqueta{"Inspeccionar", WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT, true,
+                                   "Inspeccionar elemento"}),
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

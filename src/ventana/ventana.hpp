@@ -31,6 +31,10 @@ inline constexpr std::string_view ORIGEN = "https://app.morvasta.invalid";
 inline constexpr std::string_view ORIGEN = "morvasta://app";
 #endif
 
+// The language of the engine's own parts: its menus and dialogs, the date
+// fields, navigator.languages.
+inline constexpr std::string_view IDIOMA = "es";
+
 // One embedded file: its path ("/index.html"), content type, and where its
 // Brotli data sits in the blob. Identical files share one range.
 struct Activo {
@@ -98,6 +102,11 @@ struct Opciones {
   // Test builds: a file that gets one line when the page first shows a
   // form field (benchmarks time start-up by it); ignored in a release.
   std::string aviso_de_pintado;
+  // Test builds: a folder that gets each print as a PDF, through the
+  // engine's print dialog accepted at once, and a script of the test's that
+  // drives the page from inside (WebKitGTK); ignored in a release.
+  std::filesystem::path impresiones;
+  std::string guion_de_prueba;
 };
 
 class Aplicacion {

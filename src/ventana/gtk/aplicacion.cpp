@@ -3,17 +3,15 @@
 #include "aplicacion_gtk.hpp"
 #ifdef MORVASTA_PRUEBAS
 #include "aviso_de_pintado.hpp"
+#include "guion_de_prueba.hpp"
+#include "impresion_de_prueba.hpp"
 #endif
 #include "puente_js.hpp"
 
 namespace ventana {
 namespace detalle {
 
-bool es_del_origen(const char* uri) {
-  if (!uri) return false;
-  std::string_view u(uri);
-  return u.starts_with(ORIGEN) && u.size() > ORIGEN.size() && u[ORIGEN.size()] == '/';
-}
+bool es_del_origen(const char* uri) { return uri && es_del_origen(std::string_view(uri)); }
 
 bool podar_menu(WebKitContextMenu* menu, bool herramientas) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
@@ -40,16 +38,72 @@ bool podar_menu(WebKitContextMenu* menu, bool herramientas) {
 
 namespace {
 
+const char* etiqueta_en_espanol(WebKitContextMenuAction accion) {
+  switch (accion) {
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT: return "Cortar";
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY: return "Copiar";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE: return "Pegar";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT: return "Pegar como texto sin formato";
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE: return "Eliminar";
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: return "Seleccionar todo";
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: return "Inspeccionar elemento";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void etiquetar_menu(WebKitContextMenu* menu) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  gint posicion = 0;
+  for (GList* i = items; i; i = i->next, ++posicion) {
+    auto* item = static_cast<WebKitContextMenuItem*>(i->data);
+    WebKitContextMenuAction accion = webkit_context_menu_item_get_stock_action(item);
+    const char* etiqueta = etiqueta_en_espanol(accion);
+    if (!etiqueta) continue;
+    // The same stock action, so the engine still does it; greyed out as the
+    // engine had it (nothing selected to cut, nothing to paste).
+    WebKitContextMenuItem* nuevo = webkit_context_menu_item_new_from_stock_action_with_label(accion, etiqueta);
+    GAction* antes = webkit_context_menu_item_get_gaction(item);
+    GAction* ahora = webkit_context_menu_item_get_gaction(nuevo);
+    if (antes && G_IS_SIMPLE_ACTION(ahora)) g_simple_action_set_enabled(G_SIMPLE_ACTION(ahora), g_action_get_enabled(antes));
+    webkit_context_menu_insert(menu, nuevo, posicion);
+    webkit_context_menu_remove(menu, item);
+  }
+  g_list_free(items);
+}
+
+namespace {
+
 // The engine's own menu offers Back, Forward and Reload (which would restart
-// the interface, in English); only a text field's editing entries stay, and
-// with nothing left no menu opens.
+// the interface); only a text field's editing entries stay, in Spanish
+// whatever the machine's language, and with nothing left no menu opens.
 gboolean al_pedir_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                        gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
-  return podar_menu(menu, app->contexto.herramientas_desarrollo) ? FALSE : TRUE;
+  if (!podar_menu(menu, app->contexto.herramientas_desarrollo)) return TRUE;
+  etiquetar_menu(menu);
+  return FALSE;
 }
 
-// Only the page's own origin may be shown, in any frame; new windows never.
+// Workaround: WebKitGTK 2.50 does not tell a navigation of the window from
+// one of a frame (its policy decisions carry no frame). Every navigation is
+// judged as a frame's, so the page's inert frames load, and the window is
+// kept on the page by `volver_si_salio`.
+constexpr Marco MARCO_DE_TODA_NAVEGACION = Marco::interior;
+
+std::string pagina_de_inicio(const AplicacionGtk& app) { return std::string(ORIGEN) + "/" + app.contexto.ventana.url; }
+
+// The other half of the workaround above: a document not of the page that
+// the window itself committed (an inert one, let through as if for a frame)
+// is replaced by the page at once. The bridge never answers it meanwhile.
+void volver_si_salio(WebKitWebView* vista, WebKitLoadEvent evento, gpointer datos) {
+  if (evento != WEBKIT_LOAD_COMMITTED || es_del_origen(webkit_web_view_get_uri(vista))) return;
+  webkit_web_view_load_uri(vista, pagina_de_inicio(*static_cast<AplicacionGtk*>(datos)).c_str());
+}
+
+// Only the page's own origin may be shown, and a frame's inert documents;
+// new windows never.
 gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo,
                  gpointer) {
   switch (tipo) {
@@ -57,7 +111,7 @@ gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDec
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
       WebKitNavigationAction* accion = webkit_navigation_policy_decision_get_navigation_action(nav);
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(accion));
-      if (es_del_origen(uri)) webkit_policy_decision_use(decision);
+      if (uri && navegacion_permitida(uri, MARCO_DE_TODA_NAVEGACION)) webkit_policy_decision_use(decision);
       else webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -129,6 +183,11 @@ WebKitWebContext* crear_contexto_web(AplicacionGtk& app) {
   WebKitSecurityManager* seguridad = webkit_web_context_get_security_manager(contexto);
   webkit_security_manager_register_uri_scheme_as_secure(seguridad, "morvasta");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(seguridad, "morvasta");
+  // The engine's own parts in Spanish whatever the machine's locale:
+  // navigator.languages, Intl's default locale and the date fields' order.
+  std::string idioma(IDIOMA);
+  const char* idiomas[] = {idioma.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(contexto, idiomas);
   if (app.opciones.automatizacion) {
     webkit_web_context_set_automation_allowed(contexto, TRUE);
     g_signal_connect(contexto, "automation-started", G_CALLBACK(al_empezar_automatizacion), &app);
@@ -147,6 +206,8 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   conectar_puente(app, contenido);
 #ifdef MORVASTA_PRUEBAS
   if (!app.opciones.aviso_de_pintado.empty()) conectar_aviso_de_pintado(contenido, &app.opciones.aviso_de_pintado);
+  if (!app.opciones.guion_de_prueba.empty() && !conectar_guion_de_prueba(contenido, app.opciones.guion_de_prueba))
+    g_printerr("No se pudo leer el guion de prueba %s\n", app.opciones.guion_de_prueba.c_str());
 #endif
 
   auto* vista = WEBKIT_WEB_VIEW(g_object_new(
@@ -161,9 +222,13 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
 
   g_signal_connect(vista, "decide-policy", G_CALLBACK(decidir), &app);
+  g_signal_connect(vista, "load-changed", G_CALLBACK(volver_si_salio), &app);
   g_signal_connect(vista, "create", G_CALLBACK(crear_ventana_nueva), &app);
   g_signal_connect(vista, "button-press-event", G_CALLBACK(al_pulsar), &app);
   g_signal_connect(vista, "context-menu", G_CALLBACK(al_pedir_menu), &app);
+#ifdef MORVASTA_PRUEBAS
+  if (!app.opciones.impresiones.empty()) conectar_impresion_a_archivo(vista, &app.opciones.impresiones);
+#endif
   return vista;
 }
 
@@ -196,8 +261,7 @@ gboolean avisar_lista(gpointer datos) {
 
 int AplicacionGtk::correr() {
   gtk_widget_show_all(ventana);
-  std::string inicio = std::string(ORIGEN) + "/" + contexto.ventana.url;
-  webkit_web_view_load_uri(vista, inicio.c_str());
+  webkit_web_view_load_uri(vista, pagina_de_inicio(*this).c_str());
   g_idle_add(avisar_lista, this);
   gtk_main();
   return 0;

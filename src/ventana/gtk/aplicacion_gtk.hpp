@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "navegacion.hpp"
 #include "primeros_activos.hpp"
 #include "ventana.hpp"
 
@@ -45,6 +46,10 @@ void conectar_puente(AplicacionGtk& app, WebKitUserContentManager* contenido);
 // Leaves in the engine's context menu only the editing entries (and the
 // inspector with the developer tools); true when anything is left to show.
 bool podar_menu(WebKitContextMenu* menu, bool herramientas);
+
+// Gives the entries podar_menu keeps their Spanish labels ("Cortar",
+// "Copiar", ...), each still the engine's own action.
+void etiquetar_menu(WebKitContextMenu* menu);
 
 // Whether a URI belongs to the page's own origin.
 bool es_del_origen(const char* uri);

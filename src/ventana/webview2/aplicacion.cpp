@@ -60,11 +60,12 @@ std::wstring tomar_texto(LPWSTR texto) {
   return copia;
 }
 
-// Only the page's own origin may be shown, in any frame.
-void bloquear_ajenas(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+// Only the page's own origin may be shown, and inside a frame the page's
+// inert documents; WebView2 asks for the window and for frames apart.
+void decidir(ICoreWebView2NavigationStartingEventArgs* args, Marco marco) {
   LPWSTR uri = nullptr;
   args->get_Uri(&uri);
-  if (!es_del_origen(tomar_texto(uri))) args->put_Cancel(TRUE);
+  if (!navegacion_permitida(std::wstring_view(tomar_texto(uri)), marco)) args->put_Cancel(TRUE);
 }
 
 void servir_activo(AplicacionWebView2& app, ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -110,6 +111,8 @@ void servir_activo(AplicacionWebView2& app, ICoreWebView2WebResourceRequestedEve
 
 }  // namespace
 
+bool navegacion_permitida(std::wstring_view uri, Marco marco) { return navegacion_permitida(angosto(uri), marco); }
+
 Resultado<void> conectar_vista(AplicacionWebView2& app) {
   ICoreWebView2* v = app.vista;
   ICoreWebView2Settings* ajustes = nullptr;
@@ -125,9 +128,11 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
   HRESULT r = S_OK;
   auto sumar = [&](HRESULT h) { if (SUCCEEDED(r)) r = h; };
   sumar(suscribir<ICoreWebView2NavigationStartingEventArgs>(
-      [v](auto* m, auto* t) { return v->add_NavigationStarting(m, t); }, bloquear_ajenas));
+      [v](auto* m, auto* t) { return v->add_NavigationStarting(m, t); },
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { decidir(args, Marco::ventana); }));
   sumar(suscribir<ICoreWebView2NavigationStartingEventArgs>(
-      [v](auto* m, auto* t) { return v->add_FrameNavigationStarting(m, t); }, bloquear_ajenas));
+      [v](auto* m, auto* t) { return v->add_FrameNavigationStarting(m, t); },
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { decidir(args, Marco::interior); }));
   // No new windows, ever.
   sumar(suscribir<ICoreWebView2NewWindowRequestedEventArgs>(
       [v](auto* m, auto* t) { return v->add_NewWindowRequested(m, t); },

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interfaces.hpp"
+#include "navegacion.hpp"
 #include "ventana.hpp"
 
 namespace ventana::detalle {
@@ -46,6 +47,13 @@ std::string texto_de_hresult(HRESULT r);
 
 // Whether an address belongs to the page's own origin.
 bool es_del_origen(std::wstring_view uri);
+
+// The page policy on the UTF-16 addresses WebView2's navigation events give.
+bool navegacion_permitida(std::wstring_view uri, Marco marco);
+
+// The environment's options (the engine's language), at one reference,
+// the caller's.
+webview2::ICoreWebView2EnvironmentOptions* crear_opciones_de_entorno();
 
 // Loads WebView2Loader.dll from beside the program and creates the
 // environment, waiting (with the window's messages flowing) until it

@@ -76,9 +76,12 @@ Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& 
   if (!crear) return fallo("El cargador de WebView2 no ofrece CreateCoreWebView2EnvironmentWithOptions.");
 
   Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment> espera;
-  HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), nullptr, &espera);
+  // Ours until the environment answers: the loader may read it until then.
+  ICoreWebView2EnvironmentOptions* opciones = crear_opciones_de_entorno();
+  HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), opciones, &espera);
+  if (SUCCEEDED(r)) espera.esperar();
+  opciones->Release();
   if (FAILED(r)) return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(r));
-  espera.esperar();
   if (!espera.listo) return fallo("El WebView2 Runtime no respondió.");
   if (FAILED(espera.resultado) || !espera.creado)
     return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(espera.resultado));
