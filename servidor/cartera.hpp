@@ -16,6 +16,10 @@
 // Creates the tables when missing.
 void crear_esquema_de_cartera(Base& base);
 
+// A date as the store holds it. One that cannot be read is a fault of the
+// store (ErrorDeBase), never taken for some day.
+credito::Dia dia_guardado(const std::string& texto);
+
 // ---- The business's day and policy ----
 
 struct Politica {
