@@ -1,4 +1,4 @@
-import { render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { instalarServidorFalso } from "../../peticiones/servidor-falso";
@@ -43,4 +43,33 @@ it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; 
   await new Promise((listo) => setTimeout(listo, 450));
   expect(screen.getByText("Completá el precio, las cuotas y la primera fecha para ver el plan.")).toBeVisible();
   expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
+});
+
+// Every way out of the form itself; the window's sections ask the same.
+it.each<[string, () => void]>([
+  ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
+  ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
+  ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
+])("%s: sin nada escrito sale; con una venta a medio escribir pregunta antes", (_caso, salir) => {
+  const { props } = abrir();
+  salir();
+  expect(props.alCancelar).toHaveBeenCalledOnce();
+  fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
+  salir();
+  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Seguir editando" }));
+  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
+  expect(props.alCancelar).toHaveBeenCalledOnce();
+  salir();
+  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
+  expect(props.alCancelar).toHaveBeenCalledTimes(2);
+});
+
+it("un cliente nuevo a medio cargar también cuenta como algo escrito", async () => {
+  const { servidor, props } = abrir();
+  servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
+  await userEvent.type(screen.getByLabelText("Buscar un cliente"), "Rosa");
+  await userEvent.click(await screen.findByRole("button", { name: "+ Cliente nuevo" }));
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).toBeVisible();
+  expect(props.alCancelar).not.toHaveBeenCalled();
 });

@@ -2,6 +2,7 @@
 // the spot with the same rules as the client form.
 import { useEffect, useRef, useState, type Ref } from "react";
 import { Boton } from "../../kit/Boton";
+import { usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarDemora } from "../../kit/usarDemora";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, listarClientes, type Cliente } from "../../peticiones/clientes";
@@ -40,6 +41,7 @@ function usarBusqueda(texto: string): Busqueda | null {
 
 function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGuardado: (c: Cliente) => void; alCancelar: () => void }) {
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
+  usarCambiosSinGuardar([form.nombre, form.telefono, form.documento].some((t) => t.trim() !== ""));
   const [errores, setErrores] = useState<ReturnType<typeof revisarCliente>>({});
   const envio = usarEnvio();
   const guardar = async () => {
