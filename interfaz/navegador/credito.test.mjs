@@ -281,23 +281,35 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
-    const api = await cajero(banco.servidor.origen);
-    const { items: clientes } = await api("/api/clientes");
-    const cliente = clientes[0];
+  // A page signed in as the owner, on "Cobros", with one of its buttons pressed.
+  async function desdeCobros(boton) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1280, height: 900 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const creados = [];
-    pagina.on("request", (r) => {
-      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
-    });
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, DUENA, CLAVE);
     await pagina.getByText("Conectado con el servidor").waitFor();
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    await pagina.getByRole("button", { name: boton }).first().click();
+    return { pagina, problemas };
+  }
+
+  async function nuevaVenta() {
+    const { pagina, problemas } = await desdeCobros("Nueva venta al crédito");
     const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("¿Qué se vendió?").waitFor();
+    return { pagina, problemas, formulario };
+  }
+
+  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const { pagina, problemas, formulario } = await nuevaVenta();
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
     await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
     await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
     await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
@@ -326,20 +338,6 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.deepEqual(problemas, []);
     await pagina.close();
   });
-
-  async function nuevaVenta() {
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
-    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
-    await formulario.getByLabel("¿Qué se vendió?").waitFor();
-    return { pagina, problemas, formulario };
-  }
 
   it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape pregunta antes de tirarla", async () => {
     const { pagina, problemas, formulario } = await nuevaVenta();
@@ -401,14 +399,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
     const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
     const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    const { pagina, problemas } = await desdeCobros("Importar cartera");
     await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
     await pagina.getByText("Cargado: cartera.csv").waitFor();
     assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");
