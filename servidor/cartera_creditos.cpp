@@ -11,7 +11,7 @@ using namespace credito;
 
 Dia dia_guardado(const std::string& texto) {
   auto dia = leer_dia(texto);
-  if (!dia) throw ErrorDeBase("fecha guardada ilegible: \"" + texto + "\"");
+  if (!dia) throw DatoIlegible("fecha guardada ilegible: \"" + texto + "\"");
   return *dia;
 }
 

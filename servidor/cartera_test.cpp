@@ -29,6 +29,7 @@ class Guardado : public ::testing::Test {
               .primer_vencimiento = *leer_dia("2026-03-08")};
     n.armado = *armar_plan(n.plan, n.fecha_venta);
     id_ = insertar_credito(*base_, ctx_, n);
+    otro_ = insertar_credito(*base_, ctx_, n);
     base_->cambiar(
         "INSERT INTO pagos(id, negocio_id, credito_id, numero, orden, fecha, monto, metodo, registrado_ms) "
         "VALUES ('p1', 'n1', ?1, 1, 1, '2026-03-01', 1000, 'EFECTIVO', 0)",
@@ -37,7 +38,7 @@ class Guardado : public ::testing::Test {
 
   std::unique_ptr<Base> base_;
   Contexto ctx_;
-  std::string id_;
+  std::string id_, otro_;
 };
 
 TEST_F(Guardado, UnaFechaQueNoSeLeeEsUnaFallaDelGuardadoNuncaUnDia) {
@@ -58,6 +59,25 @@ TEST_F(Guardado, UnaFechaQueNoSeLeeEsUnaFallaDelGuardadoNuncaUnDia) {
     }
   }
   EXPECT_EQ(texto_de_dia(cargar_credito(*base_, "n1", id_)->fecha_venta), "2026-03-01");
+}
+
+TEST_F(Guardado, LaRevisionDelDiaDejaQuietoElCreditoQueNoSeLeeYSigueConLosDemas) {
+  base_->cambiar("UPDATE cuotas SET vence = '10009-11-01' WHERE credito_id = ?1", id_);
+  base_->cambiar("UPDATE creditos SET estado_cobro = 'EN_MORA', bloqueo_automatico = 1 WHERE id = ?1", id_);
+  // The next day, a Monday, past the review's hour, with automatic locking on.
+  Contexto manana = ctx_;
+  manana.hoy = *leer_dia("2026-03-02");
+  manana.hora = 10;
+  manana.politica.bloqueo_activo = true;
+  ASSERT_NO_THROW(poner_al_dia(*base_, manana));
+  auto calculado = [&](const std::string& id) {
+    auto s = base_->consulta("SELECT calculado_el, estado_cobro FROM creditos WHERE id = ?1", id);
+    s.paso();
+    return s.texto(0) + " " + s.texto(1);
+  };
+  EXPECT_EQ(calculado(otro_), "2026-03-02 AL_DIA");
+  EXPECT_EQ(calculado(id_), "2026-03-01 EN_MORA");
+  ASSERT_NO_THROW(recalcular_cartera(*base_, manana));
 }
 
 }  // namespace
