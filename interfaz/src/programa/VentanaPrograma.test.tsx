@@ -209,6 +209,7 @@ describe("lo escrito sin guardar", () => {
   it.each<[string, () => void, string, () => void, () => HTMLElement | null]>([
     ["ajustes → Equipos", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Equipos"), () => screen.queryByRole("searchbox", { name: /Buscar/ })],
     ["ajustes → Clientes", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Clientes"), () => screen.queryByRole("heading", { name: "Clientes" })],
+    ["ajustes → Cobros", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Cobros"), () => screen.queryByRole("region", { name: "Cobros" })],
     [
       "ajustes → Cerrar la ventana",
       () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })),
