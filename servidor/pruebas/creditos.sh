@@ -191,6 +191,18 @@ done <<'TABLA'
 2016-03-01|2016-03-31|120|MENSUAL|2026-02-28|
 2016-02-29|2016-03-31|2|MENSUAL|fechaVenta|fuera de rango
 TABLA
+# The cut-off of a sale entered with its past: from the sale to today.
+while IFS='|' read -r corte resultado mensaje; do
+  json POST /api/creditos "$(printf '%s' "$VENTA" | jq -c --arg c "$corte" --arg k "$(clave)" '.clienteId = "k2" | .fechaVenta = "2026-02-01" | .primerVencimiento = "2026-02-08" | .migracion = {fechaCorte: $c, pagadoAntes: 0} | .idempotencia = $k')" -H "$DUENA"
+  igual "cut-off $corte" "$resultado" "$ESTADO $(campo '.campo // ""')"
+  contiene "cut-off $corte: why" "$mensaje" "$(campo '.mensaje // ""')"
+done <<'TABLA'
+1000-12-01|400 fechaCorte|No puede ser antes de la venta.
+9999-12-31|400 fechaCorte|Elegí hasta qué día están anotados los pagos.
+2026-02-29|400 fechaCorte|Elegí hasta qué día están anotados los pagos.
+2026-01-31|400 fechaCorte|No puede ser antes de la venta.
+2026-02-28|201 |
+TABLA
 pedir GET "/api/creditos?clienteId=k2" -H "$DUENA"
 no_contiene "no 1970 in the list" 1970 "$(en_1970)"
 for id in $(jq -r '.items[].id' "$TMP/cuerpo"); do
