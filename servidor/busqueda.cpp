@@ -1,5 +1,7 @@
 #include "busqueda.hpp"
 
+#include <cctype>
+
 #include "comun.hpp"
 
 namespace {
@@ -47,4 +49,11 @@ bool coincide(const Busqueda& b, std::string_view textos, std::string_view digit
   if (b.vacia()) return true;
   if (textos.find(b.texto) != std::string_view::npos) return true;
   return b.digitos.size() >= 4 && digitos.find(b.digitos) != std::string_view::npos;
+}
+
+std::string clave_de_documento(std::string_view documento) {
+  std::string clave;
+  for (char c : normalizar_texto(documento))
+    if (std::isalnum(static_cast<unsigned char>(c))) clave += c;
+  return clave;
 }

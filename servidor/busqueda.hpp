@@ -12,6 +12,10 @@ std::string normalizar_texto(std::string_view texto);
 // The decimal digits of a text, in order ("(504) 9999-8888" -> "50499998888").
 std::string solo_digitos(std::string_view texto);
 
+// A document compared without punctuation, blanks, accents or case:
+// "0801-1990-12345" and "0801 1990 12345" are the same person.
+std::string clave_de_documento(std::string_view documento);
+
 // What someone typed in a list's search box, read once.
 struct Busqueda {
   explicit Busqueda(std::string_view q);

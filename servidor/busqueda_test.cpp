@@ -17,3 +17,8 @@ TEST(Busqueda, SoloDigitos) {
   EXPECT_EQ(solo_digitos("(504) 9999-8888"), "50499998888");
   EXPECT_EQ(solo_digitos("sin número"), "");
 }
+
+TEST(ClaveDeDocumento, SinSignosNiMayusculas) {
+  EXPECT_EQ(clave_de_documento("0801-1990-12345"), clave_de_documento(" 0801 1990 12345 "));
+  EXPECT_EQ(clave_de_documento("Ab-12"), "ab12");
+}

@@ -16,6 +16,17 @@
 // Creates the tables when missing.
 void crear_esquema_de_cartera(Base& base);
 
+// A stored value the store cannot read back: a fault of the store (the
+// core answers 500), never taken for some other value.
+class DatoIlegible : public ErrorDeBase {
+ public:
+  using ErrorDeBase::ErrorDeBase;
+};
+
+// A date as the store holds it; DatoIlegible when it cannot be read, never
+// some day in 1970.
+credito::Dia dia_guardado(const std::string& texto);
+
 // ---- The business's day and policy ----
 
 struct Politica {
@@ -138,7 +149,8 @@ credito::Situacion refrescar(Base& base, const std::string& id, const Contexto& 
 // The daily catch-up: refreshes every open credit whose state is of
 // another day, then, once a day from the policy's hour, Monday to Saturday
 // outside the fixed holidays, locks the phones of credits in mora as the
-// policy says.
+// policy says. A credit the store cannot read is left as it was (and never
+// locked), so the rest of the business goes on; its own reads fail.
 void poner_al_dia(Base& base, const Contexto& ctx);
 // After a policy change: every open credit again.
 void recalcular_cartera(Base& base, const Contexto& ctx);

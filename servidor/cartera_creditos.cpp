@@ -9,13 +9,17 @@
 
 using namespace credito;
 
-namespace {
+Dia dia_guardado(const std::string& texto) {
+  auto dia = leer_dia(texto);
+  if (!dia) throw DatoIlegible("fecha guardada ilegible: \"" + texto + "\"");
+  return *dia;
+}
 
-Dia dia_guardado(const std::string& texto) { return leer_dia(texto).value_or(Dia{}); }
+namespace {
 
 std::optional<Dia> dia_opcional(const std::optional<std::string>& texto) {
   if (!texto) return std::nullopt;
-  return leer_dia(*texto);
+  return dia_guardado(*texto);
 }
 
 Frecuencia frecuencia_de(const std::string& t) {

@@ -75,7 +75,7 @@ CREATE TABLE IF NOT EXISTS idempotencia(
   clave TEXT NOT NULL, huella TEXT NOT NULL, estado INTEGER NOT NULL, cuerpo TEXT NOT NULL,
   creado_ms INTEGER NOT NULL,
   PRIMARY KEY(negocio_id, clave));
--- Each imported row's fingerprint, so the same row is never created twice.
+-- The credits that came from an import (`huella` holds the credit's id).
 CREATE TABLE IF NOT EXISTS importaciones(
   negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
   huella TEXT NOT NULL,

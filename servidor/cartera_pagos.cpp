@@ -13,7 +13,7 @@ PagoGuardado leer_fila(const Sentencia& s) {
   p.numero = s.entero(2);
   p.recibo = recibo_de(p.numero);
   p.orden = s.entero(3);
-  p.fecha = credito::leer_dia(s.texto(4)).value_or(credito::Dia{});
+  p.fecha = dia_guardado(s.texto(4));
   p.monto = s.entero(5);
   p.metodo = s.texto(6);
   p.referencia = s.texto_opcional(7);

@@ -1,5 +1,7 @@
 // The credit's phones, and the daily catch-up: states of the day and the
 // review that locks phones of credits in mora.
+#include <iostream>
+
 #include "cartera.hpp"
 #include "enlace_equipos.hpp"
 #include "fechas.hpp"
@@ -7,6 +9,17 @@
 using namespace credito;
 
 namespace {
+
+// Runs `hacer` for one credit; one the store cannot read is reported on the
+// server's log and skipped.
+template <class F>
+void salvo_ilegible(const std::string& credito_id, F&& hacer) {
+  try {
+    hacer();
+  } catch (const DatoIlegible& e) {
+    std::cerr << "crédito " << credito_id << " sin revisar: " << e.what() << "\n";
+  }
+}
 
 template <class... V>
 std::vector<std::string> ids_de(Base& base, std::string_view sql, const V&... valores) {
@@ -16,31 +29,34 @@ std::vector<std::string> ids_de(Base& base, std::string_view sql, const V&... va
   return ids;
 }
 
+// Locks the phones of one credit in mora, as the policy says.
+void revisar_bloqueo(Base& base, const Contexto& ctx, const std::string& id) {
+  auto c = cargar_credito(base, ctx.negocio_id, id);
+  if (!c) return;
+  ReglaDeBloqueo regla{.politica_activa = ctx.politica.bloqueo_activo,
+                       .dias_de_atraso = ctx.politica.dias_de_atraso,
+                       .credito_activo = c->bloqueo_automatico,
+                       .pausa_hasta = c->pausa_bloqueo_hasta};
+  // A credit entered with its past is not locked before the day after tomorrow.
+  if (c->motor.fecha_corte)
+    if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
+  // A phone unlocked with a pause (from the credit or the device list) is
+  // left alone up to its day.
+  std::vector<EquipoVinculado> equipos;
+  for (auto& e : equipos_vinculados(base, ctx, id))
+    if (!e.pausa_hasta || *e.pausa_hasta < texto_de_dia(ctx.hoy)) equipos.push_back(std::move(e));
+  auto a_bloquear =
+      bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos), ctx.hoy);
+  if (!a_bloquear.empty())
+    ordenar(base, ctx, a_bloquear, true, "bloqueo automático por mora (" + c->codigo() + ")", std::nullopt);
+}
+
 void revisar_bloqueos(Base& base, const Contexto& ctx) {
   auto ids = ids_de(base,
                     "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND estado_cobro = "
                     "'EN_MORA' AND bloqueo_automatico = 1 ORDER BY numero",
                     ctx.negocio_id);
-  for (const auto& id : ids) {
-    auto c = cargar_credito(base, ctx.negocio_id, id);
-    if (!c) continue;
-    ReglaDeBloqueo regla{.politica_activa = ctx.politica.bloqueo_activo,
-                         .dias_de_atraso = ctx.politica.dias_de_atraso,
-                         .credito_activo = c->bloqueo_automatico,
-                         .pausa_hasta = c->pausa_bloqueo_hasta};
-    // A credit entered with its past is not locked before the day after tomorrow.
-    if (c->motor.fecha_corte)
-      if (auto creado = leer_dia(fecha_en_zona(c->creado_ms, ctx.zona))) regla.no_antes_de = sumar_dias(*creado, 2);
-    // A phone unlocked with a pause (from the credit or the device list) is
-    // left alone up to its day.
-    std::vector<EquipoVinculado> equipos;
-    for (auto& e : equipos_vinculados(base, ctx, id))
-      if (!e.pausa_hasta || *e.pausa_hasta < texto_de_dia(ctx.hoy)) equipos.push_back(std::move(e));
-    auto a_bloquear =
-        bloqueo_automatico(situacion_de(*c, ctx), c->motor.dias_gracia, regla, para_el_motor(equipos), ctx.hoy);
-    if (!a_bloquear.empty())
-      ordenar(base, ctx, a_bloquear, true, "bloqueo automático por mora (" + c->codigo() + ")", std::nullopt);
-  }
+  for (const auto& id : ids) salvo_ilegible(id, [&] { revisar_bloqueo(base, ctx, id); });
 }
 
 }  // namespace
@@ -51,7 +67,7 @@ void poner_al_dia(Base& base, const Contexto& ctx) {
                                "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' AND "
                                "calculado_el != ?2",
                                ctx.negocio_id, hoy))
-    refrescar(base, id, ctx);
+    salvo_ilegible(id, [&] { refrescar(base, id, ctx); });
   if (ctx.hora < ctx.politica.hora_evaluacion || !es_dia_de_revision(ctx.hoy)) return;
   if (!ids_de(base, "SELECT fecha FROM revisiones WHERE negocio_id = ?1 AND fecha = ?2", ctx.negocio_id, hoy)
            .empty())
@@ -66,7 +82,7 @@ void poner_al_dia(Base& base, const Contexto& ctx) {
 void recalcular_cartera(Base& base, const Contexto& ctx) {
   for (const auto& id :
        ids_de(base, "SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO'", ctx.negocio_id))
-    refrescar(base, id, ctx);
+    salvo_ilegible(id, [&] { refrescar(base, id, ctx); });
 }
 
 std::vector<EquipoVinculado> equipos_vinculados(Base& base, const Contexto& ctx, const std::string& credito_id) {

@@ -52,7 +52,7 @@ std::optional<Dia> leer_fecha(const std::string& valor, const std::string& nombr
     if (obligatoria) p.agregar("Falta " + minusculas_ascii(nombre.substr(0, 1)) + nombre.substr(1) + ".");
     return std::nullopt;
   }
-  auto d = leer_dia(valor);
+  auto d = leer_fecha_escrita(valor);
   if (!d) p.agregar(nombre + " " + citado(valor) + " no se entiende: " + escribir + " como " + ejemplo + ".");
   return d;
 }
@@ -110,6 +110,10 @@ void leer_fechas_y_pasado(const Celdas& c, const ReglasDeImportacion& r, FilaDeC
                           std::optional<Dia>& venta, std::optional<Dinero>& pagado, Problemas& p) {
   venta = leer_fecha(c[Columna::fecha_venta], "La fecha de venta", "escribila", "2026-05-04", p, true);
   if (venta && *venta > r.hoy) p.agregar("La fecha de venta todavía no llegó.");
+  if (venta && *venta < venta_mas_vieja(r.hoy))
+    p.agregar("La fecha de venta " + citado(c[Columna::fecha_venta]) + " está fuera de rango: puede ser de hasta " +
+              std::to_string(ANIOS_DE_LA_VENTA_MAS_VIEJA) + " años atrás, desde el " +
+              texto_de_dia(venta_mas_vieja(r.hoy)) + ".");
   if (venta && *venta < sumar_dias(r.hoy, -3) && !r.puede_editar)
     p.agregar("Podés registrar ventas de hasta tres días atrás. Para una más vieja pedile a un administrador.");
   auto corte = leer_fecha(c[Columna::fecha_corte], "La fecha de corte", "escribila", "2026-09-26", p, false);
@@ -127,27 +131,6 @@ void revisar_columnas(const Encabezado& e, const std::vector<std::string>& campo
   for (std::size_t i = 0; i < e.sin_nombre.size() && i < campos.size(); ++i)
     if (e.sin_nombre[i] && !recortar(campos[i]).empty())
       p.agregar("Tiene un dato en la columna " + std::to_string(i + 1) + ", que no tiene nombre en el encabezado.");
-}
-
-// Read values, not the text as typed: "300" and "300.00" are one price.
-std::string huella_de(const FilaDeCartera& f, const std::string& corte_escrito) {
-  const Plan& q = f.plan;
-  std::string partes[] = {normalizar_texto(f.cliente),
-                          solo_digitos(f.telefono.value_or("")),
-                          clave_de_documento(f.documento.value_or("")),
-                          normalizar_texto(f.articulo),
-                          texto_de_dia(f.fecha_venta),
-                          std::to_string(q.precio),
-                          std::to_string(q.prima),
-                          std::to_string(q.numero_cuotas),
-                          std::to_string(static_cast<int>(q.frecuencia)),
-                          texto_de_dia(q.primer_vencimiento),
-                          q.forma == FormaCargo::cuota ? std::to_string(q.valor) : "",
-                          std::to_string(f.pagado),
-                          corte_escrito};
-  std::string huella;
-  for (const auto& parte : partes) huella += parte + '\x1f';
-  return huella;
 }
 
 }  // namespace
@@ -205,6 +188,9 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
   auto primera =
       leer_fecha(c[Columna::primer_vencimiento], "El día de la primera cuota", "escribilo", "2026-05-11", p, true);
   auto monto_cuota = leer_monto_de_celda(c[Columna::monto_cuota], "La cuota", "15.00", p);
+  if (venta && primera && *primera > primer_vencimiento_mas_lejano(*venta))
+    p.agregar("El día de la primera cuota " + citado(c[Columna::primer_vencimiento]) +
+              " está fuera de rango: vence como mucho un año después de la venta.");
   if (p.hay()) return std::unexpected(p.texto);
 
   f.fecha_venta = *venta;
@@ -225,7 +211,7 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
     return std::unexpected("Lo pagado (" + monto_escrito(f.pagado) + ") es más que el total del crédito (" +
                            monto_escrito(f.armado.total) + ").");
 
-  f.huella = huella_de(f, c[Columna::fecha_corte]);
+  f.identidad = identidad_de_venta(f.cliente, f.documento, f.articulo, f.fecha_venta, f.armado.total);
   return f;
 }
 
@@ -280,9 +266,17 @@ std::string monto_escrito(Dinero monto) {
   return texto;
 }
 
-std::string clave_de_documento(std::string_view documento) {
-  std::string clave;
-  for (char c : normalizar_texto(documento))
-    if (std::isalnum(static_cast<unsigned char>(c))) clave += c;
-  return clave;
+IdentidadDeVenta identidad_de_venta(std::string_view cliente, const std::optional<std::string>& documento,
+                                    std::string_view articulo, Dia fecha, Dinero total) {
+  return {.documento = clave_de_documento(documento.value_or("")),
+          .cliente = normalizar_texto(nombre_limpio(cliente)),
+          .articulo = normalizar_texto(nombre_limpio(articulo)),
+          .fecha = fecha,
+          .total = total};
+}
+
+bool misma_venta(const IdentidadDeVenta& a, const IdentidadDeVenta& b) {
+  if (a.fecha != b.fecha || a.total != b.total || a.articulo != b.articulo) return false;
+  if (!a.documento.empty() && !b.documento.empty()) return a.documento == b.documento;
+  return a.cliente == b.cliente;
 }

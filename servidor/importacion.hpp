@@ -50,6 +50,19 @@ struct ReglasDeImportacion {
   bool puede_editar = false;
 };
 
+// What tells one sale from another: its client (by document when both
+// sides carry one, else by name), the article, the sale date and the total
+// to pay. The cut-off, what was paid and the contact data do not.
+struct IdentidadDeVenta {
+  std::string documento;  // clave_de_documento; empty when none
+  std::string cliente, articulo;  // normalised, blanks made one
+  credito::Dia fecha{};
+  credito::Dinero total = 0;
+};
+IdentidadDeVenta identidad_de_venta(std::string_view cliente, const std::optional<std::string>& documento,
+                                    std::string_view articulo, credito::Dia fecha, credito::Dinero total);
+bool misma_venta(const IdentidadDeVenta& a, const IdentidadDeVenta& b);
+
 // One row as the credit it becomes. Every imported credit comes with its
 // past: payments are taken as recorded up to `fecha_corte` (today when the
 // row gives none), what was paid up to then being `pagado`.
@@ -62,9 +75,8 @@ struct FilaDeCartera {
   credito::PlanArmado armado;
   credito::Dia fecha_corte{};
   credito::Dinero pagado = 0;
-  // The row's values, normalised: the same sale written again gives the
-  // same text, so a row already imported can be recognised.
-  std::string huella;
+  // So that a sale already in, however written, is not created again.
+  IdentidadDeVenta identidad;
 };
 
 // The row's credit, or every problem found, in one text for people.
@@ -79,6 +91,3 @@ std::optional<credito::Dinero> leer_monto_escrito(std::string_view texto);
 // Minor units as a file writes them: "1500.00".
 std::string monto_escrito(credito::Dinero monto);
 
-// A document compared without punctuation, blanks or case: "0801-1990-12345"
-// and "0801 1990 12345" are the same person.
-std::string clave_de_documento(std::string_view documento);

@@ -81,17 +81,37 @@ TEST(FilaDeCartera, ElEjemploEsUnCreditoConSuPasado) {
 TEST(FilaDeCartera, LaMismaVentaEscritaDistintoEsLaMisma) {
   auto e = *leer_encabezado(PLANTILLA);
   auto a = leer_fila_de_cartera(e, EJEMPLO, REGLAS);
-  auto otra = EJEMPLO;
-  otra[0] = "  CLIENTE  de  ejémplo ";
-  otra[1] = "(7777) 8888";
-  otra[5] = "300";
-  otra[8] = "semanal";
-  auto b = leer_fila_de_cartera(e, otra, REGLAS);
-  ASSERT_TRUE(a && b);
-  EXPECT_EQ(a->huella, b->huella);
-  auto c = leer_fila_de_cartera(e, con(Columna::precio, "301"), REGLAS);
-  ASSERT_TRUE(c);
-  EXPECT_NE(a->huella, c->huella);
+  ASSERT_TRUE(a);
+  struct Caso {
+    std::vector<std::pair<Columna, const char*>> cambios;
+    bool misma;
+  };
+  for (const auto& [cambios, misma] : {
+           // Written another way.
+           Caso{{{Columna::cliente, "  CLIENTE  de  ejémplo "}, {Columna::precio, "300"}, {Columna::frecuencia, "semanal"},
+                 {Columna::articulo, " samsung  a15 "}, {Columna::documento, "012345678"}},
+                true},
+           // What does not identify a sale: the cut-off's text, what was paid
+           // and the contact data; also the plan behind the same total.
+           Caso{{{Columna::fecha_corte, ""}, {Columna::pagado, "60.00"}, {Columna::telefono, "9999-0000"}}, true},
+           Caso{{{Columna::fecha_corte, "2026-09-27"}}, true},
+           Caso{{{Columna::precio, "301"}}, true},
+           // Without a document on one side, the name tells.
+           Caso{{{Columna::documento, ""}}, true},
+           Caso{{{Columna::documento, ""}, {Columna::cliente, "Otro Cliente"}}, false},
+           // What does.
+           Caso{{{Columna::documento, "01234567-9"}}, false},
+           Caso{{{Columna::articulo, "Samsung A25"}}, false},
+           Caso{{{Columna::fecha_venta, "2026-05-05"}}, false},
+           Caso{{{Columna::monto_cuota, "16.00"}}, false},
+       }) {
+    auto fila = EJEMPLO;
+    for (auto [columna, valor] : cambios) fila[static_cast<int>(columna)] = valor;
+    auto b = leer_fila_de_cartera(e, fila, REGLAS);
+    ASSERT_TRUE(b) << b.error();
+    EXPECT_EQ(misma_venta(a->identidad, b->identidad), misma) << cambios.front().second;
+    EXPECT_EQ(misma_venta(b->identidad, a->identidad), misma) << cambios.front().second;
+  }
 }
 
 TEST(FilaDeCartera, CadaProblemaConSuMotivo) {
@@ -107,6 +127,16 @@ TEST(FilaDeCartera, CadaProblemaConSuMotivo) {
            Caso{Columna::articulo, "", "Falta qué se vendió"},
            Caso{Columna::fecha_venta, "4/5/2026", "La fecha de venta «4/5/2026» no se entiende: escribila como 2026-05-04."},
            Caso{Columna::fecha_venta, "2026-09-28", "La fecha de venta todavía no llegó."},
+           Caso{Columna::fecha_venta, "1000-12-01",
+                "La fecha de venta «1000-12-01» está fuera de rango: puede ser de hasta 10 años atrás, desde el "
+                "2016-09-27."},
+           Caso{Columna::fecha_venta, "2026-02-29", "La fecha de venta «2026-02-29» no se entiende"},
+           Caso{Columna::primer_vencimiento, "9999-12-01",
+                "El día de la primera cuota «9999-12-01» está fuera de rango: vence como mucho un año después de la "
+                "venta."},
+           Caso{Columna::primer_vencimiento, "2027-05-05", "está fuera de rango"},
+           Caso{Columna::primer_vencimiento, "1000-12-01", "La primera cuota tiene que vencer después del día de la venta."},
+           Caso{Columna::fecha_corte, "1000-12-01", "La fecha de corte no puede ser antes de la venta."},
            Caso{Columna::precio, "", "Falta el precio."},
            Caso{Columna::precio, "trescientos", "El precio «trescientos» no se entiende"},
            Caso{Columna::prima, "300", "La prima tiene que ser menor que el precio."},
@@ -172,11 +202,6 @@ TEST(FilaDeCartera, SinPermisoDeEditarNiVentasViejasNiPasado) {
   auto g = leer_fila_de_cartera(e, reciente, vendedor);
   ASSERT_FALSE(g);
   EXPECT_NE(g.error().find("lo hace un administrador"), std::string::npos);
-}
-
-TEST(ClaveDeDocumento, SinSignosNiMayusculas) {
-  EXPECT_EQ(clave_de_documento("0801-1990-12345"), clave_de_documento(" 0801 1990 12345 "));
-  EXPECT_EQ(clave_de_documento("Ab-12"), "ab12");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // same key; notes cleared sending exactly {"notas":null}; a restructure while
 // a payment moves the balance, kept open with the new balance; a settlement
 // that charges and one that charges nothing; a payment that unlocks two
-// phones, one code each; a new sale from "Cobros" with its simulated plan.
+// phones, one code each; a new sale from "Cobros" with its simulated plan;
+// a half-typed sale with a sale date out of range, left only after asking;
+// a client whose document another client holds, refused naming the holder.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -279,23 +281,35 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
-    const api = await cajero(banco.servidor.origen);
-    const { items: clientes } = await api("/api/clientes");
-    const cliente = clientes[0];
+  // A page signed in as the owner, on "Cobros", with one of its buttons pressed.
+  async function desdeCobros(boton) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1280, height: 900 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const creados = [];
-    pagina.on("request", (r) => {
-      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
-    });
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, DUENA, CLAVE);
     await pagina.getByText("Conectado con el servidor").waitFor();
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    await pagina.getByRole("button", { name: boton }).first().click();
+    return { pagina, problemas };
+  }
+
+  async function nuevaVenta() {
+    const { pagina, problemas } = await desdeCobros("Nueva venta al crédito");
     const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("¿Qué se vendió?").waitFor();
+    return { pagina, problemas, formulario };
+  }
+
+  it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const { pagina, problemas, formulario } = await nuevaVenta();
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
     await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
     await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
     await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
@@ -325,20 +339,67 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape pregunta antes de tirarla", async () => {
+    const { pagina, problemas, formulario } = await nuevaVenta();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
+    await formulario.getByLabel("Fecha de la venta").press("Tab");
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    await formulario.getByText(/^Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el /).waitFor();
+    assert.equal(await formulario.getByLabel("Fecha de la venta").getAttribute("aria-invalid"), "true");
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-fecha-fuera-de-rango.png") });
+
+    await pagina.keyboard.press("Escape");
+    const pregunta = pagina.getByRole("dialog", { name: "¿Salir sin guardar?" });
+    await pregunta.waitFor();
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-salir-sin-guardar.png") });
+    await pregunta.getByRole("button", { name: "Seguir editando" }).click();
+    await pregunta.waitFor({ state: "detached" });
+    assert.equal(await formulario.getByLabel("¿Qué se vendió?").inputValue(), "Samsung Galaxy A15 128 GB");
+    await pagina.keyboard.press("Escape");
+    await pregunta.getByRole("button", { name: "Salir sin guardar" }).click();
+    await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("un documento que ya es de otro cliente: la venta nueva y el formulario de clientes nombran a quien lo tiene", async () => {
+    const api = await cajero(banco.servidor.origen);
+    await api("/api/clientes", "POST", { nombre: "Dora Documentada", documento: "0801-1990-55555" });
+    const { pagina, problemas, formulario } = await nuevaVenta();
+    await formulario.getByLabel("Buscar un cliente").fill("Dora Repetida");
+    await formulario.getByRole("button", { name: "+ Cliente nuevo" }).click();
+    const nuevo = formulario.getByRole("group", { name: "Cliente nuevo" });
+    await nuevo.getByLabel("Documento (opcional)").fill("0801 1990 55555");
+    await nuevo.getByRole("button", { name: "Guardar cliente" }).click();
+    await nuevo.getByText("Ese documento ya es de «Dora Documentada»: revisá el número, o buscá a esa persona en Clientes.").waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-documento-repetido.png") });
+
+    // Leaving the sale with the new client half made asks first.
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click();
+    await pagina.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
+    await pagina.getByRole("button", { name: "Nuevo cliente" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: "Cliente nuevo" });
+    await dialogo.getByLabel("Nombre completo").fill("Otra Dora");
+    await dialogo.getByLabel("Documento de identidad").fill("08011990-55555");
+    await dialogo.getByRole("button", { name: "Crear cliente" }).click();
+    await dialogo.getByText("Ese documento ya es de «Dora Documentada»: revisá el número, o buscá a esa persona en Clientes.").waitFor();
+    await pagina.screenshot({ path: join(CARPETA, "cliente-documento-repetido.png") });
+    const { items } = await api(`/api/clientes?q=${encodeURIComponent("dora")}`);
+    assert.deepEqual(items.map((c) => c.nombre), ["Dora Documentada"]);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   it("importar cartera: un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
     const api = await cajero(banco.servidor.origen);
     const antes = (await api("/api/creditos")).totales.cantidad;
     const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
     const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
     const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    const { pagina, problemas } = await desdeCobros("Importar cartera");
     await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
     await pagina.getByText("Cargado: cartera.csv").waitFor();
     assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");

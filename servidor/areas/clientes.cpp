@@ -86,6 +86,21 @@ Lectura leer_cliente(const json& c, ClienteNuevo& datos, bool nuevo) {
   return {};
 }
 
+// Each person once in the business: a document (compared without blanks,
+// dashes or case) another client already holds is refused, naming that client.
+std::optional<Respuesta> documento_de_otro(Base& base, const std::string& negocio_id, const ClienteNuevo& datos,
+                                           const std::string& propio_id = "") {
+  const std::string clave = clave_de_documento(datos.documento.value_or(""));
+  if (clave.empty()) return std::nullopt;
+  for (const auto& c : clientes_del_negocio(base, negocio_id))
+    if (c.id != propio_id && clave_de_documento(c.datos.documento.value_or("")) == clave)
+      return error_api(409, "documento_repetido",
+                       "Ese documento ya es de «" + c.datos.nombre + "»: revisá el número, o buscá a esa persona en "
+                       "Clientes.",
+                       {{"campo", "documento"}, {"clienteId", c.id}});
+  return std::nullopt;
+}
+
 // ---- The list's order and its cursor ----
 
 // Clients go by name without accents, then id; a cursor is the last key
@@ -152,6 +167,7 @@ Respuesta crear(Estado& e, const Pedido& p) {
   ClienteNuevo datos;
   if (auto r = leer_cliente(*c, datos, true); !r) return r.error();
   return en_una_transaccion(e, [&] {
+    if (auto tomado = documento_de_otro(e.base(), p.sesion->negocio_id, datos)) return *tomado;
     std::string id = crear_cliente(e.base(), p.sesion->negocio_id, datos, e.ahora());
     return con_json(201, *cliente_json(e.base(), p.sesion->negocio_id, id));
   });
@@ -180,7 +196,11 @@ Respuesta cambiar(Estado& e, const Pedido& p) {
   return en_una_transaccion(e, [&] {
     auto cliente = cargar_cliente(e.base(), p.sesion->negocio_id, p.parametros[0]);
     if (!cliente) return error_no_encontrado();
+    const std::string documento_antes = clave_de_documento(cliente->datos.documento.value_or(""));
     if (auto r = leer_cliente(*c, cliente->datos, false); !r) return r.error();
+    // A document kept as it was is not checked again.
+    if (clave_de_documento(cliente->datos.documento.value_or("")) != documento_antes)
+      if (auto tomado = documento_de_otro(e.base(), p.sesion->negocio_id, cliente->datos, cliente->id)) return *tomado;
     guardar_cliente(e.base(), *cliente, e.ahora());
     // The device list shows each credit's client by name: a new name goes
     // into the summaries of this client's phones as well.

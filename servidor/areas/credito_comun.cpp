@@ -75,6 +75,22 @@ std::string fecha_legible(Dia d) {
          std::to_string(static_cast<int>(f.year()));
 }
 
+std::optional<Dia> leer_fecha_de_venta(const json& c, Dia hoy, Respuesta& error) {
+  const std::string* texto = texto_de(c, "fechaVenta");
+  auto dia = texto ? leer_fecha_escrita(*texto) : std::nullopt;
+  if (!dia)
+    error = error_datos("fechaVenta", "Elegí la fecha de la venta.");
+  else if (*dia > hoy)
+    error = error_datos("fechaVenta", "La venta no puede ser en una fecha que todavía no llegó.");
+  else if (*dia < venta_mas_vieja(hoy))
+    error = error_datos("fechaVenta", "Esa fecha está fuera de rango: la venta puede ser de hasta " +
+                                          std::to_string(ANIOS_DE_LA_VENTA_MAS_VIEJA) + " años atrás, desde el " +
+                                          fecha_legible(venta_mas_vieja(hoy)) + ".");
+  else
+    return dia;
+  return std::nullopt;
+}
+
 std::optional<Plan> leer_plan(const json& c, Respuesta& error) {
   Plan p;
   auto precio = leer_monto(c, "precio", true);
@@ -106,7 +122,7 @@ std::optional<Plan> leer_plan(const json& c, Respuesta& error) {
                  : *f == "QUINCENAL" ? Frecuencia::quincenal
                                      : Frecuencia::mensual;
   const std::string* primero = texto_de(c, "primerVencimiento");
-  auto dia = primero ? leer_dia(*primero) : std::nullopt;
+  auto dia = primero ? leer_fecha_escrita(*primero) : std::nullopt;
   if (!dia) {
     error = error_datos("primerVencimiento", "Elegí la fecha de la primera cuota.");
     return std::nullopt;

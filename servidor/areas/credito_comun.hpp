@@ -57,6 +57,10 @@ bool es_metodo_de_pago(const std::string& metodo);
 // A date as the interface writes it for people: "5 ene 2026".
 std::string fecha_legible(credito::Dia d);
 
+// The sale date of a new credit or a simulation: from ten years back up to
+// today. nullopt with `error` set otherwise.
+std::optional<credito::Dia> leer_fecha_de_venta(const json& c, credito::Dia hoy, Respuesta& error);
+
 // The plan part of a new credit, a restructure or a simulation.
 std::optional<credito::Plan> leer_plan(const json& c, Respuesta& error);
 Respuesta rechazo_de_plan(const credito::Rechazo& r);

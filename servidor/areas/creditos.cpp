@@ -6,6 +6,7 @@
 #include "areas/credito_json.hpp"
 #include "areas/creditos_alta.hpp"
 #include "busqueda.hpp"
+#include "equipos.hpp"
 #include "idempotencia.hpp"
 #include "negocio.hpp"
 #include "respuestas.hpp"
@@ -108,7 +109,7 @@ Respuesta traer(Estado& e, const Pedido& p) {
   return c.is_null() ? error_no_encontrado() : con_json(200, c);
 }
 
-Respuesta simular(Estado&, const Pedido& p) {
+Respuesta simular(Estado& e, const Pedido& p) {
   const auto& rol = p.sesion->rol;
   if (!rol_puede(rol, "creditos.crear") && !rol_puede(rol, "creditos.editar")) return error_permiso();
   Respuesta error;
@@ -116,8 +117,17 @@ Respuesta simular(Estado&, const Pedido& p) {
   if (!c) return error;
   auto plan = leer_plan(*c, error);
   if (!plan) return error;
+  const Dia hoy = *leer_dia(hoy_del_negocio(e.base(), p.sesion->negocio_id, e.ahora()));
   std::optional<Dia> venta;
-  if (const std::string* f = texto_de(*c, "fechaVenta")) venta = leer_dia(*f);
+  if (c->contains("fechaVenta") && !(*c)["fechaVenta"].is_null()) {
+    venta = leer_fecha_de_venta(*c, hoy, error);
+    if (!venta) return error;
+  } else if (plan->primer_vencimiento <= venta_mas_vieja(hoy) ||
+             plan->primer_vencimiento > primer_vencimiento_mas_lejano(hoy)) {
+    // Without a sale date, whatever sale it may be for.
+    return error_datos("primerVencimiento", "Esa fecha está fuera de rango: la primera cuota vence como mucho un año "
+                                            "después de la venta.");
+  }
   auto a = armar_plan(*plan, venta);
   if (!a) return rechazo_de_plan(a.error());
   json cuotas = json::array();

@@ -76,7 +76,7 @@ void atar_equipos(Base& base, const std::string& credito_id, const std::vector<s
 std::expected<std::pair<Dia, Dinero>, Respuesta> leer_migracion(const json& m, const Contexto& ctx, Dia venta,
                                                                 Dinero total) {
   const std::string* corte_texto = m.is_object() ? texto_de(m, "fechaCorte") : nullptr;
-  auto corte = corte_texto ? leer_dia(*corte_texto) : std::nullopt;
+  auto corte = corte_texto ? leer_fecha_escrita(*corte_texto) : std::nullopt;
   if (!corte || *corte > ctx.hoy)
     return std::unexpected(error_datos("fechaCorte", "Elegí hasta qué día están anotados los pagos."));
   if (*corte < venta) return std::unexpected(error_datos("fechaCorte", "No puede ser antes de la venta."));
@@ -93,10 +93,9 @@ std::optional<Respuesta> leer_venta(const json& c, const Contexto& ctx, const Pe
   if (!articulo) return articulo.error();
   if (!*articulo) return error_datos("articulo", "Escribí qué se vendió, por ejemplo el modelo del teléfono.");
   n.articulo = **articulo;
-  const std::string* venta = texto_de(c, "fechaVenta");
-  auto dia = venta ? leer_dia(*venta) : std::nullopt;
-  if (!dia) return error_datos("fechaVenta", "Elegí la fecha de la venta.");
-  if (*dia > ctx.hoy) return error_datos("fechaVenta", "La venta no puede ser en una fecha que todavía no llegó.");
+  Respuesta error;
+  auto dia = leer_fecha_de_venta(c, ctx.hoy, error);
+  if (!dia) return error;
   if (*dia < sumar_dias(ctx.hoy, -3) && !rol_puede(p.sesion->rol, "creditos.editar"))
     return error_api(403, "permiso",
                      "Podés registrar ventas de hasta tres días atrás. Para una más vieja pedile a un administrador.",

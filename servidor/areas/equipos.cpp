@@ -28,20 +28,41 @@ Respuesta liberado() {
   return error_api(409, "equipo_liberado", "Este equipo ya fue liberado: el negocio ya no lo administra.");
 }
 
+// Where a client's phone is belongs to whoever may ask for it (the
+// permission of the locate order): for the other roles the device, its
+// trail and its plan carry no position.
+constexpr const char* PERMISO_DE_LOCALIZAR = "equipos.ordenes";
+
+json item_para(const Pedido& p, Base& base, const Equipo& equipo, std::int64_t ahora_ms) {
+  json item = equipo_json(base, equipo, ahora_ms);
+  if (!rol_puede(p.sesion->rol, PERMISO_DE_LOCALIZAR))
+    for (const char* clave : {"lastLat", "lastLon", "lastAccuracyM", "lastLocationAt"}) item.erase(clave);
+  return item;
+}
+
+json auditoria_para(const Pedido& p, Base& base, const std::string& equipo_id) {
+  json lista = auditoria_json(base, equipo_id, ENTRADAS_DE_AUDITORIA);
+  if (!rol_puede(p.sesion->rol, PERMISO_DE_LOCALIZAR))
+    for (auto& entrada : lista)
+      if (entrada["detail"].is_object())
+        for (const char* clave : {"lat", "lon", "accuracyM"}) entrada["detail"].erase(clave);
+  return lista;
+}
+
 Respuesta listar_equipos(Estado& e, const Pedido& p) {
   json lista = json::array();
   if (!rol_puede(p.sesion->rol, "equipos.ver")) return con_json(200, lista);
   for (const auto& equipo : equipos_del_negocio(e.base(), p.sesion->negocio_id))
-    lista.push_back(equipo_json(e.base(), equipo, e.ahora()));
+    lista.push_back(item_para(p, e.base(), equipo, e.ahora()));
   return con_json(200, lista);
 }
 
 Respuesta ver_equipo(Estado& e, const Pedido& p) {
   auto equipo = buscar_equipo(e.base(), p.sesion->negocio_id, p.parametros[0]);
   if (!equipo) return sin_equipo();
-  return con_json(200, {{"device", equipo_json(e.base(), *equipo, e.ahora())},
+  return con_json(200, {{"device", item_para(p, e.base(), *equipo, e.ahora())},
                         {"pendingCommands", pendientes_json(e.base(), equipo->id)},
-                        {"lastAudit", auditoria_json(e.base(), equipo->id, ENTRADAS_DE_AUDITORIA)}});
+                        {"lastAudit", auditoria_para(p, e.base(), equipo->id)}});
 }
 
 // The optional pause date of an unlock: nullopt in `fecha` when absent.
@@ -121,7 +142,7 @@ Respuesta anotar_consentimiento(Estado& e, const Pedido& p) {
   anotar_en_auditoria(e.base(), equipo->id, std::nullopt, "CONSENT_RECORDED", *registro, p.sesion->usuario_id,
                       e.ahora());
   t.confirmar();
-  return con_json(200, equipo_json(e.base(), *equipo, e.ahora()));
+  return con_json(200, item_para(p, e.base(), *equipo, e.ahora()));
 }
 
 Respuesta renombrar(Estado& e, const Pedido& p) {
@@ -139,7 +160,7 @@ Respuesta renombrar(Estado& e, const Pedido& p) {
   anotar_en_auditoria(e.base(), equipo->id, std::nullopt, "RENAMED",
                       {{"etiqueta", etiqueta ? json(*etiqueta) : json(nullptr)}}, p.sesion->usuario_id, e.ahora());
   t.confirmar();
-  return con_json(200, equipo_json(e.base(), *equipo, e.ahora()));
+  return con_json(200, item_para(p, e.base(), *equipo, e.ahora()));
 }
 
 // Only for a phone that will not answer again: one that still reports is
@@ -194,5 +215,5 @@ void rutas_de_equipos(Rutas& api) {
               "equipos.alta");
   api.agregar("POST", "/api/devices/:id/desvincular", Acceso::sesion, al_dia(desvincular), "equipos.liberar");
   api.agregar("PATCH", "/api/devices/:id/etiqueta", Acceso::sesion, al_dia(renombrar), "equipos.renombrar");
-  api.agregar("GET", "/api/devices/:id/mapa", Acceso::sesion, al_dia(plano), "equipos.ver");
+  api.agregar("GET", "/api/devices/:id/mapa", Acceso::sesion, al_dia(plano), PERMISO_DE_LOCALIZAR);
 }

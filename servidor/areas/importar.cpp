@@ -2,12 +2,14 @@
 // (?simular=1, nothing written) or created. Each row becomes a credit with
 // its past (what was paid up to the cut-off), for a client found by
 // document, or by name and phone, or created. A row already imported is
-// reported, never created twice; a chunk sent again with its idempotency
-// key answers what it did the first time.
+// reported, never created twice (importacion.hpp says what tells one sale
+// from another); a chunk sent again with its idempotency key answers what
+// it did the first time.
+#include <set>
+
 #include "areas/areas.hpp"
 #include "areas/credito_comun.hpp"
 #include "busqueda.hpp"
-#include "cripto.hpp"
 #include "csv.hpp"
 #include "importacion.hpp"
 #include "negocio.hpp"
@@ -65,15 +67,45 @@ class Padron {
   std::vector<Conocido> lista_;
 };
 
-// The code of the credit a row already became, if it did.
-std::optional<std::string> ya_importada(Base& base, const std::string& negocio_id, const std::string& huella) {
-  auto s = base.consulta(
-      "SELECT c.numero FROM importaciones i JOIN creditos c ON c.id = i.credito_id "
-      "WHERE i.negocio_id = ?1 AND i.huella = ?2",
-      negocio_id, huella);
-  if (!s.paso()) return std::nullopt;
-  return codigo_de_credito(s.entero(0));
-}
+// The business's sales that a row may repeat: its credits but the annulled
+// ones (an annulled import may be imported again, corrected), and the
+// chunk's own rows as they are taken.
+class VentasConocidas {
+ public:
+  VentasConocidas(Base& base, const std::string& negocio_id) {
+    std::set<std::string> importados;
+    auto i = base.consulta("SELECT credito_id FROM importaciones WHERE negocio_id = ?1", negocio_id);
+    while (i.paso()) importados.insert(i.texto(0));
+    auto s = base.consulta(
+        "SELECT c.id, c.numero, c.articulo, c.fecha_venta, c.financiado + c.cargo, k.nombre, k.documento "
+        "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.negocio_id = ?1 AND c.estado <> 'ANULADO'",
+        negocio_id);
+    while (s.paso()) {
+      auto identidad = identidad_de_venta(s.texto(5), s.texto_opcional(6), s.texto(2), dia_guardado(s.texto(3)),
+                                          s.entero(4));
+      std::string codigo = codigo_de_credito(s.entero(1));
+      agregar(identidad, importados.contains(s.texto(0))
+                             ? "Ya entró en una importación anterior: es el crédito " + codigo + "."
+                             : "Esta venta ya está cargada: es el crédito " + codigo + ".");
+    }
+  }
+
+  void agregar(const IdentidadDeVenta& identidad, std::string motivo) {
+    lista_[{identidad.fecha, identidad.total}].push_back({identidad, std::move(motivo)});
+  }
+
+  // Why the row cannot be created, when it repeats a known sale.
+  std::optional<std::string> repetida(const IdentidadDeVenta& identidad) const {
+    auto it = lista_.find({identidad.fecha, identidad.total});
+    if (it == lista_.end()) return std::nullopt;
+    for (const auto& [conocida, motivo] : it->second)
+      if (misma_venta(conocida, identidad)) return motivo;
+    return std::nullopt;
+  }
+
+ private:
+  std::map<std::pair<Dia, Dinero>, std::vector<std::pair<IdentidadDeVenta, std::string>>> lista_;
+};
 
 std::string crear_fila(Base& base, const Contexto& ctx, const Pedido& p, const FilaDeCartera& f,
                        std::string cliente_id, Padron& padron) {
@@ -126,18 +158,15 @@ std::optional<LecturaCsv> leer_trozo(const json& c, Respuesta& error) {
 class Trozo {
  public:
   Trozo(Base& base, const Contexto& ctx, const Pedido& p, bool crear)
-      : base_(base), ctx_(ctx), p_(p), crear_(crear), padron_(base, ctx.negocio_id) {}
+      : base_(base), ctx_(ctx), p_(p), crear_(crear), padron_(base, ctx.negocio_id), ventas_(base, ctx.negocio_id) {}
 
   void error(int fila, const std::string& motivo) { errores_.push_back({{"fila", fila}, {"motivo", motivo}}); }
 
   void fila(int fila, const FilaDeCartera& f) {
-    const std::string huella = sha256_hex(f.huella);
-    if (auto [it, nueva] = vistas_.emplace(huella, fila); !nueva)
-      return error(fila, "Es igual a la fila " + std::to_string(it->second) + ": se crea una sola vez.");
-    if (auto codigo = ya_importada(base_, ctx_.negocio_id, huella))
-      return error(fila, "Ya entró en una importación anterior: es el crédito " + *codigo + ".");
     auto cliente = padron_.buscar(f);
     if (!cliente) return error(fila, cliente.error());
+    if (auto motivo = ventas_.repetida(f.identidad)) return error(fila, *motivo);
+    ventas_.agregar(f.identidad, "Es igual a la fila " + std::to_string(fila) + ": se crea una sola vez.");
     ++validas_;
     if (!crear_) {
       // Later rows of the same new client find it, as they would when creating.
@@ -145,8 +174,9 @@ class Trozo {
       return;
     }
     std::string id = crear_fila(base_, ctx_, p_, f, *cliente, padron_);
-    base_.cambiar("INSERT INTO importaciones(negocio_id, huella, credito_id, creado_ms) VALUES (?1, ?2, ?3, ?4)",
-                  ctx_.negocio_id, huella, id, ctx_.ahora_ms);
+    // Marks the credit as imported; its id is its own key.
+    base_.cambiar("INSERT INTO importaciones(negocio_id, huella, credito_id, creado_ms) VALUES (?1, ?2, ?2, ?3)",
+                  ctx_.negocio_id, id, ctx_.ahora_ms);
     ++creados_;
   }
 
@@ -162,7 +192,7 @@ class Trozo {
   const Pedido& p_;
   bool crear_;
   Padron padron_;
-  std::map<std::string, int> vistas_;  // fingerprint -> row of this chunk
+  VentasConocidas ventas_;
   int validas_ = 0, creados_ = 0;
   json errores_ = json::array();
 };

@@ -22,7 +22,7 @@ std::expected<Dia, Respuesta> fecha_del_pago(const json& c, const Contexto& ctx,
                                              const CreditoGuardado& credito, bool hay_nota) {
   if (!c.contains("fecha") || c["fecha"].is_null()) return ctx.hoy;
   const std::string* texto = texto_de(c, "fecha");
-  auto fecha = texto ? leer_dia(*texto) : std::nullopt;
+  auto fecha = texto ? leer_fecha_escrita(*texto) : std::nullopt;
   if (!fecha) return std::unexpected(error_datos("fecha", "Elegí la fecha del pago."));
   if (*fecha > ctx.hoy)
     return std::unexpected(error_datos("fecha", "El pago no puede ser de una fecha que todavía no llegó."));

@@ -5,7 +5,7 @@
 namespace credito {
 using namespace std::chrono;
 
-std::optional<Dia> leer_dia(std::string_view t) {
+std::optional<Dia> leer_fecha_escrita(std::string_view t) {
   if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
   int numeros[3] = {0, 0, 0};
   const std::pair<int, int> partes[3] = {{0, 4}, {5, 2}, {8, 2}};
@@ -15,8 +15,14 @@ std::optional<Dia> leer_dia(std::string_view t) {
       numeros[p] = numeros[p] * 10 + (t[i] - '0');
     }
   year_month_day f{year{numeros[0]}, month{static_cast<unsigned>(numeros[1])}, day{static_cast<unsigned>(numeros[2])}};
-  if (!f.ok() || numeros[0] < 1900) return std::nullopt;
+  if (!f.ok()) return std::nullopt;
   return sys_days{f};
+}
+
+std::optional<Dia> leer_dia(std::string_view t) {
+  auto d = leer_fecha_escrita(t);
+  if (!d || year_month_day{*d}.year() < year{1900}) return std::nullopt;
+  return d;
 }
 
 std::string texto_de_dia(Dia d) {

@@ -9,8 +9,12 @@ namespace credito {
 
 using Dia = std::chrono::sys_days;
 
-// A valid YYYY-MM-DD date (digits exactly there); nullopt otherwise.
+// A valid YYYY-MM-DD date (digits exactly there) from 1900 on, the years the
+// store holds; nullopt otherwise.
 std::optional<Dia> leer_dia(std::string_view texto);
+// The same for any four-digit year: what a person sent, read so that a date
+// out of range is refused as such rather than as unreadable.
+std::optional<Dia> leer_fecha_escrita(std::string_view texto);
 std::string texto_de_dia(Dia d);
 
 Dia sumar_dias(Dia d, int n);

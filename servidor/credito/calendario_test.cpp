@@ -36,6 +36,12 @@ TEST(Calendario, LeeSoloFechasValidasEscritasEntero) {
        {"2026-02-30", "2026-2-01", "2026-13-01", "abcd-ef-gh", "", "2026-01-011", "2026/01/01", "+026-01-01"})
     EXPECT_FALSE(leer_dia(mala)) << mala;
   EXPECT_EQ(texto_de_dia(d("2028-02-29")), "2028-02-29");
+  // What a person sends may be any four-digit year; the store keeps 1900 on.
+  EXPECT_FALSE(leer_dia("1000-12-01"));
+  ASSERT_TRUE(leer_fecha_escrita("1000-12-01"));
+  EXPECT_EQ(texto_de_dia(*leer_fecha_escrita("1000-12-01")), "1000-12-01");
+  EXPECT_FALSE(leer_fecha_escrita("2026-02-29"));
+  EXPECT_TRUE(leer_fecha_escrita("9999-12-31"));
 }
 
 TEST(Calendario, LaRevisionNoCorreDomingosNiFeriadosFijos) {

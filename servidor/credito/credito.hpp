@@ -69,11 +69,20 @@ struct Rechazo {
 // month's last day, so 31 January gives 28 or 29 February, then 31 March.
 Dia vencimiento(Dia primero, Frecuencia f, int k);
 
+// How far a sale's dates reach: a sale from up to ten years back (the
+// longest plan, 120 monthly instalments, may still run), its first
+// instalment due at most a year after it. So every due date stays within
+// four-digit years and within the years the store holds.
+inline constexpr int ANIOS_DE_LA_VENTA_MAS_VIEJA = 10;
+Dia venta_mas_vieja(Dia hoy);
+Dia primer_vencimiento_mas_lejano(Dia venta);
+
 // Financed amount, charge, total and the schedule: the charge from the rate
 // (rounded on the financed amount), fixed, or from the agreed instalment;
 // equal instalments with the remainder on the last; each instalment's charge
 // part in proportion to the amounts paid so far. `venta`, when given, must
-// come before the first due date. Fails naming the field.
+// come before the first due date, and that date at most a year after it.
+// Fails naming the field.
 std::expected<PlanArmado, Rechazo> armar_plan(const Plan& p, std::optional<Dia> venta);
 
 // ---- A credit on a day ----

@@ -43,6 +43,10 @@ Dia vencimiento(Dia primero, Frecuencia f, int k) {
   return sumar_meses(primero, k);
 }
 
+Dia venta_mas_vieja(Dia hoy) { return sumar_meses(hoy, -12 * ANIOS_DE_LA_VENTA_MAS_VIEJA); }
+
+Dia primer_vencimiento_mas_lejano(Dia venta) { return sumar_meses(venta, 12); }
+
 std::expected<PlanArmado, Rechazo> armar_plan(const Plan& p, std::optional<Dia> venta) {
   if (p.precio <= 0 || p.precio > MONTO_MAXIMO) return rechazo("precio", "Escribí el precio de venta.");
   if (p.prima < 0 || p.prima > MONTO_MAXIMO) return rechazo("prima", "Revisá la prima: no se entiende el monto.");
@@ -51,6 +55,9 @@ std::expected<PlanArmado, Rechazo> armar_plan(const Plan& p, std::optional<Dia> 
   if (p.numero_cuotas < 1 || p.numero_cuotas > CUOTAS_MAXIMAS) return rechazo("numeroCuotas", "Entre 1 y 120 cuotas.");
   if (venta && p.primer_vencimiento <= *venta)
     return rechazo("primerVencimiento", "La primera cuota tiene que vencer después del día de la venta.");
+  if (venta && p.primer_vencimiento > primer_vencimiento_mas_lejano(*venta))
+    return rechazo("primerVencimiento",
+                   "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta.");
 
   PlanArmado a;
   a.financiado = p.precio - p.prima;

@@ -91,6 +91,29 @@ TEST(Plan, LasFechasMensualesNoSeCorren) {
   EXPECT_EQ(fechas, (std::vector<std::string>{"2026-01-31", "2026-02-28", "2026-03-31", "2026-04-30"}));
 }
 
+Plan con_primera(Plan p, const char* fecha) {
+  p.primer_vencimiento = d(fecha);
+  return p;
+}
+
+TEST(Plan, LaPrimeraCuotaHastaUnAnioDespuesDeLaVenta) {
+  struct Caso {
+    const char *venta, *primera;
+  };
+  // Month ends and 29 February: the same day a year on, or that month's last.
+  for (auto [venta, primera] : {Caso{"2026-05-04", "2027-05-04"}, Caso{"2024-02-29", "2025-02-28"},
+                                Caso{"2026-01-31", "2027-01-31"}, Caso{"2027-02-28", "2028-02-28"}}) {
+    Plan p = con_primera(plan(30000, 0, 120, FormaCargo::ninguno, 0, Frecuencia::mensual), primera);
+    auto a = armar_plan(p, d(venta));
+    ASSERT_TRUE(a) << venta << " " << primera;
+    EXPECT_LE(static_cast<int>(std::chrono::year_month_day{a->cuotas.back().vence}.year()), 9999);
+    p.primer_vencimiento = sumar_dias(p.primer_vencimiento, 1);
+    EXPECT_FALSE(armar_plan(p, d(venta))) << venta << " " << primera;
+  }
+  EXPECT_EQ(texto_de_dia(venta_mas_vieja(d("2026-02-28"))), "2016-02-28");
+  EXPECT_EQ(texto_de_dia(venta_mas_vieja(d("2028-02-29"))), "2018-02-28");
+}
+
 struct CasoRechazo {
   const char* nombre;
   Plan p;
@@ -107,11 +130,6 @@ TEST_P(Rechazos, NombranElCampo) {
   EXPECT_EQ(a.error().mensaje, c.mensaje);
 }
 
-Plan con_primera(Plan p, const char* fecha) {
-  p.primer_vencimiento = d(fecha);
-  return p;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Rechazos,
     ::testing::Values(
@@ -125,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Son más cuotas que lo que hay para pagar. Poné menos cuotas."},
         CasoRechazo{"primera el día de la venta", con_primera(plan(30000, 0, 3), "2026-05-04"), "primerVencimiento",
                     "La primera cuota tiene que vencer después del día de la venta."},
+        // A year after the sale is the last day it may fall due.
+        CasoRechazo{"primera a un año y un día", con_primera(plan(30000, 0, 3), "2027-05-05"), "primerVencimiento",
+                    "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta."},
+        CasoRechazo{"primera en el año 9999", con_primera(plan(30000, 0, 120, FormaCargo::ninguno, 0, Frecuencia::mensual),
+                                                          "9999-12-01"),
+                    "primerVencimiento",
+                    "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta."},
         // 10.00 x 20 does not cover 250.00.
         CasoRechazo{"cuota que no alcanza", plan(25000, 0, 20, FormaCargo::cuota, 1000), "montoCuota",
                     "Con esa cuota no alcanza a cubrir lo financiado. Subila o agregá cuotas."},

@@ -157,4 +157,25 @@ igual "another business's list" '["Cliente Ajeno"]' "$(jq -c '[.items[].nombre]'
 pedir GET /api/clientes
 error 401 sesion "no session"
 
+# Each person once: a document already on file in the business (written
+# with other blanks, dashes or case) is refused naming who holds it, on a
+# new client and on a change; another business may hold it too.
+while IFS='|' read -r metodo ruta cuerpo quien estado; do
+  json "$metodo" "$ruta" "$cuerpo" -H "$(eval echo \"\$$quien\")"
+  igual "$metodo $ruta $cuerpo as $quien" "$estado" "$ESTADO $(campo '.error // .documento')"
+  case $estado in
+    *documento_repetido) igual "who holds it, $cuerpo" "documento «José Peña»" "$(campo .campo) $(campo .mensaje | grep -o '«[^»]*»')" ;;
+  esac
+done <<TABLA
+POST|/api/clientes|{"nombre":"Otro Peña","documento":"0801-1990-12345"}|VENDEDOR|409 documento_repetido
+POST|/api/clientes|{"nombre":"Otro Peña","documento":" 0801 1990 12345 "}|VENDEDOR|409 documento_repetido
+POST|/api/clientes|{"nombre":"Otro Peña","documento":"08011990-12345"}|DUENA|409 documento_repetido
+PATCH|/api/clientes/$NUEVO_ID|{"documento":"0801199012345"}|VENDEDOR|409 documento_repetido
+PATCH|/api/clientes/$NUEVO_ID|{"documento":"0801 1985 00001"}|VENDEDOR|200 0801 1985 00001
+PATCH|/api/clientes/k1|{"notas":"sin cambiar el documento"}|VENDEDOR|200 0801-1990-12345
+POST|/api/clientes|{"nombre":"Otro Peña","documento":"0801-1990-12346"}|VENDEDOR|201 0801-1990-12346
+POST|/api/clientes|{"nombre":"José Peña","documento":"0801-1990-12345"}|OTRO|201 0801-1990-12345
+TABLA
+igual "a refused change kept the document" "0801 1985 00001" "$(curl -s "$URL/api/clientes/$NUEVO_ID" -H "$DUENA" | jq -r .cliente.documento)"
+
 terminar_pruebas

@@ -153,4 +153,61 @@ pedir GET "/api/creditos/$C1/documento" -H "$COBRADOR"
 igual "contract" "Celulares Uno José Peña C-0001 2 2026-09-27" "$(jq -r '"\(.negocio.nombre) \(.cliente.nombre) \(.credito.codigo) \(.cuotas|length) \(.clausula.version)"' "$TMP/cuerpo")"
 igual "contract terms" '20000 0 20000 {"tipo":"FIJO","valor":500} 2' "$(jq -c -r '"\(.credito.precio) \(.credito.prima) \(.credito.total) \(.credito.mora|tojson) \(.credito.diasGracia)"' "$TMP/cuerpo")"
 
+# The first members of the last answer that hold a date in 1970.
+en_1970() { grep -o '"[A-Za-z]*":"1970[^"]*"' "$TMP/cuerpo" | head -n 3 | tr '\n' ' '; }
+
+# Dates, today being 2026-03-01: a sale from ten years back to today, its
+# first instalment after it and at most a year later, so that no due date
+# leaves four-digit years (nor reads back as 1970). Each row goes to the
+# simulation and, with a sale date, to a new sale: refused naming the field
+# and saying why, or accepted with its last due date.
+while IFS='|' read -r venta primera cuotas frecuencia resultado mensaje; do
+  caso="sale $venta, first due $primera, $cuotas $frecuencia"
+  PLAN=$(jq -cn --arg v "$venta" --arg p "$primera" --argjson n "$cuotas" --arg f "$frecuencia" \
+    '{precio: 20000, numeroCuotas: $n, frecuencia: $f, primerVencimiento: $p} + (if $v == "" then {} else {fechaVenta: $v} end)')
+  json POST /api/creditos/simular "$PLAN" -H "$DUENA"
+  igual "simulation, $caso" "$resultado" "$(campo 'if .cuotas then .cuotas[-1].vence else .campo end')"
+  contiene "simulation, $caso: why" "$mensaje" "$(campo '.mensaje // ""')"
+  no_contiene "simulation, $caso: no 1970" 1970 "$(en_1970)"
+  [ -z "$venta" ] && continue
+  json POST /api/creditos "$(printf '%s' "$VENTA" | jq -c --argjson p "$PLAN" --arg k "$(clave)" '. + $p | .clienteId = "k2" | .idempotencia = $k')" -H "$DUENA"
+  igual "new sale, $caso" "$resultado" "$(campo 'if .cuotas then .cuotas[-1].vence else .campo end')"
+  contiene "new sale, $caso: why" "$mensaje" "$(campo '.mensaje // ""')"
+  no_contiene "new sale, $caso: no 1970" 1970 "$(en_1970)"
+done <<'TABLA'
+2026-03-01|9999-12-01|120|MENSUAL|primerVencimiento|fuera de rango: la primera cuota vence como mucho un año después de la venta
+|9999-12-01|120|MENSUAL|primerVencimiento|fuera de rango
+2026-03-01|2027-03-01|120|MENSUAL|2037-02-01|
+2026-03-01|2027-03-02|2|SEMANAL|primerVencimiento|fuera de rango
+1000-12-01|1000-12-08|2|SEMANAL|fechaVenta|Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el 1 mar 2016.
+2026-03-01|1000-12-08|2|SEMANAL|primerVencimiento|La primera cuota tiene que vencer después del día de la venta.
+9999-12-31|2026-03-08|2|SEMANAL|fechaVenta|todavía no llegó
+2026-02-29|2026-03-08|2|SEMANAL|fechaVenta|Elegí la fecha de la venta.
+2024-02-29|2024-03-31|24|MENSUAL|2026-02-28|
+2024-02-29|2025-02-28|2|MENSUAL|2025-03-28|
+2024-02-29|2025-03-01|2|MENSUAL|primerVencimiento|fuera de rango
+2026-01-31|2026-02-28|3|MENSUAL|2026-04-28|
+2026-01-31|2026-01-31|3|MENSUAL|primerVencimiento|después del día de la venta
+2016-03-01|2016-03-31|120|MENSUAL|2026-02-28|
+2016-02-29|2016-03-31|2|MENSUAL|fechaVenta|fuera de rango
+TABLA
+# The cut-off of a sale entered with its past: from the sale to today.
+while IFS='|' read -r corte resultado mensaje; do
+  json POST /api/creditos "$(printf '%s' "$VENTA" | jq -c --arg c "$corte" --arg k "$(clave)" '.clienteId = "k2" | .fechaVenta = "2026-02-01" | .primerVencimiento = "2026-02-08" | .migracion = {fechaCorte: $c, pagadoAntes: 0} | .idempotencia = $k')" -H "$DUENA"
+  igual "cut-off $corte" "$resultado" "$ESTADO $(campo '.campo // ""')"
+  contiene "cut-off $corte: why" "$mensaje" "$(campo '.mensaje // ""')"
+done <<'TABLA'
+1000-12-01|400 fechaCorte|No puede ser antes de la venta.
+9999-12-31|400 fechaCorte|Elegí hasta qué día están anotados los pagos.
+2026-02-29|400 fechaCorte|Elegí hasta qué día están anotados los pagos.
+2026-01-31|400 fechaCorte|No puede ser antes de la venta.
+2026-02-28|201 |
+TABLA
+pedir GET "/api/creditos?clienteId=k2" -H "$DUENA"
+no_contiene "no 1970 in the list" 1970 "$(en_1970)"
+for id in $(jq -r '.items[].id' "$TMP/cuerpo"); do
+  pedir GET "/api/creditos/$id" -H "$DUENA"
+  no_contiene "no 1970 in $id" 1970 "$(en_1970)"
+done
+
 terminar_pruebas

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The device routes: each caller sees its own business's devices, newest
 # enrolment first, with every member the interface reads; a role without
-# equipos.ver sees none; one device with its orders and trail; rename,
+# equipos.ver sees none, one that cannot locate sees no position; one
+# device with its orders and trail; rename,
 # consent, unlink and the street plan; what each role may not do; the demo
 # fleet; a bad seed is refused.
 . "$(dirname "$0")/apoyo.sh"
@@ -64,13 +65,28 @@ pedir GET /api/devices -H "$C"
 error 403 origen "cookie without X-Morvasta"
 
 # One device: its item with the position, pending orders and trail.
-pedir GET /api/devices/e1 -H "$VENDEDORA"
+pedir GET /api/devices/e1 -H "$ADMIN"
 igual "one device" '["e1",14.0818,-87.2068,40,[],[]]' \
   "$(compacto '[.device.id, .device.lastLat, .device.lastLon, .device.lastAccuracyM, .pendingCommands, .lastAudit]')"
-pedir GET /api/devices/e2 -H "$VENDEDORA"
+pedir GET /api/devices/e2 -H "$ADMIN"
 igual "a seeded pending-free device has no position" false "$(campo '.device | has("lastLat")')"
+# A position only for a role that may ask for one (it locates): the list,
+# the device and its plan.
+while read -r quien lista equipo plano; do
+  eval "cabecera_rol=\$$quien"
+  pedir GET /api/devices -H "$cabecera_rol"
+  igual "$quien: positions in the list" "$lista" "$(compacto '[.[] | select(has("lastLat") or has("lastLocationAt")) | .id]')"
+  pedir GET /api/devices/e1 -H "$cabecera_rol"
+  igual "$quien: the device's position" "$(echo "$equipo" | tr _ ' ')" "$ESTADO $(compacto '.device // {} | [.lastLat, .lastLon, .lastAccuracyM, .lastLocationAt != null]')"
+  pedir GET /api/devices/e1/mapa -H "$cabecera_rol"
+  igual "$quien: the plan" "$(echo "$plano" | tr _ ' ')" "$ESTADO $(campo '.error // .lat')"
+done <<'TABLA'
+ADMIN ["e1"] 200_[14.0818,-87.2068,40,true] 200_14.0818
+VENDEDORA [] 200_[null,null,null,false] 403_permiso
+COBRADOR [] 403_[null,null,null,false] 403_permiso
+TABLA
 for ruta in /api/devices/e9 /api/devices/nada /api/devices/e9/mapa; do
-  pedir GET "$ruta" -H "$VENDEDORA"
+  pedir GET "$ruta" -H "$ADMIN"
   error 404 no_encontrado "$ruta from another business or unknown"
 done
 
@@ -82,6 +98,7 @@ while read -r quien metodo ruta cuerpo; do
 done <<'TABLA'
 COBRADOR GET /api/devices/e1 {}
 COBRADOR GET /api/devices/e1/mapa {}
+VENDEDORA GET /api/devices/e1/mapa {}
 COBRADOR POST /api/devices/e1/commands {"type":"PING","reason":"x"}
 COBRADOR PATCH /api/devices/e1/consentimiento {}
 COBRADOR POST /api/altas {}
@@ -123,7 +140,7 @@ for cuerpo in '{"version":"2026-09-27","firmado":false,"localizacion":true,"fech
 done
 
 # The street plan: a real PNG around the position; none without one.
-pedir GET /api/devices/e1/mapa -H "$VENDEDORA"
+pedir GET /api/devices/e1/mapa -H "$ADMIN"
 igual "plan" '200 [480,320,14.0818,-87.2068,40]' "$ESTADO $(compacto '[.ancho, .alto, .lat, .lon, .precisionM]')"
 igual "plan: a zoom whose circle fits" true "$(campo '.zoom >= 3 and .zoom <= 18 and .radioPx > 0 and .radioPx <= 110')"
 igual "plan: taken when the position was" true "$(campo '.tomadaEn | test("Z$")')"
@@ -131,8 +148,19 @@ campo '.imagen' >"$TMP/imagen"
 contiene "plan: a data: address" "data:image/png;base64," "$(head -c 22 "$TMP/imagen")"
 cut -d, -f2 "$TMP/imagen" | base64 -d >"$TMP/plano.png"
 igual "plan: the image decodes" "PNG 480x320" "$(identify -format '%m %wx%h' "$TMP/plano.png" 2>&1)"
-pedir GET /api/devices/e2/mapa -H "$VENDEDORA"
+pedir GET /api/devices/e2/mapa -H "$ADMIN"
 error 404 sin_ubicacion "no position, no plan"
+
+# A locate's outcome in the trail holds the position, for those who locate.
+json POST /api/devices/e1/commands '{"type":"LOCATE","reason":"pedido de ubicación"}' -H "$ADMIN"
+adelantar 10000
+for quien in ADMIN VENDEDORA; do
+  eval "cabecera_rol=\$$quien"
+  pedir GET /api/devices/e1 -H "$cabecera_rol"
+  igual "$quien: the locate in the trail" \
+    "$([ $quien = ADMIN ] && echo '"APPLIED" true' || echo '"APPLIED" false')" \
+    "$(campo '[.lastAudit[] | select(.event == "APPLIED")][0] | "\(.event | tojson) \(.detail | has("lat") and has("lon"))"')"
+done
 
 # Unlinking is for a phone that no longer answers.
 json POST /api/devices/e1/desvincular '{}' -H "$ADMIN"

@@ -254,6 +254,68 @@ for simular in (True, False):
     igual(f"a row repeated ({'review' if simular else 'creation'})", (200, 1, [3], "Es igual a la fila 2: se crea una sola vez."),
           (estado, r["validas"], [e["fila"] for e in r["errores"]], r["errores"][0]["motivo"]))
 
+# ---- The same sale again: another cut-off text, amount paid and phone ----
+misma = fila("Misma Venta", "Redmi 13C", telefono="9000-0020")
+estado, r = importar(escribir([misma]), False, clave=str(uuid.uuid4()))
+igual("the sale created", (200, 1), (estado, r["creados"]))
+codigo = pedir("GET", "/api/creditos?q=misma%20venta", token=DUENA)[1]["items"][0]["codigo"]
+otra_vez = fila("Misma Venta", "Redmi 13C", telefono="9000-0021", pagado="40.00", corte="2026-09-27")
+otro_dia = fila("Misma Venta", "Redmi 13C", telefono="9000-0021", fecha="2026-05-05", primera="2026-05-12")
+for simular in (True, False):
+    antes = cantidad_de_creditos()
+    estado, r = importar(escribir([otra_vez, otro_dia]), simular, clave=None if simular else str(uuid.uuid4()))
+    igual(f"the same sale again ({'review' if simular else 'creation'})",
+          (200, 1, [(2, f"Ya entró en una importación anterior: es el crédito {codigo}.")]),
+          (estado, r["validas"], [(e["fila"], e["motivo"]) for e in r["errores"]]))
+    igual(f"another sale still goes in ({'review' if simular else 'creation'})",
+          antes + (0 if simular else 1), cantidad_de_creditos())
+
+# A sale entered by hand is in as well; once annulled, it may come in again.
+estado, a_mano = pedir("POST", "/api/creditos", {
+    "clienteId": "k1", "articulo": "Hecho a mano", "fechaVenta": "2026-05-04", "precio": 30000, "prima": 5000,
+    "numeroCuotas": 20, "frecuencia": "SEMANAL", "primerVencimiento": "2026-05-11", "idempotencia": str(uuid.uuid4())},
+    DUENA)
+igual("a sale by hand", 201, estado)
+de_la_mano = escribir([fila("José Peña", "Hecho a mano", documento="0801-1990-12345", pagado="25.00")])
+estado, r = importar(de_la_mano, True)
+igual("a sale entered by hand", (0, [f"Esta venta ya está cargada: es el crédito {a_mano['codigo']}."]),
+      (r["validas"], [e["motivo"] for e in r["errores"]]))
+pedir("POST", f"/api/creditos/{a_mano['id']}/anular", {"motivo": "se cargó con otro plan"}, DUENA)
+estado, r = importar(de_la_mano, False, clave=str(uuid.uuid4()))
+igual("an annulled sale comes in again", (200, 1, []), (estado, r["creados"], r["errores"]))
+
+# ---- Dates: a sale up to ten years back, its first instalment at most a
+# year after it; today is 2026-09-27 ----
+fechas = [  # sale, first due, instalments, frequency -> None (taken) or why not
+    ("2026-09-01", "9999-12-01", "120", "MENSUAL", "«9999-12-01» está fuera de rango: vence como mucho un año después"),
+    ("2026-09-01", "2027-09-01", "120", "MENSUAL", None),
+    ("2026-09-01", "2027-09-02", "4", "MENSUAL", "«2027-09-02» está fuera de rango"),
+    ("1000-12-01", "1000-12-08", "4", "SEMANAL", "«1000-12-01» está fuera de rango: puede ser de hasta 10 años atrás"),
+    ("2026-09-01", "1000-12-08", "4", "SEMANAL", "tiene que vencer después del día de la venta"),
+    ("9999-12-31", "2026-09-08", "4", "SEMANAL", "todavía no llegó"),
+    ("2024-02-29", "2024-03-31", "24", "MENSUAL", None),
+    ("2025-02-29", "2025-03-31", "4", "MENSUAL", "«2025-02-29» no se entiende"),
+    ("2026-01-31", "2026-02-28", "3", "MENSUAL", None),
+    ("2016-09-27", "2016-10-31", "120", "MENSUAL", None),
+    ("2016-09-26", "2016-10-31", "4", "MENSUAL", "fuera de rango"),
+]
+filas_de_fechas = [fila("Fechas Varias", f"Equipo de fechas {n}", telefono="9000-0030", fecha=venta, primera=primera,
+                        cuotas=cuotas, frecuencia=frecuencia, prima="0")
+                   for n, (venta, primera, cuotas, frecuencia, _) in enumerate(fechas)]
+for simular in (True, False):
+    estado, r = importar(escribir(filas_de_fechas), simular, clave=None if simular else str(uuid.uuid4()))
+    motivos = {e["fila"]: e["motivo"] for e in r["errores"]}
+    for n, (venta, primera, _, _, por_que) in enumerate(fechas):
+        motivo = motivos.get(n + 2)
+        igual(f"dates {venta} {primera} ({'review' if simular else 'creation'})", True,
+              motivo is None if por_que is None else motivo is not None and por_que in motivo)
+_, lista = pedir("GET", "/api/creditos?q=fechas%20varias", token=DUENA)
+igual("the credits of dates that were taken", 4, len(lista["items"]))
+for c in lista["items"]:
+    _, credito = pedir("GET", f"/api/creditos/{c['id']}", token=DUENA)
+    igual(f"no 1970 in {c['codigo']}", False, "1970" in json.dumps(credito))
+    igual(f"last due date of {c['codigo']} in four-digit years", True, credito["cuotas"][-1]["vence"] <= "9999-12-31")
+
 # ---- 2,000 rows in chunks of 50, errors on known rows ----
 malas = {  # line of the file -> the cell that is wrong
     2: ("precio", ""), 250: ("fecha_venta", "04/05/2026"), 777: ("frecuencia", "DIARIA"),

@@ -45,7 +45,12 @@ done <<'TABLA'
 .monto = 0|DUENA|400|datos_invalidos|monto
 .monto = 12.5|DUENA|400|datos_invalidos|monto
 .referencia = ("x" * 81)|DUENA|400|datos_invalidos|referencia
+.fecha = "9999-12-31"|DUENA|400|datos_invalidos|fecha
 TABLA
+# A date of a year long gone reads as a date, and is out of range.
+pagar "$C" 1000 '.fecha = "1000-12-01" | .nota = "Se anota tarde"'
+igual "a payment in the year 1000" "400 fecha El pago no puede ser de antes de la venta." \
+  "$ESTADO $(campo .campo) $(campo .mensaje)"
 
 # A refused payment's key works once the amount is fixed; the payment takes
 # the crédito out of mora and answers the phone's unlock code.

@@ -60,12 +60,28 @@ describe("el menú", () => {
     expect(alCerrarSesion).toHaveBeenCalledOnce();
   });
 
-  it("cambiar de sección descarta lo que estaba a medio editar", async () => {
+  it("cambiar de sección con cambios pregunta; al salir sin guardar no queda nada a medio editar", async () => {
     abrir();
     await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
+    await userEvent.click(within(menu()).getByRole("button", { name: "Negocio" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
     await userEvent.click(within(menu()).getByRole("button", { name: "Este programa" }));
+    await userEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Seguir editando" }));
+    expect(screen.getByLabelText("Teléfono")).toHaveValue("2233");
+    await userEvent.click(within(menu()).getByRole("button", { name: "Este programa" }));
+    await userEvent.click(screen.getByRole("button", { name: "Salir sin guardar" }));
+    expect(within(menu()).getByRole("button", { current: "page" })).toHaveTextContent("Este programa");
     await userEvent.click(within(menu()).getByRole("button", { name: "Negocio" }));
     expect(screen.getByLabelText("Teléfono")).toHaveValue("");
+  });
+
+  it("cerrar sesión con cambios pregunta antes", async () => {
+    const { alCerrarSesion } = abrir();
+    await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
+    await userEvent.click(screen.getByRole("button", { name: "Cerrar sesión" }));
+    expect(alCerrarSesion).not.toHaveBeenCalled();
+    await userEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
+    expect(alCerrarSesion).toHaveBeenCalledOnce();
   });
 });
 

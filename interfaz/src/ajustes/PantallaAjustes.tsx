@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { CabeceraConMigas } from "../kit/CabeceraConMigas";
+import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
 import type { Negocio } from "../sesion/negocio";
 import type { Sesion } from "../sesion/sesion";
 import { CuentasDeRescate } from "./CuentasDeRescate";
-import { DialogoSinGuardar } from "./DialogoSinGuardar";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
 import { SeccionCobranza } from "./SeccionCobranza";
@@ -26,23 +26,27 @@ export interface PropsAjustes {
 const escapeAjeno = () => document.querySelector('.velo, [role="menu"]') !== null;
 
 export function PantallaAjustes(props: PropsAjustes) {
+  return (
+    <SalidaCuidada>
+      <Ajustes {...props} />
+    </SalidaCuidada>
+  );
+}
+
+// Every way out of a section with unsaved edits asks first: Escape, the back
+// button, another section, signing out, and the window's own sections.
+function Ajustes(props: PropsAjustes) {
   const { sesion, alCambiarSeccion, alVolver, alCerrarSesion, alNegocioCambiado } = props;
   const seccion = sesion === null ? "programa" : seccionInicialDeAjustes(sesion, props.seccion);
-  const cambiosPendientes = useRef(false);
-  const [preguntar, setPreguntar] = useState(false);
-  const alCambios = useCallback((hay: boolean) => {
-    cambiosPendientes.current = hay;
-  }, []);
+  const salida = usarSalida();
+  const [seccionConCambios] = useState(() => Symbol("seccion"));
+  const alCambios = useCallback((hay: boolean) => salida.marcar(seccionConCambios, hay), [salida, seccionConCambios]);
 
   const ultimoAlVolver = useRef(alVolver);
   useLayoutEffect(() => {
     ultimoAlVolver.current = alVolver;
   });
-  // Leaving with unsaved edits asks first, by Escape or by the back button alike.
-  const salir = useCallback(() => {
-    if (cambiosPendientes.current) setPreguntar(true);
-    else ultimoAlVolver.current();
-  }, []);
+  const salir = useCallback(() => salida.salir(() => ultimoAlVolver.current()), [salida]);
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented || escapeAjeno()) return;
@@ -51,12 +55,20 @@ export function PantallaAjustes(props: PropsAjustes) {
     document.addEventListener("keydown", alTecla);
     return () => document.removeEventListener("keydown", alTecla);
   }, [salir]);
+  const cambiarSeccion = (otra: SeccionAjustes) => {
+    if (otra !== seccion) salida.salir(() => alCambiarSeccion(otra));
+  };
 
   return (
     <div className="ajustes">
       <CabeceraConMigas migas={["Morvasta", "Ajustes", textoDeSeccion(seccion)]} alVolver={salir} />
       <div className="ajustes-grilla">
-        <MenuDeAjustes sesion={sesion} seccion={seccion} alCambiarSeccion={alCambiarSeccion} alCerrarSesion={alCerrarSesion} />
+        <MenuDeAjustes
+          sesion={sesion}
+          seccion={seccion}
+          alCambiarSeccion={cambiarSeccion}
+          alCerrarSesion={() => salida.salir(alCerrarSesion)}
+        />
         <div className="ajustes-cuerpo" key={seccion}>
           <CuerpoDeAjustes
             seccion={seccion}
@@ -67,15 +79,6 @@ export function PantallaAjustes(props: PropsAjustes) {
           />
         </div>
       </div>
-      {preguntar && (
-        <DialogoSinGuardar
-          alSeguir={() => setPreguntar(false)}
-          alSalir={() => {
-            setPreguntar(false);
-            alVolver();
-          }}
-        />
-      )}
     </div>
   );
 }

@@ -63,7 +63,7 @@ export function GestionCobrador({ credito, ctx, hayServidor, alAnotada, alCancel
       {form.resultado === "PROMESA" && (
         <div className="movil-promesa">
           <CampoFecha etiqueta="¿Para qué día?" valor={form.fecha} min={desde} max={hasta} alCambiar={(fecha) => cambiar({ fecha })} />
-          <CampoDinero etiqueta="¿Cuánto prometió?" pais={ctx.pais} valor={form.monto} alCambiar={(monto) => cambiar({ monto })} />
+          <CampoDinero etiqueta="¿Cuánto prometió?" pais={ctx.clave} valor={form.monto} alCambiar={(monto) => cambiar({ monto })} />
           {credito.vencido > 0 && (
             <button
               type="button"

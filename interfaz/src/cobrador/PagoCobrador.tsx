@@ -69,7 +69,7 @@ export function PagoCobrador({ paso, ctx, hayServidor, alCambiar, alPagado, alCa
       <CampoDinero
         ref={campo}
         etiqueta="¿Cuánto te pagó?"
-        pais={ctx.pais}
+        pais={ctx.clave}
         valor={borrador.texto}
         alCambiar={(texto) => cambiar({ texto })}
         error={problema}

@@ -371,6 +371,23 @@ describe("la gestión", () => {
   });
 });
 
+describe("la moneda del negocio", () => {
+  // A Honduran business that charges in dollars: every amount and every
+  // amount field of the collector in dollars, none in lempiras.
+  it("los campos de monto del pago y de la promesa llevan el símbolo del negocio, no el del país", async () => {
+    abrir({ sesion: sesionDeCobro("COBRADOR", { negocio: { moneda: "USD" } }) });
+    const simbolo = (etiqueta: string) => screen.getByLabelText(etiqueta).closest(".entrada-dinero")?.querySelector(".simbolo-dinero")?.textContent;
+    await abrirPago();
+    expect(montoLlano(screen.getByText(/ · debe /).textContent)).toBe("Marta Díaz · C-0012 · debe $4,500.00");
+    expect(simbolo("¿Cuánto te pagó?")).toBe("$");
+    await userEvent.click(screen.getByRole("button", { name: "Cancelar" }));
+    await userEvent.click(await screen.findByRole("button", { name: "Anotar una gestión" }));
+    await userEvent.click(await screen.findByRole("button", { name: "Prometió pagar" }));
+    expect(simbolo("¿Cuánto prometió?")).toBe("$");
+    expect(montoLlano(screen.getByRole("button", { name: /^Lo vencido/ }).textContent)).toBe("Lo vencido $1,500.00");
+  });
+});
+
 describe("restaurar y salir", () => {
   it("un pago a medias guardado en la pestaña vuelve con lo escrito", async () => {
     sessionStorage.setItem(

@@ -7,7 +7,6 @@ import type { Sesion } from "../sesion/sesion";
 export interface ContextoCobrador {
   hoy: string;
   clave: string;
-  pais: string;
   usuarioId: string;
   nombre: string;
   permisos: readonly string[];
@@ -23,7 +22,6 @@ export function contextoCobrador(sesion: Sesion, ahora: number = Date.now()): Co
   return {
     hoy,
     clave,
-    pais: negocio.pais,
     usuarioId: usuario.id,
     nombre: usuario.nombre.trim() || usuario.correo,
     permisos: sesion.permisos,

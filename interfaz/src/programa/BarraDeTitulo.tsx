@@ -1,5 +1,6 @@
 import { useState, type MouseEvent } from "react";
 import { ControlSegmentado } from "../kit/ControlSegmentado";
+import { usarSalida } from "../kit/salidaSinGuardar";
 import { esEscritorio, operarVentana } from "../peticiones/host";
 import { alternarMaximizado, cerrarVentana, minimizarVentana } from "../peticiones/programa";
 import type { NegocioDeSesion } from "../sesion/sesion";
@@ -34,7 +35,8 @@ const icono = (trazo: string) => (
 const BOTONES_DE_VENTANA = [
   { texto: "Minimizar", clase: "boton-ventana", trazo: "M0 5.5h10", hacer: minimizarVentana },
   { texto: "Maximizar", clase: "boton-ventana", trazo: "M.5.5h9v9h-9z", hacer: alternarMaximizado },
-  { texto: "Cerrar", clase: "boton-ventana cerrar", trazo: "M0 0l10 10M10 0L0 10", hacer: cerrarVentana },
+  // Closing is a way out of whatever form is open.
+  { texto: "Cerrar", clase: "boton-ventana cerrar", trazo: "M0 0l10 10M10 0L0 10", hacer: cerrarVentana, sale: true },
 ];
 
 const ENGRANAJE =
@@ -42,6 +44,7 @@ const ENGRANAJE =
 
 export function BarraDeTitulo({ negocio, negocios = [], alCambiarNegocio, secciones = [], seccion = null, alSeccion, alAjustes }: Props) {
   const [escritorio] = useState(esEscritorio);
+  const salida = usarSalida();
   const opciones = SECCIONES.filter((s) => secciones.includes(s.valor));
   return (
     <header className="barra-titulo" onMouseDown={alPulsar} {...ARRASTRE}>
@@ -91,7 +94,11 @@ export function BarraDeTitulo({ negocio, negocios = [], alCambiarNegocio, seccio
               className={b.clase}
               aria-label={b.texto}
               title={b.texto}
-              onClick={() => void b.hacer().catch(() => {})}
+              onClick={() => {
+                const hacer = () => void b.hacer().catch(() => {});
+                if ("sale" in b) salida.salir(hacer);
+                else hacer();
+              }}
             >
               {icono(b.trazo)}
             </button>

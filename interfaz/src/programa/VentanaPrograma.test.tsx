@@ -36,6 +36,7 @@ let equipos: () => unknown;
 beforeAll(async () => {
   await import("../peticiones/escritorio/core");
   await import("../peticiones/escritorio/event");
+  await import("../peticiones/escritorio/window");
 });
 beforeEach(() => {
   vi.useFakeTimers();
@@ -196,6 +197,82 @@ describe("navegación", () => {
     expect(screen.getByText("Sin conexión con el servidor")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Reintentar" }));
     expect(alReintentar).toHaveBeenCalledOnce();
+  });
+});
+
+describe("lo escrito sin guardar", () => {
+  const EDITOR = sesionDe("DUENO", ["equipos.ver", "clientes.ver", "creditos.crear", "creditos.importar", "negocio.editar"]);
+  const escribir = (etiqueta: string, texto: string) => fireEvent.change(screen.getByLabelText(etiqueta), { target: { value: texto } });
+  const seccion = (nombre: string) => fireEvent.click(within(screen.getByRole("navigation", { name: "Secciones" })).getByRole("button", { name: nombre }));
+
+  // Each form with something typed, and each way out the window itself offers.
+  it.each<[string, () => void, string, () => void, () => HTMLElement | null]>([
+    ["ajustes → Equipos", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Equipos"), () => screen.queryByRole("searchbox", { name: /Buscar/ })],
+    ["ajustes → Clientes", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Clientes"), () => screen.queryByRole("heading", { name: "Clientes" })],
+    ["ajustes → Cobros", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Cobros"), () => screen.queryByRole("region", { name: "Cobros" })],
+    [
+      "ajustes → Cerrar la ventana",
+      () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })),
+      "Teléfono",
+      () => fireEvent.click(screen.getByRole("button", { name: "Cerrar" })),
+      () => (falso.puente.ventana.mock.calls.length > 0 ? document.body : null),
+    ],
+    [
+      "nueva venta → Equipos",
+      () => {
+        seccion("Cobros");
+        fireEvent.click(screen.getAllByRole("button", { name: "Nueva venta al crédito" })[0]!);
+      },
+      "¿Qué se vendió?",
+      () => seccion("Equipos"),
+      () => screen.queryByRole("searchbox", { name: /Buscar/ }),
+    ],
+    [
+      "nueva venta → Ajustes",
+      () => {
+        seccion("Cobros");
+        fireEvent.click(screen.getAllByRole("button", { name: "Nueva venta al crédito" })[0]!);
+      },
+      "¿Qué se vendió?",
+      () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })),
+      () => screen.queryByRole("navigation", { name: "Secciones de Ajustes" }),
+    ],
+    [
+      "importar → Clientes",
+      () => {
+        seccion("Cobros");
+        fireEvent.click(screen.getByRole("button", { name: "Importar cartera" }));
+      },
+      "Contenido del CSV",
+      () => seccion("Clientes"),
+      () => screen.queryByRole("heading", { name: "Clientes" }),
+    ],
+  ])("%s: pregunta; seguir editando deja todo como estaba, salir sin guardar sale", async (_caso, abrirFormulario, campo, salir, salido) => {
+    abrir(EDITOR);
+    await pasar(0);
+    abrirFormulario();
+    await pasar(0);
+    escribir(campo, "algo a medio escribir");
+    salir();
+    const pregunta = screen.getByRole("dialog", { name: "¿Salir sin guardar?" });
+    await pasar(0);
+    expect(salido()).toBeNull();
+    fireEvent.click(within(pregunta).getByRole("button", { name: "Seguir editando" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByLabelText(campo)).toHaveValue("algo a medio escribir");
+    salir();
+    fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
+    await pasar(0);
+    expect(salido()).not.toBeNull();
+  });
+
+  it("sin nada escrito, las secciones de la ventana salen sin preguntar", async () => {
+    abrir(EDITOR);
+    await pasar(0);
+    fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
+    seccion("Clientes");
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByRole("heading", { name: "Clientes" })).toBeInTheDocument();
   });
 });
 

@@ -3,6 +3,7 @@ import { Banda } from "../kit/Banda";
 import { VistaCobrador } from "../cobrador/VistaCobrador";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
+import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
@@ -57,7 +58,16 @@ function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: st
   );
 }
 
+// The window keeps the one question before unsaved edits are thrown away.
 export function VentanaPrograma(props: PropsVentana) {
+  return (
+    <SalidaCuidada>
+      <Ventana {...props} />
+    </SalidaCuidada>
+  );
+}
+
+function Ventana(props: PropsVentana) {
   const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
   const [vista, setVista] = useState<Vista>(vistaInicial);
   const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
@@ -67,6 +77,7 @@ export function VentanaPrograma(props: PropsVentana) {
   const equipos = useEquipos();
   const cable = useTelefonos();
   const movil = useVistaMovil();
+  const salida = usarSalida();
   const libre = sePuedeSalir(vista);
   const irA = (nueva: Vista) => {
     if (libre) setVista(nueva);
@@ -102,12 +113,17 @@ export function VentanaPrograma(props: PropsVentana) {
   useEffect(() => alInstalando(instalando), [instalando, alInstalando]);
   useEffect(() => () => alInstalando(false), [alInstalando]);
 
-  const irASeccion = (seccion: Seccion) => irA(vistaDeSeccion(seccion));
+  // The window's own ways out of a view ask before unsaved edits go.
+  const irASeccion = (seccion: Seccion) => {
+    if (libre) salida.salir(() => setVista(vistaDeSeccion(seccion)));
+  };
   const abrirAjustes = () => {
-    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) });
+    if (libre && vista.en !== "ajustes") salida.salir(() => setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) }));
   };
   const cambiarNegocio = (negocioId: string) => {
-    if (!libre) return;
+    if (libre) salida.salir(() => irANegocio(negocioId));
+  };
+  const irANegocio = (negocioId: string) => {
     setErrorDeCambio(null);
     alCambiarNegocio(negocioId).catch((falla: unknown) =>
       setErrorDeCambio(mensajeDeError(falla, "No se pudo cambiar de negocio. Revisá la conexión y volvé a intentar.")),

@@ -118,6 +118,16 @@ describe("la fecha del pago según el permiso", () => {
     await user.type(nota, "Pagó el lunes");
     expect(nota).not.toHaveAccessibleDescription(/contá en una nota/);
   });
+
+  it("un crédito vendido hoy no toma un pago de ayer: sería de antes de la venta; nada se manda", async () => {
+    const user = userEvent.setup();
+    const servidor = instalarServidorFalso();
+    abrir(["pagos.registrar"], { ...creditoDePrueba(), fechaVenta: "2026-03-11" });
+    await user.click(screen.getByRole("radio", { name: "Ayer, 10 mar 2026" }));
+    await user.click(screen.getByRole("button", { name: /^Registrar/ }));
+    expect(screen.getByText("El pago no puede ser de antes de la venta.")).toBeVisible();
+    expect(servidor.pedidos).toStrictEqual([]);
+  });
 });
 
 it("un monto que no se lee queda marcado y se borra al escribir", async () => {

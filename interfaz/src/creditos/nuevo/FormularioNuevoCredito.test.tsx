@@ -1,7 +1,7 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarServidorFalso } from "../../peticiones/servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
 import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
 import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
 
@@ -49,4 +49,54 @@ it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; 
   await act(() => vi.advanceTimersByTimeAsync(60_000));
   expect(screen.getByText("Completá el precio, las cuotas y la primera fecha para ver el plan.")).toBeVisible();
   expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
+});
+
+// Every way out of the form itself; the window's sections ask the same.
+it.each<[string, () => void]>([
+  ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
+  ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
+  ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
+])("%s: sin nada escrito sale; con una venta a medio escribir pregunta antes", (_caso, salir) => {
+  const { props } = abrir();
+  salir();
+  expect(props.alCancelar).toHaveBeenCalledOnce();
+  fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
+  salir();
+  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Seguir editando" }));
+  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
+  expect(props.alCancelar).toHaveBeenCalledOnce();
+  salir();
+  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
+  expect(props.alCancelar).toHaveBeenCalledTimes(2);
+});
+
+it("un cliente nuevo a medio cargar también cuenta como algo escrito", async () => {
+  const { servidor, props } = abrir();
+  servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
+  await userEvent.type(screen.getByLabelText("Buscar un cliente"), "Rosa");
+  await userEvent.click(await screen.findByRole("button", { name: "+ Cliente nuevo" }));
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).toBeVisible();
+  expect(props.alCancelar).not.toHaveBeenCalled();
+});
+
+it("un cliente nuevo con un documento que ya es de otro: el aviso, con su nombre, va en el documento y se va al corregirlo", async () => {
+  const { servidor } = abrir();
+  const MENSAJE = "Ese documento ya es de «Dora Documentada»: revisá el número, o buscá a esa persona en Clientes.";
+  servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
+  servidor.contestar("POST", "/api/clientes", () =>
+    respuestaJson({ error: "documento_repetido", mensaje: MENSAJE, campo: "documento", clienteId: "k1" }, 409),
+  );
+  await userEvent.type(screen.getByLabelText("Buscar un cliente"), "Dora Repetida");
+  await userEvent.click(await screen.findByRole("button", { name: "+ Cliente nuevo" }));
+  const nuevo = screen.getByRole("group", { name: "Cliente nuevo" });
+  const documento = within(nuevo).getByLabelText("Documento (opcional)");
+  await userEvent.type(documento, "0801 1990 55555");
+  await userEvent.click(within(nuevo).getByRole("button", { name: "Guardar cliente" }));
+  expect(await within(nuevo).findByText(MENSAJE)).toBeVisible();
+  expect(documento).toHaveAccessibleDescription(MENSAJE);
+  expect(within(nuevo).getAllByText(MENSAJE)).toHaveLength(1);
+  await userEvent.type(documento, "6");
+  expect(documento).not.toHaveAccessibleDescription();
+  expect(within(nuevo).queryByText(MENSAJE)).toBeNull();
 });

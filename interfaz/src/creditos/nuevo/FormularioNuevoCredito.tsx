@@ -5,6 +5,7 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
+import { conSalidaCuidada, usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarCarga } from "../../kit/usarCarga";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { traerCliente, type Cliente } from "../../peticiones/clientes";
@@ -36,7 +37,11 @@ interface Props {
 
 const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
 
-export function FormularioNuevoCredito(props: Props) {
+// A half-typed sale is not thrown away without asking: every way out (the
+// Cancel buttons, Escape, the window's sections) asks first.
+export const FormularioNuevoCredito = conSalidaCuidada(NuevoCredito, "alCancelar");
+
+function NuevoCredito(props: Props) {
   const { sesion, alCancelar } = props;
   usarEscapeParaVolver(alCancelar);
   if (!puede(sesion, "creditos.crear")) {
@@ -57,6 +62,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
   const hoy = hoyDe(sesion);
   const venta = usarVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
   const { form, errores, cambiar } = venta;
+  usarCambiosSinGuardar(venta.cambiado);
   const [cliente, setCliente] = useState<Cliente | null>(null);
   const dado = usarCarga<Cliente | null>(
     () =>

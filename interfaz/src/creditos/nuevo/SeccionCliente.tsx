@@ -5,9 +5,10 @@
 // whole form; Escape with text in the box clears it instead of leaving the sale.
 import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
+import { usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
-import { cuerpoDeCliente, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
+import { cuerpoDeCliente, documentoDeOtro, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoTexto } from "../piezas/CampoTexto";
 import { usarBusquedaDeClientes } from "./usarBusquedaDeClientes";
@@ -25,6 +26,7 @@ const datosDe = (c: Cliente) => [c.telefono, c.documento].filter(Boolean).join("
 
 function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGuardado: (c: Cliente) => void; alCancelar: () => void }) {
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
+  usarCambiosSinGuardar([form.nombre, form.telefono, form.documento].some((t) => t.trim() !== ""));
   const [errores, setErrores] = useState<ReturnType<typeof revisarCliente>>({});
   const envio = usarEnvio();
   const guardar = async () => {
@@ -35,16 +37,18 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
     const r = await envio.correr(() => crearCliente(cuerpoDeCliente(form)));
     if (r.ok) alGuardado(r.valor);
   };
+  const documentoTomado = documentoDeOtro(envio.error);
   const cambiar = (campo: "nombre" | "telefono" | "documento") => (v: string) => {
     setForm((f) => ({ ...f, [campo]: v }));
     setErrores((e) => ({ ...e, [campo]: undefined }));
+    if (campo === "documento" && documentoTomado !== undefined) envio.setError(null);
   };
   return (
     <div className="cliente-nuevo" role="group" aria-label="Cliente nuevo">
       <CampoTexto etiqueta="Nombre completo" maximo={120} valor={form.nombre} alCambiar={cambiar("nombre")} error={errores.nombre} />
       <CampoTexto etiqueta="Teléfono" maximo={30} valor={form.telefono} alCambiar={cambiar("telefono")} error={errores.telefono} />
-      <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} />
-      <AvisoDeFalla falla={envio.error} />
+      <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} error={documentoTomado} />
+      <AvisoDeFalla falla={documentoTomado === undefined ? envio.error : null} />
       <div className="tarjeta-acciones">
         <Boton onClick={alCancelar} disabled={envio.enviando}>
           Cancelar

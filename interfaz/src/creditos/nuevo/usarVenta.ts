@@ -1,12 +1,13 @@
 // The new-credit form's state: its fields, the first due date that follows
-// the sale date and frequency until it is picked by hand, and field errors
-// that clear as their field changes.
+// the sale date and frequency until it is picked by hand, field errors that
+// clear as their field changes, and whether it holds edits.
 import { useState } from "react";
 import { siguienteVencimiento } from "../../peticiones/creditos/textos";
 import type { ErroresDeVenta, FormularioDeVenta } from "./venta";
 
 export function usarVenta(inicial: () => FormularioDeVenta) {
-  const [form, setForm] = useState<FormularioDeVenta>(inicial);
+  const [comienzo] = useState(inicial);
+  const [form, setForm] = useState<FormularioDeVenta>(comienzo);
   const [errores, setErrores] = useState<ErroresDeVenta>({});
   const [fechaElegida, setFechaElegida] = useState(false);
   const cambiar = <K extends keyof FormularioDeVenta>(campo: K, valor: FormularioDeVenta[K]) => {
@@ -22,5 +23,7 @@ export function usarVenta(inicial: () => FormularioDeVenta) {
       return nuevo;
     });
   };
-  return { form, errores, setErrores, cambiar };
+  // Anything typed that is not as the form opened is work a way out would lose.
+  const cambiado = JSON.stringify(form) !== JSON.stringify(comienzo);
+  return { form, errores, setErrores, cambiar, cambiado };
 }

@@ -63,6 +63,35 @@ describe("los errores por campo", () => {
     expect(r.cuerpo === null).toBe(Object.keys(errores).length > 0);
   });
 
+  // Today is 11 March 2026. A sale from ten years back, its first instalment
+  // at most a year after it, as the back end holds them: a date that reads
+  // but is out of range says so.
+  const FUERA_VENTA = "Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el 11 mar 2016.";
+  const FUERA_PRIMERA = "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta.";
+  it.each<[string, string, string, Record<string, string>]>([
+    ["1 dic 1000 tras un Tab", "1000-12-01", "1000-12-08", { fechaVenta: FUERA_VENTA }],
+    [
+      "venta en el año 9999",
+      "9999-12-31",
+      "2026-03-18",
+      { fechaVenta: "La venta no puede ser en una fecha que todavía no llegó.", primerVencimiento: "La primera cuota tiene que vencer después del día de la venta." },
+    ],
+    ["venta de hace diez años justos", "2016-03-11", "2016-04-11", {}],
+    ["venta de hace diez años y un día", "2016-03-10", "2016-04-10", { fechaVenta: FUERA_VENTA }],
+    ["primera cuota en el año 9999", HOY, "9999-12-01", { primerVencimiento: FUERA_PRIMERA }],
+    ["primera cuota en el año 1000", HOY, "1000-12-08", { primerVencimiento: "La primera cuota tiene que vencer después del día de la venta." }],
+    ["primera cuota a un año justo", HOY, "2027-03-11", {}],
+    ["primera cuota a un año y un día", HOY, "2027-03-12", { primerVencimiento: FUERA_PRIMERA }],
+    ["29 de febrero de un año bisiesto, un año después", "2024-02-29", "2025-02-28", {}],
+    ["29 de febrero de un año bisiesto, un año y un día después", "2024-02-29", "2025-03-01", { primerVencimiento: FUERA_PRIMERA }],
+    ["29 de febrero de un año común", "2026-02-29", "2026-03-07", { fechaVenta: "Elegí la fecha de la venta." }],
+    ["fin de mes a fin de mes", "2026-01-31", "2026-02-28", {}],
+  ])("fechas: %s", (_caso, fechaVenta, primerVencimiento, errores) => {
+    const r = revisar({ fechaVenta, primerVencimiento, frecuencia: "MENSUAL", numeroCuotas: "120" });
+    expect(r.errores).toStrictEqual(errores);
+    expect(r.cuerpo?.primerVencimiento ?? null).toBe(Object.keys(errores).length > 0 ? null : primerVencimiento);
+  });
+
   it("el crédito que ya existía manda su corte y lo pagado", () => {
     expect(revisar({ migracion: true, pagadoAntes: "0", fechaCorte: HOY }).cuerpo?.migracion).toStrictEqual({ fechaCorte: HOY, pagadoAntes: 0 });
   });

@@ -11,6 +11,7 @@ interface Props {
   errores: ErroresDePlan;
   clave: string;
   primeraMinima: string;
+  primeraMaxima?: string;
   cuotasPlaceholder: string;
   cargoEtiqueta: string;
   tasaEtiqueta: string;
@@ -22,7 +23,7 @@ const soloDigitos = (texto: string) => texto.replace(/\D/g, "");
 
 // The plan's fields: instalments, frequency, first due date and the one form
 // of financing charge with its value (changing the form empties the value).
-export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, ayudaCargo, alCambiar }: Props) {
+export function CamposDePlan({ form, errores, clave, primeraMinima, primeraMaxima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, ayudaCargo, alCambiar }: Props) {
   return (
     <>
       <div className="campos-en-fila">
@@ -38,6 +39,7 @@ export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceh
           etiqueta="Primera cuota"
           valor={form.primerVencimiento}
           min={primeraMinima}
+          max={primeraMaxima || undefined}
           alCambiar={(v) => alCambiar("primerVencimiento", v)}
           error={errores.primerVencimiento}
         />

@@ -1,13 +1,13 @@
-import { Boton } from "../kit/Boton";
-import { Dialogo } from "../kit/Dialogo";
+import { Boton } from "./Boton";
+import { Dialogo } from "./Dialogo";
 
 interface Props {
   alSeguir: () => void;
   alSalir: () => void;
 }
 
-// Escape is easy to press by accident: with unsaved edits it asks first, and
-// staying is the default.
+// Escape or a section of the window are easy to press by accident: with
+// unsaved edits the way out asks first, and staying is the default.
 export function DialogoSinGuardar({ alSeguir, alSalir }: Props) {
   return (
     <Dialogo
@@ -24,7 +24,7 @@ export function DialogoSinGuardar({ alSeguir, alSalir }: Props) {
         </>
       }
     >
-      <p>Hay cambios en esta sección que todavía no guardaste. Si salís ahora, se pierden.</p>
+      <p>Hay cambios que todavía no guardaste. Si salís ahora, se pierden.</p>
     </Dialogo>
   );
 }
