@@ -160,7 +160,7 @@ Respuesta documento(Estado& e, const Pedido& p) {
 
 void rutas_de_creditos(Rutas& api) {
   api.agregar("GET", "/api/creditos", Acceso::sesion, listar, "clientes.ver");
-  api.agregar("POST", "/api/creditos", Acceso::sesion, una_vez<crear_credito, Clave::obligatoria>,
+  api.agregar("POST", "/api/creditos", Acceso::sesion, una_vez<crear_credito, Clave::obligatoria, Forma::credito>,
               "creditos.crear");
   api.agregar("POST", "/api/creditos/simular", Acceso::sesion, simular);
   api.agregar("GET", "/api/creditos/:id", Acceso::sesion, traer, "clientes.ver");
