@@ -325,6 +325,92 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  // The write reaches the back end and is done; the browser gets a cut answer.
+  const cortarLaRespuesta = (ruta) => banco.servidor.control("fallas", "POST", { metodo: "POST", ruta, veces: 1, cortarTrasBytes: 8 });
+  const CORTADA = "consola: Failed to load resource: net::ERR_CONTENT_LENGTH_MISMATCH";
+
+  it("un pago cuya respuesta se cortó, reintentado con otro monto: queda uno, el rechazo se lee y el crédito se vuelve a traer", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo >= 220_000);
+    assert.ok(credito, "the portfolio has a credit up to date that owes at least L 2,200");
+    const antes = (await api(`/api/creditos/${credito.id}`)).pagos.length;
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    const dialogo = pagina.getByRole("dialog", { name: "Registrar pago" });
+    await dialogo.getByLabel("¿Cuánto pagó?").fill("1000");
+    await cortarLaRespuesta(`/api/creditos/${credito.id}/pagos`);
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    await dialogo.getByRole("alert").waitFor();
+    await dialogo.getByLabel("¿Cuánto pagó?").fill("1200");
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    const rechazo = dialogo.getByRole("alert").filter({ hasText: /^El primer intento ya quedó registrado con otros datos: es el recibo R-\d+\./ });
+    await rechazo.waitFor();
+    assert.match(await rechazo.textContent(), /Mirá los pagos del crédito antes de cobrar de nuevo\.$/);
+    const recibo = (await rechazo.textContent()).match(/recibo (R-\d+)/)[1];
+    // Behind the dialog, the credit came again with the payment that was recorded.
+    await pantalla.getByRole("region", { name: "Pagos" }).getByRole("row").filter({ hasText: recibo }).waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pago-repetido.png") });
+
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.pagos.length, antes + 1);
+    assert.deepEqual(
+      despues.pagos.filter((p) => p.recibo === recibo).map((p) => p.monto),
+      [100_000],
+    );
+    const pagos = enviados.filter((e) => e.ruta.endsWith("/pagos")).map((e) => JSON.parse(e.cuerpo));
+    assert.deepEqual(pagos.map((p) => p.monto), [100_000, 120_000]);
+    assert.equal(pagos[1].idempotencia, pagos[0].idempotencia);
+    assert.deepEqual(problemas, [CORTADA]);
+    await pagina.close();
+  });
+
+  it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, y el rechazo lleva a él", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
+    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    await pagina.getByRole("region", { name: "Vista previa del plan" }).getByText(/^10 cuotas semanales de /).waitFor();
+    await cortarLaRespuesta("/api/creditos");
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    await formulario.getByRole("alert").waitFor();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A25 128 GB");
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    const rechazo = formulario.getByRole("alert").filter({ hasText: /^El primer intento ya quedó registrado con otros datos: es el crédito C-\d+\. Revisalo antes de volver a cargarlo\./ });
+    await rechazo.waitFor();
+    const codigo = (await rechazo.textContent()).match(/crédito (C-\d+)/)[1];
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-repetida.png"), fullPage: true });
+    assert.equal(creados.length, 2);
+    assert.equal(creados[1].idempotencia, creados[0].idempotencia);
+    assert.equal((await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad, antes + 1);
+
+    await rechazo.getByRole("button", { name: `Abrir el crédito ${codigo}` }).click();
+    const pantalla = pagina.getByRole("region", { name: `Crédito ${codigo}` });
+    await pantalla.getByText(/^Samsung Galaxy A15 128 GB · Vendido el /).waitFor();
+    assert.deepEqual(problemas, [CORTADA]);
+    await pagina.close();
+  });
+
   it("importar cartera: un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
     const api = await cajero(banco.servidor.origen);
     const antes = (await api("/api/creditos")).totales.cantidad;
