@@ -295,13 +295,13 @@ describe("el pago", () => {
     expect(segundo!.idempotencia).toBe(primero!.idempotencia);
   });
 
-  it("después del pago, atrás vuelve a la ficha y no al formulario; lo guardado no tiene el código", async () => {
+  it("después del pago, atrás vuelve a la ficha y no al formulario; el resultado queda en la pestaña con su código", async () => {
     abrir();
     await userEvent.type(await abrirPago(), "2250");
     await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
     await screen.findByText("4821 3377");
-    expect(guardado()?.paso).toStrictEqual({ en: "ficha", creditoId: "c1" });
-    expect(sessionStorage.getItem(CLAVE_COBRO)).not.toContain("48213377");
+    expect(guardado()?.paso.en).toBe("pagado");
+    expect(sessionStorage.getItem(CLAVE_COBRO)).toContain("48213377");
 
     await atras();
     await screen.findByRole("button", { name: "Registrar pago" });
@@ -311,6 +311,18 @@ describe("el pago", () => {
     // The result took the form's place: one more step back is the agenda.
     await atras();
     await screen.findByRole("heading", { name: "Agenda de hoy" });
+  });
+
+  it("recargar la página en el resultado lo trae de nuevo, con el código para dictar", async () => {
+    const { vista } = abrir();
+    await userEvent.type(await abrirPago(), "2250");
+    await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
+    await screen.findByText("4821 3377");
+    vista.unmount();
+    abrir();
+    expect(await screen.findByText("Pago registrado")).toBeInTheDocument();
+    expect(screen.getByText("4821 3377")).toHaveClass("codigo-dictar-movil");
+    expect(screen.getByText("Recibo R-000777 · Marta Díaz · Efectivo")).toBeInTheDocument();
   });
 
   it("Volver a la agenda deshace todos los pasos", async () => {
