@@ -226,6 +226,44 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  it("la tarjeta del equipo sigue el desbloqueo del pago hasta «Activo»; pagado con un bloqueo a mano en camino, lo dice y se desbloquea desde ahí", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const equipo = (await api("/api/devices")).find((e) => e.bloqueadoPorMora && e.credito !== null);
+    assert.ok(equipo, "the suite's seed has a phone locked for arrears");
+    const credito = await api(`/api/creditos/${equipo.credito.id}`);
+    const chip = (pantalla, texto) => pantalla.getByRole("region", { name: "Equipo" }).getByRole("img", { name: new RegExp(`^${texto}\\.`) });
+    let { pagina, problemas, pantalla } = await abrirCredito(credito);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    await pagina.getByRole("button", { name: /^Registrar L/ }).click();
+    await pagina.getByRole("dialog", { name: "Pago registrado" }).waitFor();
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    // The phone applies the unlock a few seconds later; nobody touches the screen.
+    await chip(pantalla, "Activo").waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+
+    // A lock sent by hand to a phone slow to take it, then the rest paid.
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 3_600_000 });
+    await api(`/api/devices/${equipo.id}/commands`, "POST", { type: "LOCK", reason: "bloqueo a mano" });
+    const { saldo } = await api(`/api/creditos/${credito.id}`);
+    const pago = await api(`/api/creditos/${credito.id}/pagos`, "POST", { monto: saldo, metodo: "EFECTIVO", idempotencia: crypto.randomUUID() });
+    assert.equal(pago.credito.estadoCobro, "PAGADO");
+    ({ pagina, problemas, pantalla } = await abrirCredito(credito));
+    const tarjeta = pantalla.getByRole("region", { name: "Equipo" });
+    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pagado-bloqueado.png") });
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 1_000 });
+    await tarjeta.getByRole("button", { name: "Desbloquear el equipo" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
+    await dialogo.getByLabel("¿Por qué se desbloquea?").fill("terminó de pagar");
+    await dialogo.getByRole("button", { name: "Desbloquear" }).click();
+    await chip(pantalla, "Activo").waitFor();
+    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor({ state: "detached" });
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   it("liquidar sin cobrar: sólo le queda el cargo de la cuota que no venció, se descuenta y no sale recibo", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items: clientes } = await api("/api/clientes");
