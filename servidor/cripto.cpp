@@ -73,6 +73,21 @@ std::string sha256_hex(std::string_view datos) {
   return hex(h, sizeof h);
 }
 
+std::string hmac_sha256_hex(std::string_view llave, std::string_view datos) {
+  unsigned char h[crypto_auth_hmacsha256_BYTES];
+  crypto_auth_hmacsha256_state estado;
+  crypto_auth_hmacsha256_init(&estado, reinterpret_cast<const unsigned char*>(llave.data()), llave.size());
+  crypto_auth_hmacsha256_update(&estado, reinterpret_cast<const unsigned char*>(datos.data()), datos.size());
+  crypto_auth_hmacsha256_final(&estado, h);
+  return hex(h, sizeof h);
+}
+
+std::string hex_al_azar(std::size_t n) {
+  std::vector<unsigned char> bytes(n);
+  randombytes_buf(bytes.data(), bytes.size());
+  return hex(bytes.data(), bytes.size());
+}
+
 bool iguales_sin_atajos(std::string_view a, std::string_view b) {
   // Digests have one length, so only equal inputs compare equal.
   unsigned char ha[crypto_hash_sha256_BYTES], hb[crypto_hash_sha256_BYTES];

@@ -23,6 +23,10 @@ std::string id_nuevo();
 std::string codigo_nuevo();
 
 std::string sha256_hex(std::string_view datos);
+// HMAC-SHA-256 of `datos` under `llave`, in lower-case hexadecimal.
+std::string hmac_sha256_hex(std::string_view llave, std::string_view datos);
+// `n` random bytes in lower-case hexadecimal.
+std::string hex_al_azar(std::size_t n);
 // Compares two texts without an early exit on the first difference.
 bool iguales_sin_atajos(std::string_view a, std::string_view b);
 

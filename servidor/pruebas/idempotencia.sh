@@ -1,9 +1,10 @@
 #!/bin/sh
 # The idempotency store in a database file: the offline unlock codes that
-# payments answered are nowhere in the file nor its journal, yet a replay
-# still answers them; a key with other data is refused naming what the first
-# attempt recorded; the store grows with the payments, not with their
-# square; keys expire after a week.
+# payments answered are nowhere in the file nor its journal, nor their plain
+# digests (eight digits are quickly tried), yet a replay still answers them
+# and a phone still takes them after a restart; a key with other data is
+# refused naming what the first attempt recorded; the store grows with the
+# payments, not with their square; keys expire after a week.
 . "$(dirname "$0")/apoyo.sh"
 BASE_EN_ARCHIVO=$TMP/cartera.sqlite
 . "$(dirname "$0")/apoyo_creditos.sh"
@@ -23,6 +24,7 @@ for credito in "$C1" "$C2"; do
   igual "paid $credito" 201 "$ESTADO"
   compacto .acciones.desbloqueo.codigos >"$TMP/codigos-$credito"
   jq -r '.acciones.desbloqueo.codigos[] | .codigo, .formateado' "$TMP/cuerpo" >>"$TMP/codigos"
+  jq -r '.acciones.desbloqueo.codigos[] | "\(.deviceId) \(.codigo)"' "$TMP/cuerpo" >>"$TMP/por_equipo"
 done
 igual "two codes, each with its display form" 4 "$(wc -l <"$TMP/codigos")"
 
@@ -65,6 +67,11 @@ buscar_codigos() {
     done
   done <"$TMP/codigos"
 }
+# A code's digest without a key: what anyone would compute for each of the
+# 10^8 codes.
+while read -r equipo codigo; do
+  printf '%s' "$equipo:$codigo" | sha256sum | cut -d' ' -f1 >>"$TMP/codigos"
+done <"$TMP/por_equipo"
 buscar_codigos "running"
 
 # Forty payments, then forty more on one credit: the second forty take
@@ -96,4 +103,11 @@ igual "only the keys of the last week" 2 "$(claves)"
 
 kill "$PID"; wait "$PID" 2>/dev/null
 buscar_codigos "closed"
+igual "the codes' key, beside the file, for its owner only" 600 "$(stat -c %a "$BASE_EN_ARCHIVO.llave")"
+
+# The same file, a new server: a phone still takes its code.
+arrancar --base "$BASE_EN_ARCHIVO"
+read -r equipo codigo <"$TMP/por_equipo"
+igual "a code after a restart" '{"aceptado":true}' \
+  "$(curl -s -X POST "$URL/__prueba/equipos/$equipo/codigo" -d "{\"codigo\":\"$codigo\"}" | jq -c .)"
 terminar_pruebas
