@@ -65,6 +65,29 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     return { pagina, problemas, pantalla, enviados };
   }
 
+  // "Nueva venta al crédito" from Cobros, the client chosen, the article and
+  // the price written; the sales the page sends are kept in `creados`.
+  async function nuevaVenta(cliente) {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1280, height: 900 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    const creados = [];
+    pagina.on("request", (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
+    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    return { pagina, problemas, formulario, creados };
+  }
+
   const mas = async (pagina, item) => {
     await pagina.getByRole("button", { name: "Más acciones del crédito" }).click();
     await pagina.getByRole("menuitem", { name: item }).click();
@@ -321,23 +344,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const api = await cajero(banco.servidor.origen);
     const { items: clientes } = await api("/api/clientes");
     const cliente = clientes[0];
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const creados = [];
-    pagina.on("request", (r) => {
-      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
-    });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
-    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
-    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
-    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
-    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
-    await formulario.getByLabel("Precio").fill("3000");
+    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
     await formulario.getByLabel("Prima").fill("500");
     await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
     await formulario.getByRole("radio", { name: "Tasa" }).click();
@@ -409,23 +416,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const { items: clientes } = await api("/api/clientes");
     const cliente = clientes[0];
     const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const creados = [];
-    pagina.on("request", (r) => {
-      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
-    });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
-    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
-    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
-    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
-    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
-    await formulario.getByLabel("Precio").fill("3000");
+    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
     await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
     await pagina.getByRole("region", { name: "Vista previa del plan" }).getByText(/^10 cuotas semanales de /).waitFor();
     await cortarLaRespuesta("/api/creditos");
