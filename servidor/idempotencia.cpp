@@ -26,7 +26,7 @@ std::string secreto_de(const std::string& negocio, const std::string& llave) { r
 
 Respuesta usada_en_general(const json&) {
   return error_api(409, "idempotencia_usada",
-                   "El primer intento ya quedó registrado, con otros datos. Revisá el crédito antes de volver a "
+                   "El primer intento ya quedó registrado con otros datos. Revisá el crédito antes de volver a "
                    "registrarlo.");
 }
 

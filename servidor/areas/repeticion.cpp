@@ -43,8 +43,7 @@ json movimiento_rehecho(Base& base, const Contexto& ctx, const json& guardado) {
 Respuesta movimiento_usado(Base& base, const Contexto& ctx, const json& guardado) {
   if (auto pago = pago_guardado(base, ctx, guardado))
     return error_api(409, "idempotencia_usada",
-                     "El primer intento ya quedó registrado con otros datos: es el recibo " +
-                         pago->recibo +
+                     "El primer intento ya quedó registrado con otros datos: es el recibo " + pago->recibo +
                          ". Mirá los pagos del crédito antes de cobrar de nuevo.");
   return error_api(409, "idempotencia_usada",
                    "El primer intento ya quedó registrado con otros datos. Mirá el crédito antes de volver a "
