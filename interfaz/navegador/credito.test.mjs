@@ -4,7 +4,9 @@
 // same key; notes cleared sending exactly {"notas":null}; a restructure while
 // a payment moves the balance, kept open with the new balance; a settlement
 // that charges and one that charges nothing; a payment that unlocks two
-// phones, one code each; a new sale from "Cobros" with its simulated plan.
+// phones, one code each; a new sale from "Cobros" with its simulated plan;
+// a payment, a discount, a settlement, a restructure and a new sale whose
+// answer was cut, retried with other data under the same key: recorded once.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -409,6 +411,97 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.equal(pagos[1].idempotencia, pagos[0].idempotencia);
     assert.deepEqual(problemas, [CORTADA]);
     await pagina.close();
+  });
+
+  // Each money write of the credit's menu: what the dialog sends first, what
+  // is changed before the retry, and what the credit shows once reloaded.
+  const CORTES = [
+    {
+      item: "Descontar del saldo",
+      dialogo: "Descontar del saldo",
+      ruta: "/ajustes",
+      primero: async (d) => {
+        await d.getByLabel("¿Cuánto se descuenta?").fill("10");
+        await d.getByLabel("Motivo").fill("descuento por pronto pago");
+        return d.getByRole("button", { name: "Descontar" });
+      },
+      cambiar: (d) => d.getByLabel("¿Cuánto se descuenta?").fill("20"),
+      rechazo: /^El primer intento ya quedó registrado con otros datos\. Mirá el crédito antes de volver a hacerlo\./,
+      hecho: (antes, c) => c.ajustes.slice(antes.ajustes.length).map((a) => [a.tipo, a.monto]),
+      esperado: [["DESCUENTO", 1_000]],
+      enPantalla: (pantalla) => pantalla.getByRole("region", { name: "Ajustes" }).getByText(/^Descuento: /),
+    },
+    {
+      item: "Liquidar (pagar todo hoy)",
+      dialogo: "Liquidar el crédito",
+      ruta: "/liquidar",
+      primero: async (d) => {
+        const boton = d.getByRole("button", { name: /^Cobrar .* y liquidar$/ });
+        await boton.waitFor();
+        return boton;
+      },
+      cambiar: async (d) => {
+        await d.getByRole("radio", { name: "Transferencia" }).click();
+        await d.getByLabel("Referencia (opcional)").fill("TRX-88");
+      },
+      rechazo: /^El primer intento ya quedó registrado con otros datos: es el recibo R-\d+\. Mirá los pagos del crédito antes de cobrar de nuevo\./,
+      hecho: (antes, c) => [c.estadoCobro, c.pagos.filter((p) => !antes.pagos.some((q) => q.id === p.id)).map((p) => p.metodo)],
+      esperado: ["PAGADO", ["EFECTIVO"]],
+      enPantalla: (pantalla) => pantalla.getByText(/^Terminó de pagar\./).first(),
+    },
+    {
+      item: "Reestructurar",
+      dialogo: "Reestructurar el crédito",
+      ruta: "/reestructurar",
+      primero: async (d) => {
+        await d.getByLabel("Cuotas").fill("6");
+        await d.getByLabel("Motivo").fill("perdió el trabajo");
+        await d.getByText(/^6 cuotas semanales de /).waitFor();
+        return d.getByRole("button", { name: "Reestructurar" });
+      },
+      cambiar: async (d) => {
+        await d.getByLabel("Cuotas").fill("8");
+        await d.getByText(/^8 cuotas semanales de /).waitFor();
+      },
+      rechazo: /^El primer intento ya quedó registrado con otros datos: es el crédito C-\d+\. Revisalo antes de volver a cargarlo\./,
+      hecho: (_antes, c) => [c.estadoCobro, c.reestructuradoEn !== null],
+      esperado: ["REESTRUCTURADO", true],
+      enPantalla: (pantalla) => pantalla.getByText(/^Se reestructuró: el saldo pasó al crédito C-\d+\.$/),
+    },
+  ];
+
+  it("un descuento, una liquidación y una reestructura cuya respuesta se cortó, reintentados con otros datos: uno de cada uno, el rechazo se lee y el crédito se vuelve a traer", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const creditos = items.filter((c) => c.saldo > 10_000 && c.equipos.every((e) => e.liberado));
+    assert.ok(creditos.length >= CORTES.length, "the portfolio has enough credits up to date");
+    for (const [i, corte] of CORTES.entries()) {
+      const credito = creditos[i];
+      const antes = await api(`/api/creditos/${credito.id}`);
+      const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+      await mas(pagina, corte.item);
+      const dialogo = pagina.getByRole("dialog", { name: corte.dialogo });
+      const enviar = await corte.primero(dialogo);
+      await cortarLaRespuesta(`/api/creditos/${credito.id}${corte.ruta}`);
+      await enviar.click();
+      await dialogo.getByRole("alert").waitFor();
+      await corte.cambiar(dialogo);
+      await enviar.click();
+      const rechazo = dialogo.getByRole("alert").filter({ hasText: corte.rechazo });
+      await rechazo.waitFor();
+      // Behind the dialog, the credit came again with what the first attempt did.
+      await corte.enPantalla(pantalla).waitFor();
+      await pagina.evaluate(() => document.fonts.ready);
+      await pagina.screenshot({ path: join(CARPETA, `credito-repetido${corte.ruta.replace("/", "-")}.png`) });
+
+      assert.deepEqual(corte.hecho(antes, await api(`/api/creditos/${credito.id}`)), corte.esperado, corte.item);
+      const cuerpos = enviados.filter((e) => e.ruta.endsWith(corte.ruta)).map((e) => JSON.parse(e.cuerpo));
+      assert.equal(cuerpos.length, 2, corte.item);
+      assert.notDeepEqual({ ...cuerpos[1], idempotencia: "" }, { ...cuerpos[0], idempotencia: "" }, corte.item);
+      assert.equal(cuerpos[1].idempotencia, cuerpos[0].idempotencia, corte.item);
+      assert.deepEqual(problemas, [CORTADA], corte.item);
+      await pagina.close();
+    }
   });
 
   it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, y el rechazo lleva a él", async () => {
