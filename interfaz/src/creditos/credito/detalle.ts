@@ -117,8 +117,12 @@ export function notaDeBloqueoSinMora(c: CreditoDetalle, lista: readonly Equipo[]
   if (c.estadoCobro !== "PAGADO") return null;
   const porMora = new Set(bloqueadosPorMora(c, lista).map((e) => e.id));
   const liberandose = (id: string) => lista.find((e) => e.id === id)?.liberacionEnCamino === true;
-  const sinMora = c.equipos.filter((e) => !e.liberado && !liberandose(e.id) && estaBloqueado(e, lista) && !porMora.has(e.id));
-  return sinMora.length === 0 ? null : "El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.";
+  const vivos = c.equipos.filter((e) => !e.liberado);
+  const sinMora = vivos.filter((e) => !liberandose(e.id) && estaBloqueado(e, lista) && !porMora.has(e.id));
+  if (sinMora.length === 0) return null;
+  // With several phones, which of them are still locked.
+  const cuales = vivos.length === 1 ? "El equipo sigue bloqueado" : `Sigue bloqueado ${sinMora.map((e) => e.nombre).join(", ")}`;
+  return `${cuales}, pero no por mora. Si ya corresponde, desbloquealo.`;
 }
 
 export function lineaDeGestion(g: Gestion, clave: string): string {
