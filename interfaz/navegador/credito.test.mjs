@@ -42,18 +42,24 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   const banco = bancoConServidor(["--semilla", SEMILLA]);
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  async function abrirCredito(credito) {
+  // A page signed in as the owner, in "Cobros"; `alPedir` sees every request it sends.
+  async function entrarEnCobros(alto, alPedir) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 860 });
+    await pagina.setViewportSize({ width: 1280, height: alto });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const enviados = [];
-    pagina.on("request", (r) => {
-      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
-    });
+    pagina.on("request", alPedir);
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, DUENA, CLAVE);
     await pagina.getByText("Conectado con el servidor").waitFor();
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    return { pagina, problemas };
+  }
+
+  async function abrirCredito(credito) {
+    const enviados = [];
+    const { pagina, problemas } = await entrarEnCobros(860, (r) => {
+      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
+    });
     await pagina.getByRole("tab", { name: "Todos" }).click();
     // The unfiltered rows give way to the search's answer a moment after typing: a click
     // on one of them in between is lost with the row, so the answer comes first.
@@ -70,17 +76,10 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   // "Nueva venta al crédito" from Cobros, the client chosen, the article and
   // the price written; the sales the page sends are kept in `creados`.
   async function nuevaVenta(cliente) {
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
     const creados = [];
-    pagina.on("request", (r) => {
+    const { pagina, problemas } = await entrarEnCobros(900, (r) => {
       if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
     });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
     await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
     const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
     await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
