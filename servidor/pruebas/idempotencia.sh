@@ -91,13 +91,14 @@ if [ $((P2 - P1)) -gt $(((P1 - P0) * 12 / 10 + 3)) ]; then
   echo "FAIL: the store grows faster than the payments: $((P1 - P0)) pages, then $((P2 - P1))"; FALLAS=$((FALLAS + 1))
 fi
 
-# A week after its write a key is gone; a newer one stays.
+# A week after its write a key is gone; a newer one stays. The clock runs
+# on from each hour set, so every key is hours away from its week's end.
 claves() { sqlite3 -readonly "$BASE_EN_ARCHIVO" 'SELECT COUNT(*) FROM claves_de_idempotencia'; }
 ANTES=$(claves)
-poner_hora 2026-03-12 9
+poner_hora 2026-03-11 9
 pagar "$G" 100
 igual "the two sales of 1 March are gone" $((ANTES - 2 + 1)) "$(claves)"
-poner_hora 2026-03-19 8
+poner_hora 2026-03-18 8
 pagar "$G" 100
 igual "only the keys of the last week" 2 "$(claves)"
 
