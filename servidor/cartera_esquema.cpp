@@ -70,11 +70,14 @@ CREATE TABLE IF NOT EXISTS gestiones(
   tipo TEXT NOT NULL, resultado TEXT NOT NULL, promesa_fecha TEXT, promesa_monto INTEGER,
   nota TEXT, registrado_por TEXT, creado_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS gestiones_por_credito ON gestiones(credito_id);
-CREATE TABLE IF NOT EXISTS idempotencia(
+-- The table of an earlier stand-in kept keys and answers in the clear.
+DROP TABLE IF EXISTS idempotencia;
+CREATE TABLE IF NOT EXISTS claves_de_idempotencia(
   negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,
-  clave TEXT NOT NULL, huella TEXT NOT NULL, estado INTEGER NOT NULL, cuerpo TEXT NOT NULL,
+  digesto TEXT NOT NULL, huella TEXT NOT NULL, estado INTEGER NOT NULL, sellado TEXT NOT NULL,
   creado_ms INTEGER NOT NULL,
-  PRIMARY KEY(negocio_id, clave));
+  PRIMARY KEY(negocio_id, digesto));
+CREATE INDEX IF NOT EXISTS claves_de_idempotencia_por_edad ON claves_de_idempotencia(creado_ms);
 -- The credits that came from an import (`huella` holds the credit's id).
 CREATE TABLE IF NOT EXISTS importaciones(
   negocio_id TEXT NOT NULL REFERENCES negocios(id) ON DELETE CASCADE,

@@ -1,14 +1,61 @@
 #include "codigos_offline.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "archivo.hpp"
 #include "cripto.hpp"
 #include "equipos.hpp"
 
 namespace {
+constexpr std::size_t BYTES_DE_LA_LLAVE = 32;
+
+std::string& llave() {
+  static std::string l = hex_al_azar(BYTES_DE_LA_LLAVE);
+  return l;
+}
+
 // The device's id salts the digest: the same digits on two phones differ.
 std::string huella_de_codigo(const std::string& equipo_id, const std::string& codigo) {
-  return sha256_hex(equipo_id + ":" + codigo);
+  return hmac_sha256_hex(llave(), equipo_id + ":" + codigo);
+}
+
+bool es_llave(const std::string& texto) {
+  if (texto.size() != BYTES_DE_LA_LLAVE * 2) return false;
+  for (unsigned char c : texto)
+    if (!std::isxdigit(c)) return false;
+  return true;
+}
+
+// Made only when absent (O_EXCL), readable by its owner only.
+Resultado<std::string> hacer_llave(const std::string& ruta) {
+  std::string nueva = hex_al_azar(BYTES_DE_LA_LLAVE);
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return fallo("cannot make the codes' key " + ruta);
+  std::string texto = nueva + "\n";
+  bool escrito = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+  bool cerrado = ::close(fd) == 0;
+  if (!escrito || !cerrado) return fallo("cannot write the codes' key " + ruta);
+  return nueva;
 }
 }  // namespace
+
+Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base) {
+  if (ruta_de_la_base == ":memory:") return hex_al_azar(BYTES_DE_LA_LLAVE);
+  const std::string ruta = ruta_de_la_base + ".llave";
+  std::error_code error;
+  if (!std::filesystem::exists(ruta, error)) return hacer_llave(ruta);
+  auto texto = leer_archivo_entero(ruta);
+  if (!texto) return fallo("cannot read the codes' key " + ruta);
+  std::string llave_leida = *texto;
+  while (!llave_leida.empty() && std::isspace(static_cast<unsigned char>(llave_leida.back()))) llave_leida.pop_back();
+  if (!es_llave(llave_leida)) return fallo(ruta + ": not a key of 64 hexadecimal digits");
+  return llave_leida;
+}
+
+void fijar_llave_de_codigos(std::string nueva) { llave() = std::move(nueva); }
 
 std::string emitir_codigo_offline(Base& base, const std::string& equipo_id, std::int64_t ahora_ms) {
   std::string codigo = codigo_nuevo();

@@ -1,11 +1,24 @@
 // codigos_offline: the eight digits a shop dictates to unlock a restricted
 // phone that has no internet. Each code serves once; only its digest is
-// kept. Used under the core's lock, inside the caller's transaction.
+// kept, keyed with a key that lives outside the database: eight digits are
+// few enough to try them all against a plain digest, so a copy of the
+// database alone must not be enough to check a guess. Used under the core's
+// lock, inside the caller's transaction.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "base.hpp"
+#include "resultado.hpp"
+
+// The digests' key for the database at `ruta_de_la_base`: kept in the file
+// beside it with ".llave" added (64 hexadecimal digits, made on first use,
+// readable by its owner only); a new random one for ":memory:". Fails when
+// the file cannot be read, made, or holds something else.
+Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base);
+// Sets the key before serving; a process that never sets one uses a random
+// key of its own.
+void fijar_llave_de_codigos(std::string llave);
 
 // A new code for the device; answers its digits (never stored or logged).
 std::string emitir_codigo_offline(Base& base, const std::string& equipo_id, std::int64_t ahora_ms);

@@ -31,8 +31,20 @@ std::string id_nuevo();
 std::string codigo_nuevo();
 
 std::string sha256_hex(std::string_view datos);
+// HMAC-SHA-256 of `datos` under `llave`, in lower-case hexadecimal.
+std::string hmac_sha256_hex(std::string_view llave, std::string_view datos);
+// `n` random bytes in lower-case hexadecimal.
+std::string hex_al_azar(std::size_t n);
 // Compares two texts without an early exit on the first difference.
 bool iguales_sin_atajos(std::string_view a, std::string_view b);
+
+// Seals `texto` (XSalsa20-Poly1305, a random nonce) under a key derived from
+// `secreto`; base64 of the nonce and the sealed bytes. Only who holds the
+// secret opens it.
+std::string sellar(std::string_view secreto, std::string_view texto);
+// The text sealed by sellar() under the same secret; nullopt for another
+// secret or a damaged seal.
+std::optional<std::string> abrir_sellado(std::string_view secreto, std::string_view sellado);
 
 std::string a_base64(std::string_view bytes);
 // Standard base64 with padding; nullopt when malformed.

@@ -15,6 +15,33 @@ bool clave_valida(const std::string& clave) {
     if (!std::isalnum(c) && c != '-' && c != '_') return false;
   return true;
 }
+
+// Where the key is looked up: a digest that does not give the key back, so
+// it cannot open what was sealed under it.
+std::string digesto_de_clave(const std::string& negocio, const std::string& llave) {
+  return sha256_hex("morvasta.idempotencia\n" + negocio + "\n" + llave);
+}
+
+std::string secreto_de(const std::string& negocio, const std::string& llave) { return negocio + "\n" + llave; }
+
+Respuesta usada_en_general(const json&) {
+  return error_api(409, "idempotencia_usada",
+                   "El primer intento ya quedó registrado con otros datos. Revisá el crédito antes de volver a "
+                   "registrarlo.");
+}
+
+// What was kept, sealed under the key; the answer's text when it was not JSON.
+std::string para_guardar(const Repeticion& r, const std::string& cuerpo) {
+  json respuesta = json::parse(cuerpo, nullptr, false);
+  if (respuesta.is_discarded()) return volcar(json{{"texto", cuerpo}});
+  return volcar(json{{"json", r.guardar ? r.guardar(respuesta) : respuesta}});
+}
+
+std::string rehecho(const Repeticion& r, const json& guardado) {
+  if (guardado.contains("texto")) return guardado["texto"].get<std::string>();
+  const json& respuesta = guardado["json"];
+  return volcar(r.rehacer ? r.rehacer(respuesta) : respuesta);
+}
 }  // namespace
 
 Respuesta en_una_transaccion(Estado& e, const std::function<Respuesta()>& escribir) {
@@ -24,7 +51,8 @@ Respuesta en_una_transaccion(Estado& e, const std::function<Respuesta()>& escrib
   return r;
 }
 
-Respuesta escribir_una_vez(Estado& e, const Pedido& p, Clave clave, const std::function<Respuesta()>& escribir) {
+Respuesta escribir_una_vez(Estado& e, const Pedido& p, Clave clave, const std::function<Respuesta()>& escribir,
+                           const Repeticion& repeticion) {
   Respuesta error;
   const json* cuerpo = objeto_del_cuerpo(p, error);
   if (!cuerpo) return error;
@@ -41,22 +69,31 @@ Respuesta escribir_una_vez(Estado& e, const Pedido& p, Clave clave, const std::f
   sin_clave.erase("idempotencia");
   const std::string huella = sha256_hex(p.http.method + " " + p.http.path + "\n" + volcar(sin_clave));
   const std::string& negocio = p.sesion->negocio_id;
+  const std::string digesto = digesto_de_clave(negocio, llave);
+  const std::string secreto = secreto_de(negocio, llave);
 
   Transaccion t(e.base());
-  auto s = e.base().consulta("SELECT huella, estado, cuerpo FROM idempotencia WHERE negocio_id = ?1 AND clave = ?2",
-                             negocio, llave);
+  e.base().cambiar("DELETE FROM claves_de_idempotencia WHERE creado_ms < ?1", e.ahora() - VIDA_DE_UNA_CLAVE_MS);
+  auto s = e.base().consulta(
+      "SELECT huella, estado, sellado FROM claves_de_idempotencia WHERE negocio_id = ?1 AND digesto = ?2", negocio,
+      digesto);
   if (s.paso()) {
-    if (s.texto(0) != huella)
-      return error_api(409, "idempotencia_usada",
-                       "Esa operación ya se registró con otros datos. Cerrá el diálogo y volvé a abrirlo para "
-                       "registrar otra.");
-    return Respuesta{.estado = static_cast<int>(s.entero(1)), .cuerpo = s.texto(2)};
+    auto abierto = abrir_sellado(secreto, s.texto(2));
+    json guardado = abierto ? json::parse(*abierto, nullptr, false) : json();
+    if (!guardado.is_object()) return error_interno_api();
+    if (s.texto(0) != huella) {
+      const json& hecho = guardado.contains("json") ? guardado["json"] : json();
+      return repeticion.usada ? repeticion.usada(hecho) : usada_en_general(hecho);
+    }
+    return Respuesta{.estado = static_cast<int>(s.entero(1)), .cuerpo = rehecho(repeticion, guardado)};
   }
   Respuesta r = escribir();
   if (!exito(r)) return r;
   e.base().cambiar(
-      "INSERT INTO idempotencia(negocio_id, clave, huella, estado, cuerpo, creado_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-      negocio, llave, huella, static_cast<std::int64_t>(r.estado), r.cuerpo, e.ahora());
+      "INSERT INTO claves_de_idempotencia(negocio_id, digesto, huella, estado, sellado, creado_ms) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      negocio, digesto, huella, static_cast<std::int64_t>(r.estado),
+      sellar(secreto, para_guardar(repeticion, r.cuerpo)), e.ahora());
   t.confirmar();
   return r;
 }

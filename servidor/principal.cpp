@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "archivo.hpp"
+#include "codigos_offline.hpp"
 #include "conexiones.hpp"
 #include "cripto.hpp"
 #include "google_id.hpp"
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     std::cerr << "morvasta-servidor: " << base.error() << "\n";
     return 1;
   }
+  auto llave = llave_de_codigos(o->base);
+  if (!llave) {
+    std::cerr << "morvasta-servidor: " << llave.error() << "\n";
+    return 1;
+  }
+  fijar_llave_de_codigos(*llave);
   auto http = crear_http(*o);
   if (!http->is_valid()) {
     std::cerr << "morvasta-servidor: cannot load the TLS certificate or key\n";

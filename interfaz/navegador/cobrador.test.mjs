@@ -1,8 +1,9 @@
 // The collector's phone view in Chromium at a phone's size, with touch,
 // against the stand-in back end and its demo portfolio: a payment that
-// survives a reload and a lost answer as one payment, the two hours a step is
-// kept, the back button after a payment, a stored step of someone else, the
-// amount and promise checks, and the pictures of each step.
+// survives a reload and a lost answer as one payment, its result (with the
+// phone's code) restored by a reload, the two hours a step is kept, the back
+// button after a payment, a stored step of someone else, the amount and
+// promise checks, and the pictures of each step.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -81,7 +82,7 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
 
   const pagosVivos = async (pagina, id) => (await api(pagina, `/api/creditos/${id}`)).cuerpo.pagos.filter((p) => p.anulado === null).length;
 
-  it("recargar a mitad del pago deja el monto y la clave; la respuesta perdida y el reintento son un solo pago, y el código no queda guardado", async () => {
+  it("recargar a mitad del pago deja el monto y la clave; la respuesta perdida y el reintento son un solo pago, y recargar el resultado trae su código", async () => {
     const { pagina, problemas } = await entrar();
     await capturar(pagina, "cobrador-agenda");
     assert.equal(await pagina.getByRole("button", { name: "Ver versión completa" }).count(), 0);
@@ -120,9 +121,14 @@ describe("el cobrador en el celular contra el servidor de prueba", { skip: falta
     const codigo = sinDuro(await pagina.locator(".codigo-dictar-movil").first().textContent());
     assert.match(codigo, /^\d{4} \d{4}$/);
     await capturar(pagina, "cobrador-resultado");
-    const texto = await pagina.evaluate((clave) => sessionStorage.getItem(clave) ?? "", CLAVE_COBRO);
-    assert.deepEqual(JSON.parse(texto).paso, { en: "ficha", creditoId: credito.id });
-    assert.ok(!texto.includes(codigo.replace(" ", "")) && !texto.includes(codigo), "el código no queda en la pestaña");
+    // A collector cannot ask for another code: a reload brings the result back with it.
+    const recibo = sinDuro(await pagina.getByText(/^Recibo R-/).textContent());
+    await pagina.reload();
+    await pagina.getByText("Pago registrado").waitFor();
+    assert.equal(sinDuro(await pagina.locator(".codigo-dictar-movil").first().textContent()), codigo);
+    assert.equal(sinDuro(await pagina.getByText(/^Recibo R-/).textContent()), recibo);
+    assert.equal((await guardado(pagina)).paso.en, "pagado");
+    await capturar(pagina, "cobrador-resultado-recargado");
     // The answer cut short is the one thing the browser complains about.
     assert.deepEqual(problemas, ["consola: Failed to load resource: net::ERR_CONTENT_LENGTH_MISMATCH"]);
     await pagina.close();

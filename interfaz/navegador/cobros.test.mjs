@@ -17,6 +17,7 @@ const CARPETA = join(RAIZ, "..", "build", "capturas");
 const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
 const DUENA = "duena@cobros.example";
 const CLAVE = "una-clave";
+const sinDuro = (texto) => texto.replaceAll("\u00a0", " ");
 
 // The CSV as a spreadsheet would read it: byte-order mark, CRLF lines, a header.
 function leerCsv(texto) {
@@ -222,6 +223,45 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     assert.equal(chips.length, Math.min(items.length, 30));
     for (const chip of chips) assert.match(chip, /^En mora/);
     await capturar(pagina, "cobros-en-mora");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("lo cobrado hoy es la misma plata en Cobros, en el resumen y en la caja, y cada cifra dice que lleva las primas", async () => {
+    const { hoy } = await api("/api/reportes/resumen");
+    const { items: clientes } = await api("/api/clientes");
+    const siguiente = new Date(Date.parse(`${hoy}T12:00:00Z`) + 7 * 86_400_000).toISOString().slice(0, 10);
+    // A sale of today with a down payment, made in the page: money that came into the cash.
+    const { pagina, problemas } = await entrar();
+    const venta = await pagina.evaluate(async (cuerpo) => {
+      const r = await fetch("/api/creditos", { method: "POST", headers: { "Content-Type": "application/json", "X-Morvasta": "1" }, body: JSON.stringify(cuerpo) });
+      return r.status;
+    }, {
+      clienteId: clientes[0].id, articulo: "Redmi 13C", fechaVenta: hoy, precio: 400_000, prima: 100_000, primaMetodo: "EFECTIVO",
+      numeroCuotas: 6, frecuencia: "SEMANAL", primerVencimiento: siguiente, diasGracia: 2, mora: { tipo: "NINGUNO", valor: 0 },
+      bloqueoAutomatico: false, idempotencia: crypto.randomUUID(),
+    });
+    assert.equal(venta, 201);
+    const caja = await api(`/api/reportes/caja?desde=${hoy}&hasta=${hoy}`);
+    assert.ok(caja.primas.monto >= 100_000);
+    const total = (caja.total / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+    const cifra = (franja, etiqueta) => franja.locator(".cifra").filter({ has: pagina.getByText(etiqueta, { exact: true }) });
+    await seccion(pagina, "Cobros");
+    const cobros = pagina.getByLabel("Resumen de cobros").and(pagina.locator(":not([aria-busy])"));
+    await cobros.waitFor();
+    assert.equal(sinDuro(await cifra(cobros, "Cobrado hoy").locator(".cifra-valor").textContent()), `L ${total}`);
+    assert.equal(await cifra(cobros, "Cobrado hoy").locator(".cifra-detalle").textContent(), "Con primas de ventas");
+    await capturar(pagina, "cobros-cobrado-con-primas");
+    await pagina.getByRole("button", { name: "Reportes" }).click();
+    const resumen = pagina.getByLabel("La cartera hoy").and(pagina.locator(":not([aria-busy])"));
+    await resumen.waitFor();
+    assert.equal(sinDuro(await cifra(resumen, "Cobrado hoy").locator(".cifra-valor").textContent()), `L ${total}`);
+    assert.match(await cifra(resumen, "Cobrado hoy").locator(".cifra-detalle").textContent(), / · con primas$/);
+    await pagina.getByRole("radio", { name: "Caja" }).click();
+    const monto = pagina.locator(".caja:not(.actualizando) .caja-monto").filter({ hasText: /\d/ });
+    await monto.waitFor();
+    assert.equal(sinDuro(await monto.textContent()), `L ${total}`);
+    await pagina.getByText(/ y \d+ primas? de ventas$/).waitFor();
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

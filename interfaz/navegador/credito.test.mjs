@@ -6,7 +6,9 @@
 // that charges and one that charges nothing; a payment that unlocks two
 // phones, one code each; a new sale from "Cobros" with its simulated plan;
 // a half-typed sale with a sale date out of range, left only after asking;
-// a client whose document another client holds, refused naming the holder.
+// a client whose document another client holds, refused naming the holder;
+// a payment, a discount, a settlement, a restructure and a new sale whose
+// answer was cut, retried with other data under the same key: recorded once.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -42,18 +44,24 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   const banco = bancoConServidor(["--semilla", SEMILLA]);
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  async function abrirCredito(credito) {
+  // A page signed in as the owner, in "Cobros"; `alPedir` sees every request it sends.
+  async function entrarEnCobros(alto, alPedir) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 860 });
+    await pagina.setViewportSize({ width: 1280, height: alto });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const enviados = [];
-    pagina.on("request", (r) => {
-      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
-    });
+    pagina.on("request", alPedir);
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, DUENA, CLAVE);
     await pagina.getByText("Conectado con el servidor").waitFor();
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    return { pagina, problemas };
+  }
+
+  async function abrirCredito(credito) {
+    const enviados = [];
+    const { pagina, problemas } = await entrarEnCobros(860, (r) => {
+      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
+    });
     await pagina.getByRole("tab", { name: "Todos" }).click();
     // The unfiltered rows give way to the search's answer a moment after typing: a click
     // on one of them in between is lost with the row, so the answer comes first.
@@ -65,6 +73,30 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const pantalla = pagina.getByRole("region", { name: `Crédito ${credito.codigo}` });
     await pantalla.getByRole("region", { name: "Plan de cuotas" }).waitFor();
     return { pagina, problemas, pantalla, enviados };
+  }
+
+  // "Nueva venta al crédito" from Cobros, its form empty; the sales the page
+  // sends are kept in `creados`.
+  async function abrirNuevaVenta() {
+    const creados = [];
+    const { pagina, problemas } = await entrarEnCobros(900, (r) => {
+      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
+    });
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("¿Qué se vendió?").waitFor();
+    return { pagina, problemas, formulario, creados };
+  }
+
+  // The new sale with the client chosen, the article and the price written.
+  async function nuevaVenta(cliente) {
+    const venta = await abrirNuevaVenta();
+    const { formulario } = venta;
+    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
+    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    return venta;
   }
 
   const mas = async (pagina, item) => {
@@ -228,6 +260,44 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  it("la tarjeta del equipo sigue el desbloqueo del pago hasta «Activo»; pagado con un bloqueo a mano en camino, lo dice y se desbloquea desde ahí", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const equipo = (await api("/api/devices")).find((e) => e.bloqueadoPorMora && e.credito !== null);
+    assert.ok(equipo, "the suite's seed has a phone locked for arrears");
+    const credito = await api(`/api/creditos/${equipo.credito.id}`);
+    const chip = (pantalla, texto) => pantalla.getByRole("region", { name: "Equipo" }).getByRole("img", { name: new RegExp(`^${texto}\\.`) });
+    let { pagina, problemas, pantalla } = await abrirCredito(credito);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    await pagina.getByRole("button", { name: /^Registrar L/ }).click();
+    await pagina.getByRole("dialog", { name: "Pago registrado" }).waitFor();
+    await pagina.getByRole("button", { name: "Listo" }).click();
+    // The phone applies the unlock a few seconds later; nobody touches the screen.
+    await chip(pantalla, "Activo").waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+
+    // A lock sent by hand to a phone slow to take it, then the rest paid.
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 3_600_000 });
+    await api(`/api/devices/${equipo.id}/commands`, "POST", { type: "LOCK", reason: "bloqueo a mano" });
+    const { saldo } = await api(`/api/creditos/${credito.id}`);
+    const pago = await api(`/api/creditos/${credito.id}/pagos`, "POST", { monto: saldo, metodo: "EFECTIVO", idempotencia: crypto.randomUUID() });
+    assert.equal(pago.credito.estadoCobro, "PAGADO");
+    ({ pagina, problemas, pantalla } = await abrirCredito(credito));
+    const tarjeta = pantalla.getByRole("region", { name: "Equipo" });
+    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pagado-bloqueado.png") });
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 1_000 });
+    await tarjeta.getByRole("button", { name: "Desbloquear el equipo" }).click();
+    const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
+    await dialogo.getByLabel("¿Por qué se desbloquea?").fill("terminó de pagar");
+    await dialogo.getByRole("button", { name: "Desbloquear" }).click();
+    await chip(pantalla, "Activo").waitFor();
+    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor({ state: "detached" });
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   it("liquidar sin cobrar: sólo le queda el cargo de la cuota que no venció, se descuenta y no sale recibo", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items: clientes } = await api("/api/clientes");
@@ -281,39 +351,11 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  // A page signed in as the owner, on "Cobros", with one of its buttons pressed.
-  async function desdeCobros(boton) {
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1280, height: 900 });
-    await pagina.emulateMedia({ reducedMotion: "reduce" });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: boton }).first().click();
-    return { pagina, problemas };
-  }
-
-  async function nuevaVenta() {
-    const { pagina, problemas } = await desdeCobros("Nueva venta al crédito");
-    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
-    await formulario.getByLabel("¿Qué se vendió?").waitFor();
-    return { pagina, problemas, formulario };
-  }
-
   it("una venta nueva desde Cobros: el cliente buscado, el plan simulado y el crédito abierto", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items: clientes } = await api("/api/clientes");
     const cliente = clientes[0];
-    const { pagina, problemas, formulario } = await nuevaVenta();
-    const creados = [];
-    pagina.on("request", (r) => {
-      if (r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos") creados.push(JSON.parse(r.postData()));
-    });
-    await formulario.getByLabel("Buscar un cliente").fill(cliente.nombre);
-    await formulario.getByRole("group", { name: "Clientes encontrados" }).getByRole("button", { name: new RegExp(cliente.nombre) }).first().click();
-    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
-    await formulario.getByLabel("Precio").fill("3000");
+    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
     await formulario.getByLabel("Prima").fill("500");
     await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
     await formulario.getByRole("radio", { name: "Tasa" }).click();
@@ -339,8 +381,169 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  // The write reaches the back end and is done; the browser gets a cut answer.
+  const cortarLaRespuesta = (ruta) => banco.servidor.control("fallas", "POST", { metodo: "POST", ruta, veces: 1, cortarTrasBytes: 8 });
+  const CORTADA = "consola: Failed to load resource: net::ERR_CONTENT_LENGTH_MISMATCH";
+
+  it("un pago cuya respuesta se cortó, reintentado con otro monto: queda uno, el rechazo se lee y el crédito se vuelve a traer", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo >= 220_000);
+    assert.ok(credito, "the portfolio has a credit up to date that owes at least L 2,200");
+    const antes = (await api(`/api/creditos/${credito.id}`)).pagos.length;
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    const dialogo = pagina.getByRole("dialog", { name: "Registrar pago" });
+    await dialogo.getByLabel("¿Cuánto pagó?").fill("1000");
+    await cortarLaRespuesta(`/api/creditos/${credito.id}/pagos`);
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    await dialogo.getByRole("alert").waitFor();
+    await dialogo.getByLabel("¿Cuánto pagó?").fill("1200");
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    const rechazo = dialogo.getByRole("alert").filter({ hasText: /^El primer intento ya quedó registrado con otros datos: es el recibo R-\d+\./ });
+    await rechazo.waitFor();
+    assert.match(await rechazo.textContent(), /Mirá los pagos del crédito antes de cobrar de nuevo\.$/);
+    const recibo = (await rechazo.textContent()).match(/recibo (R-\d+)/)[1];
+    // Behind the dialog, the credit came again with the payment that was recorded.
+    await pantalla.getByRole("region", { name: "Pagos" }).getByRole("row").filter({ hasText: recibo }).waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pago-repetido.png") });
+
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.pagos.length, antes + 1);
+    assert.deepEqual(
+      despues.pagos.filter((p) => p.recibo === recibo).map((p) => p.monto),
+      [100_000],
+    );
+    const pagos = enviados.filter((e) => e.ruta.endsWith("/pagos")).map((e) => JSON.parse(e.cuerpo));
+    assert.deepEqual(pagos.map((p) => p.monto), [100_000, 120_000]);
+    assert.equal(pagos[1].idempotencia, pagos[0].idempotencia);
+    assert.deepEqual(problemas, [CORTADA]);
+    await pagina.close();
+  });
+
+  // Each money write of the credit's menu: what the dialog sends first, what
+  // is changed before the retry, and what the credit shows once reloaded.
+  const CORTES = [
+    {
+      item: "Descontar del saldo",
+      dialogo: "Descontar del saldo",
+      ruta: "/ajustes",
+      primero: async (d) => {
+        await d.getByLabel("¿Cuánto se descuenta?").fill("10");
+        await d.getByLabel("Motivo").fill("descuento por pronto pago");
+        return d.getByRole("button", { name: "Descontar" });
+      },
+      cambiar: (d) => d.getByLabel("¿Cuánto se descuenta?").fill("20"),
+      rechazo: /^El primer intento ya quedó registrado con otros datos\. Mirá el crédito antes de volver a hacerlo\./,
+      hecho: (antes, c) => c.ajustes.slice(antes.ajustes.length).map((a) => [a.tipo, a.monto]),
+      esperado: [["DESCUENTO", 1_000]],
+      enPantalla: (pantalla) => pantalla.getByRole("region", { name: "Ajustes" }).getByText(/^Descuento: /),
+    },
+    {
+      item: "Liquidar (pagar todo hoy)",
+      dialogo: "Liquidar el crédito",
+      ruta: "/liquidar",
+      primero: async (d) => {
+        const boton = d.getByRole("button", { name: /^Cobrar .* y liquidar$/ });
+        await boton.waitFor();
+        return boton;
+      },
+      cambiar: async (d) => {
+        await d.getByRole("radio", { name: "Transferencia" }).click();
+        await d.getByLabel("Referencia (opcional)").fill("TRX-88");
+      },
+      rechazo: /^El primer intento ya quedó registrado con otros datos: es el recibo R-\d+\. Mirá los pagos del crédito antes de cobrar de nuevo\./,
+      hecho: (antes, c) => [c.estadoCobro, c.pagos.filter((p) => !antes.pagos.some((q) => q.id === p.id)).map((p) => p.metodo)],
+      esperado: ["PAGADO", ["EFECTIVO"]],
+      enPantalla: (pantalla) => pantalla.getByText(/^Terminó de pagar\./).first(),
+    },
+    {
+      item: "Reestructurar",
+      dialogo: "Reestructurar el crédito",
+      ruta: "/reestructurar",
+      primero: async (d) => {
+        await d.getByLabel("Cuotas").fill("6");
+        await d.getByLabel("Motivo").fill("perdió el trabajo");
+        await d.getByText(/^6 cuotas semanales de /).waitFor();
+        return d.getByRole("button", { name: "Reestructurar" });
+      },
+      cambiar: async (d) => {
+        await d.getByLabel("Cuotas").fill("8");
+        await d.getByText(/^8 cuotas semanales de /).waitFor();
+      },
+      rechazo: /^El primer intento ya quedó registrado con otros datos: es el crédito C-\d+\. Revisalo antes de volver a cargarlo\./,
+      hecho: (_antes, c) => [c.estadoCobro, c.reestructuradoEn !== null],
+      esperado: ["REESTRUCTURADO", true],
+      enPantalla: (pantalla) => pantalla.getByText(/^Se reestructuró: el saldo pasó al crédito C-\d+\.$/),
+    },
+  ];
+
+  it("un descuento, una liquidación y una reestructura cuya respuesta se cortó, reintentados con otros datos: uno de cada uno, el rechazo se lee y el crédito se vuelve a traer", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const creditos = items.filter((c) => c.saldo > 10_000 && c.equipos.every((e) => e.liberado));
+    assert.ok(creditos.length >= CORTES.length, "the portfolio has enough credits up to date");
+    for (const [i, corte] of CORTES.entries()) {
+      const credito = creditos[i];
+      const antes = await api(`/api/creditos/${credito.id}`);
+      const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+      await mas(pagina, corte.item);
+      const dialogo = pagina.getByRole("dialog", { name: corte.dialogo });
+      const enviar = await corte.primero(dialogo);
+      await cortarLaRespuesta(`/api/creditos/${credito.id}${corte.ruta}`);
+      await enviar.click();
+      await dialogo.getByRole("alert").waitFor();
+      await corte.cambiar(dialogo);
+      await enviar.click();
+      const rechazo = dialogo.getByRole("alert").filter({ hasText: corte.rechazo });
+      await rechazo.waitFor();
+      // Behind the dialog, the credit came again with what the first attempt did.
+      await corte.enPantalla(pantalla).waitFor();
+      await pagina.evaluate(() => document.fonts.ready);
+      await pagina.screenshot({ path: join(CARPETA, `credito-repetido${corte.ruta.replace("/", "-")}.png`) });
+
+      assert.deepEqual(corte.hecho(antes, await api(`/api/creditos/${credito.id}`)), corte.esperado, corte.item);
+      const cuerpos = enviados.filter((e) => e.ruta.endsWith(corte.ruta)).map((e) => JSON.parse(e.cuerpo));
+      assert.equal(cuerpos.length, 2, corte.item);
+      assert.notDeepEqual({ ...cuerpos[1], idempotencia: "" }, { ...cuerpos[0], idempotencia: "" }, corte.item);
+      assert.equal(cuerpos[1].idempotencia, cuerpos[0].idempotencia, corte.item);
+      assert.deepEqual(problemas, [CORTADA], corte.item);
+      await pagina.close();
+    }
+  });
+
+  it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, y el rechazo lleva a él", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
+    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
+    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    await pagina.getByRole("region", { name: "Vista previa del plan" }).getByText(/^10 cuotas semanales de /).waitFor();
+    await cortarLaRespuesta("/api/creditos");
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    await formulario.getByRole("alert").waitFor();
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A25 128 GB");
+    await formulario.getByRole("button", { name: "Crear el crédito" }).click();
+    const rechazo = formulario.getByRole("alert").filter({ hasText: /^El primer intento ya quedó registrado con otros datos: es el crédito C-\d+\. Revisalo antes de volver a cargarlo\./ });
+    await rechazo.waitFor();
+    const codigo = (await rechazo.textContent()).match(/crédito (C-\d+)/)[1];
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-repetida.png"), fullPage: true });
+    assert.equal(creados.length, 2);
+    assert.equal(creados[1].idempotencia, creados[0].idempotencia);
+    assert.equal((await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad, antes + 1);
+
+    await rechazo.getByRole("button", { name: `Abrir el crédito ${codigo}` }).click();
+    const pantalla = pagina.getByRole("region", { name: `Crédito ${codigo}` });
+    await pantalla.getByText(/^Samsung Galaxy A15 128 GB · Vendido el /).waitFor();
+    assert.deepEqual(problemas, [CORTADA]);
+    await pagina.close();
+  });
+
   it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape pregunta antes de tirarla", async () => {
-    const { pagina, problemas, formulario } = await nuevaVenta();
+    const { pagina, problemas, formulario } = await abrirNuevaVenta();
     await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
     await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
     await formulario.getByLabel("Fecha de la venta").press("Tab");
@@ -367,7 +570,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   it("un documento que ya es de otro cliente: la venta nueva y el formulario de clientes nombran a quien lo tiene", async () => {
     const api = await cajero(banco.servidor.origen);
     await api("/api/clientes", "POST", { nombre: "Dora Documentada", documento: "0801-1990-55555" });
-    const { pagina, problemas, formulario } = await nuevaVenta();
+    const { pagina, problemas, formulario } = await abrirNuevaVenta();
     await formulario.getByLabel("Buscar un cliente").fill("Dora Repetida");
     await formulario.getByRole("button", { name: "+ Cliente nuevo" }).click();
     const nuevo = formulario.getByRole("group", { name: "Cliente nuevo" });
@@ -399,7 +602,8 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
     const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
     const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
-    const { pagina, problemas } = await desdeCobros("Importar cartera");
+    const { pagina, problemas } = await entrarEnCobros(900, () => {});
+    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
     await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
     await pagina.getByText("Cargado: cartera.csv").waitFor();
     assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");

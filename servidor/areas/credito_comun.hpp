@@ -29,11 +29,20 @@ Respuesta en_transaccion(Estado& e, const Pedido& p) {
   return en_una_transaccion(e, [&] { return escribir(e.base(), ctx, p); });
 }
 
+// What a write route answers, for what its key keeps: an answer kept as it
+// is; a money movement ({pago, credito, acciones}), whose payment and credit
+// are kept by id and read again on a replay; a new credit, kept by id. A
+// replay of a movement or a credit shows them as they are now, and the
+// store keeps no copy of a credit's payments per payment.
+enum class Forma { tal_cual, movimiento, credito };
+Repeticion repeticion_de(Base& base, const Contexto& ctx, Forma forma);
+
 // A write route that runs at most once per idempotency key.
-template <Escritura escribir, Clave clave>
+template <Escritura escribir, Clave clave, Forma forma = Forma::tal_cual>
 Respuesta una_vez(Estado& e, const Pedido& p) {
   Contexto ctx = al_dia(e, p);
-  return escribir_una_vez(e, p, clave, [&] { return escribir(e.base(), ctx, p); });
+  return escribir_una_vez(
+      e, p, clave, [&] { return escribir(e.base(), ctx, p); }, repeticion_de(e.base(), ctx, forma));
 }
 
 // The credit of the path's first parameter in the session's business.

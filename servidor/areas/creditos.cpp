@@ -5,7 +5,9 @@
 #include "areas/credito_comun.hpp"
 #include "areas/credito_json.hpp"
 #include "areas/creditos_alta.hpp"
+#include "areas/reportes.hpp"
 #include "busqueda.hpp"
+#include "cifras.hpp"
 #include "equipos.hpp"
 #include "idempotencia.hpp"
 #include "negocio.hpp"
@@ -50,18 +52,15 @@ std::vector<Fila> filas(Base& base, const std::string& negocio, const std::strin
   return lista;
 }
 
-// Money received today and this month; a role that sees only its own cash
-// gets its own payments, one that sees neither gets nothing.
+// Money received today and this month, as the cash report counts it
+// (down payments of the day's sales included); a role that sees only its
+// own cash gets its own, one that sees neither gets nothing.
 std::pair<Dinero, Dinero> cobrado(Base& base, const Contexto& ctx, const SesionActiva& s) {
   bool todo = rol_puede(s.rol, "reportes.ver");
   if (!todo && !rol_puede(s.rol, "caja.propia")) return {0, 0};
-  std::string hoy = texto_de_dia(ctx.hoy), mes = hoy.substr(0, 7);
-  auto q = base.consulta(
-      "SELECT COALESCE(SUM(CASE WHEN fecha = ?2 THEN monto END), 0), COALESCE(SUM(monto), 0) FROM pagos "
-      "WHERE negocio_id = ?1 AND anulado_ms IS NULL AND substr(fecha, 1, 7) = ?3 AND (?4 OR registrado_por = ?5)",
-      ctx.negocio_id, hoy, mes, todo, s.usuario_id);
-  q.paso();
-  return {q.entero(0), q.entero(1)};
+  const std::string usuario = todo ? "" : s.usuario_id;
+  return {cobrado_en(base, ctx.negocio_id, Periodo{.desde = ctx.hoy, .hasta = ctx.hoy}, usuario),
+          cobrado_en(base, ctx.negocio_id, Periodo{.desde = primero_de_mes(ctx.hoy), .hasta = ctx.hoy}, usuario)};
 }
 
 Respuesta listar(Estado& e, const Pedido& p) {
@@ -170,7 +169,7 @@ Respuesta documento(Estado& e, const Pedido& p) {
 
 void rutas_de_creditos(Rutas& api) {
   api.agregar("GET", "/api/creditos", Acceso::sesion, listar, "clientes.ver");
-  api.agregar("POST", "/api/creditos", Acceso::sesion, una_vez<crear_credito, Clave::obligatoria>,
+  api.agregar("POST", "/api/creditos", Acceso::sesion, una_vez<crear_credito, Clave::obligatoria, Forma::credito>,
               "creditos.crear");
   api.agregar("POST", "/api/creditos/simular", Acceso::sesion, simular);
   api.agregar("GET", "/api/creditos/:id", Acceso::sesion, traer, "clientes.ver");

@@ -58,6 +58,6 @@ Respuesta reestructurar(Base& base, const Contexto& ctx, const Pedido& p) {
 
 void rutas_de_cierre_de_creditos(Rutas& api) {
   api.agregar("POST", "/api/creditos/:id/anular", Acceso::sesion, en_transaccion<anular_credito>, "creditos.anular");
-  api.agregar("POST", "/api/creditos/:id/reestructurar", Acceso::sesion, una_vez<reestructurar, Clave::obligatoria>,
-              "creditos.editar");
+  api.agregar("POST", "/api/creditos/:id/reestructurar", Acceso::sesion,
+              una_vez<reestructurar, Clave::obligatoria, Forma::credito>, "creditos.editar");
 }

@@ -202,12 +202,13 @@ Respuesta recibo(Estado& e, const Pedido& p) {
 }  // namespace
 
 void rutas_de_pagos(Rutas& api) {
-  api.agregar("POST", "/api/creditos/:id/pagos", Acceso::sesion, una_vez<pagar, Clave::obligatoria>, "pagos.registrar");
+  api.agregar("POST", "/api/creditos/:id/pagos", Acceso::sesion, una_vez<pagar, Clave::obligatoria, Forma::movimiento>,
+              "pagos.registrar");
   api.agregar("POST", "/api/pagos/:id/anular", Acceso::sesion, en_transaccion<anular_pago>, "pagos.anular");
   api.agregar("GET", "/api/pagos/:id/recibo", Acceso::sesion, recibo, "clientes.ver");
-  api.agregar("POST", "/api/creditos/:id/ajustes", Acceso::sesion, una_vez<ajustar, Clave::obligatoria>,
-              "ajustes.credito");
+  api.agregar("POST", "/api/creditos/:id/ajustes", Acceso::sesion,
+              una_vez<ajustar, Clave::obligatoria, Forma::movimiento>, "ajustes.credito");
   api.agregar("GET", "/api/creditos/:id/liquidacion", Acceso::sesion, cotizacion, "ajustes.credito");
-  api.agregar("POST", "/api/creditos/:id/liquidar", Acceso::sesion, una_vez<liquidar, Clave::obligatoria>,
-              "ajustes.credito");
+  api.agregar("POST", "/api/creditos/:id/liquidar", Acceso::sesion,
+              una_vez<liquidar, Clave::obligatoria, Forma::movimiento>, "ajustes.credito");
 }

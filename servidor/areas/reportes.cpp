@@ -87,14 +87,8 @@ Respuesta agenda(Estado& e, const Pedido& p) {
                         {"porLiberar", por_liberar}});
 }
 
-// Payments received (not annulled) from `desde` to `hasta`.
 Dinero cobrado_entre(Base& base, const std::string& negocio_id, Dia desde, Dia hasta) {
-  auto s = base.consulta(
-      "SELECT COALESCE(SUM(monto), 0) FROM pagos WHERE negocio_id = ?1 AND anulado_ms IS NULL "
-      "AND fecha BETWEEN ?2 AND ?3",
-      negocio_id, texto_de_dia(desde), texto_de_dia(hasta));
-  s.paso();
-  return s.entero(0);
+  return cobrado_en(base, negocio_id, Periodo{.desde = desde, .hasta = hasta}, "");
 }
 
 // The figures of the open credits on one day.

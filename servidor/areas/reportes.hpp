@@ -17,6 +17,13 @@ struct Periodo {
 // refusal is 400 "periodo_invalido".
 std::expected<Periodo, Respuesta> leer_periodo(const Pedido& p, credito::Dia hoy, bool tope_anual);
 
+// Money that came into the cash from `desde` to `hasta`: the payments not
+// annulled and the down payments of the period's sales, as the cash report
+// counts them; one person's when `usuario` is not empty. Every "cobrado"
+// figure is this one.
+credito::Dinero cobrado_en(Base& base, const std::string& negocio_id, const Periodo& periodo,
+                           const std::string& usuario);
+
 // The labels people read in the exports.
 const char* etiqueta_de_cobro(const std::string& estado_cobro);
 const char* etiqueta_de_metodo(const std::string& metodo);

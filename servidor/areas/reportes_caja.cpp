@@ -37,12 +37,22 @@ json quien(Base& base, const std::optional<std::string>& id) {
   return u.is_null() ? json{{"id", id.value_or("")}, {"nombre", ""}} : u;
 }
 
+// The payments of a period (?2 to ?3), of one person (?4) or of everyone ('').
+constexpr const char* PAGOS_DEL_PERIODO =
+    "p.negocio_id = ?1 AND p.fecha BETWEEN ?2 AND ?3 AND (?4 = '' OR p.registrado_por = ?4)";
+// Down payments of the sales of the period: cash that came in with the
+// sale. Not those of annulled sales, nor of credits entered with their
+// past, whose money never went through this cash.
+constexpr const char* PRIMAS_DEL_PERIODO =
+    "negocio_id = ?1 AND fecha_venta BETWEEN ?2 AND ?3 AND prima > 0 AND fecha_corte IS NULL "
+    "AND estado <> 'ANULADO' AND (?4 = '' OR creado_por = ?4)";
+
 void sumar_pagos(Base& base, const Contexto& ctx, const Periodo& periodo, const std::string& usuario, Caja& k) {
   auto s = base.consulta(
       "SELECT p.id, p.numero, p.fecha, p.registrado_ms, k.nombre, c.id, c.numero, p.metodo, p.registrado_por, "
       "p.monto, p.anulado_ms IS NOT NULL FROM pagos p JOIN creditos c ON c.id = p.credito_id "
-      "JOIN clientes k ON k.id = c.cliente_id WHERE p.negocio_id = ?1 AND p.fecha BETWEEN ?2 AND ?3 "
-      "AND (?4 = '' OR p.registrado_por = ?4) ORDER BY p.fecha, p.registrado_ms, p.numero",
+      "JOIN clientes k ON k.id = c.cliente_id WHERE " + std::string(PAGOS_DEL_PERIODO) +
+          " ORDER BY p.fecha, p.registrado_ms, p.numero",
       ctx.negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
   while (s.paso()) {
     const Dinero monto = s.entero(9);
@@ -69,14 +79,10 @@ void sumar_pagos(Base& base, const Contexto& ctx, const Periodo& periodo, const 
   }
 }
 
-// Down payments of the sales of the period: cash that came in with the
-// sale. Not those of annulled sales, nor of credits entered with their
-// past, whose money never went through this cash.
 void sumar_primas(Base& base, const Contexto& ctx, const Periodo& periodo, const std::string& usuario, Caja& k) {
-  auto s = base.consulta(
-      "SELECT prima, prima_metodo, creado_por FROM creditos WHERE negocio_id = ?1 AND fecha_venta BETWEEN ?2 AND ?3 "
-      "AND prima > 0 AND fecha_corte IS NULL AND estado <> 'ANULADO' AND (?4 = '' OR creado_por = ?4)",
-      ctx.negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
+  auto s =
+      base.consulta("SELECT prima, prima_metodo, creado_por FROM creditos WHERE " + std::string(PRIMAS_DEL_PERIODO),
+                    ctx.negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
   while (s.paso()) {
     const Dinero prima = s.entero(0);
     k.primas.sumar(prima);
@@ -87,6 +93,16 @@ void sumar_primas(Base& base, const Contexto& ctx, const Periodo& periodo, const
 }
 
 }  // namespace
+
+Dinero cobrado_en(Base& base, const std::string& negocio_id, const Periodo& periodo, const std::string& usuario) {
+  auto s = base.consulta("SELECT (SELECT COALESCE(SUM(p.monto), 0) FROM pagos p WHERE " +
+                             std::string(PAGOS_DEL_PERIODO) +
+                             " AND p.anulado_ms IS NULL) + (SELECT COALESCE(SUM(prima), 0) FROM creditos WHERE " +
+                             PRIMAS_DEL_PERIODO + ")",
+                         negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
+  s.paso();
+  return s.entero(0);
+}
 
 Respuesta caja(Estado& e, const Pedido& p) {
   const std::string& rol = p.sesion->rol;

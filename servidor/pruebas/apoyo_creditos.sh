@@ -1,6 +1,7 @@
-# Sourced by the credit tests after apoyo.sh: a server on the credit seed,
-# sign-ins for each role, and helpers.
-arrancar --semilla "$(dirname "$0")/semilla_cartera.json"
+# Sourced by the credit tests after apoyo.sh: a server on the credit seed
+# (in memory, or in the file BASE_EN_ARCHIVO names), sign-ins for each
+# role, and helpers.
+arrancar --semilla "$(dirname "$0")/semilla_cartera.json" ${BASE_EN_ARCHIVO:+--base "$BASE_EN_ARCHIVO"}
 CLAVE=una-clave
 DUENA="Authorization: Bearer $(entrar duena@x.example)"
 ADMIN="Authorization: Bearer $(entrar admin@x.example)"

@@ -78,8 +78,8 @@ kill "$PID"; wait "$PID"
 python3 - "$TMP/vieja.sqlite" <<'VIEJA'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-for tabla in ("gestiones", "ajustes", "pagos", "cuotas", "creditos", "clientes", "contadores", "idempotencia",
-              "revisiones"):
+for tabla in ("gestiones", "ajustes", "pagos", "cuotas", "creditos", "clientes", "contadores",
+              "claves_de_idempotencia", "revisiones"):
     db.execute("DROP TABLE " + tabla)
 db.execute("UPDATE equipos SET credito_id = 'inventado', credito = '{\"id\":\"inventado\",\"codigo\":\"CR-0012\"}'")
 db.execute("CREATE TABLE equipos_de_credito(device_id TEXT PRIMARY KEY, credito_id TEXT NOT NULL)")

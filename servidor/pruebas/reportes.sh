@@ -34,7 +34,9 @@ igual "demo: a portfolio with something overdue" true "$(jq '.cartera.vencido > 
 HOY=$(jq -r .hoy "$TMP/resumen")
 MES=$(printf '%s' "$HOY" | cut -c1-7)-01
 pedir GET "/api/reportes/caja?desde=$MES&hasta=$HOY" -H "$DUENA"
-igual "demo: the month's cash is its payments and down payments" "$(jq .cobrado.mes "$TMP/resumen")" "$(jq '.total - .primas.monto' "$TMP/cuerpo")"
+cp "$TMP/cuerpo" "$TMP/caja"
+igual "demo: collected this month is the month's cash, down payments included" "$(jq .cobrado.mes "$TMP/resumen")" \
+  "$(jq .total "$TMP/caja")"
 igual "demo: by method and by person add up" "$(campo .total) $(campo .total)" \
   "$(jq -r '"\([.porMetodo[].monto] | add // 0) \([.porUsuario[].monto] | add // 0)"' "$TMP/cuerpo")"
 pedir GET "/api/reportes/exportar?tipo=creditos" -H "$DUENA"
@@ -44,7 +46,7 @@ igual "demo: the balances add up" "$(jq .cartera.porCobrar "$TMP/resumen")" \
   "$(jq '[.[1:][] | .[7] | tonumber * 100 | round] | add' "$TMP/filas")"
 pedir GET "/api/reportes/exportar?tipo=pagos&desde=$MES&hasta=$HOY" -H "$DUENA"
 csv_a_json >"$TMP/filas"
-igual "demo: the month's payments" "$(jq .cobrado.mes "$TMP/resumen")" \
+igual "demo: the month's payments" "$(jq '.total - .primas.monto' "$TMP/caja")" \
   "$(jq '[.[1:][] | select(.[8] == "no") | .[7] | tonumber * 100 | round] | add // 0' "$TMP/filas")"
 pedir GET /api/reportes/agenda -H "$COBRADOR"
 igual "demo: the collector's agenda" "200 $HOY true" "$ESTADO $(campo .fecha) $(jq '.atrasados | length > 0' "$TMP/cuerpo")"
@@ -121,6 +123,21 @@ ir_a 2026-03-05
 F=$(vender "$DUENA" "{\"clienteId\":\"k3\",\"articulo\":\"Cargador\",\"fechaVenta\":\"2026-03-05\",\"precio\":10000,\"numeroCuotas\":1,\"frecuencia\":\"SEMANAL\",\"primerVencimiento\":\"2026-03-19\",$SIN_RECARGO}")
 ir_a 2026-03-10
 C=$(vender "$VENDEDOR" "{\"clienteId\":\"k3\",\"articulo\":\"Samsung A15\",\"fechaVenta\":\"2026-03-10\",\"precio\":40000,\"prima\":10000,\"primaMetodo\":\"EFECTIVO\",\"numeroCuotas\":3,\"frecuencia\":\"SEMANAL\",\"primerVencimiento\":\"2026-03-17\",$SIN_RECARGO}")
+# The day of a sale with a down payment: every figure of what was collected
+# counts the same money as the cash, for the business and for the seller.
+while IFS='|' read -r quien esperado; do
+  sesion=$(eval echo \"\$$quien\")
+  pedir GET /api/creditos -H "$sesion"
+  lista=$(campo .totales.cobradoHoy)
+  pedir GET "/api/reportes/caja?desde=2026-03-10&hasta=2026-03-10" -H "$sesion"
+  igual "collected on the day of a sale, $quien" "$esperado $esperado" "$lista $(campo .total)"
+done <<'TABLA'
+DUENA|10000
+VENDEDOR|10000
+COBRADOR|0
+TABLA
+pedir GET /api/reportes/resumen -H "$DUENA"
+igual "summary on the day of a sale" 10000 "$(campo .cobrado.hoy)"
 ir_a 2026-03-11
 pagar "$D" 20000  # the first fee and instalment, 95.00 of the second
 igual "payment D 20000" 201 "$ESTADO"
@@ -164,8 +181,9 @@ igual "summary: ageing" '[["0",1,500],["1-7",2,20000],["8-30",0,0],["31-60",1,15
 # 30 days add C's 31 March and I's 15 April.
 igual "summary: projection" '{"proximos30":35000,"proximos7":15000}' "$(jq -c .proyeccion "$TMP/cuerpo")"
 # Today C's 50.00; this week 100.00 (17th) + 50.00 (19th) + 50.00; this
-# month also D's 200.00; E's annulled payment never counts.
-igual "summary: collected" '{"hoy":5000,"mes":40000,"semana":20000}' "$(jq -c .cobrado "$TMP/cuerpo")"
+# month also D's 200.00 and C's down payment, 100.00; E's annulled payment
+# never counts, nor I's down payment (entered with its past).
+igual "summary: collected" '{"hoy":5000,"mes":50000,"semana":20000}' "$(jq -c .cobrado "$TMP/cuerpo")"
 igual "summary: day" 2026-03-20 "$(campo .hoy)"
 
 codigo() { curl -s "$URL/api/creditos/$1" -H "$DUENA" | jq -r .codigo; }

@@ -1,9 +1,10 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
+import { siYaSeRegistro } from "../creditos/dialogos/claveDeEnvio";
 import { CampoTexto } from "../creditos/piezas/CampoTexto";
 import { maximoPermitido, montosRapidos } from "../creditos/reglas/montos";
 import { CampoDinero } from "../kit/CampoDinero";
 import { usarEnvio } from "../kit/usarEnvio";
-import { registrarPago, type CuerpoPago, type ResultadoDePago } from "../peticiones/creditos/llamadas";
+import { registrarPago, traerCredito, type CuerpoPago, type ResultadoDePago } from "../peticiones/creditos/llamadas";
 import { formatearMonto, montoParaCampo } from "../peticiones/dinero";
 import { mensajeDeError } from "../peticiones/errores";
 import type { ContextoCobrador } from "./contexto";
@@ -34,7 +35,10 @@ function textoDelFallo(falla: unknown, clave: string): string {
 
 // The payment form. Every change goes into the step, and so into the tab's
 // storage, with the key made when the form opened: a reload or a retry after
-// a lost answer sends the same key, and the back end records one payment.
+// a lost answer sends the same key, whatever the amount, and the back end
+// records one payment. When it refuses the key (the first attempt was
+// recorded with another amount), the form says so and shows the credit's
+// balance as it is now.
 export function PagoCobrador({ paso, ctx, hayServidor, alCambiar, alPagado, alCancelar }: Props) {
   const { credito, idempotencia } = paso;
   const borrador = paso.borrador ?? VACIO;
@@ -56,7 +60,12 @@ export function PagoCobrador({ paso, ctx, hayServidor, alCambiar, alPagado, alCa
     const cuerpo: CuerpoPago = { monto: revision.monto, metodo: borrador.metodo };
     const referencia = borrador.referencia.trim();
     if (borrador.metodo !== "EFECTIVO" && referencia !== "") cuerpo.referencia = referencia;
-    const r = await envio.correr(() => registrarPago(credito.id, cuerpo, idempotencia));
+    const alYaRegistrado = () =>
+      void traerCredito(credito.id).then(
+        (ahora) => alCambiar({ ...paso, credito: ahora }),
+        () => {},
+      );
+    const r = await envio.correr(() => registrarPago(credito.id, cuerpo, idempotencia).catch(siYaSeRegistro(alYaRegistrado)));
     if (r.ok) alPagado(r.valor);
   };
 

@@ -274,13 +274,34 @@ describe("el pago", () => {
     );
   });
 
-  it("después del pago, atrás vuelve a la ficha y no al formulario; lo guardado no tiene el código", async () => {
+  it("otro monto tras una respuesta perdida va con la misma clave; el rechazo se muestra y el saldo se vuelve a traer", async () => {
+    let respuesta = () => respuestaJson({ error: "interno", mensaje: "Se cortó." }, 502);
+    servidor.contestar("POST", "/api/creditos/c1/pagos", () => respuesta());
+    abrir();
+    const campo = await abrirPago();
+    await userEvent.type(campo, "1000");
+    await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Se cortó.");
+    const usada = "El primer intento ya quedó registrado con otros datos: es el recibo R-000376. Mirá los pagos del crédito antes de cobrar de nuevo.";
+    respuesta = () => respuestaJson({ error: "idempotencia_usada", mensaje: usada }, 409);
+    servidor.contestar("GET", "/api/creditos/c1", () => ({ ...CREDITO, saldo: CREDITO.saldo - 100_000 }));
+    await userEvent.clear(campo);
+    await userEvent.type(campo, "1200");
+    await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(usada);
+    await screen.findByText(/debe L 3,500\.00$/);
+    const [primero, segundo] = pedidosA("POST", "/api/creditos/c1/pagos").map((p: PedidoRecibido) => p.cuerpo as { monto: number; idempotencia: string });
+    expect([primero!.monto, segundo!.monto]).toStrictEqual([100_000, 120_000]);
+    expect(segundo!.idempotencia).toBe(primero!.idempotencia);
+  });
+
+  it("después del pago, atrás vuelve a la ficha y no al formulario; el resultado queda en la pestaña con su código", async () => {
     abrir();
     await userEvent.type(await abrirPago(), "2250");
     await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
     await screen.findByText("4821 3377");
-    expect(guardado()?.paso).toStrictEqual({ en: "ficha", creditoId: "c1" });
-    expect(sessionStorage.getItem(CLAVE_COBRO)).not.toContain("48213377");
+    expect(guardado()?.paso.en).toBe("pagado");
+    expect(sessionStorage.getItem(CLAVE_COBRO)).toContain("48213377");
 
     await atras();
     await screen.findByRole("button", { name: "Registrar pago" });
@@ -290,6 +311,18 @@ describe("el pago", () => {
     // The result took the form's place: one more step back is the agenda.
     await atras();
     await screen.findByRole("heading", { name: "Agenda de hoy" });
+  });
+
+  it("recargar la página en el resultado lo trae de nuevo, con el código para dictar", async () => {
+    const { vista } = abrir();
+    await userEvent.type(await abrirPago(), "2250");
+    await userEvent.click(screen.getByRole("button", { name: /^Cobrar/ }));
+    await screen.findByText("4821 3377");
+    vista.unmount();
+    abrir();
+    expect(await screen.findByText("Pago registrado")).toBeInTheDocument();
+    expect(screen.getByText("4821 3377")).toHaveClass("codigo-dictar-movil");
+    expect(screen.getByText("Recibo R-000777 · Marta Díaz · Efectivo")).toBeInTheDocument();
   });
 
   it("Volver a la agenda deshace todos los pasos", async () => {

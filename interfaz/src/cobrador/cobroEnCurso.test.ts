@@ -55,8 +55,9 @@ describe("restaurar el cobro en curso", () => {
     ["gestión sin id", { paso: { en: "gestion", credito: {} } }, null],
     ["paso desconocido", { paso: { en: "liquidar" } }, null],
     ["resultado sin pago", { paso: { en: "pagado", resultado: { credito: CREDITO } } }, null],
-    // A result stored by an older page comes back as its file, without its codes.
-    ["resultado", { paso: { en: "pagado", resultado: { pago: {}, credito: CREDITO } } }, "ficha"],
+    ["resultado con un pago que no es objeto", { paso: { en: "pagado", resultado: { pago: "p1", credito: CREDITO } } }, null],
+    ["resultado sin crédito con id", { paso: { en: "pagado", resultado: { pago: {}, credito: { id: "" } } } }, null],
+    ["resultado", { paso: { en: "pagado", resultado: { pago: {}, credito: CREDITO } } }, "pagado"],
   ])("%s", (_caso, cambios, en) => {
     escribir(guardado(cambios));
     const r = restaurarCobro(sessionStorage, DUENO, AHORA);
@@ -90,12 +91,27 @@ describe("guardar el cobro en curso", () => {
     }),
   };
 
-  it("el resultado de un pago se guarda como la ficha: ni los códigos ni los datos del cliente quedan en el teléfono", () => {
-    guardarCobro(sessionStorage, DUENO, "m1", { en: "pagado", resultado }, AHORA);
-    const texto = sessionStorage.getItem(CLAVE_COBRO)!;
-    expect(JSON.parse(texto).paso).toStrictEqual({ en: "ficha", creditoId: "c1" });
-    for (const secreto of ["48213377", "4821 3377", "11223344", "Marta", "9999-8888"]) expect(texto).not.toContain(secreto);
-    expect(restaurarCobro(sessionStorage, DUENO, AHORA + 1)?.paso).toStrictEqual({ en: "ficha", creditoId: "c1" });
+  // The collector cannot ask for another code: the result with its codes
+  // comes back after a reload, for two hours from its write.
+  it.each<[string, boolean, number]>([
+    ["recién", true, 1],
+    ["un instante antes de las dos horas", true, VIDA_DEL_COBRO_MS - 1],
+    ["a las dos horas", false, VIDA_DEL_COBRO_MS],
+  ])("el resultado de un pago, %s, vuelve con sus códigos: %s", (_caso, vuelve, despues) => {
+    const credito = leerCreditoDetalle({ ...CREDITO, estadoCobro: "AL_DIA", pagos: [{ id: "p0", monto: 1 }] });
+    guardarCobro(sessionStorage, DUENO, "m1", { en: "pagado", resultado: { ...resultado, credito } }, AHORA);
+    const r = restaurarCobro(sessionStorage, DUENO, AHORA + despues);
+    if (!vuelve) {
+      expect(r).toBeNull();
+      expect(sessionStorage.getItem(CLAVE_COBRO)).toBeNull();
+      return;
+    }
+    const paso = r?.paso;
+    if (paso?.en !== "pagado") throw new Error(`restauró ${paso?.en}`);
+    expect(paso.resultado.pago).toStrictEqual(resultado.pago);
+    expect(paso.resultado.acciones).toStrictEqual(resultado.acciones);
+    expect(paso.resultado.credito).toMatchObject({ id: "c1", saldo: 150_000, estadoCobro: "AL_DIA" });
+    expect(Object.keys(paso.resultado.credito)).not.toContain("pagos");
   });
 
   it("el pago guarda las cifras del crédito, no sus pagos ni sus cuotas", () => {

@@ -1,10 +1,13 @@
 // The collection in progress, kept in the tab's session storage so that a
 // reload in the street (bad signal, the browser dropping the page) comes back
-// to the same step, with a half-typed payment and its idempotency key, for
-// two hours after the last change. Storage failures are ignored: the view
-// then just starts at the agenda.
+// to the same step, with a half-typed payment and its idempotency key, or a
+// payment's result with its unlock codes, for two hours after the last
+// change. A collector cannot ask for another code: a reload must not lose
+// the one the client's phone waits for. Storage failures are ignored: the
+// view then just starts at the agenda.
+import { leerAcciones } from "../peticiones/creditos/acciones";
 import { esObjeto } from "../peticiones/errores";
-import { leerCredito, type Credito, type CreditoBase } from "../peticiones/creditos/registros";
+import { leerCredito, leerPago, type Credito, type CreditoBase } from "../peticiones/creditos/registros";
 import { AGENDA, type BorradorDePago, type PasoCobrador } from "./pasos";
 
 export const CLAVE_COBRO = "morvasta.cobro-en-curso";
@@ -61,13 +64,10 @@ function sinDetalle(credito: Credito): Credito {
   return base as unknown as Credito;
 }
 
-// A payment's result holds one-use unlock codes and the client's data: a street
-// phone left unlocked must not keep them, so it is stored as the credit's file,
-// where a reload lands anyway once the payment is recorded.
 export function pasoParaGuardar(paso: PasoCobrador): PasoCobrador {
   switch (paso.en) {
     case "pagado":
-      return { en: "ficha", creditoId: paso.resultado.credito.id };
+      return { en: "pagado", resultado: { ...paso.resultado, credito: sinDetalle(paso.resultado.credito) } };
     case "pagar":
       return { ...paso, credito: sinDetalle(paso.credito) };
     case "gestion":
@@ -101,10 +101,10 @@ export function leerPasoGuardado(valor: unknown): PasoCobrador | null {
       return borrador === undefined ? paso : { ...paso, borrador };
     }
     case "pagado": {
-      // Only an older page writes this step; its codes are not shown again.
       const resultado = valor.resultado;
-      if (!esObjeto(resultado) || !esObjeto(resultado.pago) || !conId(resultado.credito)) return null;
-      return { en: "ficha", creditoId: resultado.credito.id };
+      const pago = esObjeto(resultado) ? leerPago(resultado.pago) : null;
+      if (!esObjeto(resultado) || pago === null || !conId(resultado.credito)) return null;
+      return { en: "pagado", resultado: { pago, credito: leerCredito(resultado.credito), acciones: leerAcciones(resultado.acciones) } };
     }
     case "gestion":
       return conId(valor.credito) ? { en: "gestion", credito: leerCredito(valor.credito) } : null;

@@ -12,7 +12,8 @@ interface Props {
 
 export function CifrasDeCobros({ totales, cargando, clave, tuCaja }: Props) {
   const valor = (monto: number | undefined) => (monto === undefined ? "Sin datos" : formatearMonto(monto, clave));
-  const detalle = tuCaja ? "Tu caja" : undefined;
+  // What was collected is what came into the cash, down payments of the sales included.
+  const detalle = tuCaja ? "Tu caja · con primas" : "Con primas de ventas";
   return (
     <FranjaDeCifras
       etiqueta="Resumen de cobros"

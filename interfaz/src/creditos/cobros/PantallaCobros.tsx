@@ -161,6 +161,7 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
           credito={abierto.credito}
           alCerrar={() => setAbierto(null)}
           alTerminar={terminar}
+          alYaRegistrado={cobros.refrescar}
           alDesbloquear={puede(sesion, "equipos.ordenes") ? () => setAbierto((a) => a && { accion: "desbloquear", credito: a.credito }) : undefined}
           alLiberar={
             puede(sesion, "equipos.liberar")

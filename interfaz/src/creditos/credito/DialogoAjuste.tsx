@@ -10,7 +10,7 @@ import { registrarAjuste, type MovimientoDeCobro } from "../../peticiones/credit
 import type { TipoDeAjuste } from "../../peticiones/creditos/enumeraciones";
 import type { CreditoDetalle } from "../../peticiones/creditos/registros";
 import { formatearMonto, montoParaCampo } from "../../peticiones/dinero";
-import { usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { CampoMotivo, usarMotivo } from "../dialogos/CampoMotivo";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
@@ -44,9 +44,11 @@ interface Props {
   tipo: TipoDeAjuste;
   alCerrar: () => void;
   alAjustado: (movimiento: MovimientoDeCobro) => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
-export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado }: Props) {
+export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
   const t = TEXTOS[tipo];
   const maximo = maximoDeAjuste(tipo, credito);
@@ -54,7 +56,7 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado }: P
   const [errorMonto, setErrorMonto] = useState<string | null>(null);
   const motivo = usarMotivo();
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
   const [hecho, setHecho] = useState<MovimientoDeCobro | null>(null);
   const campo = useRef<HTMLInputElement>(null);
   const subtitulo = `${credito.codigo} · ${credito.cliente.nombre}`;
@@ -93,7 +95,7 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado }: P
     setErrorMonto(errores.monto ?? null);
     const limpio = motivo.revisar();
     if (cuerpo === null || limpio === null) return;
-    const r = await envio.correr(() => enviarConClave(cuerpo, (idempotencia) => registrarAjuste(credito.id, cuerpo, idempotencia)));
+    const r = await envio.correr(() => registrarAjuste(credito.id, cuerpo, idempotencia).catch(siYaSeRegistro(alYaRegistrado)));
     if (!r.ok) return;
     setHecho(r.valor);
     alAjustado(r.valor);

@@ -11,7 +11,7 @@ import { liquidarCredito, traerLiquidacion, type ResultadoDeLiquidacion } from "
 import type { CreditoDetalle } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
-import { usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { ResultadoDePago } from "../dialogos/ResultadoDePago";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
@@ -28,6 +28,8 @@ interface Props {
   alLiquidado: (resultado: ResultadoDeLiquidacion) => void;
   alDesbloquear?: () => void;
   alLiberar?: () => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
 const SIN_COBRAR =
@@ -35,7 +37,7 @@ const SIN_COBRAR =
 const COBRAR =
   "Paga todo hoy y se le descuenta el cargo por financiamiento de las cuotas que todavía no vencieron. Queda registrado como un pago, con su recibo, y el crédito queda pagado.";
 
-export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alDesbloquear, alLiberar }: Props) {
+export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alDesbloquear, alLiberar, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const $ = (m: number) => formatearMonto(m, clave);
@@ -43,7 +45,7 @@ export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alD
   const [metodo, setMetodo] = useState<MetodoDePago>("EFECTIVO");
   const [referencia, setReferencia] = useState("");
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
   const [hecho, setHecho] = useState<ResultadoDeLiquidacion | null>(null);
   const subtitulo = `${credito.codigo} · ${credito.cliente.nombre}`;
   const quote = cotizacion.datos;
@@ -88,7 +90,7 @@ export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alD
     if (quote === null || modo === "nada") return;
     const ref = referencia.trim();
     const cuerpo = { monto: quote.montoParaLiquidar, metodo, ...(modo !== "sin-cobrar" && ref !== "" ? { referencia: ref } : {}) };
-    const r = await envio.correr(() => enviarConClave(cuerpo, (idempotencia) => liquidarCredito(credito.id, cuerpo, idempotencia)));
+    const r = await envio.correr(() => liquidarCredito(credito.id, cuerpo, idempotencia).catch(siYaSeRegistro(alYaRegistrado)));
     if (!r.ok) return;
     setHecho(r.valor);
     alLiquidado(r.valor);

@@ -11,7 +11,7 @@ import type { Credito, CreditoDetalle } from "../../peticiones/creditos/registro
 import { formatearMonto } from "../../peticiones/dinero";
 import { ErrorApi, esObjeto } from "../../peticiones/errores";
 import { sumarDias } from "../../peticiones/fechas";
-import { usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { CampoMotivo, usarMotivo } from "../dialogos/CampoMotivo";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
@@ -26,6 +26,8 @@ interface Props {
   credito: CreditoDetalle;
   alCerrar: () => void;
   alReestructurado: (nuevo: Credito) => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
 // The balance the back end says the credit has now, when it refused for that.
@@ -35,7 +37,7 @@ export function saldoDistinto(falla: unknown): number | null {
   return typeof saldo === "number" && Number.isFinite(saldo) && saldo > 0 ? saldo : null;
 }
 
-export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurado }: Props) {
+export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurado, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const $ = (m: number) => formatearMonto(m, clave);
@@ -51,7 +53,7 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
   const [errores, setErrores] = useState<ErroresDePlan>({});
   const motivo = usarMotivo();
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
   const { plan } = revisarPlan(saldo, 0, form, { clave, fechaVenta: hoy });
   const simulacion = usarSimulacion(plan);
 
@@ -72,8 +74,9 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
     const limpio = motivo.revisar();
     if (revisado.plan === null || limpio === null) return;
     const planFinal = revisado.plan;
-    const cuerpo = { ...planFinal, motivo: limpio };
-    const r = await envio.correr(() => enviarConClave(cuerpo, (idempotencia) => reestructurarCredito(credito.id, planFinal, limpio, idempotencia)));
+    const r = await envio.correr(() =>
+      reestructurarCredito(credito.id, planFinal, limpio, idempotencia).catch(siYaSeRegistro(alYaRegistrado)),
+    );
     if (r.ok) return alReestructurado(r.valor);
   };
   // A refusal for a moved balance: the new balance is the plan's from now on.

@@ -67,7 +67,16 @@ export function DialogosDelCredito(p: Props) {
   };
   switch (abierto.tipo) {
     case "ajuste":
-      return <DialogoAjuste sesion={sesion} credito={credito} tipo={abierto.clase} alCerrar={alCerrar} alAjustado={(m) => p.alTomar(m.credito)} />;
+      return (
+        <DialogoAjuste
+          sesion={sesion}
+          credito={credito}
+          tipo={abierto.clase}
+          alCerrar={alCerrar}
+          alAjustado={(m) => p.alTomar(m.credito)}
+          alYaRegistrado={p.alRefrescar}
+        />
+      );
     case "anular-pago":
       return (
         <DialogoAnulacionDePago
@@ -102,6 +111,7 @@ export function DialogosDelCredito(p: Props) {
           alLiquidado={(r) => p.alTomar(r.credito)}
           alDesbloquear={alDesbloquear}
           alLiberar={alLiberar}
+          alYaRegistrado={p.alRefrescar}
         />
       );
     case "reestructurar":
@@ -114,6 +124,7 @@ export function DialogosDelCredito(p: Props) {
             alCerrar();
             p.alAbrirCredito(nuevo.id);
           }}
+          alYaRegistrado={p.alRefrescar}
         />
       );
     default:
@@ -126,6 +137,7 @@ export function DialogosDelCredito(p: Props) {
           alTerminar={terminar}
           alDesbloquear={alDesbloquear}
           alLiberar={alLiberar}
+          alYaRegistrado={p.alRefrescar}
         />
       );
   }

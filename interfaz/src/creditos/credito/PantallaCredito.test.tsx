@@ -1,11 +1,14 @@
-import { render, screen, within } from "@testing-library/react";
+import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
 import { HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
 import { PantallaCredito } from "./PantallaCredito";
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
 
 const pago = (id: string, numero: number, anulado: unknown = null) => ({
   id,
@@ -106,6 +109,67 @@ it("pagado con su único equipo liberándose: la banda lo dice y no ofrece liber
   expect(await screen.findByText("Terminó de pagar. La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.")).toBeVisible();
   expect(screen.queryByRole("button", { name: "Liberar el equipo" })).toBeNull();
   expect(screen.queryByRole("button", { name: "Liberar" })).toBeNull();
+});
+
+describe("el equipo después de una orden", () => {
+  const pasar = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+  const galaxy = { id: "e1", nombre: "Galaxy", estado: "activo", liberado: false };
+  const enLaLista = (deseado: string, reportado: string, cambios: Record<string, unknown> = {}) => [
+    { id: "e1", etiqueta: "Galaxy", desiredState: deseado, reportedState: reportado, stale: false, ...cambios },
+  ];
+  const chip = () => within(screen.getByRole("region", { name: "Equipo" })).getByRole("img").textContent;
+  const pedidosDeEquipos = (servidor: ReturnType<typeof abrir>["servidor"]) => servidor.pedidos.filter((p) => p.ruta === "/api/devices").length;
+
+  it("la tarjeta sigue el desbloqueo hasta que el teléfono lo aplica, y entonces deja de preguntar", async () => {
+    vi.useFakeTimers();
+    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: enLaLista("ACTIVE", "RESTRICTED") });
+    await pasar(0);
+    expect(chip()).toBe("Aplicando…");
+    const antes = pedidosDeEquipos(servidor);
+    await pasar(2_500);
+    expect(pedidosDeEquipos(servidor)).toBe(antes + 1);
+    expect(chip()).toBe("Aplicando…");
+    servidor.contestar("GET", "/api/devices", () => enLaLista("ACTIVE", "ACTIVE"));
+    await pasar(2_500);
+    expect(chip()).toBe("Activo");
+    const aplicado = pedidosDeEquipos(servidor);
+    await pasar(120_000);
+    expect(pedidosDeEquipos(servidor)).toBe(aplicado);
+  });
+
+  it("una orden que no llega sigue al paso de la lista de equipos después del primer minuto", async () => {
+    vi.useFakeTimers();
+    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: enLaLista("RESTRICTED", "ACTIVE") });
+    await pasar(0);
+    const antes = pedidosDeEquipos(servidor);
+    for (let vuelta = 1; vuelta <= 24; vuelta++) await pasar(2_500);
+    expect(pedidosDeEquipos(servidor)).toBe(antes + 24);
+    await pasar(19_999);
+    expect(pedidosDeEquipos(servidor)).toBe(antes + 24);
+    await pasar(1);
+    expect(pedidosDeEquipos(servidor)).toBe(antes + 25);
+  });
+});
+
+describe("pagado con el teléfono todavía bloqueado", () => {
+  const NOTA = "El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.";
+  const pagado = (equipo: Record<string, unknown>) =>
+    creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, proximoVence: null, proximoMonto: null, equipos: [{ id: "e1", nombre: "Galaxy", liberado: false, ...equipo }] });
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>, boolean]>([
+    ["un bloqueo a mano, en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE" }, true],
+    ["un bloqueo a mano a un teléfono sin señal", { estado: "sin-senal" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE", stale: true }, true],
+    ["bloqueado por mora: lo dice la nota de la mora", { estado: "restringido", bloqueadoPorMora: true }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", bloqueadoPorMora: true }, false],
+    ["ya desbloqueado", { estado: "activo" }, { desiredState: "ACTIVE", reportedState: "ACTIVE" }, false],
+    ["con la liberación en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", releasePending: true }, false],
+  ])("%s", async (_caso, equipo, enLista, dice) => {
+    abrir(pagado(equipo), { equipos: [{ id: "e1", etiqueta: "Galaxy", model: "SM-A155M", stale: false, ...enLista }] });
+    const tarjeta = await screen.findByRole("region", { name: "Equipo" });
+    // The device list has come: the card shows the model it knows.
+    await within(tarjeta).findByText("SM-A155M");
+    expect(within(tarjeta).queryByText(NOTA) !== null).toBe(dice);
+    if (dice) expect(within(tarjeta).getByRole("button", { name: "Desbloquear el equipo" })).toBeEnabled();
+  });
 });
 
 it("sin poder abrirlo: el motivo, reintentar y volver", async () => {

@@ -20,9 +20,9 @@ import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
 import { usarNota } from "../cobros/usarNota";
 import { BandaDelCredito } from "./BandaDelCredito";
 import { CabeceraDelCredito } from "./CabeceraDelCredito";
-import { notaDeBloqueo } from "./detalle";
+import { notaDeBloqueo, notaDeBloqueoSinMora } from "./detalle";
 import { DialogosDelCredito, type DialogoAbierto } from "./DialogosDelCredito";
-import { equipoParaDialogo, liberacionesEnCamino } from "./equipos";
+import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino, ordenEnCamino } from "./equipos";
 import { Historial } from "./Historial";
 import { TarjetaCliente } from "./TarjetaCliente";
 import { TarjetaEquipos } from "./TarjetaEquipos";
@@ -31,6 +31,7 @@ import { TarjetaPlan } from "./TarjetaPlan";
 import { TarjetasDeResumen } from "./TarjetasDeResumen";
 import { usarCredito } from "./usarCredito";
 import { usarSegundaVuelta } from "./usarSegundaVuelta";
+import { usarSeguimientoDeOrdenes } from "./usarSeguimientoDeOrdenes";
 
 export const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
@@ -63,6 +64,7 @@ export function PantallaCredito(props: Props) {
   const ordenAlEquipo = usarSegundaVuelta(datos.refrescar);
   usarEscapeParaVolver(alVolver);
   const credito = datos.credito;
+  usarSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
 
   if (credito === null) {
@@ -115,7 +117,7 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const zona = sesion.negocio.zonaHoraria;
-  const acciones = accionesDelCredito(credito, { permisos: sesion.permisos, hayServidor });
+  const acciones = accionesDelCredito(conBloqueosDeLaLista(credito, datos.equipos), { permisos: sesion.permisos, hayServidor });
   const pendientes = liberacionesEnCamino(datos.equipos);
   const vivos = credito.equipos.filter((e) => !e.liberado);
   const sinPendiente = vivos.find((e) => !pendientes.has(e.id));
@@ -217,7 +219,10 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
                     ? null
                     : "Sin conexión con el servidor. Se puede apenas vuelva internet."
               }
-              nota={notaDeBloqueo(credito, datos.equipos, credito.estadoCobro, sesion.negocio.cobranza.desbloquearAlPagar)}
+              nota={
+                notaDeBloqueo(credito, datos.equipos, credito.estadoCobro, sesion.negocio.cobranza.desbloquearAlPagar) ??
+                notaDeBloqueoSinMora(credito, datos.equipos)
+              }
               alCambiarEquipos={() => estado.setAbierto({ tipo: "edicion", equipos: true })}
               alIrAEquipos={props.alVerEquipos}
               alCodigo={(e) => pedirEquipo("codigo", e)}

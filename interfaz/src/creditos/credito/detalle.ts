@@ -1,12 +1,13 @@
 // What the credit screen says about one credit, as plain functions: its
-// summary rows, its conditions, the bands of a closed credit, the arrears-lock
-// note, a collection action's line and the payments in their order.
+// summary rows, its conditions, the bands of a closed credit, the lock notes,
+// a collection action's line and the payments in their order.
 import { esCreditoAbierto, textoFrecuencia, textoMetodo, textoResultado, textoCanal } from "../../peticiones/creditos/enumeraciones";
 import type { CreditoDetalle, Gestion, Pago } from "../../peticiones/creditos/registros";
 import { textoCuotas, textoPorcentaje, textoRecargo } from "../../peticiones/creditos/textos";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
+import { estaBloqueado } from "./equipos";
 
 export interface FilaDeResumen {
   etiqueta: string;
@@ -85,6 +86,13 @@ export function bandaDePagado(c: CreditoDetalle, pendientes: ReadonlySet<string>
 
 // The devices locked for their arrears, by their own flag when any device
 // carries one (or the device list's), else all when the credit's flag says so.
+function bloqueadosPorMora(c: CreditoDetalle, lista: readonly Equipo[]) {
+  const vivos = c.equipos.filter((e) => !e.liberado);
+  const bandera = (id: string, propia: boolean | undefined) => propia ?? lista.find((e) => e.id === id)?.bloqueadoPorMora;
+  const conBandera = vivos.some((e) => bandera(e.id, e.bloqueadoPorMora) !== undefined);
+  return conBandera ? vivos.filter((e) => bandera(e.id, e.bloqueadoPorMora) === true) : c.bloqueadoPorMora ? vivos : [];
+}
+
 export function notaDeBloqueo(
   c: CreditoDetalle,
   lista: readonly Equipo[],
@@ -92,9 +100,7 @@ export function notaDeBloqueo(
   desbloquearAlPagar: boolean,
 ): string | null {
   const vivos = c.equipos.filter((e) => !e.liberado);
-  const bandera = (id: string, propia: boolean | undefined) => propia ?? lista.find((e) => e.id === id)?.bloqueadoPorMora;
-  const conBandera = vivos.some((e) => bandera(e.id, e.bloqueadoPorMora) !== undefined);
-  const bloqueados = conBandera ? vivos.filter((e) => bandera(e.id, e.bloqueadoPorMora) === true) : c.bloqueadoPorMora ? vivos : [];
+  const bloqueados = bloqueadosPorMora(c, lista);
   if (bloqueados.length === 0) return null;
   const inicio =
     bloqueados.length < vivos.length ? `Bloqueado por mora: ${bloqueados.map((e) => e.nombre).join(", ")}.` : "Bloqueado por mora.";
@@ -102,6 +108,21 @@ export function notaDeBloqueo(
   if (estadoCobro === "EN_MORA") return `${inicio} Se desbloquea solo cuando el crédito salga de la mora.`;
   if (estadoCobro === "ATRASADO") return `${inicio} Se desbloquea solo cuando un pago lo ponga al día.`;
   return `${inicio} Ya no tiene cuotas vencidas: el próximo pago no lo desbloquea solo. Si ya corresponde, desbloquealo desde acá.`;
+}
+
+// A paid credit whose phone is still locked, or about to be, not for its
+// arrears (a lock sent by hand, maybe still on its way): nothing unlocks it
+// by itself, so the screen says so beside the way to unlock it.
+export function notaDeBloqueoSinMora(c: CreditoDetalle, lista: readonly Equipo[]): string | null {
+  if (c.estadoCobro !== "PAGADO") return null;
+  const porMora = new Set(bloqueadosPorMora(c, lista).map((e) => e.id));
+  const liberandose = (id: string) => lista.find((e) => e.id === id)?.liberacionEnCamino === true;
+  const vivos = c.equipos.filter((e) => !e.liberado);
+  const sinMora = vivos.filter((e) => !liberandose(e.id) && estaBloqueado(e, lista) && !porMora.has(e.id));
+  if (sinMora.length === 0) return null;
+  // With several phones, which of them are still locked.
+  const cuales = vivos.length === 1 ? "El equipo sigue bloqueado" : `Sigue bloqueado ${sinMora.map((e) => e.nombre).join(", ")}`;
+  return `${cuales}, pero no por mora. Si ya corresponde, desbloquealo.`;
 }
 
 export function lineaDeGestion(g: Gestion, clave: string): string {

@@ -1,6 +1,6 @@
 // A credit's devices as the device dialogs need them: the device list's
 // record, or, when the list lacks it, one made from what the credit knows.
-import type { CreditoDetalle, EquipoDelCredito } from "../../peticiones/creditos/registros";
+import type { Credito, CreditoDetalle, EquipoDelCredito } from "../../peticiones/creditos/registros";
 import { leerEquipo, type Equipo } from "../../peticiones/equipos/equipo";
 
 export function equipoParaDialogo(e: EquipoDelCredito, credito: CreditoDetalle, lista: readonly Equipo[]): Equipo {
@@ -33,6 +33,23 @@ export function equipoParaDialogo(e: EquipoDelCredito, credito: CreditoDetalle, 
 export function estaBloqueado(e: EquipoDelCredito, lista: readonly Equipo[]): boolean {
   const conocido = lista.find((x) => x.id === e.id);
   return e.estado === "restringido" || conocido?.estadoDeseado === "restringido";
+}
+
+// The credit as its actions see it: a phone locked or ordered to be, even one
+// that has not reported lately ("sin-senal"), can be unlocked and is not
+// offered a lock again.
+export function conBloqueosDeLaLista<C extends Credito>(credito: C, lista: readonly Equipo[]): C {
+  const equipos = credito.equipos.map((e) =>
+    !e.liberado && e.estado !== "restringido" && estaBloqueado(e, lista) ? { ...e, estado: "restringido" as const } : e,
+  );
+  return { ...credito, equipos };
+}
+
+// Some phone of the credit is applying an order (a lock, an unlock, a
+// release): the screen follows it to its end.
+export function ordenEnCamino(credito: Credito, lista: readonly Equipo[]): boolean {
+  const ids = new Set(credito.equipos.filter((e) => !e.liberado).map((e) => e.id));
+  return lista.some((e) => ids.has(e.id) && !e.liberado && (e.enTransito || e.liberacionEnCamino));
 }
 
 export function liberacionesEnCamino(lista: readonly Equipo[]): Set<string> {

@@ -30,9 +30,12 @@ interface Props {
   // From the payment's result: the suggested next step on the phones.
   alDesbloquear?: () => void;
   alLiberar?: () => void;
+  // A payment's or collection action's key was already used by a first
+  // attempt with other data: the caller reloads what it shows.
+  alYaRegistrado?: () => void;
 }
 
-export function DialogoDeAccion({ accion, sesion, credito, alCerrar, alTerminar, alDesbloquear, alLiberar }: Props) {
+export function DialogoDeAccion({ accion, sesion, credito, alCerrar, alTerminar, alDesbloquear, alLiberar, alYaRegistrado }: Props) {
   const comunes = { sesion, credito, alCerrar };
   switch (accion) {
     case "pago":
@@ -42,10 +45,11 @@ export function DialogoDeAccion({ accion, sesion, credito, alCerrar, alTerminar,
           alPagado={(resultado) => alTerminar({ accion, resultado })}
           alDesbloquear={alDesbloquear}
           alLiberar={alLiberar}
+          alYaRegistrado={alYaRegistrado}
         />
       );
     case "gestion":
-      return <DialogoGestion {...comunes} alGuardada={(gestion) => alTerminar({ accion, gestion })} />;
+      return <DialogoGestion {...comunes} alGuardada={(gestion) => alTerminar({ accion, gestion })} alYaRegistrado={alYaRegistrado} />;
     case "bloquear":
       return <DialogoBloqueo {...comunes} alBloqueado={(commandIds) => alTerminar({ accion, commandIds })} />;
     case "desbloquear":

@@ -25,7 +25,7 @@ import { montoSugerido } from "../reglas/montos";
 import { revisarPromesa } from "../reglas/promesa";
 import { claveDe, hoyDe, type SesionDeCobro } from "../sesionDeCobro";
 import { CamposDePromesa } from "./CamposDePromesa";
-import { usarClaveDeEnvio } from "./claveDeEnvio";
+import { siYaSeRegistro, usarClaveDeEnvio } from "./claveDeEnvio";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { GrupoDeOpciones } from "./GrupoDeOpciones";
 
@@ -34,11 +34,13 @@ interface Props {
   credito: Credito;
   alCerrar: () => void;
   alGuardada: (gestion: Gestion) => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
 type Errores = Partial<Record<"resultado" | "nota" | "promesaFecha" | "promesaMonto", string>>;
 
-export function DialogoGestion({ sesion, credito, alCerrar, alGuardada }: Props) {
+export function DialogoGestion({ sesion, credito, alCerrar, alGuardada, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const maxDias = sesion.negocio.cobranza.maxDiasPromesa;
@@ -52,7 +54,7 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada }: Props)
   }));
   const [errores, setErrores] = useState<Errores>({});
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
   const quitarError = (campo: keyof Errores) => setErrores(({ [campo]: _quitado, ...resto }) => resto);
 
   const revisar = (): CuerpoGestion | null => {
@@ -74,7 +76,7 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada }: Props)
   const guardar = async () => {
     const cuerpo = revisar();
     if (cuerpo === null) return;
-    const hecho = await envio.correr(() => enviarConClave(cuerpo, (idempotencia) => registrarGestion(credito.id, cuerpo, idempotencia)));
+    const hecho = await envio.correr(() => registrarGestion(credito.id, cuerpo, idempotencia).catch(siYaSeRegistro(alYaRegistrado)));
     if (hecho.ok) alGuardada(hecho.valor);
   };
 

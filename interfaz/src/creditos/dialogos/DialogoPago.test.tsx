@@ -193,18 +193,23 @@ describe("una respuesta que no llega a tiempo", () => {
     expect(segundo).toStrictEqual(primero);
   });
 
-  it("con otro monto va con otra clave, para no traer el pago que no se escribió", async () => {
+  it("con otro monto va con la misma clave: el servidor la rechaza, el diálogo lo dice y el crédito se vuelve a traer", async () => {
     const servidor = instalarServidorFalso();
-    abrir();
+    const alYaRegistrado = vi.fn();
+    render(<DialogoPago sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} credito={creditoDePrueba()} alCerrar={vi.fn()} alYaRegistrado={alYaRegistrado} />);
     await registrarSinRespuesta(servidor);
+    const usada = "El primer intento ya quedó registrado con otros datos: es el recibo R-000007. Mirá los pagos del crédito antes de cobrar de nuevo.";
+    servidor.contestar("POST", RUTA, () => respuestaJson({ error: "idempotencia_usada", mensaje: usada }, 409));
     fireEvent.click(screen.getByRole("button", { name: L("Todo el saldo L 1,500.00") }));
     fireEvent.click(screen.getByRole("button", { name: L("Registrar L 1,500.00") }));
     await pasar(0);
-    expect(screen.getByRole("dialog", { name: "Pago registrado" })).toBeInTheDocument();
+    expect(screen.getByRole("alert")).toHaveTextContent(usada);
+    expect(screen.getByRole("dialog", { name: "Registrar pago" })).toBeInTheDocument();
+    expect(alYaRegistrado).toHaveBeenCalledTimes(1);
     const [primero, segundo] = pagosEnviados(servidor);
     expect(primero!.monto).toBe(30000);
     expect(segundo!.monto).toBe(150000);
-    expect(segundo!.idempotencia).not.toBe(primero!.idempotencia);
+    expect(segundo!.idempotencia).toBe(primero!.idempotencia);
   });
 });
 

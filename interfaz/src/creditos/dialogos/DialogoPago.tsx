@@ -16,9 +16,11 @@ export interface PropsDialogoPago {
   alPagado?: (resultado: Pagado) => void;
   alDesbloquear?: () => void;
   alLiberar?: () => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
-export function DialogoPago({ sesion, credito, alCerrar, alPagado, alDesbloquear, alLiberar }: PropsDialogoPago) {
+export function DialogoPago({ sesion, credito, alCerrar, alPagado, alDesbloquear, alLiberar, alYaRegistrado }: PropsDialogoPago) {
   const [resultado, setResultado] = useState<Pagado | null>(null);
   if (resultado !== null) {
     return (
@@ -30,6 +32,7 @@ export function DialogoPago({ sesion, credito, alCerrar, alPagado, alDesbloquear
       sesion={sesion}
       credito={credito}
       alCerrar={alCerrar}
+      alYaRegistrado={alYaRegistrado}
       alRegistrado={(r) => {
         setResultado(r);
         alPagado?.(r);

@@ -12,7 +12,7 @@ import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { maximoPermitido, montosRapidos } from "../reglas/montos";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
 import { AtajosDeMonto } from "./AtajosDeMonto";
-import { usarClaveDeEnvio } from "./claveDeEnvio";
+import { siYaSeRegistro, usarClaveDeEnvio } from "./claveDeEnvio";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { CuandoPago } from "./CuandoPago";
 import { usarFormularioDePago } from "./usarFormularioDePago";
@@ -22,16 +22,18 @@ interface Props {
   credito: Credito;
   alCerrar: () => void;
   alRegistrado: (resultado: ResultadoDePago) => void;
+  // The key's first attempt was recorded with other data: the caller reloads the credit.
+  alYaRegistrado?: () => void;
 }
 
 // The payment form: amount with its suggestions, method, reference, date and note.
-export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado }: Props) {
+export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const puedeRetrofechar = puede(sesion, "ajustes.credito");
   const { campos, errores, cambiar, revisar, verNota, abrirNota } = usarFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
   const monto = useRef<HTMLInputElement>(null);
   const leido = leerMonto(campos.monto, clave);
   const maximo = maximoPermitido(envio.error);
@@ -39,7 +41,7 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado }: P
   const registrar = async () => {
     const cuerpo = revisar();
     if (cuerpo === null) return;
-    const hecho = await envio.correr(() => enviarConClave(cuerpo, (idempotencia) => registrarPago(credito.id, cuerpo, idempotencia)));
+    const hecho = await envio.correr(() => registrarPago(credito.id, cuerpo, idempotencia).catch(siYaSeRegistro(alYaRegistrado)));
     if (hecho.ok) alRegistrado(hecho.valor);
   };
 

@@ -1,46 +1,23 @@
-import { describe, expect, it } from "vitest";
+import { expect, it, vi } from "vitest";
 import { ErrorApi } from "../../peticiones/errores";
-import { anotarFalla, elegirClave, quizasSeHizo, type ClavesDeEnvio } from "./claveDeEnvio";
+import { creditoYaRegistrado, esClaveUsada, siYaSeRegistro } from "./claveDeEnvio";
 
-const TIEMPO = new ErrorApi({ tipo: "servidor", codigo: "tiempo_agotado" });
-const SIN_RED = new ErrorApi({ tipo: "sin-conexion" });
-const REGLA = new ErrorApi({ tipo: "rechazado", codigo: "excede_saldo" });
-const SESION = new ErrorApi({ tipo: "sesion" });
+const usada = (detalle: Record<string, unknown> = {}) =>
+  new ErrorApi({ tipo: "rechazado", codigo: "idempotencia_usada", estadoHttp: 409, detalle: { error: "idempotencia_usada", ...detalle } });
 
-it.each<[string, unknown, boolean]>([
-  ["tiempo agotado", TIEMPO, true],
-  ["sin conexión", SIN_RED, true],
-  ["un error del servidor", new ErrorApi({ tipo: "servidor", estadoHttp: 502 }), true],
-  ["una falla desconocida", new TypeError("x"), true],
-  ["una regla del servidor", REGLA, false],
-  ["la sesión cerrada", SESION, false],
-  ["una versión vieja", new ErrorApi({ tipo: "actualizar" }), false],
-])("%s puede haberse hecho: %s", (_caso, falla, quizas) => {
-  expect(quizasSeHizo(falla)).toBe(quizas);
-});
-
-// Each attempt: the body sent and how it ended (null: the answer came); the
-// keys it went out with, as letters in the order they were made.
-describe("la clave de cada intento", () => {
-  it.each<[string, [string, unknown][], string[]]>([
-    ["un intento", [["A", null]], ["k1"]],
-    ["el mismo cuerpo tras perder la respuesta", [["A", TIEMPO], ["A", null]], ["k1", "k1"]],
-    ["otro cuerpo tras perder la respuesta: clave nueva", [["A", TIEMPO], ["B", null]], ["k1", "k2"]],
-    ["otro cuerpo tras una regla: la misma clave", [["A", REGLA], ["B", null]], ["k1", "k1"]],
-    ["otro cuerpo tras la sesión cerrada: la misma clave", [["A", SESION], ["B", null]], ["k1", "k1"]],
-    ["vuelve al primer cuerpo incierto: su clave", [["A", TIEMPO], ["B", SIN_RED], ["A", null]], ["k1", "k2", "k1"]],
-    ["dos cambios tras dos pérdidas", [["A", TIEMPO], ["B", TIEMPO], ["C", null]], ["k1", "k2", "k3"]],
-    ["una regla después de un cambio conserva la nueva", [["A", TIEMPO], ["B", REGLA], ["C", null]], ["k1", "k2", "k2"]],
-  ])("%s", (_caso, intentos, esperadas) => {
-    let n = 1;
-    const nueva = () => `k${++n}`;
-    let estado: ClavesDeEnvio = { actual: "k1", inciertas: [] };
-    const usadas: string[] = [];
-    for (const [cuerpo, falla] of intentos) {
-      const elegida = elegirClave(estado, cuerpo, nueva);
-      usadas.push(elegida.clave);
-      estado = falla === null ? elegida.estado : anotarFalla(elegida.estado, cuerpo, elegida.clave, falla);
-    }
-    expect(usadas).toStrictEqual(esperadas);
-  });
+it.each<[string, unknown, boolean, { id: string; codigo: string } | null]>([
+  ["la clave usada que nombra el crédito", usada({ credito: { id: "c9", codigo: "C-0061" } }), true, { id: "c9", codigo: "C-0061" }],
+  ["la clave usada de un pago", usada(), true, null],
+  ["la clave usada con un crédito sin código", usada({ credito: { id: "c9" } }), true, null],
+  ["la clave usada con un crédito vacío", usada({ credito: { id: "", codigo: "C-0061" } }), true, null],
+  ["otra regla con un crédito", new ErrorApi({ tipo: "rechazado", codigo: "saldo_distinto", detalle: { credito: { id: "c9", codigo: "C-0061" } } }), false, null],
+  ["una respuesta perdida", new ErrorApi({ tipo: "servidor", codigo: "tiempo_agotado" }), false, null],
+  ["sin conexión", new ErrorApi({ tipo: "sin-conexion" }), false, null],
+  ["una falla que no es del servidor", new TypeError("idempotencia_usada"), false, null],
+])("%s", (_caso, falla, esUsada, credito) => {
+  expect(esClaveUsada(falla)).toBe(esUsada);
+  expect(creditoYaRegistrado(falla)).toStrictEqual(credito);
+  const alYaRegistrado = vi.fn();
+  expect(() => siYaSeRegistro(alYaRegistrado)(falla)).toThrow();
+  expect(alYaRegistrado).toHaveBeenCalledTimes(esUsada ? 1 : 0);
 });

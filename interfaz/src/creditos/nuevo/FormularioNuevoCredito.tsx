@@ -13,7 +13,7 @@ import { creditosParaEquipo } from "../../peticiones/creditos/equipos";
 import { crearCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { listarEquipos } from "../../peticiones/equipos/llamadas";
-import { usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { creditoYaRegistrado, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 import { usarSimulacion } from "../plan/usarSimulacion";
@@ -33,6 +33,8 @@ interface Props {
   deviceIds?: string[];
   alCreado: (credito: Credito) => void;
   alCancelar: () => void;
+  // Opens the credit that a first attempt of this sale created.
+  alAbrirCredito?: (creditoId: string) => void;
 }
 
 const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
@@ -57,7 +59,7 @@ function NuevoCredito(props: Props) {
   return <Formulario {...props} />;
 }
 
-function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }: Props) {
+function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, alAbrirCredito }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const venta = usarVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
@@ -83,7 +85,8 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
   const { plan } = revisarVenta(form, clave);
   const simulacion = usarSimulacion(plan, form.fechaVenta);
   const envio = usarEnvio();
-  const enviarConClave = usarClaveDeEnvio();
+  const idempotencia = usarClaveDeEnvio();
+  const yaRegistrado = creditoYaRegistrado(envio.error);
   const buscador = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const cuerpo = useRef<HTMLFormElement>(null);
   usarFocoInicial(cuerpo);
@@ -99,7 +102,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
       return;
     }
     const pedido = r.cuerpo;
-    const hecho = await envio.correr(() => enviarConClave(pedido, (idempotencia) => crearCredito(pedido, idempotencia)));
+    const hecho = await envio.correr(() => crearCredito(pedido, idempotencia));
     if (hecho.ok) alCreado(hecho.valor);
   };
 
@@ -136,7 +139,15 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
             equipos={equipos.datos === null ? null : ofrecidos}
           />
           <div className="pie-formulario">
-            {envio.error !== null ? <AvisoDeFalla falla={envio.error} /> : <p className="dato-suave">Después de crearlo podés imprimir el contrato y el plan.</p>}
+            {envio.error !== null ? (
+              <AvisoDeFalla falla={envio.error}>
+                {yaRegistrado !== null && alAbrirCredito !== undefined && (
+                  <Boton onClick={() => alAbrirCredito(yaRegistrado.id)}>Abrir el crédito {yaRegistrado.codigo}</Boton>
+                )}
+              </AvisoDeFalla>
+            ) : (
+              <p className="dato-suave">Después de crearlo podés imprimir el contrato y el plan.</p>
+            )}
             <Boton onClick={alCancelar} disabled={envio.enviando}>
               Cancelar
             </Boton>

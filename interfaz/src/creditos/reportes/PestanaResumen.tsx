@@ -40,7 +40,8 @@ export function PestanaResumen({ sesion, alVerCaja }: { sesion: SesionDeCobro; a
       detalle: r ? (r.cartera.clientesEnMora > 0 ? `${veces(r.cartera.clientesEnMora, "cliente", "clientes")} en mora` : "Nadie en mora") : null,
       tono: r !== null && r.cartera.vencido > 0 ? ("atencion" as const) : undefined,
     },
-    { etiqueta: "Cobrado hoy", valor: r ? dinero(r.cobrado.hoy) : "", detalle: r ? `Esta semana ${dinero(r.cobrado.semana)}` : null },
+    // Down payments of the sales are in, as in the cash.
+    { etiqueta: "Cobrado hoy", valor: r ? dinero(r.cobrado.hoy) : "", detalle: r ? `Esta semana ${dinero(r.cobrado.semana)} · con primas` : null },
     {
       etiqueta: "Cobrado este mes",
       valor: r ? dinero(r.cobrado.mes) : "",

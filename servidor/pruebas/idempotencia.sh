@@ -1,0 +1,114 @@
+#!/bin/sh
+# The idempotency store in a database file: the offline unlock codes that
+# payments answered are nowhere in the file nor its journal, nor their plain
+# digests (eight digits are quickly tried), yet a replay still answers them
+# and a phone still takes them after a restart; a key with other data is
+# refused naming what the first attempt recorded; the store grows with the
+# payments, not with their square; keys expire after a week.
+. "$(dirname "$0")/apoyo.sh"
+BASE_EN_ARCHIVO=$TMP/cartera.sqlite
+. "$(dirname "$0")/apoyo_creditos.sh"
+poner_politica
+poner_hora 2026-03-01 10
+C1=$(nuevo_credito '.deviceIds = ["e1"]')
+C2=$(nuevo_credito '.clienteId = "k2" | .deviceIds = ["e2"]')
+# The daily review locks both for arrears; paying what is overdue unlocks
+# them and answers each phone's code.
+poner_hora 2026-03-05 9
+pedir GET "/api/creditos?estado=EN_MORA" -H "$COBRADOR"
+igual "both locked" "2" "$(jq '[.items[] | select(.bloqueadoPorMora)] | length' "$TMP/cuerpo")"
+: >"$TMP/codigos"
+for credito in "$C1" "$C2"; do
+  printf '{"monto":10500,"metodo":"EFECTIVO","idempotencia":"%s"}' "$(clave)" >"$TMP/pago-$credito"
+  json POST "/api/creditos/$credito/pagos" "$(cat "$TMP/pago-$credito")" -H "$COBRADOR"
+  igual "paid $credito" 201 "$ESTADO"
+  compacto .acciones.desbloqueo.codigos >"$TMP/codigos-$credito"
+  jq -r '.acciones.desbloqueo.codigos[] | .codigo, .formateado' "$TMP/cuerpo" >>"$TMP/codigos"
+  jq -r '.acciones.desbloqueo.codigos[] | "\(.deviceId) \(.codigo)"' "$TMP/cuerpo" >>"$TMP/por_equipo"
+done
+igual "two codes, each with its display form" 4 "$(wc -l <"$TMP/codigos")"
+
+# A replay still answers the codes; the same key with another amount is
+# refused, naming the receipt that was recorded.
+for credito in "$C1" "$C2"; do
+  json POST "/api/creditos/$credito/pagos" "$(cat "$TMP/pago-$credito")" -H "$COBRADOR"
+  igual "replayed $credito" "201 $(cat "$TMP/codigos-$credito")" "$ESTADO $(compacto .acciones.desbloqueo.codigos)"
+  json POST "/api/creditos/$credito/pagos" "$(jq -c '.monto = 100' "$TMP/pago-$credito")" -H "$COBRADOR"
+  error 409 idempotencia_usada "the key with another amount"
+  contiene "names the receipt" "ya quedó registrado con otros datos: es el recibo R-00000" "$(campo .mensaje)"
+  contiene "points to the payments" "Mirá los pagos del crédito antes de cobrar de nuevo." "$(campo .mensaje)"
+  pedir GET "/api/creditos/$credito" -H "$COBRADOR"
+  igual "one payment on $credito" 1 "$(jq '.pagos | length' "$TMP/cuerpo")"
+done
+
+# A new credit whose key comes back with another article: the same sale.
+VENTA_NUEVA="$(printf '%s' "$VENTA" | jq -c --arg k "$(clave)" '.clienteId = "k3" | .fechaVenta = "2026-03-05" | .primerVencimiento = "2026-03-12" | .idempotencia = $k')"
+json POST /api/creditos "$VENTA_NUEVA" -H "$DUENA"
+NUEVO=$(campo .id)
+NUEVO_CODIGO=$(campo .codigo)
+json POST /api/creditos "$VENTA_NUEVA" -H "$DUENA"
+igual "the new credit replayed" "201 $NUEVO" "$ESTADO $(campo .id)"
+json POST /api/creditos "$(printf '%s' "$VENTA_NUEVA" | jq -c '.articulo = "Samsung A25"')" -H "$DUENA"
+error 409 idempotencia_usada "the sale's key with another article"
+igual "names the credit" "$NUEVO $NUEVO_CODIGO" "$(campo .credito.id) $(campo .credito.codigo)"
+contiene "says it plainly" "ya quedó registrado con otros datos: es el crédito $NUEVO_CODIGO" "$(campo .mensaje)"
+pedir GET "/api/creditos?clienteId=k3" -H "$DUENA"
+igual "one credit for the sale" 1 "$(campo .totales.cantidad)"
+
+# No code in the file, its write-ahead log or its shared memory, while the
+# server runs and after it closed the file.
+buscar_codigos() {
+  while read -r codigo; do
+    for archivo in "$BASE_EN_ARCHIVO" "$BASE_EN_ARCHIVO-wal" "$BASE_EN_ARCHIVO-shm" "$BASE_EN_ARCHIVO-journal"; do
+      [ -f "$archivo" ] || continue
+      if grep -a -q -F "$codigo" "$archivo"; then
+        echo "FAIL: $1: the code [$codigo] is in $(basename "$archivo")"; FALLAS=$((FALLAS + 1))
+      fi
+    done
+  done <"$TMP/codigos"
+}
+# A code's digest without a key: what anyone would compute for each of the
+# 10^8 codes.
+while read -r equipo codigo; do
+  printf '%s' "$equipo:$codigo" | sha256sum | cut -d' ' -f1 >>"$TMP/codigos"
+done <"$TMP/por_equipo"
+buscar_codigos "running"
+
+# Forty payments, then forty more on one credit: the second forty take
+# about as much room as the first.
+G=$(nuevo_credito '.clienteId = "k3" | .fechaVenta = "2026-03-05" | .precio = 10000000 | .numeroCuotas = 100 | .primerVencimiento = "2026-03-12"')
+paginas_de_la_base() { sqlite3 -readonly "$BASE_EN_ARCHIVO" 'PRAGMA page_count'; }
+cuarenta_pagos() {
+  i=0
+  while [ $i -lt 40 ]; do
+    pagar "$G" 100
+    [ "$ESTADO" = 201 ] || { echo "FAIL: payment $i: $ESTADO"; FALLAS=$((FALLAS + 1)); }
+    i=$((i + 1))
+  done
+}
+P0=$(paginas_de_la_base); cuarenta_pagos; P1=$(paginas_de_la_base); cuarenta_pagos; P2=$(paginas_de_la_base)
+if [ $((P2 - P1)) -gt $(((P1 - P0) * 12 / 10 + 3)) ]; then
+  echo "FAIL: the store grows faster than the payments: $((P1 - P0)) pages, then $((P2 - P1))"; FALLAS=$((FALLAS + 1))
+fi
+
+# A week after its write a key is gone; a newer one stays. The clock runs
+# on from each hour set, so every key is hours away from its week's end.
+claves() { sqlite3 -readonly "$BASE_EN_ARCHIVO" 'SELECT COUNT(*) FROM claves_de_idempotencia'; }
+ANTES=$(claves)
+poner_hora 2026-03-11 9
+pagar "$G" 100
+igual "the two sales of 1 March are gone" $((ANTES - 2 + 1)) "$(claves)"
+poner_hora 2026-03-18 8
+pagar "$G" 100
+igual "only the keys of the last week" 2 "$(claves)"
+
+kill "$PID"; wait "$PID" 2>/dev/null
+buscar_codigos "closed"
+igual "the codes' key, beside the file, for its owner only" 600 "$(stat -c %a "$BASE_EN_ARCHIVO.llave")"
+
+# The same file, a new server: a phone still takes its code.
+arrancar --base "$BASE_EN_ARCHIVO"
+read -r equipo codigo <"$TMP/por_equipo"
+igual "a code after a restart" '{"aceptado":true}' \
+  "$(curl -s -X POST "$URL/__prueba/equipos/$equipo/codigo" -d "{\"codigo\":\"$codigo\"}" | jq -c .)"
+terminar_pruebas
