@@ -5,14 +5,12 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
-#include <system_error>
 
 #include "plataforma.hpp"
+#include "texto_windows.hpp"
 
 namespace plataforma {
 namespace {
-
-std::string texto_de_error(int numero) { return std::system_category().message(numero); }
 
 SOCKET s(std::intptr_t manija) { return static_cast<SOCKET>(manija); }
 

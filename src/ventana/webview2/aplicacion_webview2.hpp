@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interfaces.hpp"
+#include "texto_windows.hpp"
 #include "ventana.hpp"
 
 namespace ventana::detalle {
@@ -37,9 +38,9 @@ class AplicacionWebView2 final : public Aplicacion, public Entorno {
   webview2::ICoreWebView2* vista = nullptr;
 };
 
-// UTF-8 and UTF-16.
-std::wstring ancho(std::string_view t);
-std::string angosto(std::wstring_view w);
+// UTF-8 and UTF-16, through the one conversion of the Windows layer.
+inline std::wstring ancho(std::string_view t) { return a_utf16(t); }
+inline std::string angosto(std::wstring_view w) { return a_utf8(w); }
 
 // "HRESULT 0x…: system text".
 std::string texto_de_hresult(HRESULT r);

@@ -95,32 +95,11 @@ Resultado<ICoreWebView2Controller*> crear_controlador(ICoreWebView2Environment* 
   return espera.creado;
 }
 
-std::wstring ancho(std::string_view t) {
-  if (t.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
-  return w;
-}
-
-std::string angosto(std::wstring_view w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
-  return t;
-}
-
 std::string texto_de_hresult(HRESULT r) {
   char numero[16];
   std::snprintf(numero, sizeof numero, "0x%08lX", static_cast<unsigned long>(r));
-  wchar_t* texto = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, static_cast<DWORD>(r), 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n && texto ? std::wstring(texto, n) : std::wstring();
-  if (texto) LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return std::string("HRESULT ") + numero + (w.empty() ? "" : ": " + angosto(w));
+  std::string texto = mensaje_de_windows(static_cast<unsigned long>(r));
+  return std::string("HRESULT ") + numero + (texto.empty() ? "" : ": " + texto);
 }
 
 bool es_del_origen(std::wstring_view uri) {
