@@ -113,7 +113,10 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   std::wstring ruta = a_utf16(url->pathname() + url->search());
 
   Plazo plazo(p.limite);
-  Internet sesion(WinHttpOpen(p.agente ? a_utf16(*p.agente).c_str() : nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+  // The proxy the shop set in Windows, or that Windows finds on its own
+  // network (automatic detection, a configuration script), as the system's
+  // browser uses it.
+  Internet sesion(WinHttpOpen(p.agente ? a_utf16(*p.agente).c_str() : nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!sesion) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
   Internet conexion(WinHttpConnect(sesion.get(), a_utf16(anfitrion).c_str(), puerto, 0));
