@@ -84,6 +84,21 @@ LRESULT CALLBACK procesar(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
     case WM_MOVE:
       if (app && app->controlador) app->controlador->NotifyParentWindowPositionChanged();
       return 0;
+    // The page is all there is to type into: the keys go to it when the
+    // window gets the focus and whenever it comes back to the front (at
+    // start, after Alt+Tab), not only after a click on the page.
+    case WM_SETFOCUS:
+      if (app && app->controlador) {
+        app->controlador->MoveFocus(webview2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (app && app->controlador && LOWORD(w) != WA_INACTIVE && !HIWORD(w)) {
+        app->controlador->MoveFocus(webview2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      }
+      break;
     case MENSAJE_A_LA_PAGINA:
       if (app) enviar_pendiente(*app, l);
       return 0;
