@@ -1,13 +1,51 @@
-// The Windows window without the WebView2 runtime: where the keys go when
-// it gets the focus.
+// The Windows window without the WebView2 runtime: where it opens on its
+// monitor, and where the keys go when it gets the focus.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "aplicacion_webview2.hpp"
+#include "colocacion.hpp"
 #include "com_falso.hpp"
 
 namespace {
+
+using ventana::detalle::Rectangulo;
+
+struct Colocacion {
+  const char* pantalla;
+  Rectangulo trabajo;
+  unsigned ppp;
+  Rectangulo esperada;
+};
+
+class ColocacionDeLaVentana : public testing::TestWithParam<Colocacion> {};
+
+// 1100 x 720 logical pixels, no smaller than 900 x 600, centred.
+TEST_P(ColocacionDeLaVentana, DentroDelAreaDeTrabajoDeSuMonitor) {
+  const Colocacion& c = GetParam();
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, true}, c.trabajo, c.ppp, {}), c.esperada)
+      << c.pantalla;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pantallas, ColocacionDeLaVentana,
+    testing::Values(
+        Colocacion{"1920x1080 at 100 %, taskbar below", {0, 0, 1920, 1040}, 96, {410, 160, 1510, 880}},
+        Colocacion{"1020 px high at 150 %: taller than the area", {0, 0, 1920, 1020}, 144, {135, 0, 1785, 1020}},
+        Colocacion{"1366x768 at 125 %: the minimum does not fit", {0, 0, 1366, 728}, 120, {0, 0, 1366, 750}},
+        Colocacion{"a monitor left of the main one", {-1920, 0, 0, 1040}, 96, {-1510, 160, -410, 880}},
+        Colocacion{"taskbar above", {0, 40, 1920, 1080}, 96, {410, 200, 1510, 920}},
+        Colocacion{"4K at 200 %", {0, 0, 3840, 2080}, 192, {820, 320, 3020, 1760}},
+        Colocacion{"2560x1440 at 175 %", {0, 0, 2560, 1400}, 168, {317, 70, 2242, 1330}}));
+
+TEST(ColocacionDeLaVentana, SinCentrarSeQuedaDondeEstabaSalvoLoQueSaleDelArea) {
+  Rectangulo trabajo{0, 0, 1920, 1040};
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, false}, trabajo, 96, {100, 50, 200, 150}),
+            (Rectangulo{100, 50, 1200, 770}));
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, false}, trabajo, 96, {1500, 900, 1600, 1000}),
+            (Rectangulo{820, 320, 1920, 1040}));
+}
 
 // A controller that counts the times it is asked to take the focus.
 int veces_con_foco = 0;
