@@ -55,6 +55,10 @@ Resultado<webview2::ICoreWebView2Environment*> crear_entorno(const std::filesyst
 // Creates the controller inside `ventana`, waiting in the same way.
 Resultado<webview2::ICoreWebView2Controller*> crear_controlador(webview2::ICoreWebView2Environment* entorno,
                                                                 HWND ventana);
+// Has `script` run at the start of every document the view loads, waiting
+// in the same way until the view has taken it. Fails with a text naming
+// WebView2.
+Resultado<void> agregar_script_al_crear_documento(webview2::ICoreWebView2* vista, std::string_view script);
 
 // The frameless window (created hidden) and its window operations.
 Resultado<HWND> crear_marco(AplicacionWebView2& app);

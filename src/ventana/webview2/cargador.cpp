@@ -2,7 +2,7 @@
 // the program still starts and tells what is missing.
 #include <windows.h>
 
-#include <functional>
+#include <type_traits>
 
 #include "aplicacion_webview2.hpp"
 
@@ -11,7 +11,8 @@ namespace {
 
 using namespace webview2;
 
-// A completion handler that keeps the answer for the waiting loop.
+// A completion handler that keeps the answer (and a reference to the object
+// made, when it is one) for the waiting loop.
 template <typename Interfaz, typename Objeto>
 class Espera final : public Interfaz {
  public:
@@ -26,11 +27,13 @@ class Espera final : public Interfaz {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias_; }
   ULONG STDMETHODCALLTYPE Release() override { return --referencias_; }  // lives on the caller's stack
-  HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto* objeto) override {
+  HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto objeto) override {
     resultado = codigo;
-    if (SUCCEEDED(codigo) && objeto) {
-      objeto->AddRef();
-      creado = objeto;
+    if constexpr (std::is_base_of_v<IUnknown, std::remove_pointer_t<Objeto>>) {
+      if (SUCCEEDED(codigo) && objeto) {
+        objeto->AddRef();
+        creado = objeto;
+      }
     }
     listo = true;
     return S_OK;
@@ -48,7 +51,7 @@ class Espera final : public Interfaz {
 
   bool listo = false;
   HRESULT resultado = E_FAIL;
-  Objeto* creado = nullptr;
+  Objeto creado = nullptr;
 
  private:
   ULONG referencias_ = 1;
@@ -75,7 +78,7 @@ Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& 
       reinterpret_cast<void*>(GetProcAddress(cargador, "CreateCoreWebView2EnvironmentWithOptions")));
   if (!crear) return fallo("El cargador de WebView2 no ofrece CreateCoreWebView2EnvironmentWithOptions.");
 
-  Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment> espera;
+  Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*> espera;
   HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), nullptr, &espera);
   if (FAILED(r)) return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(r));
   espera.esperar();
@@ -86,13 +89,24 @@ Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& 
 }
 
 Resultado<ICoreWebView2Controller*> crear_controlador(ICoreWebView2Environment* entorno, HWND ventana) {
-  Espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller> espera;
+  Espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*> espera;
   HRESULT r = entorno->CreateCoreWebView2Controller(ventana, &espera);
   if (FAILED(r)) return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(r));
   espera.esperar();
   if (!espera.listo || FAILED(espera.resultado) || !espera.creado)
     return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(espera.resultado));
   return espera.creado;
+}
+
+Resultado<void> agregar_script_al_crear_documento(ICoreWebView2* vista, std::string_view script) {
+  Espera<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, LPCWSTR> espera;
+  HRESULT r = vista->AddScriptToExecuteOnDocumentCreated(ancho(script).c_str(), &espera);
+  if (SUCCEEDED(r)) {
+    espera.esperar();
+    r = espera.listo ? espera.resultado : E_ABORT;
+  }
+  if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
+  return {};
 }
 
 std::string texto_de_hresult(HRESULT r) {
