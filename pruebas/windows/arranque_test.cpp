@@ -1,6 +1,7 @@
 // morvasta.exe started as a user would. On a machine without the WebView2
 // runtime it shows the start-up failure box with the WebView2 hint, writes
-// the same text to its error stream, and exits 1 once the box is closed.
+// the same text to its error stream, and exits 1 once the box is closed;
+// without the loader beside it, the box says the installation is damaged.
 // With a stand-in runtime (webview2_falso.dll) it opens its window, and the
 // page is loaded only once the view took the bridge script.
 #include <windows.h>
@@ -133,11 +134,13 @@ fs::path instalar(const apoyo::CarpetaTemporal& tmp, const std::optional<fs::pat
   return programa;
 }
 
-TEST(ArranqueFallido, SinElCargadorDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {
+// The loader ships with the program: without it the installation is
+// damaged, and installing the runtime would not help.
+TEST(ArranqueFallido, SinElCargadorDeWebView2DiceQueLaInstalacionEstaDanadaYSaleCon1) {
   apoyo::CarpetaTemporal tmp, perfil;
   Arranque a = arrancar(instalar(tmp, std::nullopt), perfil.ruta());
-  comprobar(a, "WebView2Loader.dll");
-  EXPECT_NE(a_utf8(a.texto).find(PISTA), std::string::npos) << a_utf8(a.texto);
+  comprobar(a, "La instalación de Morvasta está dañada: falta uno de sus archivos. Volvé a instalar Morvasta.");
+  EXPECT_EQ(a_utf8(a.texto).find(PISTA), std::string::npos) << a_utf8(a.texto);
 }
 
 TEST(ArranqueFallido, SinElRuntimeDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {

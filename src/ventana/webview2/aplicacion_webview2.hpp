@@ -50,7 +50,8 @@ bool es_del_origen(std::wstring_view uri);
 
 // Loads WebView2Loader.dll from beside the program and creates the
 // environment, waiting (with the window's messages flowing) until it
-// answers. Fails with a text naming WebView2.
+// answers. Fails with a text naming WebView2, or, when the loader is
+// missing or is not the loader, with one saying the installation is damaged.
 Resultado<webview2::ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos);
 // Creates the controller inside `ventana`, waiting in the same way.
 Resultado<webview2::ICoreWebView2Controller*> crear_controlador(webview2::ICoreWebView2Environment* entorno,

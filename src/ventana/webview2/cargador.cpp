@@ -11,6 +11,18 @@ namespace {
 
 using namespace webview2;
 
+// The loader ships beside the program, so without it the installation is
+// damaged, whatever the machine has. Neither text names the engine: no
+// hint to install it follows them.
+constexpr char FALTA_UN_ARCHIVO[] =
+    "La instalación de Morvasta está dañada: falta uno de sus archivos. Volvé a instalar Morvasta.";
+constexpr char UN_ARCHIVO_NO_SIRVE[] =
+    "La instalación de Morvasta está dañada: uno de sus archivos no sirve. Volvé a instalar Morvasta.";
+
+bool falta(DWORD error) {
+  return error == ERROR_MOD_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 // A completion handler that keeps the answer (and a reference to the object
 // made, when it is one) for the waiting loop.
 template <typename Interfaz, typename Objeto>
@@ -69,14 +81,12 @@ std::filesystem::path carpeta_del_programa() {
 Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos) {
   // By its full path: a bare name would be looked up in the current
   // folder too.
-  std::filesystem::path dll = carpeta_del_programa() / L"WebView2Loader.dll";
-  HMODULE cargador = LoadLibraryExW(dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!cargador)
-    return fallo("No se pudo cargar el cargador de WebView2 (" + angosto(dll.wstring()) + "): " +
-                 texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
+  HMODULE cargador =
+      LoadLibraryExW((carpeta_del_programa() / L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!cargador) return fallo(falta(GetLastError()) ? FALTA_UN_ARCHIVO : UN_ARCHIVO_NO_SIRVE);
   auto crear = reinterpret_cast<CrearEntorno>(
       reinterpret_cast<void*>(GetProcAddress(cargador, "CreateCoreWebView2EnvironmentWithOptions")));
-  if (!crear) return fallo("El cargador de WebView2 no ofrece CreateCoreWebView2EnvironmentWithOptions.");
+  if (!crear) return fallo(UN_ARCHIVO_NO_SIRVE);
 
   Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*> espera;
   HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), nullptr, &espera);
