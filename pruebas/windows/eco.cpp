@@ -1,5 +1,6 @@
 // A child for the process tests: prints what it got as one JSON object
-// ({"args": [...], "consola": bool, "variable": value of ECO_VARIABLE}),
+// ({"args": [...], "consola": bool, "variable": value of ECO_VARIABLE,
+// "ejecutable": its own path as plataforma gives it}),
 // then acts on its first argument:
 //   salir N          exit with code N
 //   mucho            1 MiB on stdout and on stderr, interleaved, then exit 0
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "comun.hpp"
+#include "plataforma.hpp"
 #include "texto_windows.hpp"
 
 int wmain(int argc, wchar_t** argv) {
@@ -21,7 +23,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(a_utf8(argv[i]));
   const wchar_t* variable = _wgetenv(L"ECO_VARIABLE");
   json salida{{"args", args}, {"consola", GetConsoleWindow() != nullptr},
-              {"variable", variable ? json(a_utf8(variable)) : json(nullptr)}};
+              {"variable", variable ? json(a_utf8(variable)) : json(nullptr)},
+              {"ejecutable", utf8_de_ruta(plataforma::ruta_ejecutable())}};
   std::string accion = argc > 1 ? a_utf8(argv[1]) : "";
   if (accion == "anotar" && argc > 2) {
     // Written aside, then moved: the test waits for the file and reads it at

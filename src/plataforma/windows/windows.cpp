@@ -48,9 +48,13 @@ std::wstring linea_de_ordenes(const std::wstring& programa, const std::vector<st
 namespace {
 
 std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
-  wchar_t ruta[MAX_PATH];
-  UINT n = consultar(ruta, MAX_PATH);
-  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+  UINT largo = consultar(nullptr, 0);  // the length it needs, its final NUL included
+  if (largo == 0) return {};
+  std::wstring ruta(largo, L'\0');
+  UINT n = consultar(ruta.data(), largo);
+  if (n == 0 || n >= largo) return {};
+  ruta.resize(n);
+  return ruta;
 }
 
 #ifdef MORVASTA_PRUEBAS
@@ -101,9 +105,20 @@ Resultado<fs::path> carpeta_descargas() {
 }
 
 fs::path ruta_ejecutable() {
-  wchar_t ruta[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
-  return n == 0 || n == MAX_PATH ? fs::path() : fs::path(ruta);
+  // A program installed under a long path has a name longer than MAX_PATH:
+  // the buffer grows until the whole name fits (a cut name fills it).
+  constexpr std::size_t LARGO_MAXIMO = 32768;  // the longest path Windows names
+  std::wstring ruta(256, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size()));
+    if (n == 0) return {};
+    if (n < ruta.size()) {
+      ruta.resize(n);
+      return fs::path(std::move(ruta));
+    }
+    if (ruta.size() >= LARGO_MAXIMO) return {};
+    ruta.resize(ruta.size() * 2);
+  }
 }
 
 fs::path carpeta_recursos() {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "aplicacion_webview2.hpp"
+#include "plataforma.hpp"
 
 namespace ventana::detalle {
 namespace {
@@ -69,20 +70,15 @@ class Espera final : public Interfaz {
   ULONG referencias_ = 1;
 };
 
-std::filesystem::path carpeta_del_programa() {
-  wchar_t ruta[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
-  if (n == 0 || n == MAX_PATH) return {};
-  return std::filesystem::path(std::wstring(ruta, n)).parent_path();
-}
-
 }  // namespace
 
 Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos) {
+  std::filesystem::path programa = plataforma::ruta_ejecutable();
+  if (programa.empty()) return fallo(FALTA_UN_ARCHIVO);
   // By its full path: a bare name would be looked up in the current
   // folder too.
   HMODULE cargador =
-      LoadLibraryExW((carpeta_del_programa() / L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+      LoadLibraryExW((programa.parent_path() / L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!cargador) return fallo(falta(GetLastError()) ? FALTA_UN_ARCHIVO : UN_ARCHIVO_NO_SIRVE);
   auto crear = reinterpret_cast<CrearEntorno>(
       reinterpret_cast<void*>(GetProcAddress(cargador, "CreateCoreWebView2EnvironmentWithOptions")));
