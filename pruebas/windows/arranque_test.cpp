@@ -3,7 +3,8 @@
 // the same text to its error stream, and exits 1 once the box is closed;
 // without the loader beside it, the box says the installation is damaged.
 // With a stand-in runtime (webview2_falso.dll) it opens its window, and the
-// page is loaded only once the view took the bridge script.
+// page is loaded only once the view took the bridge script. The program's
+// manifest, icon and version information are read back from its file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "apoyo.hpp"
+#include "diario.hpp"
 #include "texto_windows.hpp"
 
 namespace fs = std::filesystem;
@@ -178,6 +180,87 @@ TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {
                         {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring(), L"WEBVIEW2_FALSO_SCRIPT=rechazar"});
   comprobar(a, "No se pudo preparar la vista de WebView2: HRESULT 0x80070005");
   EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-rechazado"}));
+}
+
+// ---- What the program's file carries for Windows ----
+
+class RecursosDelPrograma : public testing::Test {
+ protected:
+  void SetUp() override {
+    modulo_ = LoadLibraryExW(fs::path(MORVASTA_EXE).c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(modulo_, nullptr) << GetLastError();
+  }
+  void TearDown() override {
+    if (modulo_) FreeLibrary(modulo_);
+  }
+  HMODULE modulo_ = nullptr;
+};
+
+// Read as Windows reads it when it starts the program: its activation
+// context, and the settings asked of it.
+TEST_F(RecursosDelPrograma, ElManifiestoPideEscalaPorMonitorRutasLargasYControlesComunes) {
+  std::wstring exe = fs::path(MORVASTA_EXE).wstring();
+  ACTCTXW pedido{sizeof pedido};
+  pedido.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  pedido.lpSource = exe.c_str();
+  pedido.lpResourceName = MAKEINTRESOURCEW(1);  // the manifest a program starts with
+  HANDLE contexto = CreateActCtxW(&pedido);
+  ASSERT_NE(contexto, INVALID_HANDLE_VALUE) << "the manifest does not read: " << GetLastError();
+  auto ajuste = [&](const wchar_t* espacio, const wchar_t* nombre) {
+    wchar_t valor[128] = L"";
+    SIZE_T largo = 0;
+    if (!QueryActCtxSettingsW(0, contexto, espacio, nombre, valor, 128, &largo)) return std::string("(ninguno)");
+    return a_utf8(valor);
+  };
+  const wchar_t* ajustes_2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+  EXPECT_EQ(ajuste(ajustes_2016, L"dpiAwareness"), "PerMonitorV2, PerMonitor");
+  EXPECT_EQ(ajuste(ajustes_2016, L"longPathAware"), "true");
+  EXPECT_EQ(ajuste(nullptr, L"dpiAware"), "true/pm");
+  ReleaseActCtx(contexto);
+
+  HRSRC recurso = FindResourceW(modulo_, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(recurso, nullptr);
+  std::string_view manifiesto(static_cast<const char*>(LockResource(LoadResource(modulo_, recurso))),
+                              SizeofResource(modulo_, recurso));
+  EXPECT_NE(manifiesto.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), std::string::npos)
+      << manifiesto;
+}
+
+TEST_F(RecursosDelPrograma, ElIconoEnLosTamanosDelSistema) {
+  for (int lado : {16, 32, 48}) {
+    HICON icono = static_cast<HICON>(LoadImageW(modulo_, MAKEINTRESOURCEW(1), IMAGE_ICON, lado, lado, 0));
+    EXPECT_NE(icono, nullptr) << lado;
+    if (icono) DestroyIcon(icono);
+  }
+}
+
+TEST_F(RecursosDelPrograma, LaVersionEsLaDelPrograma) {
+  std::wstring exe = fs::path(MORVASTA_EXE).wstring();
+  DWORD largo = GetFileVersionInfoSizeW(exe.c_str(), nullptr);
+  ASSERT_GT(largo, 0u);
+  std::vector<std::byte> datos(largo);
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, largo, datos.data()));
+  auto texto = [&](const wchar_t* nombre) {
+    wchar_t* valor = nullptr;
+    UINT n = 0;
+    std::wstring clave = std::wstring(L"\\StringFileInfo\\000004B0\\") + nombre;
+    if (!VerQueryValueW(datos.data(), clave.c_str(), reinterpret_cast<void**>(&valor), &n) || !valor)
+      return std::string("(ninguno)");
+    return a_utf8(valor);
+  };
+  EXPECT_EQ(texto(L"ProductName"), "Morvasta");
+  EXPECT_EQ(texto(L"ProductVersion"), VERSION_PROGRAMA);
+  EXPECT_EQ(texto(L"FileVersion"), VERSION_PROGRAMA);
+  EXPECT_EQ(texto(L"FileDescription"), "Morvasta: ventas al credito y equipos en garantia");
+  VS_FIXEDFILEINFO* fija = nullptr;
+  UINT n = 0;
+  ASSERT_TRUE(VerQueryValueW(datos.data(), L"\\", reinterpret_cast<void**>(&fija), &n));
+  std::string numeros = std::to_string(HIWORD(fija->dwFileVersionMS)) + "." +
+                        std::to_string(LOWORD(fija->dwFileVersionMS)) + "." +
+                        std::to_string(HIWORD(fija->dwFileVersionLS));
+  EXPECT_EQ(numeros, VERSION_PROGRAMA);
+  EXPECT_EQ(fija->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
 }  // namespace
