@@ -393,17 +393,30 @@ namespace plataforma {
 
 std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
 
+namespace {
+
+// The folders of a PATH value as Windows reads them: split at ";", except
+// inside double quotes, which are dropped ("C:\Program Files\x;y" is one).
+std::vector<std::wstring> carpetas_de_path(std::wstring_view lista) {
+  std::vector<std::wstring> carpetas(1);
+  bool entre_comillas = false;
+  for (wchar_t c : lista) {
+    if (c == L'"') entre_comillas = !entre_comillas;
+    else if (c == L';' && !entre_comillas) carpetas.emplace_back();
+    else carpetas.back().push_back(c);
+  }
+  return carpetas;
+}
+
+}  // namespace
+
 std::optional<fs::path> buscar_en_path(std::string_view nombre) {
   const wchar_t* path = _wgetenv(L"PATH");
-  std::wstring lista = path ? path : L"";
-  for (std::size_t inicio = 0; inicio <= lista.size();) {
-    std::size_t fin = lista.find(L';', inicio);
-    if (fin == std::wstring::npos) fin = lista.size();
-    fs::path carpeta = lista.substr(inicio, fin - inicio);
-    inicio = fin + 1;
+  const fs::path archivo = ruta_desde_utf8(nombre);
+  for (const fs::path carpeta : carpetas_de_path(path ? path : L"")) {
     if (!carpeta.is_absolute()) continue;  // never the current folder
     std::error_code ec;
-    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+    if (fs::is_regular_file(carpeta / archivo, ec)) return carpeta / archivo;
   }
   return std::nullopt;
 }
