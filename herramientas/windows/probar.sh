@@ -28,14 +28,15 @@ export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
 # system processes start once, here, and never stop and start again between
 # two tests: a test starting while they shut down could end at once with no
 # output. The tests wait until it has said "listo": by then Wine's system
-# processes run, started with its output and not a test's (they would hold
-# a test listing's pipe open). It ends when this script does and its end of
-# the pipe closes.
+# processes and its desktop process run, started with its output and not a
+# test's (they would hold a test's pipe open, and CTest would wait for it),
+# and the desktop stays up while it does. It ends when this script does and
+# its end of the pipe closes.
 guardia="$PWD/build-windows/guardia.fifo"
 listo="$PWD/build-windows/guardia.listo"
 rm -f "$guardia" "$listo"
 mkfifo "$guardia"
-herramientas/windows/wine.sh cmd /c "echo listo& set /p fin=" <"$guardia" >"$listo" 2>/dev/null &
+herramientas/windows/wine.sh build-windows/guardia.exe <"$guardia" >"$listo" 2>/dev/null &
 guardian=$!
 exec 9>"$guardia"
 until [ -s "$listo" ]; do

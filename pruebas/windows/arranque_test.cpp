@@ -1,6 +1,10 @@
-// morvasta.exe started as a user would, on a machine without the WebView2
-// runtime: it shows the start-up failure box with the WebView2 hint, writes
-// the same text to its error stream, and exits 1 once the box is closed.
+// morvasta.exe started as a user would. On a machine without the WebView2
+// runtime it shows the start-up failure box with the WebView2 hint, writes
+// the same text to its error stream, and exits 1 once the box is closed;
+// without the loader beside it, the box says the installation is damaged.
+// With a stand-in runtime (webview2_falso.dll) it opens its window, and the
+// page is loaded only once the view took the bridge script. The program's
+// manifest, icon and version information are read back from its file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,39 +12,50 @@
 #include <thread>
 
 #include "apoyo.hpp"
+#include "diario.hpp"
+#include "texto_windows.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Caja {
+struct Buscada {
+  DWORD proceso;
+  std::wstring_view clase;
   HWND ventana = nullptr;
-  DWORD proceso = 0;
 };
 
-BOOL CALLBACK buscar_caja(HWND h, LPARAM datos) {
-  auto* caja = reinterpret_cast<Caja*>(datos);
+BOOL CALLBACK buscar(HWND h, LPARAM datos) {
+  auto* b = reinterpret_cast<Buscada*>(datos);
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
   wchar_t clase[64];
   GetClassNameW(h, clase, 64);
-  if (pid == caja->proceso && std::wstring_view(clase) == L"#32770" && IsWindowVisible(h)) {
-    caja->ventana = h;
+  if (pid == b->proceso && b->clase == clase && IsWindowVisible(h)) {
+    b->ventana = h;
     return FALSE;
   }
   return TRUE;
 }
 
+// A visible top-level window of the process with that class.
+HWND ventana_de(DWORD proceso, std::wstring_view clase) {
+  Buscada b{proceso, clase};
+  EnumWindows(buscar, reinterpret_cast<LPARAM>(&b));
+  return b.ventana;
+}
+
 struct Arranque {
-  std::wstring titulo, texto;
+  std::wstring titulo, texto;     // the failure box's, when it came
+  bool abrio_su_ventana = false;  // the program's window came instead
   DWORD codigo = 0;
   std::string errores;
 };
 
-// Runs the program, waits for its box (the program decides when it comes;
-// the test only looks again until it is there), reads and closes it.
-// `entorno_extra` is one more NAME=value for the program's environment.
-Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::wstring& entorno_extra = {}) {
+// Runs the program with the variables `extra` added, waits for its box or
+// its window (the program decides which comes; the test only looks again
+// until one is there), reads and closes it, and waits for the program to end.
+Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::vector<std::wstring>& extra = {}) {
   SECURITY_ATTRIBUTES heredable{sizeof heredable, nullptr, TRUE};
   HANDLE lectura = nullptr, escritura = nullptr;
   EXPECT_TRUE(CreatePipe(&lectura, &escritura, &heredable, 0));
@@ -51,7 +66,7 @@ Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::w
   si.hStdOutput = escritura;
   std::wstring linea = L"\"" + programa.wstring() + L"\"";
   std::wstring entorno = L"MORVASTA_PERFIL_DE_PRUEBA=" + perfil.wstring() + L'\0';
-  if (!entorno_extra.empty()) entorno.append(entorno_extra).push_back(L'\0');
+  for (const auto& variable : extra) entorno.append(variable).push_back(L'\0');
   for (wchar_t* v = GetEnvironmentStringsW(); *v; v += wcslen(v) + 1) entorno.append(v).push_back(L'\0');
   entorno.push_back(L'\0');
   PROCESS_INFORMATION pi{};
@@ -65,17 +80,22 @@ Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::w
     while (ReadFile(lectura, buf, sizeof buf, &n, nullptr) && n > 0) a.errores.append(buf, n);
   });
 
-  Caja caja{nullptr, pi.dwProcessId};
-  while (!caja.ventana && WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT)
-    EnumWindows(buscar_caja, reinterpret_cast<LPARAM>(&caja));
-  EXPECT_NE(caja.ventana, nullptr) << "the program ended without showing its box";
-  if (caja.ventana) {
+  HWND caja = nullptr, principal = nullptr;
+  while (!caja && !principal && WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT) {
+    caja = ventana_de(pi.dwProcessId, L"#32770");
+    principal = ventana_de(pi.dwProcessId, L"MorvastaVentana");
+  }
+  EXPECT_TRUE(caja || principal) << "the program ended without showing its box or its window";
+  if (caja) {
     wchar_t buf[4096];
-    GetWindowTextW(caja.ventana, buf, 4096);
+    GetWindowTextW(caja, buf, 4096);
     a.titulo = buf;
-    GetDlgItemTextW(caja.ventana, 0xFFFF, buf, 4096);
+    GetDlgItemTextW(caja, 0xFFFF, buf, 4096);
     a.texto = buf;
-    PostMessageW(caja.ventana, WM_COMMAND, IDOK, 0);
+    PostMessageW(caja, WM_COMMAND, IDOK, 0);
+  } else if (principal) {
+    a.abrio_su_ventana = true;
+    PostMessageW(principal, WM_CLOSE, 0, 0);
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
   GetExitCodeProcess(pi.hProcess, &a.codigo);
@@ -86,23 +106,19 @@ Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::w
   return a;
 }
 
-std::string utf8(const std::wstring& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
-  return t;
-}
+constexpr std::string_view PISTA =
+    "\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que Morvasta dibuja su ventana. Se instala "
+    "desde:\nhttps://";
 
+// The box of a failed start: the program's sentence, then `causa`; the
+// same text and a line break on the error stream; exit code 1.
 void comprobar(const Arranque& a, std::string_view causa) {
+  EXPECT_FALSE(a.abrio_su_ventana);
   EXPECT_EQ(a.codigo, 1u);
   EXPECT_EQ(a.titulo, L"Morvasta");
-  std::string texto = utf8(a.texto);
+  std::string texto = a_utf8(a.texto);
   EXPECT_TRUE(texto.starts_with("Morvasta no pudo abrir su ventana.\n\n")) << texto;
   EXPECT_NE(texto.find(causa), std::string::npos) << texto;
-  EXPECT_NE(texto.find("\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que Morvasta dibuja su "
-                       "ventana. Se instala desde:\nhttps://"),
-            std::string::npos)
-      << texto;
   // The error stream got the same message and a line break (the box turns
   // line breaks into its own, so the text is compared line by line).
   std::string errores = a.errores;
@@ -111,8 +127,8 @@ void comprobar(const Arranque& a, std::string_view causa) {
   EXPECT_EQ(errores, texto + "\n");
 }
 
-// The program alone in a folder of its own, as an installation without
-// the loader would have it; `cargador` is put beside it when given.
+// The program alone in a folder of its own, as an installation has it;
+// `cargador` is put beside it as the loader when given.
 fs::path instalar(const apoyo::CarpetaTemporal& tmp, const std::optional<fs::path>& cargador) {
   fs::path programa = tmp.ruta() / "morvasta.exe";
   fs::copy_file(MORVASTA_EXE, programa);
@@ -120,14 +136,131 @@ fs::path instalar(const apoyo::CarpetaTemporal& tmp, const std::optional<fs::pat
   return programa;
 }
 
-TEST(ArranqueFallido, SinElCargadorDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {
+// The loader ships with the program: without it the installation is
+// damaged, and installing the runtime would not help.
+TEST(ArranqueFallido, SinElCargadorDeWebView2DiceQueLaInstalacionEstaDanadaYSaleCon1) {
   apoyo::CarpetaTemporal tmp, perfil;
-  comprobar(arrancar(instalar(tmp, std::nullopt), perfil.ruta()), "WebView2Loader.dll");
+  Arranque a = arrancar(instalar(tmp, std::nullopt), perfil.ruta());
+  comprobar(a, "La instalación de Morvasta está dañada: falta uno de sus archivos. Volvé a instalar Morvasta.");
+  EXPECT_EQ(a_utf8(a.texto).find(PISTA), std::string::npos) << a_utf8(a.texto);
 }
 
 TEST(ArranqueFallido, SinElRuntimeDeWebView2MuestraLaCajaConLaPistaYSaleCon1) {
   apoyo::CarpetaTemporal tmp, perfil;
-  comprobar(arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta()), "0x80070002");
+  Arranque a = arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta());
+  comprobar(a, "0x80070002");
+  EXPECT_NE(a_utf8(a.texto).find(PISTA), std::string::npos) << a_utf8(a.texto);
+}
+
+std::vector<std::string> lineas(const fs::path& archivo) {
+  std::vector<std::string> salida;
+  std::string texto = fs::exists(archivo) ? apoyo::leer_archivo(archivo) : "";
+  for (std::size_t inicio = 0, fin; (fin = texto.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+    salida.push_back(texto.substr(inicio, fin - inicio));
+  return salida;
+}
+
+// The page's first document must find the bridge: the view answers the
+// script through the window's messages, and the page is loaded after that.
+TEST(ArranqueConVista, LaPaginaSeCargaCuandoLaVistaYaTomoElPuente) {
+  apoyo::CarpetaTemporal tmp, perfil;
+  fs::path registro = tmp.ruta() / "registro.txt";
+  Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
+                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()});
+  EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
+  EXPECT_EQ(a.codigo, 0u);
+  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo",
+                                                        "navegar https://app.morvasta.invalid/index.html"}));
+}
+
+TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {
+  apoyo::CarpetaTemporal tmp, perfil;
+  fs::path registro = tmp.ruta() / "registro.txt";
+  Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
+                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring(), L"WEBVIEW2_FALSO_SCRIPT=rechazar"});
+  comprobar(a, "No se pudo preparar la vista de WebView2: HRESULT 0x80070005");
+  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-rechazado"}));
+}
+
+// ---- What the program's file carries for Windows ----
+
+class RecursosDelPrograma : public testing::Test {
+ protected:
+  void SetUp() override {
+    modulo_ = LoadLibraryExW(fs::path(MORVASTA_EXE).c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(modulo_, nullptr) << GetLastError();
+  }
+  void TearDown() override {
+    if (modulo_) FreeLibrary(modulo_);
+  }
+  HMODULE modulo_ = nullptr;
+};
+
+// Read as Windows reads it when it starts the program: its activation
+// context, and the settings asked of it.
+TEST_F(RecursosDelPrograma, ElManifiestoPideEscalaPorMonitorRutasLargasYControlesComunes) {
+  std::wstring exe = fs::path(MORVASTA_EXE).wstring();
+  ACTCTXW pedido{sizeof pedido};
+  pedido.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  pedido.lpSource = exe.c_str();
+  pedido.lpResourceName = MAKEINTRESOURCEW(1);  // the manifest a program starts with
+  HANDLE contexto = CreateActCtxW(&pedido);
+  ASSERT_NE(contexto, INVALID_HANDLE_VALUE) << "the manifest does not read: " << GetLastError();
+  auto ajuste = [&](const wchar_t* espacio, const wchar_t* nombre) {
+    wchar_t valor[128] = L"";
+    SIZE_T largo = 0;
+    if (!QueryActCtxSettingsW(0, contexto, espacio, nombre, valor, 128, &largo)) return std::string("(ninguno)");
+    return a_utf8(valor);
+  };
+  const wchar_t* ajustes_2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+  EXPECT_EQ(ajuste(ajustes_2016, L"dpiAwareness"), "PerMonitorV2, PerMonitor");
+  EXPECT_EQ(ajuste(ajustes_2016, L"longPathAware"), "true");
+  EXPECT_EQ(ajuste(nullptr, L"dpiAware"), "true/pm");
+  ReleaseActCtx(contexto);
+
+  HRSRC recurso = FindResourceW(modulo_, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(recurso, nullptr);
+  std::string_view manifiesto(static_cast<const char*>(LockResource(LoadResource(modulo_, recurso))),
+                              SizeofResource(modulo_, recurso));
+  EXPECT_NE(manifiesto.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), std::string::npos)
+      << manifiesto;
+}
+
+TEST_F(RecursosDelPrograma, ElIconoEnLosTamanosDelSistema) {
+  for (int lado : {16, 32, 48}) {
+    HICON icono = static_cast<HICON>(LoadImageW(modulo_, MAKEINTRESOURCEW(1), IMAGE_ICON, lado, lado, 0));
+    EXPECT_NE(icono, nullptr) << lado;
+    if (icono) DestroyIcon(icono);
+  }
+}
+
+TEST_F(RecursosDelPrograma, LaVersionEsLaDelPrograma) {
+  std::wstring exe = fs::path(MORVASTA_EXE).wstring();
+  DWORD largo = GetFileVersionInfoSizeW(exe.c_str(), nullptr);
+  ASSERT_GT(largo, 0u);
+  std::vector<std::byte> datos(largo);
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, largo, datos.data()));
+  auto texto = [&](const wchar_t* nombre) {
+    wchar_t* valor = nullptr;
+    UINT n = 0;
+    std::wstring clave = std::wstring(L"\\StringFileInfo\\000004B0\\") + nombre;
+    if (!VerQueryValueW(datos.data(), clave.c_str(), reinterpret_cast<void**>(&valor), &n) || !valor)
+      return std::string("(ninguno)");
+    return a_utf8(valor);
+  };
+  EXPECT_EQ(texto(L"ProductName"), "Morvasta");
+  EXPECT_EQ(texto(L"ProductVersion"), VERSION_PROGRAMA);
+  EXPECT_EQ(texto(L"FileVersion"), VERSION_PROGRAMA);
+  EXPECT_EQ(texto(L"FileDescription"), "Morvasta: ventas al credito y equipos en garantia");
+  VS_FIXEDFILEINFO* fija = nullptr;
+  UINT n = 0;
+  ASSERT_TRUE(VerQueryValueW(datos.data(), L"\\", reinterpret_cast<void**>(&fija), &n));
+  std::string numeros = std::to_string(HIWORD(fija->dwFileVersionMS)) + "." +
+                        std::to_string(LOWORD(fija->dwFileVersionMS)) + "." +
+                        std::to_string(HIWORD(fija->dwFileVersionLS));
+  EXPECT_EQ(numeros, VERSION_PROGRAMA);
+  EXPECT_EQ(fija->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
 // What the loader reads from the program when it creates the engine: the
@@ -137,7 +270,7 @@ TEST(OpcionesDelMotor, ElCargadorLeeElEspanolYNadaMas) {
   apoyo::CarpetaTemporal tmp, perfil;
   fs::path informe = tmp.ruta() / "opciones.txt";
   comprobar(arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta(),
-                     L"CARGADOR_FALSO_INFORME=" + informe.wstring()),
+                     {L"CARGADOR_FALSO_INFORME=" + informe.wstring()}),
             "0x80070002");
   EXPECT_EQ(apoyo::leer_archivo(informe),
             "argumentos=(nada)\nidioma=es\nversion=87.0.664.37\ncuenta_del_sistema=no\n");

@@ -1,5 +1,6 @@
 // A child for the process tests: prints what it got as one JSON object
-// ({"args": [...], "consola": bool, "variable": value of ECO_VARIABLE}),
+// ({"args": [...], "consola": bool, "variable": value of ECO_VARIABLE,
+// "ejecutable": its own path as plataforma gives it}),
 // then acts on its first argument:
 //   salir N          exit with code N
 //   mucho            1 MiB on stdout and on stderr, interleaved, then exit 0
@@ -14,23 +15,17 @@
 #include <string>
 
 #include "comun.hpp"
-
-namespace {
-std::string utf8(const wchar_t* w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, t.data(), n, nullptr, nullptr);
-  return t;
-}
-}  // namespace
+#include "plataforma.hpp"
+#include "texto_windows.hpp"
 
 int wmain(int argc, wchar_t** argv) {
   json args = json::array();
-  for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(a_utf8(argv[i]));
   const wchar_t* variable = _wgetenv(L"ECO_VARIABLE");
   json salida{{"args", args}, {"consola", GetConsoleWindow() != nullptr},
-              {"variable", variable ? json(utf8(variable)) : json(nullptr)}};
-  std::string accion = argc > 1 ? utf8(argv[1]) : "";
+              {"variable", variable ? json(a_utf8(variable)) : json(nullptr)},
+              {"ejecutable", utf8_de_ruta(plataforma::ruta_ejecutable())}};
+  std::string accion = argc > 1 ? a_utf8(argv[1]) : "";
   if (accion == "anotar" && argc > 2) {
     // Written aside, then moved: the test waits for the file and reads it at
     // once. The aside file is this process's own, in case the system starts

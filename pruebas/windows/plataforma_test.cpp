@@ -250,4 +250,37 @@ TEST(NombresWindows, ProgramasConExtensionYPathSoloAbsoluto) {
   EXPECT_EQ(plataforma::buscar_en_path("herramienta.exe"), std::nullopt);
 }
 
+struct Path {
+  const char* valor;        // "{}" stands for the test's folder
+  const char* encontrada;   // the folder the program is found in, or none
+};
+
+class PathDeWindows : public testing::TestWithParam<Path> {};
+
+// Windows reads a PATH entry in double quotes as one folder, ";" and all.
+TEST_P(PathDeWindows, LasEntradasEntreComillasCuentan) {
+  apoyo::CarpetaTemporal tmp;
+  for (const char* carpeta : {"simple", "con espacio", "a;b"}) {
+    fs::create_directories(tmp.ruta() / carpeta);
+    apoyo::escribir_archivo(tmp.ruta() / carpeta / "herramienta.exe", "");
+  }
+  std::string valor = GetParam().valor;
+  for (std::size_t i; (i = valor.find("{}")) != std::string::npos;) valor.replace(i, 2, tmp.ruta().string());
+  apoyo::VariableDeEntorno path("PATH", valor);
+  auto hallada = plataforma::buscar_en_path("herramienta.exe");
+  if (GetParam().encontrada)
+    EXPECT_EQ(hallada, tmp.ruta() / GetParam().encontrada / "herramienta.exe") << valor;
+  else
+    EXPECT_EQ(hallada, std::nullopt) << valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, PathDeWindows,
+    testing::Values(Path{"{}\\con espacio;{}\\simple", "con espacio"},
+                    Path{"\"{}\\con espacio\";{}\\simple", "con espacio"},
+                    Path{"relativa;\"{}\\a;b\";{}\\simple", "a;b"},
+                    Path{"\"{}\\no-esta\";\"{}\\a;b\"", "a;b"},
+                    Path{"\"relativa\";{}\\simple", "simple"},
+                    Path{"\"relativa;{}\\simple\"", nullptr}));
+
 }  // namespace

@@ -23,10 +23,10 @@ void quitar_anteriores(const std::filesystem::path& base) {
 OrdenDeInstalacion orden_de_instalacion(const std::filesystem::path& archivo, std::string_view bytes) {
   // A setup executable shows its progress without questions (/P) and opens
   // the program again when done (/R).
-  if (bytes.starts_with("MZ")) return {archivo.string(), {"/P", "/R"}};
+  if (bytes.starts_with("MZ")) return {utf8_de_ruta(archivo), {"/P", "/R"}};
   // Windows Installer: a progress bar and no questions, a prompt before any
   // restart, and the package's property that opens the program afterwards.
-  return {"msiexec", {"/i", archivo.string(), "/passive", "/promptrestart", "AUTOLAUNCHAPP=True"}};
+  return {"msiexec", {"/i", utf8_de_ruta(archivo), "/passive", "/promptrestart", "AUTOLAUNCHAPP=True"}};
 }
 
 Resultado<OrdenDeInstalacion> guardar_instalador(std::string_view bytes,

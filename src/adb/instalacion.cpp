@@ -31,7 +31,7 @@ ResultadoAdb instalar(const ContextoAdb& c, const std::string& serial, const std
                       bool con_permisos) {
   std::vector<std::string> argumentos = {"-s", serial, "install", "-t", "-r"};
   if (con_permisos) argumentos.push_back("-g");
-  argumentos.push_back(ruta.string());
+  argumentos.push_back(utf8_de_ruta(ruta));
   return ejecutar_adb(c, argumentos, LIMITE_INSTALACION_S);
 }
 

@@ -22,13 +22,13 @@ struct MetaAgente {
   std::string sha256;
 };
 
-std::string error_del_sistema(const fs::path& ruta) { return ruta.string() + ": " + std::strerror(errno); }
+std::string error_del_sistema(const fs::path& ruta) { return utf8_de_ruta(ruta) + ": " + std::strerror(errno); }
 
 Resultado<std::string> leer_texto(const fs::path& ruta) {
   auto leido = leer_archivo_entero(ruta);
   if (!leido) return fallo(leido.error());
   std::string texto = std::move(*leido);
-  if (!utf8_valido(texto)) return fallo(ruta.filename().string() + " no es texto UTF-8.");
+  if (!utf8_valido(texto)) return fallo(utf8_de_ruta(ruta.filename()) + " no es texto UTF-8.");
   return texto;
 }
 

@@ -26,7 +26,7 @@ Resultado<registro> guardar_en_descargas(const fs::path& carpeta, const std::str
   }
   registrar_en_diario(NivelDiario::info, "exportar.ok",
                       json{{"bytes", respuesta.cuerpo.size()}, {"ms", ms}, {"ruta", ruta_diario}});
-  return registro(utf8_con_reemplazo(ruta->string()));
+  return registro(utf8_de_ruta(*ruta));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "apoyo.hpp"
 #include "backend.hpp"
 #include "diario.hpp"
+#include "plataforma.hpp"
 #include "servidor_de_prueba.hpp"
 
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ class Exportar : public testing::Test {
   void SetUp() override { DIARIO_ACTIVO = true; }
 
   fs::path ruta() const { return *ruta_configuracion(); }
-  fs::path descargas() const { return hogar_.ruta() / "Descargas"; }
+  fs::path descargas() const { return *plataforma::carpeta_descargas(); }
   void guardar(std::optional<std::string> token, const std::string& url = "") {
     Configuracion c{url.empty() ? servidor_.url() : url, std::nullopt};
     if (token) c.sesion = SesionGuardada{*token, "u1", "n1", ""};
@@ -83,6 +85,23 @@ TEST_F(Exportar, TresVecesElMismoNombre) {
   }
   EXPECT_EQ(nombres, (std::vector<std::string>{"morvasta-creditos.csv", "morvasta-creditos (2).csv",
                                                "morvasta-creditos (3).csv"}));
+}
+
+// On Windows a name built from narrow text would be read in the ANSI code
+// page: "Créditos" saved as "CrÃ©ditos".
+TEST_F(Exportar, UnNombreConAcentosSeGuardaConEseNombre) {
+  entrar();
+  auto r = exportar("/api/reportes/exportar?tipo=creditos", "Créditos de José.csv");
+  ASSERT_TRUE(r) << r.error();
+  // The standard library's own UTF-8 view of the names, as the reference.
+  auto utf8 = [](const fs::path& ruta) {
+    std::u8string u = ruta.u8string();
+    return std::string(u.begin(), u.end());
+  };
+  std::vector<std::string> nombres;
+  for (const auto& f : fs::directory_iterator(descargas())) nombres.push_back(utf8(f.path().filename()));
+  EXPECT_EQ(nombres, std::vector<std::string>{"Créditos de José.csv"});
+  EXPECT_EQ(*r, utf8(descargas() / u8"Créditos de José.csv"));
 }
 
 TEST_F(Exportar, DosALaVezHacenDosArchivos) {

@@ -41,7 +41,7 @@ Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion&
   const std::string texto = texto_configuracion(config);
   std::error_code ec;
   fs::create_directories(ruta.parent_path(), ec);
-  if (ec) return fallo("no se pudo crear " + ruta.parent_path().string() + ": " + ec.message());
+  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(ruta.parent_path()) + ": " + texto_de_error(ec));
 
   fs::path temporal = ruta;
   temporal.replace_extension("json.tmp");
@@ -52,7 +52,7 @@ Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion&
   // stray copy left behind by a failed write.
   if (auto escrito = plataforma::escribir_archivo_privado(temporal, texto); !escrito) {
     quitar_temporal(temporal);
-    return fallo("no se pudo escribir " + temporal.string() + ": " + escrito.error());
+    return fallo("no se pudo escribir " + utf8_de_ruta(temporal) + ": " + escrito.error());
   }
 
   for (int intento = 1;; ++intento) {
@@ -64,5 +64,5 @@ Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion&
     if (intento == INTENTOS_DE_MOVER) break;
   }
   quitar_temporal(temporal);
-  return fallo("no se pudo guardar " + ruta.string() + ": " + ec.message());
+  return fallo("no se pudo guardar " + utf8_de_ruta(ruta) + ": " + texto_de_error(ec));
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backend.hpp"
+#include "texto_windows.hpp"
 
 namespace {
 
@@ -17,34 +18,13 @@ struct CerrarInternet {
 };
 using Internet = std::unique_ptr<void, CerrarInternet>;
 
-std::wstring ancho(std::string_view t) {
-  if (t.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
-  return w;
-}
-
-std::string angosto(std::wstring_view w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
-  return t;
-}
-
 // WinHTTP's own text for its error codes, else the system's.
-std::string texto_de_error(DWORD codigo) {
-  wchar_t* texto = nullptr;
-  DWORD banderas = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
-  HMODULE modulo = GetModuleHandleW(L"winhttp.dll");
-  if (modulo && codigo >= WINHTTP_ERROR_BASE && codigo <= WINHTTP_ERROR_LAST) banderas |= FORMAT_MESSAGE_FROM_HMODULE;
-  DWORD n = FormatMessageW(banderas, modulo, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n && texto ? std::wstring(texto, n) : std::wstring();
-  if (texto) LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
+std::string texto_de_winhttp(DWORD codigo) {
+  HMODULE winhttp = GetModuleHandleW(L"winhttp.dll");
+  bool propio = winhttp && codigo >= WINHTTP_ERROR_BASE && codigo <= WINHTTP_ERROR_LAST;
+  std::string texto = mensaje_de_windows(codigo, propio ? winhttp : nullptr);
   std::string numero = "WinHTTP " + std::to_string(codigo);
-  return w.empty() ? numero : numero + ": " + angosto(w);
+  return texto.empty() ? numero : numero + ": " + texto;
 }
 
 bool metodo_admitido(std::string_view m) {
@@ -120,7 +100,7 @@ void preparar_cliente_http() {}
 ResultadoPedido enviar_http(const PeticionHttp& p) {
   auto local = [](std::string texto) { return std::unexpected(FalloPedido{std::move(texto), true}); };
   auto sin_respuesta = [](std::string donde) {
-    return std::unexpected(FalloPedido{donde + ": " + texto_de_error(GetLastError()), false});
+    return std::unexpected(FalloPedido{donde + ": " + texto_de_winhttp(GetLastError()), false});
   };
   if (!metodo_admitido(p.metodo)) return local("metodo HTTP no soportado: " + p.metodo);
   auto url = analizar_url(p.url);
@@ -130,20 +110,23 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   std::string anfitrion = *url->anfitrion;
   if (anfitrion.starts_with('[')) anfitrion = anfitrion.substr(1, anfitrion.size() - 2);  // IPv6 literal
   INTERNET_PORT puerto = url->puerto ? *url->puerto : (segura ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
-  std::wstring ruta = ancho(url->pathname() + url->search());
+  std::wstring ruta = a_utf16(url->pathname() + url->search());
 
   Plazo plazo(p.limite);
-  Internet sesion(WinHttpOpen(p.agente ? ancho(*p.agente).c_str() : nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+  // The proxy the shop set in Windows, or that Windows finds on its own
+  // network (automatic detection, a configuration script), as the system's
+  // browser uses it.
+  Internet sesion(WinHttpOpen(p.agente ? a_utf16(*p.agente).c_str() : nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!sesion) return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
-  Internet conexion(WinHttpConnect(sesion.get(), ancho(anfitrion).c_str(), puerto, 0));
-  if (!conexion) return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
+  if (!sesion) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
+  Internet conexion(WinHttpConnect(sesion.get(), a_utf16(anfitrion).c_str(), puerto, 0));
+  if (!conexion) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
   // The path is sent as our URL parser wrote it, never escaped again.
-  Internet pedido(WinHttpOpenRequest(conexion.get(), ancho(p.metodo).c_str(), ruta.c_str(), nullptr,
+  Internet pedido(WinHttpOpenRequest(conexion.get(), a_utf16(p.metodo).c_str(), ruta.c_str(), nullptr,
                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                      (segura ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                                          WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
-  if (!pedido) return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
+  if (!pedido) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
 
   // A 3xx answer is returned like any other; no cookie is kept, no
   // credential is offered on a 401, and no connection outlives the request.
@@ -151,10 +134,10 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   DWORD sin = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_KEEP_ALIVE;
   if (!WinHttpSetOption(pedido.get(), WINHTTP_OPTION_REDIRECT_POLICY, &nunca, sizeof nunca) ||
       !WinHttpSetOption(pedido.get(), WINHTTP_OPTION_DISABLE_FEATURE, &sin, sizeof sin))
-    return local("no se pudo preparar el cliente HTTP: " + texto_de_error(GetLastError()));
+    return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
 
   std::wstring cabeceras;
-  for (const auto& [nombre, valor] : p.cabeceras) cabeceras += ancho(nombre + ": " + valor + "\r\n");
+  for (const auto& [nombre, valor] : p.cabeceras) cabeceras += a_utf16(nombre + ": " + valor + "\r\n");
   const bool lleva_cuerpo = p.cuerpo || p.metodo == "POST" || p.metodo == "PUT" || p.metodo == "PATCH";
   DWORD largo_cuerpo = lleva_cuerpo && p.cuerpo ? static_cast<DWORD>(p.cuerpo->size()) : 0;
   void* cuerpo = largo_cuerpo ? const_cast<char*>(p.cuerpo->data()) : WINHTTP_NO_REQUEST_DATA;

@@ -86,12 +86,12 @@ std::string limpiar_nombre_de_archivo(std::string_view nombre) {
 Resultado<fs::path> crear_archivo_unico(const fs::path& carpeta, std::string_view nombre, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  if (ec) return fallo(ec.message());
+  if (ec) return fallo(texto_de_error(ec));
   auto [raiz, extension] = partir(nombre);
   for (int numero = 1; numero <= CANDIDATOS; ++numero) {
     std::string candidato(nombre);
     if (numero > 1) candidato = std::string(raiz) + " (" + std::to_string(numero) + ")" + std::string(extension);
-    fs::path ruta = carpeta / candidato;
+    fs::path ruta = carpeta / ruta_desde_utf8(candidato);
     auto creado = plataforma::crear_archivo_nuevo(ruta, bytes);
     if (!creado) return fallo(creado.error());
     if (*creado) return ruta;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "texto_del_sistema.hpp"
+
 Resultado<std::string> leer_archivo_entero(const std::filesystem::path& ruta) {
   std::ifstream f(ruta, std::ios::binary);
-  if (!f) return fallo(ruta.string() + ": " + std::strerror(errno));
+  if (!f) return fallo(utf8_de_ruta(ruta) + ": " + std::strerror(errno));
   std::string texto;
   char bloque[64 * 1024];
   // istream::read turns the buffer's exceptions into badbit; iterating the
@@ -15,6 +17,6 @@ Resultado<std::string> leer_archivo_entero(const std::filesystem::path& ruta) {
     texto.append(bloque, static_cast<std::size_t>(f.gcount()));
     if (!f) break;
   }
-  if (f.bad()) return fallo(ruta.string() + ": " + std::strerror(errno ? errno : EIO));
+  if (f.bad()) return fallo(utf8_de_ruta(ruta) + ": " + std::strerror(errno ? errno : EIO));
   return texto;
 }

@@ -1,5 +1,6 @@
-// comun: what every module shares: results, JSON, UTF-8 text, clocks,
-// command arguments, the event sink, the process-wide flags.
+// comun: what every module shares: results, JSON, UTF-8 text (paths and the
+// system's error texts included), clocks, command arguments, the event sink,
+// the process-wide flags.
 // Needs only the standard library and nlohmann-json. Any thread.
 #pragma once
 #include "argumentos.hpp"
@@ -14,4 +15,5 @@
 #include "resultado.hpp"
 #include "senal.hpp"
 #include "sin_argumentos.hpp"
+#include "texto_del_sistema.hpp"
 #include "utf8.hpp"

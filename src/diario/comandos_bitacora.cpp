@@ -29,8 +29,7 @@ Resultado<registro> cuerpo_leer_bitacora(Entorno&, const ArgsLeerBitacora& args)
 Resultado<registro> cuerpo_ruta_bitacora(Entorno&, const SinArgumentos&) {
   auto archivo = archivo_de_bitacora();
   if (!archivo) return fallo(SIN_CARPETA);
-  auto u8 = archivo->u8string();
-  return registro(utf8_con_reemplazo(std::string(u8.begin(), u8.end())));
+  return registro(utf8_de_ruta(*archivo));
 }
 
 Resultado<registro> cuerpo_abrir_bitacora(Entorno&, const SinArgumentos&) {

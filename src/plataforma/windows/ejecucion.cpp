@@ -75,7 +75,7 @@ class LectorDeTubos {
     try {
       hilo_ = std::thread([this] { leer_hasta_el_final(); });
     } catch (const std::system_error& e) {
-      return fallo(e.what());
+      return fallo(texto_de_error(e.code()));
     }
     return {};
   }
@@ -289,7 +289,7 @@ EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, DWORD codigo) {
 }  // namespace
 
 Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj& reloj) {
-  auto con_programa = [&](std::string texto) { return fallo(a_utf8(pedido.programa.wstring()) + ": " + texto); };
+  auto con_programa = [&](std::string texto) { return fallo(utf8_de_ruta(pedido.programa) + ": " + texto); };
   auto salida = tubo();
   if (!salida) return con_programa(salida.error());
   auto errores = tubo();

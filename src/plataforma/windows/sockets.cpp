@@ -5,14 +5,12 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
-#include <system_error>
 
 #include "plataforma.hpp"
+#include "texto_windows.hpp"
 
 namespace plataforma {
 namespace {
-
-std::string texto_de_error(int numero) { return std::system_category().message(numero); }
 
 SOCKET s(std::intptr_t manija) { return static_cast<SOCKET>(manija); }
 
@@ -84,6 +82,12 @@ Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
   SOCKET fd = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (fd == INVALID_SOCKET) return fallo(texto_de_error(::WSAGetLastError()));
   EscuchaLocal escucha(static_cast<std::intptr_t>(fd));
+  // No other program may bind the same port and take the browser's answer
+  // (with SO_REUSEADDR Windows would let it).
+  BOOL exclusivo = TRUE;
+  if (::setsockopt(fd, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusivo),
+                   sizeof exclusivo) != 0)
+    return fallo(texto_de_error(::WSAGetLastError()));
   sockaddr_in direccion{};
   direccion.sin_family = AF_INET;
   direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

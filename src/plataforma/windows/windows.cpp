@@ -19,32 +19,6 @@ namespace fs = std::filesystem;
 
 namespace plataforma {
 
-std::string a_utf8(std::wstring_view w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
-  return t;
-}
-
-std::wstring a_utf16(std::string_view t) {
-  if (t.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
-  return w;
-}
-
-std::string texto_de_error(DWORD codigo) {
-  wchar_t* texto = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n && texto ? std::wstring(texto, n) : L"error " + std::to_wstring(codigo);
-  if (texto) LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return a_utf8(w);
-}
-
 namespace {
 
 // One argument as the C runtime splits a command line back (quotes and
@@ -74,9 +48,13 @@ std::wstring linea_de_ordenes(const std::wstring& programa, const std::vector<st
 namespace {
 
 std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT)) {
-  wchar_t ruta[MAX_PATH];
-  UINT n = consultar(ruta, MAX_PATH);
-  return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(ruta, n);
+  UINT largo = consultar(nullptr, 0);  // the length it needs, its final NUL included
+  if (largo == 0) return {};
+  std::wstring ruta(largo, L'\0');
+  UINT n = consultar(ruta.data(), largo);
+  if (n == 0 || n >= largo) return {};
+  ruta.resize(n);
+  return ruta;
 }
 
 #ifdef MORVASTA_PRUEBAS
@@ -111,7 +89,7 @@ Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nom
   fs::path carpeta = *base / ID_APLICACION;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + a_utf8(carpeta.wstring()));
+  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(carpeta));
   return carpeta;
 }
 
@@ -127,9 +105,20 @@ Resultado<fs::path> carpeta_descargas() {
 }
 
 fs::path ruta_ejecutable() {
-  wchar_t ruta[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
-  return n == 0 || n == MAX_PATH ? fs::path() : fs::path(ruta);
+  // A program installed under a long path has a name longer than MAX_PATH:
+  // the buffer grows until the whole name fits (a cut name fills it).
+  constexpr std::size_t LARGO_MAXIMO = 32768;  // the longest path Windows names
+  std::wstring ruta(256, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size()));
+    if (n == 0) return {};
+    if (n < ruta.size()) {
+      ruta.resize(n);
+      return fs::path(std::move(ruta));
+    }
+    if (ruta.size() >= LARGO_MAXIMO) return {};
+    ruta.resize(ruta.size() * 2);
+  }
 }
 
 fs::path carpeta_recursos() {
@@ -218,7 +207,7 @@ Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view conte
 Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
   std::error_code ec;
   fs::create_directories(dentro, ec);
-  if (ec) return fallo(ec.message());
+  if (ec) return fallo(texto_de_error(ec));
   for (int intento = 0; intento < 8; ++intento) {
     std::array<std::byte, 8> azar{};
     if (auto r = bytes_aleatorios(azar); !r) return fallo(r.error());
@@ -231,7 +220,7 @@ Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
     if (CreateDirectoryW(carpeta.c_str(), nullptr)) return carpeta;
     if (DWORD codigo = GetLastError(); codigo != ERROR_ALREADY_EXISTS) return error_de_sistema(codigo);
   }
-  return fallo("no se pudo crear una carpeta nueva en " + a_utf8(dentro.wstring()));
+  return fallo("no se pudo crear una carpeta nueva en " + utf8_de_ruta(dentro));
 }
 
 Resultado<void> iniciar_instalador(const std::string& lanzador, const std::string& programa,
@@ -261,7 +250,7 @@ Resultado<void> iniciar_instalador(const std::string& lanzador, const std::strin
 Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos) {
   // A bare name is looked up on PATH here: CreateProcess would try the
   // program's and the current folder first.
-  fs::path ruta(a_utf16(programa));
+  fs::path ruta = ruta_desde_utf8(programa);
   if (!ruta.is_absolute()) {
     auto hallada = buscar_en_path(programa);
     if (!hallada) return fallo(programa + ": " + texto_de_error(ERROR_FILE_NOT_FOUND));
@@ -283,7 +272,7 @@ Resultado<void> mostrar_en_carpeta(const fs::path& archivo) {
   // the current folder first.
   std::wstring windows = carpeta_del_sistema(GetWindowsDirectoryW);
   if (windows.empty()) return fallo("No se encontró la carpeta de Windows.");
-  return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + a_utf8(archivo.wstring())});
+  return lanzar_programa(a_utf8(windows + L"\\explorer.exe"), {"/select," + utf8_de_ruta(archivo)});
 }
 
 namespace {
@@ -404,17 +393,30 @@ namespace plataforma {
 
 std::string nombre_de_programa(std::string_view base) { return std::string(base) + ".exe"; }
 
+namespace {
+
+// The folders of a PATH value as Windows reads them: split at ";", except
+// inside double quotes, which are dropped ("C:\Program Files\x;y" is one).
+std::vector<std::wstring> carpetas_de_path(std::wstring_view lista) {
+  std::vector<std::wstring> carpetas(1);
+  bool entre_comillas = false;
+  for (wchar_t c : lista) {
+    if (c == L'"') entre_comillas = !entre_comillas;
+    else if (c == L';' && !entre_comillas) carpetas.emplace_back();
+    else carpetas.back().push_back(c);
+  }
+  return carpetas;
+}
+
+}  // namespace
+
 std::optional<fs::path> buscar_en_path(std::string_view nombre) {
   const wchar_t* path = _wgetenv(L"PATH");
-  std::wstring lista = path ? path : L"";
-  for (std::size_t inicio = 0; inicio <= lista.size();) {
-    std::size_t fin = lista.find(L';', inicio);
-    if (fin == std::wstring::npos) fin = lista.size();
-    fs::path carpeta = lista.substr(inicio, fin - inicio);
-    inicio = fin + 1;
+  const fs::path archivo = ruta_desde_utf8(nombre);
+  for (const fs::path carpeta : carpetas_de_path(path ? path : L"")) {
     if (!carpeta.is_absolute()) continue;  // never the current folder
     std::error_code ec;
-    if (fs::is_regular_file(carpeta / a_utf16(nombre), ec)) return carpeta / a_utf16(nombre);
+    if (fs::is_regular_file(carpeta / archivo, ec)) return carpeta / archivo;
   }
   return std::nullopt;
 }

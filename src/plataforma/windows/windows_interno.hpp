@@ -8,15 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "texto_del_sistema.hpp"
+#include "texto_windows.hpp"
+
 namespace plataforma {
-
-// UTF-16 to UTF-8 and back; invalid sequences become U+FFFD.
-std::string a_utf8(std::wstring_view w);
-std::wstring a_utf16(std::string_view t);
-
-// The system's text for an error code, in UTF-8, without the final
-// line break; the number when the system has no text for it.
-std::string texto_de_error(DWORD codigo);
 
 // A command line that the C runtime splits back into exactly `programa`
 // and `argumentos` (quotes and the backslashes before them escaped).

@@ -157,12 +157,10 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
                               if (!texto.empty()) SetWindowTextW(a->ventana, texto.c_str());
                             }));
   sumar(v->AddWebResourceRequestedFilter((ancho(ORIGEN) + L"/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
-  auto* listo = new Manejador<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>(
-      [](HRESULT, LPCWSTR) {});
-  sumar(v->AddScriptToExecuteOnDocumentCreated(ancho(PUENTE_JS).c_str(), listo));
-  listo->Release();
   if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
-  return {};
+  // The page's first document must already find the bridge: the window
+  // navigates only once the view has taken the script.
+  return agregar_script_al_crear_documento(v, PUENTE_JS);
 }
 
 int AplicacionWebView2::correr() {

@@ -7,6 +7,7 @@
 
 #include "interfaces.hpp"
 #include "navegacion.hpp"
+#include "texto_windows.hpp"
 #include "ventana.hpp"
 
 namespace ventana::detalle {
@@ -38,9 +39,9 @@ class AplicacionWebView2 final : public Aplicacion, public Entorno {
   webview2::ICoreWebView2* vista = nullptr;
 };
 
-// UTF-8 and UTF-16.
-std::wstring ancho(std::string_view t);
-std::string angosto(std::wstring_view w);
+// UTF-8 and UTF-16, through the one conversion of the Windows layer.
+inline std::wstring ancho(std::string_view t) { return a_utf16(t); }
+inline std::string angosto(std::wstring_view w) { return a_utf8(w); }
 
 // "HRESULT 0x…: system text".
 std::string texto_de_hresult(HRESULT r);
@@ -57,11 +58,16 @@ webview2::ICoreWebView2EnvironmentOptions* crear_opciones_de_entorno();
 
 // Loads WebView2Loader.dll from beside the program and creates the
 // environment, waiting (with the window's messages flowing) until it
-// answers. Fails with a text naming WebView2.
+// answers. Fails with a text naming WebView2, or, when the loader is
+// missing or is not the loader, with one saying the installation is damaged.
 Resultado<webview2::ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos);
 // Creates the controller inside `ventana`, waiting in the same way.
 Resultado<webview2::ICoreWebView2Controller*> crear_controlador(webview2::ICoreWebView2Environment* entorno,
                                                                 HWND ventana);
+// Has `script` run at the start of every document the view loads, waiting
+// in the same way until the view has taken it. Fails with a text naming
+// WebView2.
+Resultado<void> agregar_script_al_crear_documento(webview2::ICoreWebView2* vista, std::string_view script);
 
 // The frameless window (created hidden) and its window operations.
 Resultado<HWND> crear_marco(AplicacionWebView2& app);

@@ -2,16 +2,30 @@
 // the program still starts and tells what is missing.
 #include <windows.h>
 
-#include <functional>
+#include <type_traits>
 
 #include "aplicacion_webview2.hpp"
+#include "plataforma.hpp"
 
 namespace ventana::detalle {
 namespace {
 
 using namespace webview2;
 
-// A completion handler that keeps the answer for the waiting loop.
+// The loader ships beside the program, so without it the installation is
+// damaged, whatever the machine has. Neither text names the engine: no
+// hint to install it follows them.
+constexpr char FALTA_UN_ARCHIVO[] =
+    "La instalación de Morvasta está dañada: falta uno de sus archivos. Volvé a instalar Morvasta.";
+constexpr char UN_ARCHIVO_NO_SIRVE[] =
+    "La instalación de Morvasta está dañada: uno de sus archivos no sirve. Volvé a instalar Morvasta.";
+
+bool falta(DWORD error) {
+  return error == ERROR_MOD_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// A completion handler that keeps the answer (and a reference to the object
+// made, when it is one) for the waiting loop.
 template <typename Interfaz, typename Objeto>
 class Espera final : public Interfaz {
  public:
@@ -26,11 +40,13 @@ class Espera final : public Interfaz {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias_; }
   ULONG STDMETHODCALLTYPE Release() override { return --referencias_; }  // lives on the caller's stack
-  HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto* objeto) override {
+  HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto objeto) override {
     resultado = codigo;
-    if (SUCCEEDED(codigo) && objeto) {
-      objeto->AddRef();
-      creado = objeto;
+    if constexpr (std::is_base_of_v<IUnknown, std::remove_pointer_t<Objeto>>) {
+      if (SUCCEEDED(codigo) && objeto) {
+        objeto->AddRef();
+        creado = objeto;
+      }
     }
     listo = true;
     return S_OK;
@@ -48,34 +64,27 @@ class Espera final : public Interfaz {
 
   bool listo = false;
   HRESULT resultado = E_FAIL;
-  Objeto* creado = nullptr;
+  Objeto creado = nullptr;
 
  private:
   ULONG referencias_ = 1;
 };
 
-std::filesystem::path carpeta_del_programa() {
-  wchar_t ruta[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, ruta, MAX_PATH);
-  if (n == 0 || n == MAX_PATH) return {};
-  return std::filesystem::path(std::wstring(ruta, n)).parent_path();
-}
-
 }  // namespace
 
 Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& datos) {
+  std::filesystem::path programa = plataforma::ruta_ejecutable();
+  if (programa.empty()) return fallo(FALTA_UN_ARCHIVO);
   // By its full path: a bare name would be looked up in the current
   // folder too.
-  std::filesystem::path dll = carpeta_del_programa() / L"WebView2Loader.dll";
-  HMODULE cargador = LoadLibraryExW(dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!cargador)
-    return fallo("No se pudo cargar el cargador de WebView2 (" + angosto(dll.wstring()) + "): " +
-                 texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
+  HMODULE cargador =
+      LoadLibraryExW((programa.parent_path() / L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!cargador) return fallo(falta(GetLastError()) ? FALTA_UN_ARCHIVO : UN_ARCHIVO_NO_SIRVE);
   auto crear = reinterpret_cast<CrearEntorno>(
       reinterpret_cast<void*>(GetProcAddress(cargador, "CreateCoreWebView2EnvironmentWithOptions")));
-  if (!crear) return fallo("El cargador de WebView2 no ofrece CreateCoreWebView2EnvironmentWithOptions.");
+  if (!crear) return fallo(UN_ARCHIVO_NO_SIRVE);
 
-  Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment> espera;
+  Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*> espera;
   // Ours until the environment answers: the loader may read it until then.
   ICoreWebView2EnvironmentOptions* opciones = crear_opciones_de_entorno();
   HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), opciones, &espera);
@@ -89,7 +98,7 @@ Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& 
 }
 
 Resultado<ICoreWebView2Controller*> crear_controlador(ICoreWebView2Environment* entorno, HWND ventana) {
-  Espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller> espera;
+  Espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*> espera;
   HRESULT r = entorno->CreateCoreWebView2Controller(ventana, &espera);
   if (FAILED(r)) return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(r));
   espera.esperar();
@@ -98,32 +107,22 @@ Resultado<ICoreWebView2Controller*> crear_controlador(ICoreWebView2Environment* 
   return espera.creado;
 }
 
-std::wstring ancho(std::string_view t) {
-  if (t.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, t.data(), static_cast<int>(t.size()), w.data(), n);
-  return w;
-}
-
-std::string angosto(std::wstring_view w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), t.data(), n, nullptr, nullptr);
-  return t;
+Resultado<void> agregar_script_al_crear_documento(ICoreWebView2* vista, std::string_view script) {
+  Espera<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, LPCWSTR> espera;
+  HRESULT r = vista->AddScriptToExecuteOnDocumentCreated(ancho(script).c_str(), &espera);
+  if (SUCCEEDED(r)) {
+    espera.esperar();
+    r = espera.listo ? espera.resultado : E_ABORT;
+  }
+  if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
+  return {};
 }
 
 std::string texto_de_hresult(HRESULT r) {
   char numero[16];
   std::snprintf(numero, sizeof numero, "0x%08lX", static_cast<unsigned long>(r));
-  wchar_t* texto = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, static_cast<DWORD>(r), 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n && texto ? std::wstring(texto, n) : std::wstring();
-  if (texto) LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return std::string("HRESULT ") + numero + (w.empty() ? "" : ": " + angosto(w));
+  std::string texto = mensaje_de_windows(static_cast<unsigned long>(r));
+  return std::string("HRESULT ") + numero + (texto.empty() ? "" : ": " + texto);
 }
 
 bool es_del_origen(std::wstring_view uri) {

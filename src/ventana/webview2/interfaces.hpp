@@ -18,6 +18,7 @@ using EventRegistrationToken = INT64;  // an opaque registration number
 #define MORVASTA_HUECO(n) virtual HRESULT STDMETHODCALLTYPE hueco_##n() = 0
 
 enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT { COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0 };
+enum COREWEBVIEW2_MOVE_FOCUS_REASON { COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0 };
 
 struct ICoreWebView2Settings : IUnknown {
   MORVASTA_HUECO(0);  // get_IsScriptEnabled
@@ -164,7 +165,7 @@ struct ICoreWebView2Controller : IUnknown {
   MORVASTA_HUECO(4);   // add_ZoomFactorChanged
   MORVASTA_HUECO(5);   // remove_ZoomFactorChanged
   MORVASTA_HUECO(6);   // SetBoundsAndZoomFactor
-  MORVASTA_HUECO(7);   // MoveFocus
+  virtual HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) = 0;
   MORVASTA_HUECO(8);   // add_MoveFocusRequested
   MORVASTA_HUECO(9);   // remove_MoveFocusRequested
   MORVASTA_HUECO(10);  // add_GotFocus

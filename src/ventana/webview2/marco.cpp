@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aplicacion_webview2.hpp"
+#include "colocacion.hpp"
 
 namespace ventana::detalle {
 namespace {
@@ -84,6 +85,21 @@ LRESULT CALLBACK procesar(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
     case WM_MOVE:
       if (app && app->controlador) app->controlador->NotifyParentWindowPositionChanged();
       return 0;
+    // The page is all there is to type into: the keys go to it when the
+    // window gets the focus and whenever it comes back to the front (at
+    // start, after Alt+Tab), not only after a click on the page.
+    case WM_SETFOCUS:
+      if (app && app->controlador) {
+        app->controlador->MoveFocus(webview2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (app && app->controlador && LOWORD(w) != WA_INACTIVE && !HIWORD(w)) {
+        app->controlador->MoveFocus(webview2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      }
+      break;
     case MENSAJE_A_LA_PAGINA:
       if (app) enviar_pendiente(*app, l);
       return 0;
@@ -117,6 +133,17 @@ HICON crear_icono(std::span<const std::uint8_t> rgba) {
   return icono;
 }
 
+void colocar_en_su_monitor(HWND h, const AjustesDeVentana& a) {
+  MONITORINFO monitor{sizeof monitor};
+  RECT actual;
+  if (!GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTOPRIMARY), &monitor) || !GetWindowRect(h, &actual)) return;
+  auto rectangulo = [](const RECT& r) { return Rectangulo{r.left, r.top, r.right, r.bottom}; };
+  Rectangulo r = colocar_ventana({a.ancho, a.alto, a.ancho_minimo, a.alto_minimo, a.centrada},
+                                 rectangulo(monitor.rcWork), GetDpiForWindow(h), rectangulo(actual));
+  SetWindowPos(h, nullptr, r.izquierda, r.arriba, r.derecha - r.izquierda, r.abajo - r.arriba,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 Resultado<HWND> crear_marco(AplicacionWebView2& app) {
@@ -133,18 +160,15 @@ Resultado<HWND> crear_marco(AplicacionWebView2& app) {
     return fallo("No se pudo registrar la clase de la ventana: " + texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
 
   const AjustesDeVentana& a = app.contexto.ventana;
-  int ppp = static_cast<int>(GetDpiForSystem());
-  int px_ancho = MulDiv(a.ancho, ppp, 96), px_alto = MulDiv(a.alto, ppp, 96);
-  RECT trabajo{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &trabajo, 0);
-  int x = a.centrada ? trabajo.left + (trabajo.right - trabajo.left - px_ancho) / 2 : CW_USEDEFAULT;
-  int y = a.centrada ? trabajo.top + (trabajo.bottom - trabajo.top - px_alto) / 2 : CW_USEDEFAULT;
   DWORD estilo = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   if (!a.redimensionable) estilo &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
-  HWND h = CreateWindowExW(0, CLASE, ancho(a.titulo).c_str(), estilo, x, y, px_ancho, px_alto, nullptr, nullptr,
-                           instancia, nullptr);
+  // Where the system puts a new window (the monitor it was started on),
+  // then sized and placed for that monitor's scale and work area.
+  HWND h = CreateWindowExW(0, CLASE, ancho(a.titulo).c_str(), estilo, CW_USEDEFAULT, CW_USEDEFAULT, a.ancho, a.alto,
+                           nullptr, nullptr, instancia, nullptr);
   if (!h) return fallo("No se pudo crear la ventana: " + texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
   SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&app));
+  colocar_en_su_monitor(h, a);
   // A one-pixel glass edge gives the frameless window the system's shadow.
   MARGINS sombra{1, 1, 1, 1};
   DwmExtendFrameIntoClientArea(h, &sombra);

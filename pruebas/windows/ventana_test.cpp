@@ -1,0 +1,92 @@
+// The Windows window without the WebView2 runtime: where it opens on its
+// monitor, and where the keys go when it gets the focus.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "aplicacion_webview2.hpp"
+#include "colocacion.hpp"
+#include "com_falso.hpp"
+
+namespace {
+
+using ventana::detalle::Rectangulo;
+
+struct Colocacion {
+  const char* pantalla;
+  Rectangulo trabajo;
+  unsigned ppp;
+  Rectangulo esperada;
+};
+
+class ColocacionDeLaVentana : public testing::TestWithParam<Colocacion> {};
+
+// 1100 x 720 logical pixels, no smaller than 900 x 600, centred.
+TEST_P(ColocacionDeLaVentana, DentroDelAreaDeTrabajoDeSuMonitor) {
+  const Colocacion& c = GetParam();
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, true}, c.trabajo, c.ppp, {}), c.esperada)
+      << c.pantalla;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pantallas, ColocacionDeLaVentana,
+    testing::Values(
+        Colocacion{"1920x1080 at 100 %, taskbar below", {0, 0, 1920, 1040}, 96, {410, 160, 1510, 880}},
+        Colocacion{"1020 px high at 150 %: taller than the area", {0, 0, 1920, 1020}, 144, {135, 0, 1785, 1020}},
+        Colocacion{"1366x768 at 125 %: the minimum does not fit", {0, 0, 1366, 728}, 120, {0, 0, 1366, 750}},
+        Colocacion{"a monitor left of the main one", {-1920, 0, 0, 1040}, 96, {-1510, 160, -410, 880}},
+        Colocacion{"taskbar above", {0, 40, 1920, 1080}, 96, {410, 200, 1510, 920}},
+        Colocacion{"4K at 200 %", {0, 0, 3840, 2080}, 192, {820, 320, 3020, 1760}},
+        Colocacion{"2560x1440 at 175 %", {0, 0, 2560, 1400}, 168, {317, 70, 2242, 1330}}));
+
+TEST(ColocacionDeLaVentana, SinCentrarSeQuedaDondeEstabaSalvoLoQueSaleDelArea) {
+  Rectangulo trabajo{0, 0, 1920, 1040};
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, false}, trabajo, 96, {100, 50, 200, 150}),
+            (Rectangulo{100, 50, 1200, 770}));
+  EXPECT_EQ(ventana::detalle::colocar_ventana({1100, 720, 900, 600, false}, trabajo, 96, {1500, 900, 1600, 1000}),
+            (Rectangulo{820, 320, 1920, 1040}));
+}
+
+// A controller that counts the times it is asked to take the focus.
+int veces_con_foco = 0;
+HRESULT STDMETHODCALLTYPE tomar_foco(com_falso::Objeto*, int razon) {
+  if (razon == 0) ++veces_con_foco;  // "programmatic": back to where the page had it
+  return S_OK;
+}
+const com_falso::Tabla TABLA_DEL_CONTROLADOR =
+    com_falso::tabla({{com_falso::MOVER_FOCO, reinterpret_cast<const void*>(&tomar_foco)}});
+com_falso::Objeto controlador{TABLA_DEL_CONTROLADOR.data()};
+
+struct Mensaje {
+  const char* cuando;
+  UINT mensaje;
+  WPARAM w;
+  int veces;
+};
+
+class FocoDeLaVentana : public testing::TestWithParam<Mensaje> {};
+
+TEST_P(FocoDeLaVentana, LasTeclasVanALaPagina) {
+  ventana::Contexto contexto{.activos = ventana::TablaDeActivos({}, {})};
+  ventana::detalle::AplicacionWebView2 app(contexto, {}, {});
+  auto marco = ventana::detalle::crear_marco(app);
+  ASSERT_TRUE(marco) << marco.error();
+  app.ventana = *marco;
+  app.controlador = reinterpret_cast<ventana::webview2::ICoreWebView2Controller*>(&controlador);
+  veces_con_foco = 0;
+  SendMessageW(app.ventana, GetParam().mensaje, GetParam().w, 0);
+  EXPECT_EQ(veces_con_foco, GetParam().veces) << GetParam().cuando;
+  // Given up as a window never finished: its end posts no quit message.
+  SetWindowLongPtrW(app.ventana, GWLP_USERDATA, 0);
+  DestroyWindow(app.ventana);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mensajes, FocoDeLaVentana,
+    testing::Values(Mensaje{"the window gets the focus", WM_SETFOCUS, 0, 1},
+                    Mensaje{"brought to the front (Alt+Tab, start)", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 1},
+                    Mensaje{"brought to the front by a click", WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 1},
+                    Mensaje{"another window comes to the front", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
+                    Mensaje{"activated while minimised", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0}));
+
+}  // namespace
