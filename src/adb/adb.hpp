@@ -367,6 +367,9 @@ bool es_conflicto_de_version(std::string_view descripcion);
 enum class TipoDeFallo { otro, cable, tiempo, sin_permiso };
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
 
+// Whether the phone is listed as "device" right now (one `devices` run).
+bool sigue_conectado(const ContextoAdb& c, const std::string& serial);
+
 // ---- Explanations for the operator ------------------------------------------
 // The description of a failed run, matched (ASCII lower-cased) against
 // ordered groups of phrases; the first phrase found picks its group.
@@ -390,6 +393,9 @@ std::optional<std::string> clasificar_fallo(std::string_view texto, const TablaD
 // clasificar_fallo with each table, else that table's fallback text.
 std::string explicar_fallo_de_instalacion(std::string_view descripcion);
 std::string explicar_fallo_de_dueno(std::string_view descripcion);
+// A cut connection's explanation in that table (its last group), for a cut
+// found by asking the bus when the failed run's words named no cause.
+std::string explicar_corte(const TablaDeFallos& tabla);
 
 // ---- Talking to the agent -----------------------------------------------------
 // One broadcast to the agent's enrolment receiver; its result code (and for
@@ -437,7 +443,9 @@ std::string_view texto_de_entrega(ResultadoEntrega resultado);
 // included). After a cut cable it tells the operator ("alta-progreso"
 // "esperando-cable"), waits up to 90 s for the phone and, once it is back,
 // says "entregando-boleto" again and retries at once; a phone that asks for
-// its permission again ends the delivery. Never fails; every attempt is
+// its permission again ends the delivery. An "already registered" after an
+// attempt whose answer was lost (the broadcast went out, no result came
+// back) is this ticket's own: delivered. Never fails; every attempt is
 // written to the cable log with the ticket shown as "[boleto]".
 ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                  const std::string& boleto);

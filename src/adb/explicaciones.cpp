@@ -128,6 +128,8 @@ std::string explicar_fallo_de_instalacion(std::string_view descripcion) {
       .value_or(parrafos(INSTALACION_FALLBACK_PROBLEMA, INSTALACION_FALLBACK_QUE_HACER));
 }
 
+std::string explicar_corte(const TablaDeFallos& tabla) { return explicacion_de(tabla.back()); }
+
 std::string explicar_fallo_de_dueno(std::string_view descripcion) {
   return clasificar_fallo(descripcion, TABLA_DE_DUENO())
       .value_or(parrafos(DUENO_FALLBACK_PROBLEMA, DUENO_FALLBACK_QUE_HACER));
