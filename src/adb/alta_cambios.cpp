@@ -76,6 +76,16 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   return fallo(explicar_fallo_de_instalacion(descripcion));
 }
 
+// Android names one obstacle per try, users before accounts; the phone's
+// account dump shows both, so a phone with both hears of both at once.
+std::string explicar_dueno(Corrida& corrida, std::string_view descripcion) {
+  if (nombra_cuentas_o_usuarios(descripcion)) {
+    auto hay = cuentas_y_usuarios(corrida.c, corrida.serial);
+    if (hay && hay->cuentas > 0 && hay->usuarios > 1) return explicar_cuentas_y_usuarios();
+  }
+  return explicar_fallo_de_dueno(descripcion);
+}
+
 bool es_nuestro(Corrida& corrida) {
   return estado_del_agente(corrida.c, corrida.serial).clase == EstadoAgente::Nuestro;
 }
@@ -107,6 +117,18 @@ bool reintentar_dueno(Corrida& corrida, TipoDeFallo tipo, const std::string& des
   return !ya_es_dueno;
 }
 
+// A refused ticket: the agent keeps the back end's reason, and the
+// operator hears whether the ticket was used or had expired.
+std::string aviso_de_boleto_rechazado(Corrida& corrida) {
+  auto consulta = consultar_alta_en_agente(corrida.c, corrida.serial);
+  if (!consulta || !consulta->motivo) return std::string(AVISO_SIN_ENLAZAR);
+  registrar_en_bitacora(NivelDiario::info, "alta.boleto rechazo=" + *consulta->motivo);
+  const std::string motivo = minusculas_ascii(*consulta->motivo);
+  if (motivo == "boleto_vencido") return std::string(AVISO_BOLETO_VENCIDO);
+  if (motivo == "boleto_usado") return std::string(AVISO_BOLETO_USADO);
+  return std::string(AVISO_SIN_ENLAZAR);
+}
+
 }  // namespace
 
 Resultado<TrasInstalar> instalar(Corrida& corrida) {
@@ -135,7 +157,7 @@ Paso poner_dueno(Corrida& corrida) {
     registrar_en_bitacora(NivelDiario::warn, "alta.dueno intento=" + std::to_string(n) +
                                                  " error=" + valor_de_bitacora(descripcion));
     const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
-    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_fallo_de_dueno(descripcion);
+    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_dueno(corrida, descripcion);
     bool ya_es_dueno = false;
     if (n == 2 || !reintentar_dueno(corrida, tipo, descripcion, ya_es_dueno)) {
       if (ya_es_dueno) return quedo_puesto();
@@ -171,8 +193,8 @@ ResultadoAlta terminar(Corrida& corrida) {
   corrida.avisar(ENTREGANDO_BOLETO);
   const ResultadoEntrega entrega = entregar_boleto(corrida.c, corrida.e, corrida.serial, corrida.boleto);
   if (entrega == ResultadoEntrega::ya_registrado) corrida.avisos.emplace_back(AVISO_YA_REGISTRADO);
-  if (entrega == ResultadoEntrega::boleto_invalido || entrega == ResultadoEntrega::sin_respuesta)
-    corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
+  if (entrega == ResultadoEntrega::boleto_invalido) corrida.avisos.emplace_back(aviso_de_boleto_rechazado(corrida));
+  if (entrega == ResultadoEntrega::sin_respuesta) corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
 
   corrida.avisar(AHORRO_DE_ENERGIA);
   const bool exento = eximir_de_ahorro(corrida.c, corrida.serial);

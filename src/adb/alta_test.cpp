@@ -295,6 +295,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
                   falla(explicar_fallo_de_dueno("already some accounts")),
                   {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+        // Android names the users first; the phone also has an account:
+        // both are named at once, not one per try.
+        Escenario{"DuenoRechazadoPorUsuariosYCuentas", [](auto& t) { t.cuentas = 1, t.usuarios = 2; }, {}, {},
+                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                  falla(explicar_cuentas_y_usuarios()),
+                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+        Escenario{"DuenoRechazadoSoloPorUsuarios", [](auto& t) { t.usuarios = 2; }, {}, {},
+                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                  falla(explicar_fallo_de_dueno("several users")),
+                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
         Escenario{"DuenoRechazadoYNoSeQuita", [](auto& t) { t.cuentas = 1; }, {NO_SE_DEJA_QUITAR}, {},
                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
                   falla(explicar_fallo_de_dueno("already some accounts") + std::string(a::FALLO_QUEDO_INSTALADA)),
@@ -340,10 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{&a::REVISANDO}, {&a::VERIFICANDO}}, falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
                   {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto", FALLO}},
-        Escenario{"BoletoRechazado", [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido", EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        // A refused ticket says why: used or expired.
+        Escenario{"BoletoUsado", [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; }, {}, {}, NUEVO,
+                  exito({std::string(a::AVISO_BOLETO_USADO)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=BOLETO_USADO", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        Escenario{"BoletoVencido", [](auto& t) { t.agente.rechazar_boletos = "boleto_vencido"; }, {}, {}, NUEVO,
+                  exito({std::string(a::AVISO_BOLETO_VENCIDO)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=boleto_vencido", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        Escenario{"BoletoRechazadoSinMotivoConocido", [](auto& t) { t.agente.rechazar_boletos = "OTRA_COSA"; }, {}, {},
+                  NUEVO, exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=OTRA_COSA", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
         Escenario{"YaRegistrado", [](auto& t) { t.agente.registrado = true; }, {}, {}, NUEVO,
                   exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
                   {INICIO, EQUIPO, "alta.boleto intento=1 resultado=2 entrega=ya-registrado", EXENTO,
@@ -418,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
         Escenario{"SerialDuplicado", {}, {}, {}, SOLO_REVISAR, falla(a::FALLO_DUPLICADO), {INICIO, FALLO}, S, false,
                   BOLETO, [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(S)); }},
         Escenario{"DosListos", {}, {}, {}, SOLO_REVISAR,
-                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· samsung Galaxy A52 (serie R58N123ABC)\n· "
+                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
                         "Equipo sin identificar (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
                         "configurando y volvé a intentar. Es la única forma de estar seguros de que el candado va "
                         "al equipo correcto."),
@@ -426,6 +445,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Simulador& sim) {
                     auto t = simulador::telefono_de_muestra(OTRO);
                     t.fabricante = t.modelo = t.nombre_comercial = "";
+                    sim.agregar(t);
+                  }},
+        Escenario{"DosListosConSusNombres", {}, {}, {}, SOLO_REVISAR,
+                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
+                        "TECNO KJ5n (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás configurando y volvé a "
+                        "intentar. Es la única forma de estar seguros de que el candado va al equipo correcto."),
+                  {INICIO, "alta.varios conectados=2", FALLO}, S, false, BOLETO,
+                  [](Simulador& sim) {
+                    auto t = simulador::telefono_de_muestra(OTRO);
+                    t.fabricante = "TECNO";
+                    t.nombre_comercial = "TECNO KJ5n";
                     sim.agregar(t);
                   }},
         Escenario{"DosListosConPermiso", {}, {}, {}, NUEVO, exito(), lineas_de_exito(), S, true, BOLETO,
@@ -491,6 +521,26 @@ TEST_F(Alta, UnaPausaDeTresSegundosAntesDeRepetirElDueno) {
   ASSERT_TRUE(dar_de_alta());
   EXPECT_EQ(pausas(), std::vector<std::int64_t>{3000});
 }
+
+// ---- A phone's name -----------------------------------------------------------------------------
+
+struct CasoNombre {
+  std::string fabricante, modelo, nombre;
+};
+
+class Nombres : public ::testing::TestWithParam<CasoNombre> {};
+
+TEST_P(Nombres, SinLaMarcaRepetidaYConMayuscula) {
+  EXPECT_EQ(a::nombre_del_telefono(GetParam().fabricante, GetParam().modelo), GetParam().nombre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Nombres,
+    ::testing::Values(CasoNombre{"TECNO", "TECNO KJ5n", "TECNO KJ5n"}, CasoNombre{"samsung", "Galaxy A52", "Samsung Galaxy A52"},
+                      CasoNombre{"motorola", "moto g24", "Motorola moto g24"}, CasoNombre{"Xiaomi", "Redmi 13C", "Xiaomi Redmi 13C"},
+                      CasoNombre{"HUAWEI", "huawei nova Y61", "huawei nova Y61"}, CasoNombre{"HONOR", "HONORX7c", "HONOR HONORX7c"},
+                      CasoNombre{"", "SM-A155M", "SM-A155M"}, CasoNombre{"samsung", "", "Samsung"},
+                      CasoNombre{" Google ", " Pixel 9 ", "Google Pixel 9"}, CasoNombre{"", "", ""}));
 
 // ---- The ticket ------------------------------------------------------------------------------
 
