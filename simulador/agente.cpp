@@ -63,6 +63,9 @@ std::string resultado_del_agente(Agente& a, const Difusion& d, bool con_registra
     return "result=4";
   }
   if (d.boleto) {
+    // The ticket it already took, handed over again because its answer
+    // never reached the computer: taken, as before.
+    if (a.registrado && !a.ultimo_boleto.empty() && a.ultimo_boleto == *d.boleto) return "result=1";
     if (a.registrado) return "result=2";
     if (!a.rechazar_boletos.empty()) {
       a.rechazo = a.rechazar_boletos;

@@ -3,6 +3,9 @@
 // stream that installs a package, or a file push.
 #include <sodium.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "enchufe.hpp"
 #include "estado.hpp"
 
@@ -55,9 +58,32 @@ void colgar(Simulador::Estado& e, Enchufe& c) {
   c.esperar_cierre();
 }
 
+// A fault's `salida`, repeated up to its `tamano` when it has one.
+std::string salida_de_falla(const Falla& f, std::size_t tope = SIZE_MAX) {
+  const std::size_t largo = std::min(f.tamano, tope);
+  if (largo <= f.salida.size() || f.salida.empty()) return f.salida.substr(0, std::min(f.salida.size(), tope));
+  std::string s;
+  s.reserve(largo);
+  while (s.size() + f.salida.size() <= largo) s += f.salida;
+  return s + f.salida.substr(0, largo - s.size());
+}
+
 Respuesta respuesta_de_falla(const Falla& f) {
   Fin fin = f.tipo == TipoFalla::corte ? Fin::cortada : f.tipo == TipoFalla::cuelgue ? Fin::colgada : Fin::completa;
-  return {f.salida, f.tipo == TipoFalla::salida ? f.error : "", f.codigo, fin};
+  return {salida_de_falla(f), f.tipo == TipoFalla::salida ? f.error : "", f.codigo, fin};
+}
+
+// The answer of a phone command a fault matched. With `ejecuta` the phone
+// does the work first (`trabajo`, an agent's ticket taken to the back end
+// included), then the cable goes, then the fault ends the stream.
+Respuesta segun_la_falla(Simulador::Estado& e, const std::string& serial, const Falla& f,
+                         const std::function<Respuesta(Contexto&)>& trabajo) {
+  if (f.ejecuta) {
+    auto hecho = e.con_telefono(serial, trabajo);
+    if (hecho && hecho->fin == Fin::presentando) (void)e.presentar_boleto(serial, hecho->salida);
+    e.cortar_tras_ejecutar(serial, f);
+  }
+  return respuesta_de_falla(f);
 }
 
 // Sends a command's output on a shell stream and ends it as it ended.
@@ -89,11 +115,12 @@ void instalar_por_flujo(Simulador::Estado& e, Enchufe& c, const std::string& ser
     falta -= leido->size();
   }
   const std::string sha = h.hex();
-  std::optional<Respuesta> r;
-  if (auto f = e.tomar_falla(serial, linea)) r = respuesta_de_falla(*f);
-  else r = e.con_telefono(serial, [&](Contexto& ctx) {
+  auto instalar_el_paquete = [&](Contexto& ctx) {
     return instalar(ctx, Argumentos(palabras.begin() + 3, palabras.end()), sha);
-  });
+  };
+  std::optional<Respuesta> r;
+  if (auto f = e.tomar_falla(serial, linea)) r = segun_la_falla(e, serial, *f, instalar_el_paquete);
+  else r = e.con_telefono(serial, instalar_el_paquete);
   responder(e, c, r.value_or(Respuesta{"", "", 0, Fin::cortada}), false);
 }
 
@@ -161,10 +188,14 @@ void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& se
       palabras_de_linea[2] == "install")
     return instalar_por_flujo(e, c, serial, linea, palabras_de_linea);
   c.okay();
+  auto correr_la_linea = [&](Contexto& ctx) { return ejecutar_linea(ctx, linea); };
   std::optional<Respuesta> r;
-  if (auto f = e.tomar_falla(serial, linea)) r = respuesta_de_falla(*f);
-  else r = e.con_telefono(serial, [&](Contexto& ctx) { return ejecutar_linea(ctx, linea); });
-  if (r && r->fin == Fin::presentando) r = e.presentar_boleto(serial, r->salida);
+  if (auto f = e.tomar_falla(serial, linea)) r = segun_la_falla(e, serial, *f, correr_la_linea);
+  else r = e.con_telefono(serial, correr_la_linea);
+  // What the agent printed before it went to the back end reached the
+  // client even if its result never does.
+  if (r && r->fin == Fin::presentando)
+    r = e.presentar_boleto(serial, r->salida).value_or(Respuesta{r->salida, "", 0, Fin::cortada});
   // A phone that left since the transport was chosen: the stream just ends.
   responder(e, c, r.value_or(Respuesta{"", "", 0, Fin::cortada}), v2);
 }
@@ -242,7 +273,14 @@ bool atender_destino(Simulador::Estado& e, Enchufe& c, const Destino& d, std::st
 bool atender_host(Simulador::Estado& e, Enchufe& c, const std::string& pedido, std::string& serial) {
   const Destino d = destino_de(pedido);
   if (auto f = e.tomar_falla(d.serial.value_or(""), pedido)) {
-    if (f->tipo == TipoFalla::salida) c.fail(f->error);
+    // Four hex digits say how long a host answer is.
+    constexpr std::size_t MAXIMO_RESPUESTA = 0xffff;
+    if (f->tipo == TipoFalla::salida && !f->salida.empty()) {
+      c.okay(salida_de_falla(*f, MAXIMO_RESPUESTA));
+      c.terminar();
+    } else if (f->tipo == TipoFalla::salida) {
+      c.fail(f->error);
+    }
     if (f->tipo == TipoFalla::cuelgue) colgar(e, c);
     return false;  // a cut closes without an answer
   }

@@ -8,6 +8,9 @@
 namespace simulador {
 namespace {
 
+// A runaway answer big enough for any test, small enough for the test machine.
+constexpr std::uint64_t MAXIMO_TAMANO_DE_FALLA = 256ull << 20;
+
 template <class S>
 using Lector = std::function<bool(S&, const json&)>;
 
@@ -182,6 +185,11 @@ Resultado<Falla> leer_falla(const json& descripcion) {
       {"codigo", entero(&Falla::codigo)},
       {"veces", entero(&Falla::veces)},
       {"ausencia", entero(&Falla::ausencia)},
+      {"ejecuta", booleano(&Falla::ejecuta)},
+      {"tamano", [](Falla& f, const json& v) {
+         return v.is_number_unsigned() && v.get<std::uint64_t>() <= MAXIMO_TAMANO_DE_FALLA &&
+                (f.tamano = v.get<std::size_t>(), true);
+       }},
   };
   return leer_sobre(campos, descripcion, Falla{}, "falla");
 }

@@ -40,8 +40,13 @@ struct Simulador::Estado {
   std::set<int> abiertos;  // connections, under `m`
 
   void anotar(Peticion p);
-  // The first fault for this phone and request, used up by one use.
+  // The first fault for this phone and request, used up by one use. Its
+  // absence starts now, unless the phone is to carry the command out first
+  // (`ejecuta`): then the connection calls cortar_tras_ejecutar.
   std::optional<Falla> tomar_falla(const std::string& serial, const std::string& texto);
+  void cortar_tras_ejecutar(const std::string& serial, const Falla& f);
+  // With `m` held: the fault's absence for the phone with this serial.
+  void quitar_del_bus(const std::string& serial, const Falla& f);
   // Brings back phones whose absence ended; with `m` held.
   void actualizar_regresos();
   // With `m` held: the listed phones with this serial.
@@ -55,10 +60,14 @@ struct Simulador::Estado {
   // nullopt when it cannot be served.
   std::optional<detalle::Respuesta> con_telefono(
       const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo);
+  // With `m` held: the phone whose agent is presenting a ticket, listed
+  // or not.
+  Telefono* presentando(const std::string& serial);
   // Finishes a broadcast that left its ticket with the agent
-  // (Fin::presentando): asks the registrar without the lock, then answers
-  // the broadcast as the back end decided. `intento` is what it printed so
-  // far. nullopt when the phone left meanwhile.
+  // (Fin::presentando): asks the registrar without the lock, and the agent
+  // keeps what the back end decided whether or not the phone is still on
+  // the bus; then answers the broadcast so. `intento` is what it printed so
+  // far. nullopt when the phone is off the bus by then: the answer is lost.
   std::optional<detalle::Respuesta> presentar_boleto(const std::string& serial, const std::string& intento);
 };
 

@@ -33,18 +33,25 @@ std::optional<Falla> Simulador::Estado::tomar_falla(const std::string& serial, c
     if ((!it->serial.empty() && it->serial != serial) || !texto.starts_with(it->prefijo)) continue;
     Falla f = *it;
     if (it->veces > 0 && --it->veces == 0) fallas.erase(it);
-    if (f.ausencia > 0) {
-      const std::string& quien = serial.empty() ? f.serial : serial;
-      for (Telefono& t : telefonos)
-        if (t.serial == quien && t.estado != "ausente") {
-          t.estado = "ausente";
-          t.vuelve_en_ms = reloj.monotono_ms() + std::int64_t{f.ausencia} * 1000;
-          t.vuelve_como = "device";
-        }
-    }
+    if (!f.ejecuta) quitar_del_bus(serial.empty() ? f.serial : serial, f);
     return f;
   }
   return std::nullopt;
+}
+
+void Simulador::Estado::quitar_del_bus(const std::string& serial, const Falla& f) {
+  if (f.ausencia <= 0) return;
+  for (Telefono& t : telefonos)
+    if (t.serial == serial && t.estado != "ausente") {
+      t.estado = "ausente";
+      t.vuelve_en_ms = reloj.monotono_ms() + std::int64_t{f.ausencia} * 1000;
+      t.vuelve_como = "device";
+    }
+}
+
+void Simulador::Estado::cortar_tras_ejecutar(const std::string& serial, const Falla& f) {
+  std::lock_guard lock(m);
+  quitar_del_bus(serial, f);
 }
 
 void Simulador::Estado::actualizar_regresos() {
@@ -84,6 +91,12 @@ std::optional<detalle::Respuesta> Simulador::Estado::con_telefono(
   return trabajo(ctx);
 }
 
+Telefono* Simulador::Estado::presentando(const std::string& serial) {
+  for (Telefono& t : telefonos)
+    if (t.serial == serial && !t.agente.boleto_en_camino.empty()) return &t;
+  return nullptr;
+}
+
 std::optional<detalle::Respuesta> Simulador::Estado::presentar_boleto(const std::string& serial,
                                                                      const std::string& intento) {
   Registrador presentar;
@@ -91,18 +104,23 @@ std::optional<detalle::Respuesta> Simulador::Estado::presentar_boleto(const std:
   Identidad yo;
   {
     std::lock_guard lock(m);
-    auto v = visibles(serial);
-    if (v.empty()) return std::nullopt;
-    const Telefono& t = *v.front();
-    boleto = t.agente.boleto_en_camino;
-    yo = {t.serial, t.fabricante, t.modelo, t.version_android};
+    const Telefono* t = presentando(serial);
+    if (!t) return std::nullopt;
+    boleto = t->agente.boleto_en_camino;
+    yo = {t->serial, t->fabricante, t->modelo, t->version_android};
     presentar = registrador;
   }
   // The back end may be slow or away: no phone waits for it under the lock.
   const Registro r = presentar ? presentar(boleto, yo) : Registro{};
-  return con_telefono(serial, [&](detalle::Contexto& ctx) {
-    return detalle::resultado_del_registro(ctx.telefono, r, intento);
-  });
+  std::lock_guard lock(m);
+  // The agent talks to the back end over the phone's own internet: what it
+  // was told stands even if the cable went meanwhile. Only its answer to
+  // the broadcast needs the cable.
+  Telefono* t = presentando(serial);
+  if (!t) return std::nullopt;
+  detalle::Respuesta respuesta = detalle::resultado_del_registro(*t, r, intento);
+  if (!motivo_no_disponible(serial).empty()) return std::nullopt;
+  return respuesta;
 }
 
 Simulador::Simulador(Reloj& reloj) : estado_(std::make_unique<Estado>(reloj)) {}

@@ -130,7 +130,8 @@ enum class TipoFalla {
   corte,    // sends `salida` and closes without the exit status
   cuelgue,  // sends `salida` and never finishes
   salida,   // answers `salida`, `error`, `codigo` instead of the phone;
-            // on a host service, FAIL with `error`
+            // on a host service, OKAY with `salida` when there is one,
+            // else FAIL with `error`
 };
 
 struct Falla {
@@ -144,6 +145,15 @@ struct Falla {
   // Seconds the phone then stays off the bus, back as "device" (a cable
   // pulled just as this request arrives); 0 = it stays.
   int ausencia = 0;
+  // The phone carries the command out before the fault ends its stream:
+  // with `corte` and `ausencia`, a cable pulled after the phone did the
+  // work (a package installed, a device owner set) but before its answer
+  // came back.
+  bool ejecuta = false;
+  // Not 0: `salida` repeated up to this many bytes, a runaway answer. A
+  // host service's answer stops at 65,535 bytes, the most its four hex
+  // digits of length can say.
+  std::size_t tamano = 0;
 };
 
 Resultado<Falla> leer_falla(const json& descripcion);

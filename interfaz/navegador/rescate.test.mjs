@@ -110,8 +110,16 @@ describe(
             ["555", "respaldo.nuevo@gmail.com"],
           ],
         );
-        const enviados = puente.de("peticion_api").filter((a) => a.metodo === "POST" && a.ruta === "/api/negocio/ajustes/cuentas-rescate");
-        assert.equal(enviados.length, 2, "the repeated account never left the page");
+        // Each change saves the whole list; the repeated account never left the page.
+        const enviados = puente
+          .de("peticion_api")
+          .filter((a) => a.metodo === "PUT" && a.ruta === "/api/negocio/ajustes/cuentas-rescate")
+          .map((a) => JSON.parse(a.cuerpo).cuentas.map((c) => c.numero));
+        assert.deepEqual(enviados, [
+          ["108234567890123456789"],
+          ["108234567890123456789", "999"],
+          ["108234567890123456789", "555"],
+        ]);
         assert.deepEqual(problemas, []);
         await pagina.close();
       } finally {

@@ -113,6 +113,31 @@ api GET /api/devices | jq -e --arg id "$carmen" '.[] | select(.id == $id) | .eti
 [ "$(api GET /api/devices | jq length)" = $((cuantos)) ] || falla "reprovisioning added a row"
 [ "$(consulta R58W30KQ2LM)" = '{"estado":"registrado"}' ] || falla "consultar_alta after reprovisioning"
 
+# The cable pulled while the agent registers: the stand-in lists the phone,
+# but the broadcast's answer never reaches the program. Back on the bus the
+# agent says it took this ticket: delivered, and the enrolment names the
+# phone's one device.
+enchufar ZY22CORTE motorola "moto g24"
+set -- $(crear_alta ZY22CORTE)
+alta5=$1 boleto5=$2 boletos="$boletos $2"
+curl -s -X DELETE "$url/__prueba/pedidos" >/dev/null
+curl -s -X POST "$url/__prueba/fallas" -d '{"metodo":"POST","ruta":"/api/agente/registro","retener":true}' >/dev/null
+alta ZY22CORTE "$boleto5" >"$tmp/corte" &
+entrega=$!
+espera_fin=$(($(date +%s) + 120))
+until curl -s "$url/__prueba/pedidos" | jq -e 'any(.[]; .objetivo == "/api/agente/registro")' >/dev/null ||
+  [ "$(date +%s)" -ge "$espera_fin" ]; do sleep 0.05; done
+curl -s -X POST "$control/telefonos/ZY22CORTE/ausencia" -d '{"segundos": 3}' >/dev/null
+curl -s -X POST "$url/__prueba/soltar" >/dev/null
+wait "$entrega"
+respuesta=$(cat "$tmp/corte")
+es "$respuesta" '.boletoEntregado and .entregaBoleto == "entregado" and .advertencias == []' ||
+  falla "registered while the cable was out: [$respuesta]"
+equipo5=$(api GET /api/devices | jq -r '[.[] | select(.serial == "ZY22CORTE")] | if length == 1 then .[0].id else "" end')
+[ -n "$equipo5" ] || falla "the phone registered with the cable out: $(api GET /api/devices | jq -c '[.[] | select(.serial == "ZY22CORTE")]')"
+[ "$(estado_de "$alta5")" = "{\"estado\":\"usado\",\"deviceId\":\"$equipo5\",\"motivo\":null}" ] ||
+  falla "the enrolment registered with the cable out: $(estado_de "$alta5")"
+
 # No ticket in any log: the stand-in's, its request log, the program's.
 curl -s "$url/__prueba/pedidos" >"$tmp/pedidos.json"
 for b in $boletos; do

@@ -212,6 +212,27 @@ TEST(SocketsWindows, SinBloqueoNoHayConexionPendiente) {
   EXPECT_FALSE(ninguna->has_value());
 }
 
+// A connection of our own under a limit: to a listener it connects and
+// carries bytes both ways; to a port nobody holds it is refused.
+TEST(SocketsWindows, ConectarAUnPuertoQueEscuchaYAUnoCerrado) {
+  auto escucha = plataforma::EscuchaLocal::abrir(4);
+  ASSERT_TRUE(escucha);
+  auto puerto = escucha->puerto();
+  ASSERT_TRUE(puerto);
+  auto intento = plataforma::ConexionLocal::conectar(*puerto, std::chrono::milliseconds(5000));
+  ASSERT_EQ(intento.tipo, plataforma::IntentoDeConexion::Tipo::conectada) << intento.error;
+  auto aceptada = escucha->aceptar();
+  ASSERT_TRUE(aceptada && *aceptada);
+  intento.conexion->enviar("hola");
+  std::array<char, 16> buf{};
+  auto r = (*aceptada)->recibir(buf);
+  ASSERT_EQ(r.tipo, plataforma::Recepcion::Tipo::datos);
+  EXPECT_EQ(std::string_view(buf.data(), r.bytes), "hola");
+  escucha->cerrar();
+  EXPECT_EQ(plataforma::ConexionLocal::conectar(*puerto, std::chrono::milliseconds(5000)).tipo,
+            plataforma::IntentoDeConexion::Tipo::rechazada);
+}
+
 // The box is read and closed from inside its own thread, by a hook on
 // the end of its WM_INITDIALOG (its texts are set by then): no waiting
 // for a window to appear.

@@ -209,6 +209,17 @@ Respuesta registrar(Estado& e, const Alta& alta, const Identidad& yo) {
   return con_json(200, {{"deviceId", q.id}});
 }
 
+// An agent presents a ticket again when the answer never reached it (its
+// phone's internet or the cable went meanwhile): the phone this ticket
+// registered gets its device again, so neither side loops on a refusal.
+std::optional<std::string> registrado_con_este_boleto(Estado& e, const Alta& alta, const Identidad& yo) {
+  if (alta.estado != "usado" || !alta.equipo_id) return std::nullopt;
+  const std::string serial = serial_normal(yo.serial ? yo.serial : alta.serial_adb);
+  auto q = buscar_equipo(e.base(), alta.negocio_id, *alta.equipo_id);
+  if (serial.empty() || !q || q->liberado_ms || serial_normal(q->serial) != serial) return std::nullopt;
+  return q->id;
+}
+
 Respuesta registro_del_agente(Estado& e, const Pedido& p) {
   Respuesta error;
   const json* c = objeto_del_cuerpo(p, error);
@@ -231,6 +242,7 @@ Respuesta registro_del_agente(Estado& e, const Pedido& p) {
   if (!alta) return error_api(404, "boleto_invalido", "Ese permiso de registro no existe.");
   if (alta->estado == "vencido")
     return error_api(410, "boleto_vencido", "El permiso de registro venció antes de que el teléfono lo usara.");
+  if (auto mismo = registrado_con_este_boleto(e, *alta, yo)) return con_json(200, {{"deviceId", *mismo}});
   if (alta->estado != "pendiente") return error_api(409, "boleto_usado", "Ese permiso de registro ya se usó.");
   Respuesta r = registrar(e, *alta, yo);
   t.confirmar();

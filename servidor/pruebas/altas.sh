@@ -77,8 +77,16 @@ igual "the list shows the credit it was enrolled onto" "$CREDITO C-0001 Marta DÃ
   "$(jq -r '.device.credito | "\(.id) \(.codigo) \(.clienteNombre) \(.estadoCobro)"' "$TMP/cuerpo")"
 pedir GET "/api/creditos/$CREDITO" -H "$DUENA"
 igual "the credit lists the phone" "$equipo" "$(campo '.equipos[0].id')"
-agente "$BOLETO" ZY22NUEVO
-error 409 boleto_usado "a ticket serves once"
+# The agent presents the ticket again because it never got the answer (its
+# phone or its internet went meanwhile): the same phone, the same device.
+cuantos=$(curl -s "$URL/api/devices" -H "$DUENA" | jq length)
+agente "$BOLETO" zy22nuevo
+igual "the same ticket from the same phone" "200 $equipo" "$ESTADO $(campo .deviceId)"
+igual "no second device" "$cuantos" "$(curl -s "$URL/api/devices" -H "$DUENA" | jq length)"
+igual "still one enrolment in the trail" 1 \
+  "$(curl -s "$URL/api/devices/$equipo" -H "$DUENA" | jq '[.lastAudit[] | select(.event == "ENROLLED")] | length')"
+agente "$BOLETO" ZY22OTRO
+error 409 boleto_usado "a ticket serves one phone"
 igual "a spent ticket is not taken" false "$(campo 'has("boletoTomado")')"
 
 # Tickets that are not: bad form, unknown, none.

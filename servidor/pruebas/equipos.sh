@@ -108,8 +108,7 @@ VENDEDORA POST /api/devices/e1/commands {"type":"LOCK","reason":"bloquear"}
 VENDEDORA POST /api/devices/e1/codigo-desbloqueo {"motivo":"pagó"}
 VENDEDORA PATCH /api/devices/e1/etiqueta {"etiqueta":"x"}
 VENDEDORA POST /api/devices/e2/desvincular {}
-ADMIN POST /api/negocio/ajustes/cuentas-rescate {"idToken":"x.y.z"}
-ADMIN DELETE /api/negocio/ajustes/cuentas-rescate/111 {}
+ADMIN PUT /api/negocio/ajustes/cuentas-rescate {"cuentas":[]}
 ADMIN PUT /api/negocio/ajustes/confirmacion-muro {}
 TABLA
 

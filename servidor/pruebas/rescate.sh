@@ -1,9 +1,9 @@
 #!/bin/sh
 # The business's rescue accounts: reading them, the owner's
-# acknowledgement, adding an account proved by a Google ID token (checked
-# against a key set, as Google's are), one at a time, removing one (never the
-# last), and every change going out to the phones still administered, those
-# too old for it counted apart.
+# acknowledgement, saving the whole list, each new account proved by a Google
+# ID token (checked against a key set, as Google's are), never without the
+# last account, and every change going out to the phones still administered,
+# those too old for it counted apart.
 . "$(dirname "$0")/apoyo.sh"
 
 # A key set of our own in Google's published form, and tokens signed with it
@@ -45,7 +45,9 @@ SEMILLA
 # Without a key set the server takes no account at all.
 arrancar --semilla "$TMP/semilla.json"
 CLAVE=una-clave
-json POST /api/negocio/ajustes/cuentas-rescate "{\"idToken\":\"$(firmar "$(carga 111 a@gmail.com)")\"}" \
+json PUT /api/negocio/ajustes/confirmacion-muro '{}' -H "Authorization: Bearer $(entrar duena@x.example)"
+json PUT /api/negocio/ajustes/cuentas-rescate \
+  "{\"cuentas\":[{\"numero\":\"111\",\"idToken\":\"$(firmar "$(carga 111 a@gmail.com)")\"}]}" \
   -H "Authorization: Bearer $(entrar duena@x.example)"
 error 503 sin_google "no key set configured"
 
@@ -61,14 +63,18 @@ arrancar --semilla "$TMP/semilla.json" --google-cliente "$CLIENTE" --google-clav
 DUENA="Authorization: Bearer $(entrar duena@x.example)"
 OTRA_DUENA="Authorization: Bearer $(entrar duena@x.example)"
 VENDEDORA="Authorization: Bearer $(entrar vero@x.example)"
-agregar() { json POST /api/negocio/ajustes/cuentas-rescate "{\"idToken\":\"$1\"}" -H "${2:-$DUENA}"; }
-quitar() { pedir DELETE "/api/negocio/ajustes/cuentas-rescate/$1" -H "${2:-$DUENA}"; }
+# guardar LISTA [AUTH]: the whole list, as the screen sends it.
+guardar() { json PUT /api/negocio/ajustes/cuentas-rescate "{\"cuentas\":$1}" -H "${2:-$DUENA}"; }
+# puesta NUMERO: an account already on the list, as the screen read it.
+puesta() { printf '{"numero":"%s","correo":"x@gmail.com","conectadaEl":null}' "$1"; }
+# nueva NUMERO TOKEN: a newly connected account with its sign-in's token.
+nueva() { printf '{"numero":"%s","correo":"x@gmail.com","conectadaEl":null,"idToken":"%s"}' "$1" "$2"; }
 # A seller enrols phones, so she reads the accounts to send them.
 pedir GET /api/negocio/ajustes -H "$VENDEDORA"
 igual "nothing yet" '{"confirmacion":null,"cuentasRescate":[],"maximoCuentas":2}' "$(compacto .)"
 
 # The first account waits for the acknowledgement.
-agregar "$(firmar "$(carga 111 negocio@gmail.com)")"
+guardar "[$(nueva 111 "$(firmar "$(carga 111 negocio@gmail.com)")")]"
 error 409 falta_confirmacion "first account before the acknowledgement"
 
 # The acknowledgement: recorded once, the first date stands.
@@ -81,10 +87,14 @@ igual "the first acknowledgement stands" "$primera" "$(campo .confirmacion.confi
 NEGOCIO=$(firmar "$(carga 111 negocio@gmail.com)")
 RESPALDO=$(firmar "$(carga 222 respaldo@gmail.com)")
 
-# The first account, as the token names it (whatever else the body says):
+# A token for another account than the one listed proves nothing.
+guardar "[$(nueva 999 "$NEGOCIO")]"
+error 400 prueba_invalida "a token for another account"
+igual "the reason" cuenta "$(campo .motivo)"
+
+# The first account, with the e-mail the token names (whatever the body says):
 # stamped when connected, and sent to the phones in use.
-json POST /api/negocio/ajustes/cuentas-rescate \
-  "{\"idToken\":\"$NEGOCIO\",\"numero\":\"999\",\"correo\":\"otro@gmail.com\"}" -H "$DUENA"
+guardar "[$(nueva 111 "$NEGOCIO")]"
 igual "added" 200 "$ESTADO"
 igual "the token's account" '[["111","negocio@gmail.com"]]' "$(compacto '[.cuentasRescate[] | [.numero, .correo]]')"
 conectada=$(campo '.cuentasRescate[0].conectadaEl')
@@ -97,33 +107,20 @@ igual "the phone's order names the accounts" '["FRP_SET",["111"]]' \
 primera_orden=$(campo '.pendingCommands[0].id')
 
 # The same account again, even with a new token, is refused by name.
-agregar "$(firmar "$(carga 111 negocio@gmail.com)")"
+guardar "[$(puesta 111), $(nueva 111 "$(firmar "$(carga 111 negocio@gmail.com)")")]"
 error 409 ya_puesta "the same account twice"
-contiene "the refusal names the account" "(negocio@gmail.com)" "$(campo .mensaje)"
+contiene "the refusal names the account" "(x@gmail.com)" "$(campo .mensaje)"
 
-# The second account: the first keeps its date; the new list replaces the
-# order still on its way.
-agregar "$RESPALDO"
-igual "two accounts, the first as it was" "[\"$conectada\",true]" \
-  "$(compacto '[.cuentasRescate[0].conectadaEl, (.cuentasRescate[1].conectadaEl | test("Z$"))]')"
-pedir GET /api/devices/r1 -H "$DUENA"
-igual "one order on its way, with both accounts" '[1,["111","222"]]' \
-  "$(compacto '[(.pendingCommands | length), ([.lastAudit[] | select(.event == "QUEUED")][0].detail.payload.accountIds)]')"
-igual "the older one ended" SUPERSEDED \
-  "$(campo "[.lastAudit[] | select(.commandId == \"$primera_orden\" and .event != \"QUEUED\")][0].event")"
-pedir GET /api/negocio/ajustes -H "$VENDEDORA"
-igual "read back" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
-
-# No third slot.
-agregar "$(firmar "$(carga 333 tercera@gmail.com)")"
-error 409 sin_lugar "a third account"
+# The same list again changes nothing and sends nothing.
+guardar "[$(puesta 111)]"
+igual "unchanged" '200 ["111"] null' "$ESTADO $(compacto '[.cuentasRescate[].numero]') $(compacto .propagacion)"
 
 # Tokens that prove nothing: each refused with its reason, nothing added.
 exp_pasado=$(( $(curl -s "$URL/__prueba/fecha" | jq .ahoraMs) / 1000 - 1 ))
 CON_OTRA_CLAVE=$(firmar "$(carga 444 a@gmail.com)" "" "$TMP/otra.pem")
 ALTERADO="$(printf %s "$RESPALDO" | cut -d. -f1).$(carga 444 a@gmail.com | b64url).$(printf %s "$RESPALDO" | cut -d. -f3)"
 while IFS='|' read -r motivo token; do
-  agregar "$token"
+  guardar "[$(puesta 111), $(nueva 444 "$token")]"
   error 400 prueba_invalida "token refused: $motivo"
   igual "the reason: $motivo" "$motivo" "$(campo .motivo)"
 done <<TABLA
@@ -137,31 +134,60 @@ emisor|$(firmar "$(carga 444 a@gmail.com | jq -c '.iss = "https://otro.example"'
 audiencia|$(firmar "$(carga 444 a@gmail.com | jq -c '.aud = "otro-cliente.apps.googleusercontent.com"')")
 vencido|$(firmar "$(carga 444 a@gmail.com | jq -c ".exp = $exp_pasado")")
 cuenta|$(firmar "$(carga 444 a@gmail.com | jq -c 'del(.sub)')")
+cuenta|$(firmar "$(carga 445 a@gmail.com)")
 TABLA
-for cuerpo in '{}' '{"idToken":5}' '{"idToken":""}' 'no es json'; do
-  json POST /api/negocio/ajustes/cuentas-rescate "$cuerpo" -H "$DUENA"
+for cuerpo in '{}' '{"cuentas":5}' '{"cuentas":[{"numero":""}]}' '{"cuentas":[{"numero":"444","idToken":5}]}' 'no es json' \
+              "{\"cuentas\":[$(puesta 111), {\"numero\":\"444\"}]}" "{\"cuentas\":[$(puesta 111), $(nueva 444 "")]}"; do
+  json PUT /api/negocio/ajustes/cuentas-rescate "$cuerpo" -H "$DUENA"
   error 400 datos_invalidos "body $cuerpo"
 done
 pedir GET /api/negocio/ajustes -H "$DUENA"
-igual "a refused account changes nothing" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
+igual "a refused list changes nothing" '["111"]' "$(compacto '[.cuentasRescate[].numero]')"
+
+# The second account: the first keeps its date; the new list replaces the
+# order still on its way.
+guardar "[$(puesta 111), $(nueva 222 "$RESPALDO")]"
+igual "two accounts, the first as it was" "[\"$conectada\",true]" \
+  "$(compacto '[.cuentasRescate[0].conectadaEl, (.cuentasRescate[1].conectadaEl | test("Z$"))]')"
+pedir GET /api/devices/r1 -H "$DUENA"
+igual "one order on its way, with both accounts" '[1,["111","222"]]' \
+  "$(compacto '[(.pendingCommands | length), ([.lastAudit[] | select(.event == "QUEUED")][0].detail.payload.accountIds)]')"
+igual "the older one ended" SUPERSEDED \
+  "$(campo "[.lastAudit[] | select(.commandId == \"$primera_orden\" and .event != \"QUEUED\")][0].event")"
+pedir GET /api/negocio/ajustes -H "$VENDEDORA"
+igual "read back" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
+
+# No third slot.
+guardar "[$(puesta 111), $(puesta 222), $(nueva 333 "$(firmar "$(carga 333 tercera@gmail.com)")")]"
+error 409 sin_lugar "a third account"
+pedir GET /api/negocio/ajustes -H "$DUENA"
+igual "a refused list changes nothing" '["111","222"]' "$(compacto '[.cuentasRescate[].numero]')"
 
 # Two owners on stale screens: one removes the first account; the other,
 # still seeing both, removes the second, which is now the only one: refused,
-# so the business is never left without an account. With whole lists the
-# second would have put the first back and dropped the second.
-quitar 111 "$OTRA_DUENA"
+# so the business is never left without an account, nor is the first put
+# back by a list read before it went.
+guardar "[$(puesta 222)]" "$OTRA_DUENA"
 igual "one removed" '200 ["222"]' "$ESTADO $(compacto '[.cuentasRescate[].numero]')"
 igual "the phones get the shorter list" '{"encolados":1,"sinSoporte":1}' "$(compacto .propagacion)"
-quitar 222
+guardar "[$(puesta 111)]"
 error 409 ultima_cuenta "removing the only account"
-quitar 111
-error 404 no_encontrado "removing one already gone"
+guardar "[]"
+error 409 ultima_cuenta "an empty list"
+pedir GET /api/negocio/ajustes -H "$DUENA"
+igual "refusals change nothing" '["222"]' "$(compacto '[.cuentasRescate[].numero]')"
 pedir GET /api/devices/r1 -H "$DUENA"
 igual "the order on its way names the one left" '["222"]' \
   "$(compacto '[.lastAudit[] | select(.event == "QUEUED")][0].detail.payload.accountIds')"
 
 # An unverified e-mail is not taken as the account's.
-agregar "$(firmar "$(carga 555 sin-verificar@gmail.com | jq -c '.email_verified = false')")"
+guardar "[$(puesta 222), $(nueva 555 "$(firmar "$(carga 555 sin-verificar@gmail.com | jq -c '.email_verified = false')")")]"
 igual "added without the e-mail" '200 ["555",""]' "$ESTADO $(compacto '[.cuentasRescate[1] | .numero, .correo]')"
+
+# A list that adds one and drops another was read before a change.
+guardar "[$(puesta 222), $(nueva 666 "$(firmar "$(carga 666 otra@gmail.com)")")]"
+error 409 lista_vieja "adding and removing at once"
+pedir GET /api/negocio/ajustes -H "$DUENA"
+igual "refused, nothing changed" '["222","555"]' "$(compacto '[.cuentasRescate[].numero]')"
 
 terminar_pruebas

@@ -137,6 +137,73 @@ TEST_F(Fallas, UnaFallaConAusenciaSeLlevaAlTelefonoDespuesDeContestar) {
   EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "ok\n");
 }
 
+// A cable pulled in the middle of a command: the phone may have done the
+// work (`ejecuta`) or not; either way the client gets no answer from it.
+struct CorteAMedias {
+  std::string nombre;
+  std::string prefijo;
+  bool ejecuta;
+  std::vector<std::string> argumentos;
+  Corrida esperada;
+  std::function<void(const Telefono&)> telefono;
+  friend void PrintTo(const CorteAMedias& c, std::ostream* os) { *os << c.nombre; }
+};
+
+class CortesAMedias : public Fallas, public ::testing::WithParamInterface<CorteAMedias> {};
+
+TEST_P(CortesAMedias, ElTelefonoSeVaConLaOrdenHechaONo) {
+  const auto& c = GetParam();
+  sim.cambiar(S, [](Telefono& t) { t.dueno.clear(), t.version_agente.reset(); });
+  if (c.prefijo.starts_with("dpm")) sim.cambiar(S, [](Telefono& t) { t.version_agente = 140; });
+  auto f = simulador::leer_falla(json{{"prefijo", c.prefijo}, {"tipo", "corte"}, {"ausencia", 5}, {"ejecuta", c.ejecuta}});
+  ASSERT_TRUE(f.has_value()) << f.error();
+  sim.programar_falla(*f);
+  Corrida r = adb(c.argumentos);
+  EXPECT_EQ(r.codigo, c.esperada.codigo);
+  EXPECT_EQ(r.salida, c.esperada.salida);
+  EXPECT_EQ(r.error, c.esperada.error);
+  EXPECT_EQ(adb({"devices"}).salida, "List of devices attached\n\n");
+  reloj.avanzar(std::chrono::seconds(5));
+  c.telefono(*sim.telefono(S));
+}
+
+const std::string FALLO_DE_INSTALACION = "adb: failed to install " + APK_INCLUIDO + ": ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallas, CortesAMedias,
+    ::testing::Values(
+        CorteAMedias{"dueno_puesto", "dpm set-device-owner", true,
+                     {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO}, {"", "", 0},
+                     [](const Telefono& t) { EXPECT_EQ(t.dueno, P); }},
+        CorteAMedias{"dueno_sin_poner", "dpm set-device-owner", false,
+                     {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO}, {"", "", 0},
+                     [](const Telefono& t) { EXPECT_EQ(t.dueno, ""); }},
+        CorteAMedias{"instalado", "cmd package 'install'", true, {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
+                     {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
+                     [](const Telefono& t) { EXPECT_TRUE(t.version_agente.has_value()); }},
+        CorteAMedias{"sin_instalar", "cmd package 'install'", false,
+                     {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
+                     {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
+                     [](const Telefono& t) { EXPECT_FALSE(t.version_agente.has_value()); }}),
+    [](const auto& info) { return info.param.nombre; });
+
+// A runaway answer: a phone command's goes through whole; a host service's
+// stops where its four hex digits of length do.
+TEST_F(Fallas, UnaRespuestaEnorme) {
+  auto f = simulador::leer_falla(json{{"prefijo", "getprop ro.product.manufacturer"}, {"salida", "samsung"}, {"tamano", 3u << 20}});
+  ASSERT_TRUE(f.has_value()) << f.error();
+  sim.programar_falla(*f);
+  Corrida r = adb({"-s", S, "shell", "getprop", "ro.product.manufacturer"});
+  EXPECT_EQ(r.codigo, 0);
+  ASSERT_EQ(r.salida.size(), 3u << 20);
+  EXPECT_TRUE(r.salida.starts_with("samsungsamsung"));
+
+  sim.programar_falla({"", "host:devices", TipoFalla::salida, "R58N\tdevice\n", "", 0, 1, 0, false, 1u << 20});
+  std::string lista = adb({"devices"}).salida;
+  EXPECT_EQ(lista.size(), std::string("List of devices attached\n").size() + 0xffff + 1) << lista.substr(0, 80);
+  EXPECT_TRUE(lista.ends_with("R58N\tdevice\nR58\n")) << lista.substr(lista.size() - 20);
+}
+
 TEST_F(Fallas, QuitarUnAgenteDeUnTelefonoAusenteEsperaAQueVuelva) {
   sim.cambiar(S, [](Telefono& t) { t.dueno.clear(); });
   sim.ausentar(S, std::chrono::seconds(10));

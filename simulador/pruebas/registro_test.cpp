@@ -91,6 +91,36 @@ TEST_F(ConSimulador, UnTelefonoYaRegistradoNoLePresentaNadaAlServidor) {
   EXPECT_EQ(llamadas, 0);
 }
 
+// The cable pulled while the agent waits for the back end: the agent keeps
+// what the back end said (it has internet of its own); only the answer to
+// the broadcast is lost. Handed the same ticket again once the phone is
+// back, it answers that it took it, and asks the back end nothing more.
+TEST_F(ConSimulador, UnRegistroHechoConElCableAfueraNoSeOlvida) {
+  Telefono t = simulador::telefono_de_muestra(S);
+  t.version_agente = 140;
+  sim.agregar(t);
+  int llamadas = 0;
+  sim.fijar_registrador([&](const std::string&, const simulador::Identidad&) {
+    if (++llamadas == 1) sim.ausentar(S, std::chrono::seconds(5));
+    return Registro{Registro::Fin::registrado, ""};
+  });
+
+  Corrida cortada = adb(difusion(ENTREGA));
+  EXPECT_EQ(cortada.codigo, 0);
+  EXPECT_EQ(cortada.salida, INTENTO);  // no result line: the stream just ended
+  auto agente = sim.telefono(S)->agente;
+  EXPECT_TRUE(agente.registrado);
+  EXPECT_EQ(agente.ultimo_boleto, BOLETO);
+
+  reloj.avanzar(std::chrono::seconds(5));
+  EXPECT_EQ(adb(difusion(ENTREGA)).salida, INTENTO + "Broadcast completed: result=1\n");
+  EXPECT_EQ(llamadas, 1);
+  // Another ticket finds the phone registered.
+  std::vector<std::string> otro = ENTREGA;
+  otro.back() = std::string(43, 'Q');
+  EXPECT_EQ(adb(difusion(otro)).salida, INTENTO + "Broadcast completed: result=2\n");
+}
+
 // ---- the HTTP registrar against a server on loopback ----
 
 struct CasoHttp {

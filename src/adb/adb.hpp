@@ -34,6 +34,10 @@ struct ContextoAdb {
   std::filesystem::path recursos = plataforma::carpeta_recursos();  // empty: none
   Reloj* reloj = &reloj_del_sistema();                               // never null
   Reloj* esperas = &reloj_del_sistema();                             // never null
+  // How long the server's port may stay silent to our handshake (real
+  // time). A server answers in milliseconds; three seconds leave room for a
+  // machine under load and still name a silent program in moments.
+  std::chrono::milliseconds limite_del_saludo{3000};
 };
 
 // A run that ended by itself. `salida` and `errores` are the child's stdout
@@ -134,18 +138,62 @@ std::optional<EstadoAdb> detectar_puerto_tomado(std::string_view texto);
 // "colgado", non-zero exit → "no-responde".
 EstadoAdb diagnosticar_adb(const ErrorAdb& error);
 
+// What holds the bridge server's port, asked with the handshake every
+// client starts with ("host:version") before any run of the tool.
+struct SaludoAdb {
+  enum class Clase {
+    nadie,     // nothing sure: nobody listens, or it went away; the tool decides
+    servidor,  // a bridge server answered
+    mudo,      // a program took the port and says nothing
+    extrano,   // a program answers that is no bridge server
+  };
+  Clase clase = Clase::nadie;
+  int version = 0;      // with servidor: the protocol version it speaks
+  std::string detalle;  // with mudo and extrano: for EstadoAdb's `detalle`
+};
+// Connects to the port the tool uses (MORVASTA_PUERTO_ADB, else the tool's
+// ANDROID_ADB_SERVER_PORT, else 5037) and asks, within
+// c.limite_del_saludo. Never fails.
+SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c);
+// The "puerto-tomado" record of a silent or strange holder; nothing else.
+std::optional<EstadoAdb> puerto_tomado_por(const SaludoAdb& saludo);
+// The server version this client speaks (the last number of `adb version`'s
+// first line, 12 s); nothing when the tool does not say.
+std::optional<int> version_del_cliente(const ContextoAdb& c);
+
 // Starts the bridge server (start-server, 60 s) and reads the tool's
-// version (12 s). A failed or conflicted start is written to the cable log
-// ("adb.arranque causa=… detalle=…", error). Blocks; never fails otherwise.
+// version (12 s), unless the handshake finds the port held by a program
+// that is no server. A failed or conflicted start is written to the cable
+// log ("adb.arranque causa=… detalle=…", error). Blocks; never fails
+// otherwise.
 EstadoAdb levantar_adb(const ContextoAdb& c);
 
 // levantar_adb's version text, or its mensaje_de.
 Resultado<std::string> preparar_adb_con_texto(const ContextoAdb& c);
 
 // The operator's retry: logs it, stops the server (kill-server, 60 s,
-// outcome ignored), empties the phone cache, pauses 400 ms on c.esperas and
-// starts again as preparar_adb_con_texto.
+// outcome ignored) when the one on the port is of this client's own
+// version (another version's is replaced by the client itself as it
+// starts; a silent program cannot be asked), empties the phone cache,
+// pauses 400 ms on c.esperas and starts again as preparar_adb_con_texto.
+// With a silent program on the port it answers "puerto-tomado" within the
+// handshake's limit.
 Resultado<std::string> reintentar_adb(const ContextoAdb& c);
+
+// ---- Limits on what a phone or the tool hands over ---------------------------
+// Far beyond anything real, so that a runaway answer cannot fill the phone
+// list, the memory or the cable log.
+
+// Android keeps a property value within 92 bytes (PROP_VALUE_MAX); the
+// read-only ones may be longer, but no maker's name, model or Android
+// version comes near this. A longer value is no value: it reads as unknown.
+inline constexpr std::size_t TOPE_DE_PROPIEDAD = 256;
+// A USB host controller addresses at most 127 devices, hubs included; no
+// counter holds more phones than that. Entries past it are not read.
+inline constexpr std::size_t TOPE_DE_DISPOSITIVOS = 128;
+// A line of `devices -l` runs to about a hundred bytes; a longer one is no
+// device line and is skipped.
+inline constexpr std::size_t TOPE_DE_LINEA_DE_DISPOSITIVO = 4096;
 
 // ---- Phone queries ----------------------------------------------------------
 // Each query is one blocking run; every failure gives its unknown value
@@ -165,7 +213,9 @@ struct EntradaDispositivo {
 // One line of `devices` or `devices -l`; nothing for a title, a notice
 // ("* …"), an empty line or a serial alone.
 std::optional<EntradaDispositivo> leer_linea_de_dispositivos(std::string_view linea);
-// Every entry of a listing, in order; a "\r" before each "\n" is dropped.
+// Every entry of a listing, in order, up to TOPE_DE_DISPOSITIVOS; a "\r"
+// before each "\n" is dropped; lines past TOPE_DE_LINEA_DE_DISPOSITIVO are
+// skipped.
 std::vector<EntradaDispositivo> leer_dispositivos(std::string_view listado);
 
 // A serial the program is willing to pass to the tool: 1 to 64 printable
@@ -179,10 +229,13 @@ bool es_telefono_por_cable(std::string_view serial);
 std::optional<EntradaDispositivo> buscar_dispositivo(const ContextoAdb& c, const std::string& serial);
 // The phone runs `echo ok` (12 s).
 bool responde_eco(const ContextoAdb& c, const std::string& serial);
-// `getprop nombre`, trimmed (12 s).
+// `getprop nombre`, trimmed (12 s); "" past TOPE_DE_PROPIEDAD.
 std::string leer_propiedad(const ContextoAdb& c, const std::string& serial, const std::string& nombre);
-// Market name, else vendor market name, else technical model (12 s).
+// Market name, else vendor market name, else technical model (12 s); ""
+// when the one found is past TOPE_DE_PROPIEDAD.
 std::string leer_modelo_comercial(const ContextoAdb& c, const std::string& serial);
+// A property as read: trimmed, or "" past TOPE_DE_PROPIEDAD.
+std::string valor_de_propiedad(std::string_view texto);
 
 // Who holds the phone. `paquete` is the other device owner, with Ajeno only.
 struct EstadoAgente {
@@ -207,6 +260,17 @@ EstadoAgente estado_del_agente(const ContextoAdb& c, const std::string& serial);
 std::optional<std::uint64_t> version_instalada_del_agente(const ContextoAdb& c, const std::string& serial);
 // The battery level 0-255 (`dumpsys battery`, 12 s).
 std::optional<std::uint8_t> nivel_de_bateria(const ContextoAdb& c, const std::string& serial);
+
+// Accounts and users on the phone, as its account dump lists them.
+struct CuentasYUsuarios {
+  std::uint32_t cuentas = 0;
+  std::uint32_t usuarios = 0;
+  bool operator==(const CuentasYUsuarios&) const = default;
+};
+// `dumpsys account` (12 s); nothing when the run failed.
+std::optional<CuentasYUsuarios> cuentas_y_usuarios(const ContextoAdb& c, const std::string& serial);
+// One "Account {" line per account, one "User UserInfo{" head per user.
+CuentasYUsuarios leer_cuentas_y_usuarios(std::string_view volcado);
 
 // The readers of those outputs, for the queries and their tests.
 // A `pm list packages` output naming the agent exactly.
@@ -314,7 +378,8 @@ void olvidar_telefono(const std::string& serial);
 // Lists the phones on the cable (emulators and network devices left out),
 // asks each what the cache does not know, and describes each, in listing
 // order. Fails with the bridge's EstadoAdb when the listing itself failed
-// or shows a port conflict (the cache is then left as it was). Blocks.
+// or shows a port conflict, or the handshake finds the port held by a
+// program that is no server (the cache is then left as it was). Blocks.
 std::expected<std::vector<Telefono>, EstadoAdb> sondear_telefonos(const ContextoAdb& c);
 
 // ---- Changing the phone: the agent and its device owner ---------------------
@@ -367,6 +432,9 @@ bool es_conflicto_de_version(std::string_view descripcion);
 enum class TipoDeFallo { otro, cable, tiempo, sin_permiso };
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
 
+// Whether the phone is listed as "device" right now (one `devices` run).
+bool sigue_conectado(const ContextoAdb& c, const std::string& serial);
+
 // ---- Explanations for the operator ------------------------------------------
 // The description of a failed run, matched (ASCII lower-cased) against
 // ordered groups of phrases; the first phrase found picks its group.
@@ -390,6 +458,14 @@ std::optional<std::string> clasificar_fallo(std::string_view texto, const TablaD
 // clasificar_fallo with each table, else that table's fallback text.
 std::string explicar_fallo_de_instalacion(std::string_view descripcion);
 std::string explicar_fallo_de_dueno(std::string_view descripcion);
+// A cut connection's explanation in that table (its last group), for a cut
+// found by asking the bus when the failed run's words named no cause.
+std::string explicar_corte(const TablaDeFallos& tabla);
+// Android refuses a device owner for the users first, then for the
+// accounts, one reason per try: when the phone has both, both at once.
+std::string explicar_cuentas_y_usuarios();
+// The refusal names the accounts or the users (device-owner groups 1, 2).
+bool nombra_cuentas_o_usuarios(std::string_view descripcion);
 
 // ---- Talking to the agent -----------------------------------------------------
 // One broadcast to the agent's enrolment receiver; its result code (and for
@@ -437,7 +513,9 @@ std::string_view texto_de_entrega(ResultadoEntrega resultado);
 // included). After a cut cable it tells the operator ("alta-progreso"
 // "esperando-cable"), waits up to 90 s for the phone and, once it is back,
 // says "entregando-boleto" again and retries at once; a phone that asks for
-// its permission again ends the delivery. Never fails; every attempt is
+// its permission again ends the delivery. An "already registered" after an
+// attempt whose answer was lost (the broadcast went out, no result came
+// back) is this ticket's own: delivered. Never fails; every attempt is
 // written to the cable log with the ticket shown as "[boleto]".
 ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                  const std::string& boleto);

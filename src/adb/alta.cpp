@@ -122,10 +122,23 @@ std::string aviso_de_bateria(std::uint8_t bateria) {
   return "El teléfono arrancó el alta con " + std::to_string(bateria) + "% de batería.";
 }
 
+std::string nombre_del_telefono(std::string_view fabricante, std::string_view modelo) {
+  fabricante = recortar(fabricante);
+  modelo = recortar(modelo);
+  const std::string marca = minusculas_ascii(fabricante);
+  const std::string comienzo = minusculas_ascii(modelo.substr(0, marca.size()));
+  const bool repetida = !marca.empty() && comienzo == marca &&
+                        (modelo.size() == marca.size() || modelo[marca.size()] == ' ');
+  std::string nombre(fabricante);
+  if (!nombre.empty() && nombre == marca && nombre[0] >= 'a' && nombre[0] <= 'z') nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
+  if (repetida || nombre.empty()) return std::string(modelo);
+  return modelo.empty() ? nombre : nombre + " " + std::string(modelo);
+}
+
 std::string fallo_varios(const std::vector<Telefono>& listos) {
   std::string lista;
   for (const Telefono& t : listos) {
-    std::string nombre(recortar(t.fabricante + " " + t.modelo));
+    std::string nombre = nombre_del_telefono(t.fabricante, t.modelo);
     if (nombre.empty()) nombre = "Equipo sin identificar";
     if (!lista.empty()) lista += "\n";
     lista += "· " + nombre + " (serie " + t.serial + ")";

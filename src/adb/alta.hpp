@@ -40,6 +40,15 @@ inline constexpr std::string_view AVISO_YA_REGISTRADO =
 inline constexpr std::string_view AVISO_SIN_ENLAZAR =
     "El teléfono quedó administrado pero todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a "
     "darlo de alta: se retoma desde donde quedó, sin borrar nada.";
+// W8 with the agent's reason for refusing the ticket, when it gave one.
+inline constexpr std::string_view AVISO_BOLETO_VENCIDO =
+    "El permiso para registrarse venció antes de que el teléfono lo usara, así que quedó administrado pero "
+    "todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde "
+    "quedó, sin borrar nada.";
+inline constexpr std::string_view AVISO_BOLETO_USADO =
+    "El permiso para registrarse ya se había usado, así que el teléfono quedó administrado pero todavía no se "
+    "enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde quedó, sin borrar "
+    "nada.";
 inline constexpr std::string_view AVISO_SIN_EXENCION =
     "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero "
     "cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo "
@@ -59,6 +68,10 @@ inline constexpr std::string_view FALLO_DUPLICADO =
     "estamos hablando.\n\nDesconectá todos menos el que estás configurando y volvé a intentar.";
 // The ready phones, one line each, between the count and the advice.
 std::string fallo_varios(const std::vector<Telefono>& listos);
+// A phone's name for the operator: the maker, capitalised when the phone
+// writes it all in lower case, and the model, the maker left out when the
+// model already starts with it ("TECNO KJ5n", not "TECNO TECNO KJ5n").
+std::string nombre_del_telefono(std::string_view fabricante, std::string_view modelo);
 inline constexpr std::string_view FALLO_REGISTRADO =
     "Este teléfono ya está registrado en Morvasta.\n\nSi es de tu negocio, lo encontrás en la lista de equipos. "
     "Para volver a darlo de alta, primero liberalo desde esa lista.";

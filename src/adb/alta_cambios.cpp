@@ -24,6 +24,17 @@ bool falta_reconocer(std::string_view descripcion) {
                              [&](std::string_view frase) { return texto.find(frase) != std::string::npos; });
 }
 
+// Why a step failed. A cable pulled in the middle of a command can leave
+// no words to read (a cut shell exits 0 with no output, a cut install
+// prints only its own complaint): when the words name no cause in
+// `tabla`, a phone no longer on the bus is a cut cable.
+TipoDeFallo por_que_fallo(Corrida& corrida, const ErrorAdb& error, std::string_view descripcion,
+                          const TablaDeFallos& tabla) {
+  const TipoDeFallo tipo = tipo_de_fallo(error);
+  if (tipo != TipoDeFallo::otro || clasificar_fallo(descripcion, tabla)) return tipo;
+  return sigue_conectado(corrida.c, corrida.serial) ? TipoDeFallo::otro : TipoDeFallo::cable;
+}
+
 // The next step after install attempt `k` failed: another attempt
 // (nothing), the verification (the installed agent stays), or a failure.
 std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida, const ErrorAdb& error,
@@ -32,9 +43,9 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   registrar_en_bitacora(NivelDiario::warn, "alta.instalacion intento=" + std::to_string(k) +
                                                " error=" + valor_de_bitacora(descripcion));
   const bool quedan = k < INTENTOS_DE_INSTALACION;
-  switch (tipo_de_fallo(error)) {
+  switch (por_que_fallo(corrida, error, descripcion, TABLA_DE_INSTALACION())) {
     case TipoDeFallo::cable:
-      if (!quedan) break;
+      if (!quedan) return fallo(explicar_corte(TABLA_DE_INSTALACION()));
       corrida.avisar(ESPERANDO_CABLE, k);
       if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
         return fallo(std::string(FALLO_CABLE));
@@ -65,15 +76,36 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   return fallo(explicar_fallo_de_instalacion(descripcion));
 }
 
-// After attempt 1 at device owner failed with `error`: true to try again.
-// A cut cable is waited for; a cut or a hang may have come after the phone
-// took the command, so what the phone says now decides (`ya_es_dueno`).
-bool reintentar_dueno(Corrida& corrida, const ErrorAdb& error, const std::string& descripcion, bool& ya_es_dueno) {
+// Android names one obstacle per try, users before accounts; the phone's
+// account dump shows both, so a phone with both hears of both at once.
+std::string explicar_dueno(Corrida& corrida, std::string_view descripcion) {
+  if (nombra_cuentas_o_usuarios(descripcion)) {
+    auto hay = cuentas_y_usuarios(corrida.c, corrida.serial);
+    if (hay && hay->cuentas > 0 && hay->usuarios > 1) return explicar_cuentas_y_usuarios();
+  }
+  return explicar_fallo_de_dueno(descripcion);
+}
+
+bool es_nuestro(Corrida& corrida) {
+  return estado_del_agente(corrida.c, corrida.serial).clase == EstadoAgente::Nuestro;
+}
+
+// The device-owner command failed, but the phone took it: the lock is in
+// place, and the run goes on to verify it.
+Paso quedo_puesto() {
+  registrar_en_bitacora(NivelDiario::info, "alta.dueno ya_era_dueno");
+  return {};
+}
+
+// After attempt 1 at device owner failed with `error` of kind `tipo`: true
+// to try again. A cut cable is waited for; a cut or a hang may have come
+// after the phone took the command, so what the phone says now decides
+// (`ya_es_dueno`).
+bool reintentar_dueno(Corrida& corrida, TipoDeFallo tipo, const std::string& descripcion, bool& ya_es_dueno) {
   if (falta_reconocer(descripcion)) {
     corrida.c.esperas->dormir(PAUSA_PARA_RECONOCER);
     return true;
   }
-  const TipoDeFallo tipo = tipo_de_fallo(error);
   if (tipo == TipoDeFallo::cable) {
     corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
     if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
@@ -81,8 +113,20 @@ bool reintentar_dueno(Corrida& corrida, const ErrorAdb& error, const std::string
   } else if (tipo != TipoDeFallo::tiempo) {
     return false;
   }
-  ya_es_dueno = estado_del_agente(corrida.c, corrida.serial).clase == EstadoAgente::Nuestro;
+  ya_es_dueno = es_nuestro(corrida);
   return !ya_es_dueno;
+}
+
+// A refused ticket: the agent keeps the back end's reason, and the
+// operator hears whether the ticket was used or had expired.
+std::string aviso_de_boleto_rechazado(Corrida& corrida) {
+  auto consulta = consultar_alta_en_agente(corrida.c, corrida.serial);
+  if (!consulta || !consulta->motivo) return std::string(AVISO_SIN_ENLAZAR);
+  registrar_en_bitacora(NivelDiario::info, "alta.boleto rechazo=" + *consulta->motivo);
+  const std::string motivo = minusculas_ascii(*consulta->motivo);
+  if (motivo == "boleto_vencido") return std::string(AVISO_BOLETO_VENCIDO);
+  if (motivo == "boleto_usado") return std::string(AVISO_BOLETO_USADO);
+  return std::string(AVISO_SIN_ENLAZAR);
 }
 
 }  // namespace
@@ -102,28 +146,33 @@ Resultado<TrasInstalar> instalar(Corrida& corrida) {
 
 Paso poner_dueno(Corrida& corrida) {
   corrida.avisar(HACIENDO_DUENO);
-  std::string descripcion;
+  std::string explicacion;
   for (std::uint32_t n = 1; n <= 2; ++n) {
     auto hecho = hacer_dueno(corrida.c, corrida.serial);
     if (hecho) {
       corrida.detalle = *hecho;
       return {};
     }
-    descripcion = describir_error_adb(hecho.error());
+    const std::string descripcion = describir_error_adb(hecho.error());
     registrar_en_bitacora(NivelDiario::warn, "alta.dueno intento=" + std::to_string(n) +
                                                  " error=" + valor_de_bitacora(descripcion));
+    const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
+    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_dueno(corrida, descripcion);
     bool ya_es_dueno = false;
-    if (n == 2 || !reintentar_dueno(corrida, hecho.error(), descripcion, ya_es_dueno)) {
-      if (!ya_es_dueno) break;
-      // The lock is in place: undoing it now would leave it half-removed.
-      registrar_en_bitacora(NivelDiario::info, "alta.dueno ya_era_dueno");
-      return {};
+    if (n == 2 || !reintentar_dueno(corrida, tipo, descripcion, ya_es_dueno)) {
+      if (ya_es_dueno) return quedo_puesto();
+      break;
     }
   }
+  // Whatever the failure said, a phone that did take the command is ours:
+  // removing the agent now would only be refused, and the lock must stay.
+  if (es_nuestro(corrida)) return quedo_puesto();
   corrida.avisar(DESHACIENDO);
   const bool limpio = deshacer_instalacion(corrida.c, corrida.serial);
   registrar_en_bitacora(NivelDiario::info, "alta.deshacer limpio=" + si_no(limpio));
-  return fallo(explicar_fallo_de_dueno(descripcion) + (limpio ? "" : std::string(FALLO_QUEDO_INSTALADA)));
+  // A phone back from a cut during the undo may have taken the command.
+  if (!limpio && es_nuestro(corrida)) return quedo_puesto();
+  return fallo(explicacion + (limpio ? "" : std::string(FALLO_QUEDO_INSTALADA)));
 }
 
 Paso verificar(Corrida& corrida) {
@@ -144,8 +193,8 @@ ResultadoAlta terminar(Corrida& corrida) {
   corrida.avisar(ENTREGANDO_BOLETO);
   const ResultadoEntrega entrega = entregar_boleto(corrida.c, corrida.e, corrida.serial, corrida.boleto);
   if (entrega == ResultadoEntrega::ya_registrado) corrida.avisos.emplace_back(AVISO_YA_REGISTRADO);
-  if (entrega == ResultadoEntrega::boleto_invalido || entrega == ResultadoEntrega::sin_respuesta)
-    corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
+  if (entrega == ResultadoEntrega::boleto_invalido) corrida.avisos.emplace_back(aviso_de_boleto_rechazado(corrida));
+  if (entrega == ResultadoEntrega::sin_respuesta) corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
 
   corrida.avisar(AHORRO_DE_ENERGIA);
   const bool exento = eximir_de_ahorro(corrida.c, corrida.serial);

@@ -69,9 +69,18 @@ Gancho cortar_en(std::string etapa, std::vector<std::uint32_t> intentos, std::ch
 simulador::Falla falla_en(std::string prefijo, std::string salida, std::string error, int codigo, int veces = 1) {
   return {"", std::move(prefijo), TipoFalla::salida, std::move(salida), std::move(error), codigo, veces};
 }
+// The cable pulled in the middle of the command that begins with `prefijo`:
+// the phone did the work (`hecho`) or not, and its answer never came.
+simulador::Falla corte_a_medias(std::string prefijo, bool hecho, int ausencia = 5) {
+  simulador::Falla f{"", std::move(prefijo), TipoFalla::corte};
+  f.ausencia = ausencia;
+  f.ejecuta = hecho;
+  return f;
+}
 
 const std::string INSTALAR = "cmd package 'install'";
 const std::string DPM = "dpm set-device-owner";
+const std::string DIFUSION = "am broadcast -a work.brenik.morvasta.ALTA -n work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver --include-stopped-packages --es boleto";
 const std::string DESCONOCIDO =
     "Exception occurred while executing 'set-device-owner':\njava.lang.IllegalArgumentException: Unknown admin: "
     "ComponentInfo{work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver}\n";
@@ -236,9 +245,65 @@ INSTANTIATE_TEST_SUITE_P(
                   falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
                   {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
                    "alta.instalacion intento=3 error=…", FALLO}},
+        // A cable pulled while the phone installed: the client says only
+        // "adb: failed to install …:", so the bus tells the cut.
+        Escenario{"CableCortadoALaMitadDeLaInstalacion", {}, {corte_a_medias(INSTALAR, false)}, {},
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
+                         {&a::HACIENDO_DUENO}}),
+                  exito({std::string(a::AVISO_CABLE)}),
+                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) + "\""}},
+        Escenario{"CableCortadoTrasInstalar", {}, {corte_a_medias(INSTALAR, true)}, {},
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
+                         {&a::HACIENDO_DUENO}}),
+                  exito({std::string(a::AVISO_CABLE)}),
+                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) + "\""}},
+        // The third cut leaves nothing to read either: the cut's explanation.
+        Escenario{"TresCortesALaMitad", {}, {corte_a_medias(INSTALAR, false), corte_a_medias(INSTALAR, false),
+                                             corte_a_medias(INSTALAR, false)}, {},
+                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
+                   {&a::ESPERANDO_CABLE, 2}, {&a::REINSTALANDO, 3}},
+                  falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
+                  {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
+                   "alta.instalacion intento=3 error=…", FALLO}},
+        // A cut dpm exits 0 and says nothing. The phone became owned: the
+        // lock stays and the run finishes, never undone.
+        Escenario{"CableCortadoConElDuenoPuesto", {}, {corte_a_medias(DPM, true)}, {},
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
+                         {&a::HACIENDO_DUENO, 2}}),
+                  exito({}, ResultadoEntrega::entregado, ""),
+                  lineas_de_exito({"alta.dueno intento=1 error=\"adb termino con codigo 0 y sin decir nada\"",
+                                   "alta.dueno ya_era_dueno"})},
+        Escenario{"CableCortadoAntesDelDueno", {}, {corte_a_medias(DPM, false)}, {},
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
+                         {&a::HACIENDO_DUENO, 2}}),
+                  exito(), lineas_de_exito({DUENO_FALLIDO})},
+        // dpm said nothing with the phone still there, yet it took the
+        // command: read before undoing, and finished.
+        Escenario{"DuenoMudoPeroPuesto", {}, {},
+                  [](Simulador& sim, const std::string& e, std::uint32_t) {
+                    if (e != "haciendo-dueno") return;
+                    simulador::Falla f{"", DPM, TipoFalla::corte};
+                    f.ejecuta = true;
+                    sim.programar_falla(f);
+                  },
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}}),
+                  exito({}, ResultadoEntrega::entregado, ""),
+                  lineas_de_exito({DUENO_FALLIDO, "alta.dueno ya_era_dueno"})},
         Escenario{"DuenoRechazadoPorCuentas", [](auto& t) { t.cuentas = 1; }, {}, {},
                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
                   falla(explicar_fallo_de_dueno("already some accounts")),
+                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+        // Android names the users first; the phone also has an account:
+        // both are named at once, not one per try.
+        Escenario{"DuenoRechazadoPorUsuariosYCuentas", [](auto& t) { t.cuentas = 1, t.usuarios = 2; }, {}, {},
+                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                  falla(explicar_cuentas_y_usuarios()),
+                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+        Escenario{"DuenoRechazadoSoloPorUsuarios", [](auto& t) { t.usuarios = 2; }, {}, {},
+                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                  falla(explicar_fallo_de_dueno("several users")),
                   {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
         Escenario{"DuenoRechazadoYNoSeQuita", [](auto& t) { t.cuentas = 1; }, {NO_SE_DEJA_QUITAR}, {},
                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
@@ -285,10 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{&a::REVISANDO}, {&a::VERIFICANDO}}, falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
                   {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto", FALLO}},
-        Escenario{"BoletoRechazado", [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido", EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        // A refused ticket says why: used or expired.
+        Escenario{"BoletoUsado", [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; }, {}, {}, NUEVO,
+                  exito({std::string(a::AVISO_BOLETO_USADO)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=BOLETO_USADO", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        Escenario{"BoletoVencido", [](auto& t) { t.agente.rechazar_boletos = "boleto_vencido"; }, {}, {}, NUEVO,
+                  exito({std::string(a::AVISO_BOLETO_VENCIDO)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=boleto_vencido", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+        Escenario{"BoletoRechazadoSinMotivoConocido", [](auto& t) { t.agente.rechazar_boletos = "OTRA_COSA"; }, {}, {},
+                  NUEVO, exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                   "alta.boleto rechazo=OTRA_COSA", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
         Escenario{"YaRegistrado", [](auto& t) { t.agente.registrado = true; }, {}, {}, NUEVO,
                   exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
                   {INICIO, EQUIPO, "alta.boleto intento=1 resultado=2 entrega=ya-registrado", EXENTO,
@@ -311,6 +385,36 @@ INSTANTIATE_TEST_SUITE_P(
                          {&a::AHORRO_DE_ENERGIA}},
                         {}),
                   exito(), {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK}},
+        // The agent took the ticket as the cable went; back on the bus it
+        // says the phone is registered: by this very ticket.
+        Escenario{"RegistradoConElCableAfuera", {},
+                  {[] {
+                     auto f = corte_a_medias(DIFUSION, true);
+                     f.salida = "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n";
+                     return f;
+                   }(),
+                   falla_en(DIFUSION, "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                      "Broadcast completed: result=2\n", "", 0)},
+                  {},
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO},
+                         {&a::ENTREGANDO_BOLETO}, {&a::ESPERANDO_CABLE, 2}, {&a::ENTREGANDO_BOLETO, 3},
+                         {&a::AHORRO_DE_ENERGIA}},
+                        {}),
+                  exito(),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=? entrega=sin-respuesta",
+                   "alta.boleto intento=2 error=…", "alta.boleto intento=3 resultado=2 entrega=entregado", EXENTO, OK}},
+        // Without a lost answer, "already registered" stays what it says.
+        Escenario{"CableCortadoYYaRegistrado", {},
+                  {falla_en(DIFUSION, "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                      "Broadcast completed: result=2\n", "", 0)},
+                  cortar_en("entregando-boleto", {1}, 5s),
+                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO},
+                         {&a::ENTREGANDO_BOLETO}, {&a::ESPERANDO_CABLE, 1}, {&a::ENTREGANDO_BOLETO, 2},
+                         {&a::AHORRO_DE_ENERGIA}},
+                        {}),
+                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
+                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.boleto intento=2 resultado=2 entrega=ya-registrado",
+                   EXENTO, "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
         Escenario{"Bateria14", [](auto& t) { t.bateria = 14; }, {}, {}, NUEVO,
                   exito({"El teléfono arrancó el alta con 14% de batería."}),
                   {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(14) retomar=false", ENTREGADO,
@@ -333,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
         Escenario{"SerialDuplicado", {}, {}, {}, SOLO_REVISAR, falla(a::FALLO_DUPLICADO), {INICIO, FALLO}, S, false,
                   BOLETO, [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(S)); }},
         Escenario{"DosListos", {}, {}, {}, SOLO_REVISAR,
-                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· samsung Galaxy A52 (serie R58N123ABC)\n· "
+                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
                         "Equipo sin identificar (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
                         "configurando y volvé a intentar. Es la única forma de estar seguros de que el candado va "
                         "al equipo correcto."),
@@ -341,6 +445,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Simulador& sim) {
                     auto t = simulador::telefono_de_muestra(OTRO);
                     t.fabricante = t.modelo = t.nombre_comercial = "";
+                    sim.agregar(t);
+                  }},
+        Escenario{"DosListosConSusNombres", {}, {}, {}, SOLO_REVISAR,
+                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
+                        "TECNO KJ5n (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás configurando y volvé a "
+                        "intentar. Es la única forma de estar seguros de que el candado va al equipo correcto."),
+                  {INICIO, "alta.varios conectados=2", FALLO}, S, false, BOLETO,
+                  [](Simulador& sim) {
+                    auto t = simulador::telefono_de_muestra(OTRO);
+                    t.fabricante = "TECNO";
+                    t.nombre_comercial = "TECNO KJ5n";
                     sim.agregar(t);
                   }},
         Escenario{"DosListosConPermiso", {}, {}, {}, NUEVO, exito(), lineas_de_exito(), S, true, BOLETO,
@@ -406,6 +521,26 @@ TEST_F(Alta, UnaPausaDeTresSegundosAntesDeRepetirElDueno) {
   ASSERT_TRUE(dar_de_alta());
   EXPECT_EQ(pausas(), std::vector<std::int64_t>{3000});
 }
+
+// ---- A phone's name -----------------------------------------------------------------------------
+
+struct CasoNombre {
+  std::string fabricante, modelo, nombre;
+};
+
+class Nombres : public ::testing::TestWithParam<CasoNombre> {};
+
+TEST_P(Nombres, SinLaMarcaRepetidaYConMayuscula) {
+  EXPECT_EQ(a::nombre_del_telefono(GetParam().fabricante, GetParam().modelo), GetParam().nombre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Nombres,
+    ::testing::Values(CasoNombre{"TECNO", "TECNO KJ5n", "TECNO KJ5n"}, CasoNombre{"samsung", "Galaxy A52", "Samsung Galaxy A52"},
+                      CasoNombre{"motorola", "moto g24", "Motorola moto g24"}, CasoNombre{"Xiaomi", "Redmi 13C", "Xiaomi Redmi 13C"},
+                      CasoNombre{"HUAWEI", "huawei nova Y61", "huawei nova Y61"}, CasoNombre{"HONOR", "HONORX7c", "HONOR HONORX7c"},
+                      CasoNombre{"", "SM-A155M", "SM-A155M"}, CasoNombre{"samsung", "", "Samsung"},
+                      CasoNombre{" Google ", " Pixel 9 ", "Google Pixel 9"}, CasoNombre{"", "", ""}));
 
 // ---- The ticket ------------------------------------------------------------------------------
 

@@ -29,9 +29,14 @@ bool responde_eco(const ContextoAdb& c, const std::string& serial) {
   return salida && salida->find("ok") != std::string::npos;
 }
 
+std::string valor_de_propiedad(std::string_view texto) {
+  texto = recortar(texto);
+  return texto.size() > TOPE_DE_PROPIEDAD ? "" : std::string(texto);
+}
+
 std::string leer_propiedad(const ContextoAdb& c, const std::string& serial, const std::string& nombre) {
   auto salida = en_el_telefono(c, serial, {"getprop", nombre}, 12);
-  return salida ? std::string(recortar(*salida)) : "";
+  return salida ? valor_de_propiedad(*salida) : "";
 }
 
 std::string leer_modelo_comercial(const ContextoAdb& c, const std::string& serial) {
@@ -41,7 +46,7 @@ std::string leer_modelo_comercial(const ContextoAdb& c, const std::string& seria
       12);
   if (!salida) return "";
   for (std::string_view linea : dividir_en_lineas(*salida))
-    if (!recortar(linea).empty()) return std::string(recortar(linea));
+    if (!recortar(linea).empty()) return valor_de_propiedad(linea);
   return "";
 }
 
@@ -63,4 +68,10 @@ std::optional<std::uint8_t> nivel_de_bateria(const ContextoAdb& c, const std::st
   auto volcado = en_el_telefono(c, serial, {"dumpsys", "battery"}, 12);
   if (!volcado) return std::nullopt;
   return leer_nivel_de_bateria(*volcado);
+}
+
+std::optional<CuentasYUsuarios> cuentas_y_usuarios(const ContextoAdb& c, const std::string& serial) {
+  auto volcado = en_el_telefono(c, serial, {"dumpsys", "account"}, 12);
+  if (!volcado) return std::nullopt;
+  return leer_cuentas_y_usuarios(*volcado);
 }

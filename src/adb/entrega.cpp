@@ -58,6 +58,18 @@ Siguiente tras_un_fallo(const ContextoAdb& c, Entorno& e, const std::string& ser
   return Siguiente::pausa_y_otro;
 }
 
+// The broadcast went out to the phone ("Broadcasting: …" printed, or the
+// run hung waiting for it) but no result came back: the agent may have
+// taken the ticket without its answer reaching us.
+bool respuesta_perdida(const ResultadoAdb& r) {
+  if (!r && std::holds_alternative<ErrorAdbTiempo>(r.error())) return true;
+  const SalidaAdb* salida = r ? &*r : std::get_if<ErrorAdbCodigo>(&r.error()) ? &std::get<ErrorAdbCodigo>(r.error()).salida
+                                                                              : nullptr;
+  if (!salida) return false;
+  const std::string texto = salida_unida(*salida);
+  return !leer_resultado_broadcast(texto) && texto.find("Broadcasting:") != std::string::npos;
+}
+
 }  // namespace
 
 std::string_view texto_de_entrega(ResultadoEntrega resultado) {
@@ -72,18 +84,26 @@ std::string_view texto_de_entrega(ResultadoEntrega resultado) {
 
 ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                  const std::string& boleto) {
+  bool perdida = false;  // an earlier attempt may have reached the agent unanswered
   for (std::uint32_t n = 1; n <= INTENTOS_DE_ENTREGA; ++n) {
     const std::string intento = "alta.boleto intento=" + std::to_string(n);
     auto r = enviar_broadcast_alta(c, serial, {"--es", "boleto", boleto});
+    const bool se_perdio = respuesta_perdida(r);
     if (r) {
       auto codigo = leer_resultado_broadcast(salida_unida(*r));
       ResultadoEntrega entrega = entrega_de(codigo);
+      // A phone reaches the delivery unregistered (a resumed one was asked,
+      // a fresh one has a new agent): after a lost answer, "already
+      // registered" means it took this very ticket.
+      if (entrega == ResultadoEntrega::ya_registrado && perdida) entrega = ResultadoEntrega::entregado;
+      perdida = perdida || se_perdio;
       registrar_en_bitacora(NivelDiario::info, intento + " resultado=" + (codigo ? std::to_string(*codigo) : "?") +
                                                    " entrega=" + std::string(texto_de_entrega(entrega)));
       if (entrega != ResultadoEntrega::sin_respuesta) return entrega;
       c.esperas->dormir(PAUSA_SIN_RESPUESTA);
       continue;
     }
+    perdida = perdida || se_perdio;
     registrar_en_bitacora(NivelDiario::warn,
                           intento + " error=" + valor_de_bitacora(enmascarar(describir_error_adb(r.error()), boleto)));
     Siguiente siguiente = tras_un_fallo(c, e, serial, r.error(), n);

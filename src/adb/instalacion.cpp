@@ -83,6 +83,11 @@ RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& ser
   return visto;
 }
 
+bool sigue_conectado(const ContextoAdb& c, const std::string& serial) {
+  auto entrada = buscar_dispositivo(c, serial);
+  return entrada && entrada->estado == "device";
+}
+
 bool deshacer_instalacion(const ContextoAdb& c, const std::string& serial) {
   if (desinstalar_agente(c, serial)) return true;
   if (esperar_telefono(c, serial, ESPERA_PARA_DESHACER_S) != RegresoDelTelefono::volvio) return false;

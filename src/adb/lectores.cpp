@@ -91,8 +91,14 @@ std::optional<EntradaDispositivo> leer_linea_de_dispositivos(std::string_view li
 
 std::vector<EntradaDispositivo> leer_dispositivos(std::string_view listado) {
   std::vector<EntradaDispositivo> r;
-  for (std::string_view linea : dividir_en_lineas(listado))
+  while (!listado.empty() && r.size() < TOPE_DE_DISPOSITIVOS) {
+    const auto fin = listado.find('\n');
+    std::string_view linea = listado.substr(0, fin);
+    listado.remove_prefix(fin == std::string_view::npos ? listado.size() : fin + 1);
+    if (linea.ends_with('\r')) linea.remove_suffix(1);
+    if (linea.size() > TOPE_DE_LINEA_DE_DISPOSITIVO) continue;
     if (auto e = leer_linea_de_dispositivos(linea)) r.push_back(std::move(*e));
+  }
   return r;
 }
 
@@ -169,4 +175,14 @@ std::string texto_de(const EstadoAgente& e) {
     case EstadoAgente::Ajeno: return "Ajeno(\"" + e.paquete + "\")";
   }
   return "Desconocido";
+}
+
+CuentasYUsuarios leer_cuentas_y_usuarios(std::string_view volcado) {
+  CuentasYUsuarios r;
+  for (std::string_view linea : dividir_en_lineas(volcado)) {
+    linea = recortar(linea);
+    if (linea.starts_with("User UserInfo{")) ++r.usuarios;
+    else if (linea.starts_with("Account {")) ++r.cuentas;
+  }
+  return r;
 }

@@ -90,7 +90,17 @@ EstadoAdb diagnosticar_adb(const ErrorAdb& error) {
   return fallido(std::visit(CausaDelFallo{}, error), std::move(detalle));
 }
 
+std::optional<EstadoAdb> puerto_tomado_por(const SaludoAdb& saludo) {
+  if (saludo.clase != SaludoAdb::Clase::mudo && saludo.clase != SaludoAdb::Clase::extrano) return std::nullopt;
+  return fallido(PUERTO_TOMADO, saludo.detalle);
+}
+
 EstadoAdb levantar_adb(const ContextoAdb& c) {
+  // A start against a silent program would wait out its whole limit.
+  if (auto tomado = puerto_tomado_por(saludar_al_servidor_adb(c))) {
+    anotar_arranque_fallido(*tomado);
+    return *tomado;
+  }
   auto arranque = ejecutar_adb(c, {"start-server"}, 60);
   if (!arranque) {
     EstadoAdb estado = diagnosticar_adb(arranque.error());
@@ -117,8 +127,14 @@ Resultado<std::string> preparar_adb_con_texto(const ContextoAdb& c) {
 
 Resultado<std::string> reintentar_adb(const ContextoAdb& c) {
   registrar_en_bitacora(NivelDiario::info, "adb.reintento pedido por el operador");
-  (void)ejecutar_adb(c, {"kill-server"}, 60);
+  const SaludoAdb saludo = saludar_al_servidor_adb(c);
+  if (saludo.clase == SaludoAdb::Clase::servidor && saludo.version == version_del_cliente(c))
+    (void)ejecutar_adb(c, {"kill-server"}, 60);
   CACHE_DE_TELEFONOS().vaciar();
   c.esperas->dormir(std::chrono::milliseconds(400));
+  if (auto tomado = puerto_tomado_por(saludo)) {
+    anotar_arranque_fallido(*tomado);
+    return fallo(mensaje_de(*tomado));
+  }
   return preparar_adb_con_texto(c);
 }

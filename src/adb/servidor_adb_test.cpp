@@ -26,10 +26,12 @@ TEST_F(ConTelefonos, ArrancaYDiceSuVersion) {
   EstadoAdb e = levantar_adb(c);
   EXPECT_EQ(e, (EstadoAdb{true, "listo", "", "", "", "", linea_de_version()}));
   EXPECT_TRUE(linea_de_version().starts_with("Android Debug Bridge version "));
-  // start-server only asks the server's version; `version` is the client's own.
+  // Our handshake and start-server only ask the server's version; `version`
+  // is the client's own.
   std::vector<simulador::Peticion> t = sim.transcripcion();
-  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].servicio, "host:version");
+  EXPECT_EQ(t[1].servicio, "host:version");
   EXPECT_EQ(bitacora(), "");
   EXPECT_EQ(preparar_adb_con_texto(c), linea_de_version());
 }
@@ -80,16 +82,90 @@ TEST_F(ConTelefonos, LosComandosSinLaHerramienta) {
   EXPECT_TRUE(entorno.eventos().empty());
 }
 
-TEST_F(ConTelefonos, UnServidorMudoSeCortaAlLimite) {
-  sim.programar_falla({"", "host:version", simulador::TipoFalla::cuelgue, "", "", 0, 0});
-  prueba::RelojQueSalta salta([&] { return sim.colgadas() > 0; });
-  ContextoAdb con_cuelgue{RECURSOS_DE_PRUEBA, &salta, &reloj};
-  EstadoAdb e = levantar_adb(con_cuelgue);
+// A program that took the port and never answers is named within the
+// handshake's limit, before any run of the client (each would hang until
+// its own limit, 60 s for a start, 12 s for a listing).
+struct PuertoTomado {
+  std::string nombre;
+  simulador::Falla falla;  // what holds the port
+  std::string detalle;     // with {p} for the port
+};
+
+class ProgramaEnElPuerto : public ConTelefonos, public ::testing::WithParamInterface<PuertoTomado> {
+ protected:
+  void SetUp() override {
+    ConTelefonos::SetUp();
+    sim.programar_falla(GetParam().falla);
+  }
+  void TearDown() override { sim.quitar_fallas(); }
+  // The handshake's own limit, short: the holder never answers anyway.
+  ContextoAdb corto{RECURSOS_DE_PRUEBA, &quieto, &reloj, std::chrono::milliseconds(200)};
+  std::string detalle() const {
+    std::string d = GetParam().detalle;
+    return d.replace(d.find("{p}"), 3, *puerto_adb_configurado());
+  }
+  // Only our handshakes reached the port: the client never ran against it.
+  void solo_saludos(std::size_t cuantos) const {
+    auto t = sim.transcripcion();
+    EXPECT_EQ(t.size(), cuantos);
+    for (const auto& p : t) EXPECT_EQ(p.servicio, "host:version");
+  }
+};
+
+const std::string MENSAJE_PUERTO_TOMADO =
+    "Hay otro programa en esta computadora hablando con los teléfonos, y nos deja afuera. Casi siempre es un "
+    "emulador de Android.\n\nCerrá BlueStacks, MEmu, LDPlayer, NoxPlayer o Android Studio si están abiertos, "
+    "incluso los que quedan junto al reloj, y tocá Reintentar.";
+
+TEST_P(ProgramaEnElPuerto, ArrancarLoNombra) {
+  EstadoAdb e = levantar_adb(corto);
+  EXPECT_EQ(e.causa, "puerto-tomado");
+  EXPECT_EQ(e.detalle, detalle());
+  EXPECT_EQ(mensaje_de(e), MENSAJE_PUERTO_TOMADO);
+  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=puerto-tomado detalle=\"" + detalle() + "\"\n")) << bitacora();
+  solo_saludos(1);
+}
+
+TEST_P(ProgramaEnElPuerto, ElSondeoLoNombra) {
+  auto r = sondear_telefonos(corto);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().causa, "puerto-tomado");
+  EXPECT_EQ(r.error().detalle, detalle());
+  solo_saludos(1);
+}
+
+TEST_P(ProgramaEnElPuerto, ReintentarLoNombraSinPedirleNada) {
+  CACHE_DE_TELEFONOS().guardar(S, {});
+  EXPECT_EQ(reintentar_adb(corto), std::unexpected(MENSAJE_PUERTO_TOMADO));
+  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
+  EXPECT_EQ(reloj.suenos(), std::vector<std::int64_t>{400});
+  solo_saludos(1);  // no kill-server: the holder would not answer it either
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, ProgramaEnElPuerto,
+    ::testing::Values(PuertoTomado{"Mudo", {"", "host:version", simulador::TipoFalla::cuelgue, "", "", 0, 0},
+                                   "el puerto {p} lo tiene un programa que no contesta"},
+                      PuertoTomado{"QueNoHablaComoAdb",
+                                   {"", "host:version", simulador::TipoFalla::salida,
+                                    "HTTP/1.1 400 Bad Request\r\n\r\n", "", 0, 0},
+                                   "en el puerto {p} contesta un programa que no habla como adb"}),
+    [](const auto& info) { return info.param.nombre; });
+
+// A start-server that hangs (the server answered the handshake) is cut at
+// its limit.
+TEST_F(ConTelefonos, UnArranqueColgadoSeCortaAlLimite) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path adb = tmp.ruta() / "adb" / "adb";
+  fs::create_directories(adb.parent_path());
+  apoyo::escribir_archivo(adb, "#!/bin/sh\n[ \"$1\" = start-server ] && exec sleep 600\nexit 0\n");
+  fs::permissions(adb, fs::perms::owner_all);
+  prueba::RelojQueSalta salta([] { return true; });
+  EstadoAdb e = levantar_adb(ContextoAdb{tmp.ruta(), &salta, &reloj});
   EXPECT_EQ(e.causa, "colgado");
   EXPECT_EQ(e.detalle, "adb no respondio en 60 segundos");
   EXPECT_EQ(e.texto, "La herramienta que habla con los teléfonos se quedó trabada y hubo que cortarla.");
   EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=colgado detalle=\"adb no respondio en 60 segundos\"\n"));
-  EXPECT_TRUE(sim.esperar_colgadas(0));  // the killed client let go of its connection
 }
 
 TEST_F(ConTelefonos, ReintentarVaciaLaCacheAunqueElArranqueFalle) {
@@ -103,7 +179,10 @@ TEST_F(ConTelefonos, ReintentarVaciaLaCacheAunqueElArranqueFalle) {
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("Hay otro programa en esta computadora")) << r.error();
   EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
-  EXPECT_EQ(sim.transcripcion().front().servicio, "host:kill");
+  // The other version's server is stopped by the client itself as it
+  // starts; the retry adds no stop of its own.
+  auto t = sim.transcripcion();
+  EXPECT_EQ(std::ranges::count(t, std::string("host:kill"), &simulador::Peticion::servicio), 1);
   EXPECT_EQ(reloj.suenos(), std::vector<std::int64_t>{400});
   std::string b = bitacora();
   auto reintento = b.find("  adb.reintento pedido por el operador\n");
@@ -121,7 +200,9 @@ TEST_F(ConTelefonos, ReintentarDetieneYVuelveALevantar) {
   EXPECT_EQ(reintentar_adb(c), linea_de_version());
   std::vector<std::string> pedidos;
   for (const auto& p : sim.transcripcion()) pedidos.push_back(p.servicio);
-  EXPECT_EQ(pedidos, (std::vector<std::string>{"host:kill", "host:version"}));
+  // Our handshake, the stop of a server of our own version, our handshake
+  // again and the start's own question.
+  EXPECT_EQ(pedidos, (std::vector<std::string>{"host:version", "host:kill", "host:version", "host:version"}));
   EXPECT_TRUE(contiene(bitacora(), "  adb.reintento pedido por el operador\n"));
   EXPECT_FALSE(contiene(bitacora(), "adb.arranque"));
 }

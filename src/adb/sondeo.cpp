@@ -68,6 +68,8 @@ EntradaDeCache consultar_telefono(const ContextoAdb& c, const EntradaDispositivo
 }
 
 std::expected<std::vector<Telefono>, EstadoAdb> sondear_telefonos(const ContextoAdb& c) {
+  // A silent program on the port would hold the listing until its limit.
+  if (auto tomado = puerto_tomado_por(saludar_al_servidor_adb(c))) return std::unexpected(*tomado);
   auto listado = ejecutar_adb(c, {"devices", "-l"}, 12);
   if (!listado) return std::unexpected(diagnosticar_adb(listado.error()));
   if (auto conflicto = detectar_puerto_tomado(salida_unida(*listado))) return std::unexpected(*conflicto);

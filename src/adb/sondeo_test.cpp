@@ -349,4 +349,63 @@ TEST_F(Sondeo, AgenteSuelto) {
   EXPECT_EQ(servicios_de(S), TODO);
 }
 
+// A runaway answer, far past anything a phone says, stops at the limits:
+// a property reads as unknown, a listing gives no more phones than a bus
+// holds, a line too long for a device line is none.
+struct Desborde {
+  std::string nombre;
+  simulador::Falla falla;
+  std::function<void(const std::vector<Telefono>&)> comprobar;
+};
+[[maybe_unused]] void PrintTo(const Desborde& d, std::ostream* os) { *os << d.nombre; }
+
+simulador::Falla enorme(std::string prefijo, std::string salida) {
+  simulador::Falla f{"", std::move(prefijo), TipoFalla::salida, std::move(salida)};
+  f.tamano = 3u << 20;
+  return f;
+}
+
+class Desbordes : public Sondeo, public ::testing::WithParamInterface<Desborde> {};
+
+TEST_P(Desbordes, SeQuedanEnSusTopes) {
+  agregar();
+  sim.programar_falla(GetParam().falla);
+  auto lista = sondear();
+  GetParam().comprobar(lista);
+  for (const Telefono& t : lista) {
+    EXPECT_LE(t.fabricante.size(), TOPE_DE_PROPIEDAD);
+    EXPECT_LE(t.modelo.size(), TOPE_DE_PROPIEDAD);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Desbordes,
+    ::testing::Values(
+        Desborde{"Fabricante", enorme("getprop ro.product.manufacturer", "samsung"),
+                 [](const auto& lista) {
+                   ASSERT_EQ(lista.size(), 1u);
+                   EXPECT_EQ(lista[0].fabricante, "");
+                   EXPECT_EQ(lista[0].modelo, "Galaxy A52");
+                 }},
+        // The commercial name runs away: the listing's own model stands in.
+        Desborde{"NombreComercial", enorme("getprop ro.product.marketname", "Galaxy"),
+                 [](const auto& lista) {
+                   ASSERT_EQ(lista.size(), 1u);
+                   EXPECT_EQ(lista[0].modelo, "SM A525M");
+                   EXPECT_EQ(lista[0].fabricante, "samsung");
+                 }},
+        Desborde{"Listado", enorme("host:devices-l", "P1\toffline\n"),
+                 [](const auto& lista) {
+                   EXPECT_EQ(lista.size(), TOPE_DE_DISPOSITIVOS);
+                   for (const Telefono& t : lista) EXPECT_EQ(t.situacion, "offline");
+                 }},
+        Desborde{"LineaDeDispositivo",
+                 {"", "host:devices-l", TipoFalla::salida,
+                  std::string(TOPE_DE_LINEA_DE_DISPOSITIVO, 'X') + " device model:X\nP1\toffline\n"},
+                 [](const auto& lista) {
+                   ASSERT_EQ(lista.size(), 1u);
+                   EXPECT_EQ(lista[0].serial, "P1");
+                 }}),
+    [](const auto& info) { return info.param.nombre; });
+
 }  // namespace

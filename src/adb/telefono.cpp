@@ -70,7 +70,7 @@ const Situacion& situacion_de(const std::string& serial, const std::string& esta
 std::string modelo_del_listado(const EntradaDispositivo& e) {
   auto it = e.propiedades.find("model");
   if (it == e.propiedades.end()) return "";
-  std::string modelo = it->second;
+  std::string modelo = valor_de_propiedad(it->second);
   std::ranges::replace(modelo, '_', ' ');
   return modelo;
 }

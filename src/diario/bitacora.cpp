@@ -12,6 +12,15 @@ std::mutex CANDADO_BITACORA;
 
 constexpr std::string_view ARCHIVO = "morvasta-cable.log";
 
+// The text cut to TOPE_DE_LINEA_DE_BITACORA bytes, on a character's edge.
+std::string acotar(std::string_view texto) {
+  constexpr std::string_view PUNTOS = "…";
+  if (texto.size() <= TOPE_DE_LINEA_DE_BITACORA) return std::string(texto);
+  std::size_t corte = TOPE_DE_LINEA_DE_BITACORA - PUNTOS.size();
+  while (corte > 0 && (static_cast<unsigned char>(texto[corte]) & 0xC0) == 0x80) --corte;
+  return std::string(texto.substr(0, corte)) + std::string(PUNTOS);
+}
+
 }  // namespace
 
 std::string marca_de_tiempo(std::int64_t ms_unix) {
@@ -72,8 +81,9 @@ void escribir_en_bitacora(const fs::path& archivo, std::string_view texto) {
 
 void registrar_en_bitacora(NivelDiario nivel, std::string_view texto) {
   try {
-    reenviar_al_diario(nivel, texto);
-    if (auto archivo = archivo_de_bitacora()) escribir_en_bitacora(*archivo, texto);
+    const std::string acotado = acotar(texto);
+    reenviar_al_diario(nivel, acotado);
+    if (auto archivo = archivo_de_bitacora()) escribir_en_bitacora(*archivo, acotado);
   } catch (...) {
     // Out of memory at worst; the line is lost, the caller goes on.
   }

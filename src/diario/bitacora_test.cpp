@@ -171,6 +171,38 @@ TEST(Bitacora, EscribeYReflejaEnElDiario) {
   EXPECT_EQ(volcar(e[1]["datos"]), "{}");
 }
 
+// A runaway answer from a phone (16 MiB of it) makes one line cut short on
+// a character's edge: the log keeps its earlier lines, the journal a small
+// entry.
+TEST(Bitacora, UnaLineaEnormeSeCortaSinApartarElArchivo) {
+  fs::remove(*archivo_de_bitacora());
+  fs::remove(*ruta_pendiente());
+  fs::path anterior = *archivo_de_bitacora();
+  anterior += ".1";
+  fs::remove(anterior);
+  registrar_en_bitacora("alta.inicio serial=R58N123ABC");
+  std::string enorme = "alta.instalacion intento=1 error=\"x";
+  while (enorme.size() < (16u << 20)) enorme += "ñandú ";
+  registrar_en_bitacora(NivelDiario::warn, enorme + "\"");
+
+  EXPECT_FALSE(fs::exists(anterior));
+  std::string texto = apoyo::leer_archivo(*archivo_de_bitacora());
+  auto lineas = dividir_en_lineas(texto);
+  ASSERT_EQ(lineas.size(), 2u);
+  EXPECT_TRUE(lineas[0].ends_with("  alta.inicio serial=R58N123ABC"));
+  std::string segunda(lineas[1].substr(lineas[1].find("  ") + 2));
+  EXPECT_LE(segunda.size(), TOPE_DE_LINEA_DE_BITACORA);
+  EXPECT_GT(segunda.size(), TOPE_DE_LINEA_DE_BITACORA - 8);
+  EXPECT_TRUE(segunda.starts_with("alta.instalacion intento=1 error=\"xñandú ñandú"));
+  EXPECT_TRUE(segunda.ends_with("…"));
+  EXPECT_TRUE(utf8_valido(segunda));
+
+  auto e = entradas_del_diario();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1]["evento"], "alta.instalacion");
+  EXPECT_LE(volcar(e[1]).size(), TOPE_DE_LINEA_DE_BITACORA + 200);
+}
+
 struct CasoRotacion {
   std::uintmax_t tamano;
   bool mueve;

@@ -151,9 +151,16 @@ void instalar_registro_de_panico(std::string_view credencial);
 
 // ---- Cable log -------------------------------------------------------
 
+// A cable-log text longer than this is cut there (and ends in "…"), in the
+// journal too. The longest real line, a device-owner refusal with its whole
+// Java stack trace, runs to a few KiB; a runaway answer from a phone must
+// not push the log's earlier lines out with one rotation.
+inline constexpr std::size_t TOPE_DE_LINEA_DE_BITACORA = 8 * 1024;
+
 // Mirrors `texto` into the journal and appends one line "TS  text" to
 // morvasta-cable.log, moving a file above the cap to morvasta-cable.log.1
-// first. Never reports a failure.
+// first; a text past TOPE_DE_LINEA_DE_BITACORA is cut first. Never reports
+// a failure.
 void registrar_en_bitacora(NivelDiario nivel, std::string_view texto);
 void registrar_en_bitacora(std::string_view texto);  // level info
 

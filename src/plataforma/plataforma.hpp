@@ -205,9 +205,19 @@ struct Recepcion {
   std::string error;      // with error: the system's text
 };
 
-// One accepted TCP connection, closed when destroyed. One thread at a time.
+class ConexionLocal;
+
+// How a connection to a loopback port went.
+struct IntentoDeConexion;
+
+// One TCP connection on 127.0.0.1 (accepted, or made by conectar), closed
+// when destroyed. One thread at a time.
 class ConexionLocal {
  public:
+  // Connects to 127.0.0.1:puerto, waiting at most `limite`, and leaves the
+  // connection in blocking mode. Never throws.
+  [[nodiscard]] static IntentoDeConexion conectar(std::uint16_t puerto, std::chrono::milliseconds limite);
+
   ConexionLocal(ConexionLocal&& otra) noexcept
       : manija_(std::exchange(otra.manija_, -1)), limite_ms_(otra.limite_ms_) {}
   ConexionLocal& operator=(ConexionLocal&& otra) noexcept {
@@ -239,6 +249,13 @@ class ConexionLocal {
   void cerrar();
   std::intptr_t manija_ = -1;
   std::int64_t limite_ms_ = 0;  // used where the system's own receive limit is not kept
+};
+
+struct IntentoDeConexion {
+  enum class Tipo { conectada, rechazada, tiempo_agotado, error };
+  Tipo tipo = Tipo::error;
+  std::optional<ConexionLocal> conexion;  // with conectada
+  std::string error;                      // with error: the system's text
 };
 
 // A TCP listener on 127.0.0.1 only, closed when destroyed. One thread at a

@@ -211,6 +211,27 @@ TEST(Cerrojo, SinCarpetaNoTomaNada) {
   EXPECT_FALSE(cerrojo.tomado());
 }
 
+// A connection of our own under a limit: to a listener it connects and
+// carries bytes both ways; to a port nobody holds it is refused.
+TEST(Sockets, ConectarAUnPuertoQueEscuchaYAUnoCerrado) {
+  auto escucha = plataforma::EscuchaLocal::abrir(4);
+  ASSERT_TRUE(escucha);
+  auto puerto = escucha->puerto();
+  ASSERT_TRUE(puerto);
+  auto intento = plataforma::ConexionLocal::conectar(*puerto, std::chrono::milliseconds(5000));
+  ASSERT_EQ(intento.tipo, plataforma::IntentoDeConexion::Tipo::conectada) << intento.error;
+  auto aceptada = escucha->aceptar();
+  ASSERT_TRUE(aceptada && *aceptada);
+  intento.conexion->enviar("hola");
+  std::array<char, 16> buf{};
+  auto r = (*aceptada)->recibir(buf);
+  ASSERT_EQ(r.tipo, plataforma::Recepcion::Tipo::datos);
+  EXPECT_EQ(std::string_view(buf.data(), r.bytes), "hola");
+  escucha->cerrar();
+  EXPECT_EQ(plataforma::ConexionLocal::conectar(*puerto, std::chrono::milliseconds(5000)).tipo,
+            plataforma::IntentoDeConexion::Tipo::rechazada);
+}
+
 TEST(Sistema, DescripcionYVersionDelMotor) {
   EXPECT_EQ(plataforma::descripcion_del_sistema(), std::string(recortar(apoyo::salida_de("uname -sr"))));
   EXPECT_EQ(plataforma::version_del_webview(),

@@ -24,10 +24,15 @@ function backEnd(cuentas: Cuenta[], confirmacion: unknown = null, rutas: Record<
       estado.confirmacion ??= ACEPTADO;
       return { cuerpo: { confirmacion: estado.confirmacion } };
     },
-    "POST /api/negocio/ajustes/cuentas-rescate": (cuerpo) => {
-      const [numero = "", correo = ""] = String((cuerpo as { idToken: string }).idToken).split("|");
-      estado.cuentas.push({ numero, correo, conectadaEl: "2026-03-05T15:00:00Z" });
-      return { cuerpo: { ...ajustes(), propagacion: { encolados: 3, sinSoporte: 2 } } };
+    // The whole list; a new account comes with its sign-in's token.
+    "PUT /api/negocio/ajustes/cuentas-rescate": (cuerpo) => {
+      const pedidas = (cuerpo as { cuentas: (Cuenta & { idToken?: string })[] }).cuentas;
+      const antes = estado.cuentas.length;
+      estado.cuentas = pedidas.map(
+        (c) => estado.cuentas.find((g) => g.numero === c.numero) ?? { numero: c.numero, correo: c.correo, conectadaEl: "2026-03-05T15:00:00Z" },
+      );
+      const propagacion = estado.cuentas.length > antes ? { encolados: 3, sinSoporte: 2 } : { encolados: 1, sinSoporte: 0 };
+      return { cuerpo: { ...ajustes(), propagacion } };
     },
   };
   const puente = instalarPuenteFalso();
@@ -36,13 +41,7 @@ function backEnd(cuentas: Cuenta[], confirmacion: unknown = null, rutas: Record<
     const leido: unknown = cuerpo === null ? undefined : JSON.parse(cuerpo);
     pedidos.push({ ruta, metodo, cuerpo: leido });
     const clave = `${metodo} ${ruta}`;
-    let r: Respuesta | undefined = rutas[clave]?.(leido) ?? comunes[clave]?.(leido);
-    const quitar = /^DELETE \/api\/negocio\/ajustes\/cuentas-rescate\/(.+)$/.exec(clave);
-    if (r === undefined && quitar !== null) {
-      estado.cuentas = estado.cuentas.filter((c) => c.numero !== quitar[1]);
-      r = { cuerpo: { ...ajustes(), propagacion: { encolados: 1, sinSoporte: 0 } } };
-    }
-    r ??= { estado: 404, cuerpo: { error: "no_encontrado" } };
+    const r: Respuesta = rutas[clave]?.(leido) ?? comunes[clave]?.(leido) ?? { estado: 404, cuerpo: { error: "no_encontrado" } };
     return { estado: r.estado ?? 200, cuerpo: JSON.stringify(r.cuerpo ?? null) };
   });
   return { puente, pedidos, de: (clave: string) => pedidos.filter((p) => `${p.metodo} ${p.ruta}` === clave) };
@@ -87,7 +86,9 @@ describe("la primera cuenta", () => {
     await pasar(90_000);
 
     expect(servidor.de("PUT /api/negocio/ajustes/confirmacion-muro")).toHaveLength(1);
-    expect(servidor.de("POST /api/negocio/ajustes/cuentas-rescate").map((p) => p.cuerpo)).toStrictEqual([{ idToken: "111|negocio@gmail.com" }]);
+    expect(servidor.de("PUT /api/negocio/ajustes/cuentas-rescate").map((p) => p.cuerpo)).toStrictEqual([
+      { cuentas: [{ numero: "111", correo: "negocio@gmail.com", conectadaEl: null, idToken: "111|negocio@gmail.com" }] },
+    ]);
     const [puesta, vacia] = [ranura(0), ranura(1)];
     expect(puesta).toHaveTextContent("Cuenta principal del negocio");
     expect(puesta).toHaveTextContent("negocio@gmail.com");
@@ -122,7 +123,7 @@ describe("la conexión", () => {
     expect(screen.getByRole("alert")).toHaveTextContent(
       "Esa cuenta (negocio@gmail.com) ya está puesta. La segunda tiene que ser una cuenta distinta: si son la misma, no hay repuesto.",
     );
-    expect(servidor.de("POST /api/negocio/ajustes/cuentas-rescate")).toHaveLength(0);
+    expect(servidor.de("PUT /api/negocio/ajustes/cuentas-rescate")).toHaveLength(0);
     expect(ranuras()).toHaveLength(2);
   });
 
@@ -136,7 +137,7 @@ describe("la conexión", () => {
     expect(screen.queryByText("Esperando el navegador…")).toBeNull();
     expect(boton("Conectar")).toBeEnabled();
     await pasar(120_000);
-    expect(servidor.de("POST /api/negocio/ajustes/cuentas-rescate")).toHaveLength(0);
+    expect(servidor.de("PUT /api/negocio/ajustes/cuentas-rescate")).toHaveLength(0);
     expect(ranura(1)).toHaveTextContent("Cuenta de respaldo");
     expect(screen.queryByRole("alert")).toBeNull();
   });
@@ -155,7 +156,9 @@ describe("la conexión", () => {
     await pasar(50_000);
     expect(ranura(1)).toHaveTextContent("respaldo@gmail.com");
     await pasar(200_000);
-    expect(servidor.de("POST /api/negocio/ajustes/cuentas-rescate").map((p) => p.cuerpo)).toStrictEqual([{ idToken: "222|respaldo@gmail.com" }]);
+    expect(servidor.de("PUT /api/negocio/ajustes/cuentas-rescate").map((p) => p.cuerpo)).toStrictEqual([
+      { cuentas: [PRINCIPAL, { numero: "222", correo: "respaldo@gmail.com", conectadaEl: null, idToken: "222|respaldo@gmail.com" }] },
+    ]);
     expect(document.body).not.toHaveTextContent("vieja@gmail.com");
     expect(screen.getByText(/^Las dos cuentas están puestas/)).toHaveTextContent("Queda registrado que se aceptó el 1 mar 2026.");
   });
@@ -191,7 +194,7 @@ describe("la conexión", () => {
       1,
     ],
   ])("%s", async (_caso, respuesta, texto, lecturas) => {
-    const servidor = backEnd([PRINCIPAL], ACEPTADO, { "POST /api/negocio/ajustes/cuentas-rescate": () => respuesta });
+    const servidor = backEnd([PRINCIPAL], ACEPTADO, { "PUT /api/negocio/ajustes/cuentas-rescate": () => respuesta });
     google(servidor.puente, [["222", "respaldo@gmail.com", 1_000]]);
     await abrir();
     fireEvent.click(boton("Conectar"));
@@ -210,7 +213,7 @@ describe("quitar", () => {
     expect(screen.queryByText("No se puede quitar")).toBeNull();
     fireEvent.click(boton("Quitar negocio@gmail.com"));
     await pasar();
-    expect(servidor.de("DELETE /api/negocio/ajustes/cuentas-rescate/111")).toHaveLength(1);
+    expect(servidor.de("PUT /api/negocio/ajustes/cuentas-rescate").map((p) => p.cuerpo)).toStrictEqual([{ cuentas: [RESPALDO] }]);
     expect(ranura(0)).toHaveTextContent("respaldo@gmail.com");
     expect(within(ranura(0)).getByText("No se puede quitar")).toBeVisible();
     expect(screen.getByText(/^Se le mandó al equipo que tenés en la calle/)).toBeVisible();
@@ -219,7 +222,7 @@ describe("quitar", () => {
   it("si otro ya quitó la otra, la negativa se muestra y la lista se vuelve a leer", async () => {
     let lecturas = 0;
     const servidor = backEnd([PRINCIPAL, RESPALDO], ACEPTADO, {
-      "DELETE /api/negocio/ajustes/cuentas-rescate/222": () => ({
+      "PUT /api/negocio/ajustes/cuentas-rescate": () => ({
         estado: 409,
         cuerpo: { error: "ultima_cuenta", mensaje: "No se puede quitar la única cuenta de rescate." },
       }),

@@ -1,10 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { ErrorApi } from "../peticiones/errores";
 import {
-  agregarCuentaDeRescate,
   confirmarMuro,
+  guardarCuentasDeRescate,
   leerAjustesDeRescate,
-  quitarCuentaDeRescate,
   type AjustesDeRescate,
   type CambioDeCuentas,
   type Propagacion,
@@ -94,7 +93,8 @@ export function useCuentasDeRescate() {
         if (!esElUltimo()) return;
         if (confirmacion !== null) setAjustes((a) => (a === null ? a : { ...a, confirmacion }));
       }
-      const cambio = await agregarCuentaDeRescate(cuenta.idToken).catch((falla: unknown) => {
+      const nueva = { numero: cuenta.numero, correo: cuenta.correo, conectadaEl: null, idToken: cuenta.idToken };
+      const cambio = await guardarCuentasDeRescate([...ahora.cuentasRescate, nueva]).catch((falla: unknown) => {
         throw new FallaAlGuardar(falla);
       });
       aplicar(cambio);
@@ -116,10 +116,11 @@ export function useCuentasDeRescate() {
 
   const quitar = useCallback(
     (numero: string) => {
-      if (quitando !== null) return;
+      const ahora = ultimos.current;
+      if (quitando !== null || ahora === null) return;
       setQuitando(numero);
       setError(null);
-      quitarCuentaDeRescate(numero)
+      guardarCuentasDeRescate(ahora.cuentasRescate.filter((c) => c.numero !== numero))
         .then(aplicar, (falla: unknown) => vigente.current && fallaAlGuardar(falla))
         .finally(() => vigente.current && setQuitando(null));
     },

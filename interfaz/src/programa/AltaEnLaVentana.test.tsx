@@ -450,6 +450,19 @@ describe("la corrida en la ventana", () => {
     expect(ordenes.map((a) => JSON.parse(String(a.cuerpo)).type)).toStrictEqual(["PING"]);
   });
 
+  it("el cierre nombra el modelo como la lista de equipos, no con el nombre comercial que leyó el cable", async () => {
+    registrarAlUsar();
+    const lista = rutas.get("GET /api/devices")!;
+    rutas.set("GET /api/devices", () => {
+      const r = lista();
+      return { ...r, cuerpo: (r.cuerpo as object[]).map((e) => ({ ...e, model: "SM-A525M" })) };
+    });
+    falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, modelo: "Galaxy A52" }]);
+    await correrDesdeLaGuia();
+    expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
+    expect(document.querySelector(".ficha-alta-modelo")).toHaveTextContent(/^SM-A525M · Android 14$/);
+  });
+
   it("sin el permiso de órdenes no se ofrece la prueba de contacto", async () => {
     registrarAlUsar();
     await correrDesdeLaGuia();

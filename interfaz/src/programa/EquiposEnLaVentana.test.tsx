@@ -240,6 +240,25 @@ describe("las bandas", () => {
     expect(screen.getByText("Esperando que conectes un teléfono…")).toBeVisible();
   });
 
+  // A brand-new phone is invisible on the cable: whoever may enrol starts
+  // the guide from here; the others are told where the devices come from.
+  it.each<[string, string[], boolean]>([
+    ["el vendedor", ["equipos.ver", "equipos.alta", "clientes.ver"], true],
+    ["el cobrador", ["clientes.ver", "pagos.registrar", "gestiones.registrar", "caja.propia"], false],
+  ])("sin equipos, %s ve lo que le toca", async (_rol, permisos, daDeAlta) => {
+    flota = [];
+    await abrir(sesionCon(permisos));
+    expect(screen.getByRole("heading", { name: "Todavía no hay equipos" })).toBeVisible();
+    expect(screen.queryByText(/Lo detectamos solo/) !== null).toBe(daDeAlta);
+    expect(screen.queryByText("Esperando que conectes un teléfono…") !== null).toBe(daDeAlta);
+    expect(screen.queryByText(/^Los equipos los da de alta quien tiene permiso/) !== null).toBe(!daDeAlta);
+    const agregar = screen.queryByRole("button", { name: "Agregar equipo" });
+    expect(agregar !== null).toBe(daDeAlta);
+    if (agregar === null) return;
+    await usuario().click(agregar);
+    expect(screen.getByRole("dialog", { name: "Conectá un teléfono, o empezá la guía sin él" })).toBeVisible();
+  });
+
   it("sin servidor: la banda, los controles apagados, y su Reintentar recarga enseguida", async () => {
     await abrir();
     rutas["GET /api/devices"] = () => Promise.reject("sin-conexion") as never;

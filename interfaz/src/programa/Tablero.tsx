@@ -3,7 +3,7 @@ import { esEscritorio } from "../peticiones/host";
 import type { Sesion } from "../sesion/sesion";
 import { SinEquipos } from "../telefonos/lista/SinEquipos";
 import { TablaDeEquipos } from "../telefonos/lista/TablaDeEquipos";
-import type { ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
+import { permitirManejadores, type ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
 import { PulsoDeLista } from "../telefonos/lista/pulsoDeLista";
 import type { useEquipos } from "./useEquipos";
 
@@ -22,7 +22,12 @@ export function Tablero({ lista, sesion, manejadores, sinPuerto, alDescargar }: 
   const estables = useManejadoresEstables(manejadores);
   const primeraVez = !lista.cargando && lista.equipos.length === 0 && lista.conexion === "conectado";
   return primeraVez ? (
-    <SinEquipos escritorio={esEscritorio()} sinPuerto={sinPuerto} alDescargar={alDescargar} />
+    <SinEquipos
+      escritorio={esEscritorio()}
+      sinPuerto={sinPuerto}
+      alDescargar={alDescargar}
+      alAgregar={permitirManejadores(estables, sesion?.permisos).alAgregar}
+    />
   ) : (
     <PulsoDeLista.Provider value={lista.ultimoContacto}>
       <TablaDeEquipos

@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -57,6 +58,37 @@ void ConexionLocal::enviar(std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+IntentoDeConexion ConexionLocal::conectar(std::uint16_t puerto, std::chrono::milliseconds limite) {
+  using Tipo = IntentoDeConexion::Tipo;
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return {Tipo::error, std::nullopt, texto_de_errno(errno)};
+  ConexionLocal conexion(fd);
+  sockaddr_in direccion{};
+  direccion.sin_family = AF_INET;
+  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  direccion.sin_port = htons(puerto);
+  int error = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0) {
+    if (errno != EINPROGRESS) {
+      error = errno;
+    } else {
+      pollfd p{fd, POLLOUT, 0};
+      int listos;
+      do {
+        listos = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(limite.count(), 1)));
+      } while (listos < 0 && errno == EINTR);
+      if (listos == 0) return {Tipo::tiempo_agotado, std::nullopt, {}};
+      socklen_t largo = sizeof error;
+      if (listos < 0) error = errno;
+      else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &largo) != 0) error = errno;
+    }
+  }
+  if (error == ECONNREFUSED) return {Tipo::rechazada, std::nullopt, {}};
+  if (error != 0) return {Tipo::error, std::nullopt, texto_de_errno(error)};
+  if (!poner_bloqueo(fd, true)) return {Tipo::error, std::nullopt, texto_de_errno(errno)};
+  return {Tipo::conectada, std::move(conexion), {}};
 }
 
 Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {

@@ -77,6 +77,45 @@ void ConexionLocal::enviar(std::string_view bytes) {
   }
 }
 
+IntentoDeConexion ConexionLocal::conectar(std::uint16_t puerto, std::chrono::milliseconds limite) {
+  using Tipo = IntentoDeConexion::Tipo;
+  if (!iniciar_winsock()) return {Tipo::error, std::nullopt, texto_de_error(::WSAGetLastError())};
+  SOCKET fd = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (fd == INVALID_SOCKET) return {Tipo::error, std::nullopt, texto_de_error(::WSAGetLastError())};
+  ConexionLocal conexion(static_cast<std::intptr_t>(fd));
+  if (!poner_bloqueo(conexion.manija_, false)) return {Tipo::error, std::nullopt, texto_de_error(::WSAGetLastError())};
+  sockaddr_in direccion{};
+  direccion.sin_family = AF_INET;
+  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  direccion.sin_port = htons(puerto);
+  int error = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0) {
+    error = ::WSAGetLastError();
+    if (error == WSAEWOULDBLOCK) {
+      // A refused connection shows among the exceptions, not the writable.
+      fd_set escritura, excepcion;
+      FD_ZERO(&escritura);
+      FD_ZERO(&excepcion);
+      FD_SET(fd, &escritura);
+      FD_SET(fd, &excepcion);
+      const std::int64_t ms = std::max<std::int64_t>(limite.count(), 1);
+      timeval espera{static_cast<long>(ms / 1000), static_cast<long>(ms % 1000 * 1000)};
+      int listos = ::select(0, nullptr, &escritura, &excepcion, &espera);
+      if (listos == 0) return {Tipo::tiempo_agotado, std::nullopt, {}};
+      error = 0;
+      int largo = sizeof error;
+      if (listos < 0) error = ::WSAGetLastError();
+      else if (FD_ISSET(fd, &excepcion) &&
+               ::getsockopt(fd, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &largo) != 0)
+        error = ::WSAGetLastError();
+    }
+  }
+  if (error == WSAECONNREFUSED) return {Tipo::rechazada, std::nullopt, {}};
+  if (error != 0) return {Tipo::error, std::nullopt, texto_de_error(error)};
+  if (!poner_bloqueo(conexion.manija_, true)) return {Tipo::error, std::nullopt, texto_de_error(::WSAGetLastError())};
+  return {Tipo::conectada, std::move(conexion), {}};
+}
+
 Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
   if (!iniciar_winsock()) return fallo(texto_de_error(::WSAGetLastError()));
   SOCKET fd = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);

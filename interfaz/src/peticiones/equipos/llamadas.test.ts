@@ -6,6 +6,7 @@ import {
   anotarConsentimiento,
   consultarEquipo,
   darDeBajaEquipo,
+  guardarCuentasDeRescate,
   leerAjustesDeRescate,
   leerEstadoOrden,
   listarEquipos,
@@ -42,6 +43,13 @@ describe("las rutas de los equipos", () => {
     ["consentimiento", () => anotarConsentimiento("e1", { version: "2026-09-27", firmado: true, localizacion: false, fecha: "2026-03-10" }), "PATCH", "/api/devices/e1/consentimiento", { version: "2026-09-27", firmado: true, localizacion: false, fecha: "2026-03-10" }],
     ["dar de baja", () => darDeBajaEquipo("e1"), "POST", "/api/devices/e1/desvincular", {}],
     ["borrar el nombre", () => renombrarEquipo("e1", ""), "PATCH", "/api/devices/e1/etiqueta", { etiqueta: "" }],
+    [
+      "guardar las cuentas de rescate, la lista entera",
+      () => guardarCuentasDeRescate([{ numero: "108", correo: "a@gmail.com", conectadaEl: null, idToken: "t" }]),
+      "PUT",
+      "/api/negocio/ajustes/cuentas-rescate",
+      { cuentas: [{ numero: "108", correo: "a@gmail.com", conectadaEl: null, idToken: "t" }] },
+    ],
   ])("%s", async (_caso, llamar, metodo, ruta, cuerpo) => {
     servidor.contestar(metodo, ruta, () => ({ commandId: "o1", codigo: "12345678", formateado: "1234 5678" }));
     await llamar();

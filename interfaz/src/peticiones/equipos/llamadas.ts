@@ -165,16 +165,16 @@ function leerCambioDeCuentas(valor: unknown): CambioDeCuentas {
   };
 }
 
-// One account at a time, proved by the ID token of the Google sign-in: the
-// server checks the token and takes the account it names, so two people
-// changing the list at once never undo each other.
-export async function agregarCuentaDeRescate(idToken: string): Promise<CambioDeCuentas> {
-  return leerCambioDeCuentas(await pedirApi("/api/negocio/ajustes/cuentas-rescate", "POST", { idToken }));
+// An account of the list to save. A newly connected one also carries the ID
+// token of its Google sign-in, so the server can check the account is the
+// one that signed in.
+export interface CuentaAGuardar extends CuentaDeRescate {
+  idToken?: string;
 }
 
-// The server refuses to remove the only account.
-export async function quitarCuentaDeRescate(numero: string): Promise<CambioDeCuentas> {
-  return leerCambioDeCuentas(await pedirApi(`/api/negocio/ajustes/cuentas-rescate/${segmento(numero)}`, "DELETE"));
+// The whole list, as the screen has it after adding or removing one account.
+export async function guardarCuentasDeRescate(cuentas: CuentaAGuardar[]): Promise<CambioDeCuentas> {
+  return leerCambioDeCuentas(await pedirApi("/api/negocio/ajustes/cuentas-rescate", "PUT", { cuentas }));
 }
 
 export async function confirmarMuro(): Promise<unknown> {

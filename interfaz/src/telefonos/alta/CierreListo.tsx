@@ -8,6 +8,8 @@ export type CuentaRescate = "enviada" | "sin-cuentas" | null;
 interface Props {
   etiqueta: string;
   telefono: Telefono;
+  // The model as the list of devices shows it, once the phone is on it.
+  modeloEnLaLista?: string;
   usoCuentaMi: boolean;
   advertencias?: readonly string[];
   cuentaRescate: CuentaRescate;
@@ -62,7 +64,8 @@ function NotaDeRescate({ cuenta }: { cuenta: CuentaRescate }) {
 export function CierreListo(props: Props) {
   const { etiqueta, telefono, advertencias = [], enCamino = false, sinEnlazar = false } = props;
   const [titulo, texto] = encabezado(etiqueta, enCamino, sinEnlazar);
-  const modelo = `${telefono.fabricante} ${telefono.modelo}`.trim();
+  // One phone, one name: once on the list, the model the list and the sales show.
+  const modelo = props.modeloEnLaLista?.trim() || `${telefono.fabricante} ${telefono.modelo}`.trim();
   const version = telefono.versionAndroid ? ` · Android ${telefono.versionAndroid}` : "";
   return (
     <section className="cierre" role="status" aria-live="polite">

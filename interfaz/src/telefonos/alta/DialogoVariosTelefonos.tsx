@@ -3,6 +3,7 @@ import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { FichaSimple } from "../../kit/FichaSimple";
 import type { Telefono } from "../../peticiones/telefonos";
+import { nombreDelTelefono } from "./reglas";
 
 interface Props {
   elegido: Telefono;
@@ -36,7 +37,7 @@ export function DialogoVariosTelefonos({ elegido, cuantos, alConfirmar, alCancel
         configurando, y volver a intentar.
       </p>
       <FichaSimple
-        titulo={`${elegido.fabricante} ${elegido.modelo}`.trim() || "Equipo sin identificar"}
+        titulo={nombreDelTelefono(elegido.fabricante, elegido.modelo) || "Equipo sin identificar"}
         detalle={`Serie ${elegido.serial}`}
       />
       <div className="bloque-marca">

@@ -217,7 +217,9 @@ describe("una corrida que llega al teléfono", () => {
     expect(c.progresos.at(-1)).toBeNull();
   });
 
-  it("vencido: queda el aviso, y sin equipo en la lista la cuenta de rescate espera", async () => {
+  // The lock is on but the phone is not linked: the closing screen must not
+  // say it is on the list.
+  it("vencido: queda el aviso, sin enlazar, y sin equipo en la lista la cuenta de rescate espera", async () => {
     lecturas = [{ id: "a1", estado: "vencido" }];
     const c = contexto();
     await correr(c);
@@ -226,6 +228,7 @@ describe("una corrida que llega al teléfono", () => {
       avisos: ["Se quitó una versión anterior de la aplicación.", AVISO_VENCIDO, AVISO_SIN_EQUIPO],
       equipo: undefined,
       enCamino: false,
+      sinEnlazar: true,
       cuentaRescate: null,
     });
     expect(pedidos("GET /api/devices")).toStrictEqual([]);

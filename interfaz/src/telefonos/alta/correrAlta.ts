@@ -164,6 +164,9 @@ async function correr<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: boo
   const avisos = [...resultado.advertencias];
   let equipo: E | undefined;
   let enCamino = false;
+  // The lock is on but the phone will not reach the list until it is
+  // enrolled again.
+  let sinEnlazar = !resultado.boletoEntregado && resultado.entregaBoleto !== "ya-registrado";
   if (resultado.boletoEntregado) {
     ctx.alProgreso({ serial: telefono.serial, etapa: "registrando", texto: "Esperando que el teléfono se registre.", intento: 1 });
     const servidor = await esperarRegistro(altaId);
@@ -174,7 +177,10 @@ async function correr<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: boo
       return;
     }
     if (servidor.resultado === "usado") equipo = await equipoNuevo(c, servidor.deviceId);
-    if (servidor.resultado === "vencido") avisos.push(AVISO_VENCIDO);
+    if (servidor.resultado === "vencido") {
+      avisos.push(AVISO_VENCIDO);
+      sinEnlazar = true;
+    }
     if (servidor.resultado === "en-camino") {
       ctx.guardarEnCamino({ altaId, etiqueta, serial: telefono.serial, cuando: Date.now() });
       enCamino = true;
@@ -191,7 +197,7 @@ async function correr<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: boo
     avisos,
     equipo,
     enCamino,
-    sinEnlazar: !resultado.boletoEntregado && resultado.entregaBoleto !== "ya-registrado",
+    sinEnlazar,
     exentoDeAhorro: resultado.exentoDeAhorro,
     cuentaRescate,
     cuentaMi: esMarcaMi(telefono.fabricante),

@@ -165,6 +165,21 @@ describe("la revisión antes de configurar", () => {
   });
 });
 
+it.each([
+  ["TECNO", "TECNO KJ5n", "TECNO KJ5n"],
+  ["samsung", "Galaxy A52", "Samsung Galaxy A52"],
+])("varios teléfonos: el elegido %s %s se llama %s", (fabricante, modelo, nombre) => {
+  render(
+    <DialogoVariosTelefonos
+      elegido={{ ...telefonoManual(fabricante), modelo, serial: "ZY22" }}
+      cuantos={2}
+      alConfirmar={() => {}}
+      alCancelar={() => {}}
+    />,
+  );
+  expect(within(screen.getByRole("alertdialog")).getByText(nombre)).toBeVisible();
+});
+
 it("varios teléfonos: la cuenta, el elegido, y el foco en «Cancelar»", () => {
   const alConfirmar = vi.fn();
   render(
