@@ -36,9 +36,11 @@ int main(int argc, char** argv) {
   const std::string texto =
       R"({"op":"invocar","nombre":"peticion_api","args":{"ruta":")" + ruta + R"(","metodo":"GET","cuerpo":null}})";
   static EntornoMudo entorno;
-  ventana::Ganchos ganchos{.manejar = [](Entorno& e, Llamada l) {
-                             return despachar_invocacion(e, ejecutor_del_proceso(), tabla_de_comandos(), std::move(l));
-                           },
+  ventana::Ganchos ganchos{.manejar =
+                               [](Entorno& e, Llamada l) {
+                                 return despachar_invocacion(e, ejecutor_del_proceso(), tabla_de_comandos(),
+                                                             std::move(l));
+                               },
                            .rechazo = error_comando_desconocido};
   std::size_t bytes = 0;
   for (int i = 0; i < n; ++i) {

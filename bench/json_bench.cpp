@@ -25,7 +25,11 @@ void ObjetosHermanosSinRepetidas(benchmark::State& estado) {
   for (auto _ : estado) benchmark::DoNotOptimize(leer_json_sin_repetidas(texto));
   estado.SetComplexityN(estado.range(0));
 }
-BENCHMARK(ObjetosHermanosSinRepetidas)->RangeMultiplier(4)->Range(10'000, 640'000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjetosHermanosSinRepetidas)
+    ->RangeMultiplier(4)
+    ->Range(10'000, 640'000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // What sesion_actual reads from a hostile /api/auth/yo.
 void RespuestaDeSesionGrande(benchmark::State& estado) {

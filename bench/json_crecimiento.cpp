@@ -75,7 +75,8 @@ class Contador {
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &antes);
     for (int i = 0; i < veces; ++i) tarea();
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &despues);
-    return static_cast<double>(despues.tv_sec - antes.tv_sec) + 1e-9 * static_cast<double>(despues.tv_nsec - antes.tv_nsec);
+    return static_cast<double>(despues.tv_sec - antes.tv_sec) +
+           1e-9 * static_cast<double>(despues.tv_nsec - antes.tv_nsec);
   }
 
   int fd_ = -1;
@@ -113,8 +114,9 @@ int main() {
       const char* nombre;
       std::optional<json> (*leer)(std::string_view);
     };
-    for (Lector l : {Lector{"leer_json", +[](std::string_view t) { return leer_json(t); }},
-                     Lector{"leer_json_sin_repetidas", +[](std::string_view t) { return leer_json_sin_repetidas(t); }}}) {
+    for (Lector l :
+         {Lector{"leer_json", +[](std::string_view t) { return leer_json(t); }},
+          Lector{"leer_json_sin_repetidas", +[](std::string_view t) { return leer_json_sin_repetidas(t); }}}) {
       const double propio = contador.medir([&] { leidos = l.leer(grande)->size(); }) /
                             contador.medir([&] { leidos = l.leer(chico)->size(); });
       const double relativo = propio / vara;

@@ -93,8 +93,8 @@ gboolean al_leer_orden(GIOChannel* canal, GIOCondition, gpointer datos) {
   g_variant_dict_init(&argumentos, nullptr);
   g_variant_dict_insert(&argumentos, "n", "i", std::atoi(linea));
   g_free(linea);
-  webkit_web_view_call_async_javascript_function(estado->vista, CORRER_JS, -1, g_variant_dict_end(&argumentos),
-                                                 nullptr, nullptr, nullptr, al_terminar_ronda, nullptr);
+  webkit_web_view_call_async_javascript_function(estado->vista, CORRER_JS, -1, g_variant_dict_end(&argumentos), nullptr,
+                                                 nullptr, nullptr, al_terminar_ronda, nullptr);
   return G_SOURCE_CONTINUE;
 }
 

@@ -26,8 +26,8 @@ inline bool pedir(const std::string& url, const std::string& token, std::string&
   curl_easy_setopt(c, CURLOPT_TIMEOUT, 15L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   long estado = 0;
-  bool bien = curl_easy_perform(c) == CURLE_OK &&
-              curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado) == CURLE_OK && estado == 200;
+  bool bien = curl_easy_perform(c) == CURLE_OK && curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado) == CURLE_OK &&
+              estado == 200;
   curl_slist_free_all(cabeceras);
   curl_easy_cleanup(c);
   return bien;

@@ -31,9 +31,9 @@ std::string leer(const fs::path& ruta) {
 std::string comprimir(const std::string& datos) {
   std::string salida(BrotliEncoderMaxCompressedSize(datos.size()) + 64, '\0');
   std::size_t largo = salida.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                             datos.size(), reinterpret_cast<const std::uint8_t*>(datos.data()),
-                             &largo, reinterpret_cast<std::uint8_t*>(salida.data()))) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, datos.size(),
+                             reinterpret_cast<const std::uint8_t*>(datos.data()), &largo,
+                             reinterpret_cast<std::uint8_t*>(salida.data()))) {
     std::fprintf(stderr, "generar_activos: brotli falló\n");
     std::exit(1);
   }
@@ -49,8 +49,8 @@ std::string sha256(const std::string& datos) {
 
 std::string base64(const std::string& datos) {
   std::string s(sodium_base64_encoded_len(datos.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(s.data(), s.size(), reinterpret_cast<const unsigned char*>(datos.data()),
-                    datos.size(), sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(s.data(), s.size(), reinterpret_cast<const unsigned char*>(datos.data()), datos.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
   s.resize(s.find('\0'));
   return s;
 }
@@ -59,9 +59,15 @@ std::string base64(const std::string& datos) {
 std::string literal(std::string_view t) {
   std::string s = "\"";
   for (unsigned char c : t) {
-    if (c == '"' || c == '\\') { s += '\\'; s += static_cast<char>(c); }
-    else if (c >= 0x20 && c < 0x7F && c != '?') s += static_cast<char>(c);
-    else { char b[8]; std::snprintf(b, sizeof b, "\\%03o", c); s += b; }
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F && c != '?') s += static_cast<char>(c);
+    else {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\%03o", c);
+      s += b;
+    }
   }
   return s + "\"";
 }
@@ -152,8 +158,8 @@ int main(int argc, char** argv) {
       << "extern \"C\" const std::uint8_t morvasta_icono_rgba[];\n\n"
       << "namespace {\nconstexpr ventana::Activo ENTRADAS[] = {\n";
   for (const auto& e : entradas)
-    cpp << "    {" << literal(e.ruta) << ", " << literal(ventana::tipo_por_extension(e.ruta)) << ", "
-        << e.inicio << "u, " << e.largo << "u, " << e.original << "u},\n";
+    cpp << "    {" << literal(e.ruta) << ", " << literal(ventana::tipo_por_extension(e.ruta)) << ", " << e.inicio
+        << "u, " << e.largo << "u, " << e.original << "u},\n";
   cpp << "};\n}  // namespace\n\n"
       << "ventana::TablaDeActivos tabla_de_activos() {\n"
       << "  return {ENTRADAS, {morvasta_activos_datos, " << blob.size() << "u}};\n}\n\n"
@@ -163,7 +169,7 @@ int main(int argc, char** argv) {
   for (const char* p : {"/assets/core-", "/assets/event-", "/assets/index-", "/assets/window-"})
     cpp << literal(hashes.count(p) ? hashes[p] : "") << ", ";
   cpp << "};\n}\n";
-  std::printf("generar_activos: %zu archivos, %zu contenidos distintos, %zu bytes comprimidos\n",
-              entradas.size(), por_hash.size(), blob.size());
+  std::printf("generar_activos: %zu archivos, %zu contenidos distintos, %zu bytes comprimidos\n", entradas.size(),
+              por_hash.size(), blob.size());
   return cpp.good() && bin.good() ? 0 : 1;
 }

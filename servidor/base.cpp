@@ -52,9 +52,7 @@ std::optional<std::string> Sentencia::texto_opcional(int columna) const {
 
 std::int64_t Sentencia::entero(int columna) const { return sqlite3_column_int64(st_, columna); }
 
-bool Sentencia::es_nulo(int columna) const {
-  return sqlite3_column_type(st_, columna) == SQLITE_NULL;
-}
+bool Sentencia::es_nulo(int columna) const { return sqlite3_column_type(st_, columna) == SQLITE_NULL; }
 
 Resultado<std::unique_ptr<Base>> Base::abrir(const std::string& ruta) {
   sqlite3* db = nullptr;

@@ -23,9 +23,7 @@ class ErrorDeBase : public std::runtime_error {
 
 using Valor = std::variant<std::nullptr_t, std::int64_t, std::string_view, bool>;
 
-inline Valor a_valor(const std::optional<std::string>& v) {
-  return v ? Valor(std::string_view(*v)) : Valor(nullptr);
-}
+inline Valor a_valor(const std::optional<std::string>& v) { return v ? Valor(std::string_view(*v)) : Valor(nullptr); }
 inline Valor a_valor(const std::optional<std::int64_t>& v) { return v ? Valor(*v) : Valor(nullptr); }
 template <class T>
 Valor a_valor(const T& v) {

@@ -69,8 +69,7 @@ void poner_al_dia(Base& base, const Contexto& ctx) {
                                ctx.negocio_id, hoy))
     salvo_ilegible(id, [&] { refrescar(base, id, ctx); });
   if (ctx.hora < ctx.politica.hora_evaluacion || !es_dia_de_revision(ctx.hoy)) return;
-  if (!ids_de(base, "SELECT fecha FROM revisiones WHERE negocio_id = ?1 AND fecha = ?2", ctx.negocio_id, hoy)
-           .empty())
+  if (!ids_de(base, "SELECT fecha FROM revisiones WHERE negocio_id = ?1 AND fecha = ?2", ctx.negocio_id, hoy).empty())
     return;
   base.cambiar(
       "INSERT INTO revisiones(negocio_id, fecha) VALUES (?1, ?2) "

@@ -23,9 +23,13 @@ class Guardado : public ::testing::Test {
     sembrar(*base_, *semilla, ahora);
     ctx_ = *contexto_de(*base_, "n1", ahora);
     std::string cliente = crear_cliente(*base_, "n1", {.nombre = "José Peña"}, ahora);
-    CreditoNuevo n{.cliente_id = cliente, .articulo = "Samsung A15", .prima_metodo = "EFECTIVO",
+    CreditoNuevo n{.cliente_id = cliente,
+                   .articulo = "Samsung A15",
+                   .prima_metodo = "EFECTIVO",
                    .fecha_venta = *leer_dia("2026-03-01")};
-    n.plan = {.precio = 20000, .numero_cuotas = 2, .frecuencia = Frecuencia::semanal,
+    n.plan = {.precio = 20000,
+              .numero_cuotas = 2,
+              .frecuencia = Frecuencia::semanal,
               .primer_vencimiento = *leer_dia("2026-03-08")};
     n.armado = *armar_plan(n.plan, n.fecha_venta);
     id_ = insertar_credito(*base_, ctx_, n);

@@ -32,19 +32,19 @@ TEST(Cifras, TramoPorLaCuotaMasViejaConCapitalPendiente) {
     const char* tramo;
   };
   for (const auto& [cuotas, tramo] : {
-           Caso{{{"2026-07-01"}}, ""},                             // nothing due yet
-           Caso{{{"2026-06-30"}}, ""},                             // due today is not overdue
-           Caso{{{"2026-06-29"}}, "1-7"},                          // one day
-           Caso{{{"2026-06-23"}}, "1-7"},                          // seven days
-           Caso{{{"2026-06-22"}}, "8-30"},                         // eight
-           Caso{{{"2026-05-31"}}, "8-30"},                         // thirty
-           Caso{{{"2026-05-30"}}, "31-60"},                        // thirty-one
-           Caso{{{"2026-05-01"}}, "31-60"},                        // sixty
-           Caso{{{"2026-04-30"}}, "61-90"},                        // sixty-one
-           Caso{{{"2026-04-01"}}, "61-90"},                        // ninety
-           Caso{{{"2026-03-31"}}, "91+"},                          // ninety-one
-           Caso{{{"2026-03-01", 10000, 500}, {"2026-06-20"}}, "8-30"},  // the old one owes only its fee
-           Caso{{{"2026-03-01", 10000, 500}, {"2026-07-20"}}, "0"},     // late fees alone
+           Caso{{{"2026-07-01"}}, ""},                                   // nothing due yet
+           Caso{{{"2026-06-30"}}, ""},                                   // due today is not overdue
+           Caso{{{"2026-06-29"}}, "1-7"},                                // one day
+           Caso{{{"2026-06-23"}}, "1-7"},                                // seven days
+           Caso{{{"2026-06-22"}}, "8-30"},                               // eight
+           Caso{{{"2026-05-31"}}, "8-30"},                               // thirty
+           Caso{{{"2026-05-30"}}, "31-60"},                              // thirty-one
+           Caso{{{"2026-05-01"}}, "31-60"},                              // sixty
+           Caso{{{"2026-04-30"}}, "61-90"},                              // sixty-one
+           Caso{{{"2026-04-01"}}, "61-90"},                              // ninety
+           Caso{{{"2026-03-31"}}, "91+"},                                // ninety-one
+           Caso{{{"2026-03-01", 10000, 500}, {"2026-06-20"}}, "8-30"},   // the old one owes only its fee
+           Caso{{{"2026-03-01", 10000, 500}, {"2026-07-20"}}, "0"},      // late fees alone
            Caso{{{"2026-03-01", 10000}, {"2026-06-20", 4000}}, "8-30"},  // part paid still counts
        })
     EXPECT_EQ(tramo_de_atraso(situacion(cuotas, hoy), hoy), tramo) << tramo;

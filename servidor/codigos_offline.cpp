@@ -68,9 +68,9 @@ CodigoTecleado teclear_codigo_offline(Base& base, const std::string& equipo_id, 
                                       std::int64_t ahora_ms) {
   auto equipo = equipo_por_id(base, equipo_id);
   if (!equipo) return CodigoTecleado::incorrecto;
-  auto s = base.consulta("SELECT usado_ms FROM codigos_offline WHERE equipo_id = ?1 AND codigo_hash = ?2",
-                         equipo_id, huella_de_codigo(equipo_id, codigo));
-  CodigoTecleado resultado = !s.paso()       ? CodigoTecleado::incorrecto
+  auto s = base.consulta("SELECT usado_ms FROM codigos_offline WHERE equipo_id = ?1 AND codigo_hash = ?2", equipo_id,
+                         huella_de_codigo(equipo_id, codigo));
+  CodigoTecleado resultado = !s.paso()      ? CodigoTecleado::incorrecto
                              : s.es_nulo(0) ? CodigoTecleado::aceptado
                                             : CodigoTecleado::usado;
   if (resultado == CodigoTecleado::aceptado) {

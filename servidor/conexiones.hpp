@@ -25,12 +25,12 @@ namespace conexiones {
 using namespace std::chrono_literals;
 
 struct Limites {
-  std::size_t cabeceras = 100;                       // header lines in one request
-  std::size_t bytes_de_cabeza = 64 * 1024;           // request line and headers together
-  std::chrono::milliseconds plazo_de_cabeza = 10s;   // from its first byte to its blank line
+  std::size_t cabeceras = 100;                          // header lines in one request
+  std::size_t bytes_de_cabeza = 64 * 1024;              // request line and headers together
+  std::chrono::milliseconds plazo_de_cabeza = 10s;      // from its first byte to its blank line
   std::chrono::milliseconds espera_entre_pedidos = 5s;  // a kept-alive connection left idle
-  std::chrono::milliseconds plazo_de_lectura = 10s;  // between pieces of a body
-  std::chrono::milliseconds plazo_de_escritura = 10s;  // between pieces the client takes
+  std::chrono::milliseconds plazo_de_lectura = 10s;     // between pieces of a body
+  std::chrono::milliseconds plazo_de_escritura = 10s;   // between pieces the client takes
   std::size_t pedidos_por_conexion = 1000;
 };
 

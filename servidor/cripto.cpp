@@ -56,8 +56,7 @@ std::string token_nuevo() {
   unsigned char bytes[32];
   randombytes_buf(bytes, sizeof bytes);
   char salida[sodium_base64_ENCODED_LEN(32, sodium_base64_VARIANT_URLSAFE_NO_PADDING)];
-  sodium_bin2base64(salida, sizeof salida, bytes, sizeof bytes,
-                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  sodium_bin2base64(salida, sizeof salida, bytes, sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
   return salida;
 }
 
@@ -121,9 +120,9 @@ std::optional<std::string> abrir_sellado(std::string_view secreto, std::string_v
   llave_de(secreto, llave);
   const auto* bytes = reinterpret_cast<const unsigned char*>(sobre->data());
   std::string texto(sobre->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-  bool abierto = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(texto.data()),
-                                            bytes + crypto_secretbox_NONCEBYTES,
-                                            sobre->size() - crypto_secretbox_NONCEBYTES, bytes, llave) == 0;
+  bool abierto =
+      crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(texto.data()), bytes + crypto_secretbox_NONCEBYTES,
+                                 sobre->size() - crypto_secretbox_NONCEBYTES, bytes, llave) == 0;
   sodium_memzero(llave, sizeof llave);
   if (!abierto) return std::nullopt;
   return texto;
@@ -131,8 +130,7 @@ std::optional<std::string> abrir_sellado(std::string_view secreto, std::string_v
 
 std::string a_base64(std::string_view bytes) {
   std::string salida(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(salida.data(), salida.size(),
-                    reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+  sodium_bin2base64(salida.data(), salida.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                     sodium_base64_VARIANT_ORIGINAL);
   salida.resize(salida.size() - 1);
   return salida;
@@ -142,8 +140,8 @@ std::optional<std::string> de_base64(std::string_view texto) {
   std::vector<unsigned char> salida(texto.size() / 4 * 3 + 3);
   std::size_t largo = 0;
   const char* fin = nullptr;
-  if (sodium_base642bin(salida.data(), salida.size(), texto.data(), texto.size(), nullptr, &largo,
-                        &fin, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(salida.data(), salida.size(), texto.data(), texto.size(), nullptr, &largo, &fin,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
       fin != texto.data() + texto.size())
     return std::nullopt;
   return std::string(reinterpret_cast<char*>(salida.data()), largo);

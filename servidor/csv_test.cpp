@@ -33,11 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoLectura{"simple", "a,b\n1,2\n", ',', {{1, {"a", "b"}}, {2, {"1", "2"}}}},
         CasoLectura{"sin_fin_de_linea", "a,b\n1,2", ',', {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-        CasoLectura{"crlf_cuenta_una_vez", "a,b\r\n1,2\r\n3,4", ',', {{1, {"a", "b"}}, {2, {"1", "2"}}, {3, {"3", "4"}}}},
+        CasoLectura{
+            "crlf_cuenta_una_vez", "a,b\r\n1,2\r\n3,4", ',', {{1, {"a", "b"}}, {2, {"1", "2"}}, {3, {"3", "4"}}}},
         CasoLectura{"cr_solo", "a\r1\r2", ',', {{1, {"a"}}, {2, {"1"}}, {3, {"2"}}}},
-        CasoLectura{"punto_y_coma_si_hay_mas", "a;b;c,d\n1;2;3,4\n", ';', {{1, {"a", "b", "c,d"}}, {2, {"1", "2", "3,4"}}}},
+        CasoLectura{
+            "punto_y_coma_si_hay_mas", "a;b;c,d\n1;2;3,4\n", ';', {{1, {"a", "b", "c,d"}}, {2, {"1", "2", "3,4"}}}},
         CasoLectura{"empate_es_coma", "a;b,c\n", ',', {{1, {"a;b", "c"}}}},
-        CasoLectura{"bom", "\xEF\xBB\xBF" "a;b\n1;2", ';', {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        CasoLectura{"bom",
+                    "\xEF\xBB\xBF"
+                    "a;b\n1;2",
+                    ';',
+                    {{1, {"a", "b"}}, {2, {"1", "2"}}}},
         // A quoted line break belongs to the field and moves the lines on.
         CasoLectura{"salto_entre_comillas",
                     "a,b\n\"uno\ndos\",x\n3,4\n",

@@ -28,8 +28,8 @@ FichaDeEquipo ficha(Base& base, const Equipo& e, std::int64_t ahora_ms) {
 }
 }  // namespace
 
-std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id,
-                                             const std::string& device_id, std::int64_t ahora_ms) {
+std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id, const std::string& device_id,
+                                             std::int64_t ahora_ms) {
   auto e = buscar_equipo(base, negocio_id, device_id);
   if (!e) return std::nullopt;
   return ficha(base, *e, ahora_ms);
@@ -69,8 +69,7 @@ void mover_equipos(Base& base, const std::string& de, const std::string& a) {
   base.cambiar("UPDATE equipos SET credito_id = ?2 WHERE credito_id = ?1", de, a);
 }
 
-void resumir_en_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id,
-                        const json& resumen) {
+void resumir_en_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id, const json& resumen) {
   base.cambiar("UPDATE equipos SET credito = ?3 WHERE credito_id = ?2 AND negocio_id = ?1", negocio_id, credito_id,
                volcar(resumen));
 }

@@ -46,8 +46,7 @@ void soltar_equipos(Base& base, const std::string& credito_id);
 // A restructure hands the devices to the new credit.
 void mover_equipos(Base& base, const std::string& de, const std::string& a);
 // Writes the credit's summary into each of its devices in its business.
-void resumir_en_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id,
-                        const json& resumen);
+void resumir_en_equipos(Base& base, const std::string& negocio_id, const std::string& credito_id, const json& resumen);
 
 // Sends "LOCK" or "UNLOCK" with its reason (and, for an unlock, the day up
 // to which the daily review leaves it alone) as a device order; a lock

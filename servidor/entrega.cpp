@@ -63,10 +63,9 @@ void entregar(Respuesta r, const Falla* falla, httplib::Response& res) {
       return true;
     });
   } else {
-    res.set_content_provider(cuerpo->size(), tipo,
-                             [escribir](std::size_t desde, std::size_t, httplib::DataSink& sink) {
-                               return escribir(desde, sink);
-                             });
+    res.set_content_provider(cuerpo->size(), tipo, [escribir](std::size_t desde, std::size_t, httplib::DataSink& sink) {
+      return escribir(desde, sink);
+    });
   }
 }
 
@@ -80,8 +79,7 @@ void cortar_conexion(const httplib::Request& req) {
     sockaddr_in local{}, remoto{};
     socklen_t n1 = sizeof local, n2 = sizeof remoto;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n1) != 0 ||
-        getpeername(fd, reinterpret_cast<sockaddr*>(&remoto), &n2) != 0 ||
-        local.sin_family != AF_INET)
+        getpeername(fd, reinterpret_cast<sockaddr*>(&remoto), &n2) != 0 || local.sin_family != AF_INET)
       continue;
     if (ntohs(local.sin_port) == req.local_port && ntohs(remoto.sin_port) == req.remote_port) {
       shutdown(fd, SHUT_RDWR);

@@ -176,8 +176,7 @@ std::vector<Equipo> equipos_del_negocio(Base& base, const std::string& negocio_i
   return lista;
 }
 
-std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id,
-                                             const std::string& credito_id) {
+std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id, const std::string& credito_id) {
   auto s = base.consulta(
       "SELECT id FROM equipos WHERE negocio_id = ?1 AND credito_id = ?2 AND desvinculado_ms IS NULL "
       "ORDER BY creado_ms, rowid",
@@ -212,11 +211,10 @@ void guardar_equipo(Base& base, const Equipo& e) {
       "precision_m = ?30, ubicacion_ms = ?31 WHERE id = ?1",
       e.id, e.serial, e.imei, e.etiqueta, e.fabricante, e.modelo, e.version_android, e.estado_deseado,
       e.estado_reportado, e.es_dueno, e.creado_ms, opcional(e.visto_ms), opcional(e.liberado_ms),
-      opcional(e.desvinculado_ms), e.frp_activo, e.frp_soportado, e.oem_desbloqueo,
-      opcional(e.segundo_plano_sano), opcional(e.exento_de_ahorro), opcional(e.bloqueado_por_mora),
-      opcional(e.contacto_ms), opcional(e.contacto_en_ms), e.intentos_offline, e.pausa_hasta, e.credito_id,
-      texto_json(e.credito), texto_json(e.consentimiento), opcional(lat), opcional(lon), opcional(precision),
-      opcional(ubicacion_ms));
+      opcional(e.desvinculado_ms), e.frp_activo, e.frp_soportado, e.oem_desbloqueo, opcional(e.segundo_plano_sano),
+      opcional(e.exento_de_ahorro), opcional(e.bloqueado_por_mora), opcional(e.contacto_ms), opcional(e.contacto_en_ms),
+      e.intentos_offline, e.pausa_hasta, e.credito_id, texto_json(e.credito), texto_json(e.consentimiento),
+      opcional(lat), opcional(lon), opcional(precision), opcional(ubicacion_ms));
   while (s.paso()) {
   }
 }
@@ -271,8 +269,8 @@ json equipo_json(Base& base, const Equipo& e, std::int64_t ahora_ms) {
 }
 
 void anotar_en_auditoria(Base& base, const std::string& equipo_id, const std::optional<std::string>& orden_id,
-                         std::string_view evento, const json& detalle,
-                         const std::optional<std::string>& usuario_id, std::int64_t ms) {
+                         std::string_view evento, const json& detalle, const std::optional<std::string>& usuario_id,
+                         std::int64_t ms) {
   base.cambiar(
       "INSERT INTO auditoria(equipo_id, orden_id, evento, detalle, usuario_id, ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
       equipo_id, orden_id, evento, volcar(detalle), usuario_id, ms);

@@ -24,7 +24,7 @@ struct Equipo {
   std::string id, negocio_id;
   std::optional<std::string> serial, imei, etiqueta, fabricante, modelo, version_android;
   std::string estado_deseado = "ACTIVE", estado_reportado = "ACTIVE";  // or "RESTRICTED"
-  bool es_dueno = true;  // the agent is the phone's device owner
+  bool es_dueno = true;                                                // the agent is the phone's device owner
   std::int64_t creado_ms = 0;
   std::optional<std::int64_t> visto_ms, liberado_ms, desvinculado_ms;
   bool frp_activo = false, frp_soportado = true, oem_desbloqueo = false;
@@ -57,8 +57,7 @@ std::optional<Equipo> equipo_por_id(Base& base, const std::string& id);
 // The business's devices, newest enrolment first; unlinked ones left out.
 std::vector<Equipo> equipos_del_negocio(Base& base, const std::string& negocio_id);
 // The ids of the devices that guarantee this credit (unlinked ones left out).
-std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id,
-                                             const std::string& credito_id);
+std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id, const std::string& credito_id);
 // Inserts the device, or writes every column of the one with its id.
 void guardar_equipo(Base& base, const Equipo& equipo);
 
@@ -73,8 +72,8 @@ json equipo_json(Base& base, const Equipo& equipo, std::int64_t ahora_ms);
 // Writes one entry of the device's audit trail. `orden_id` and `usuario_id`
 // are null when there are none.
 void anotar_en_auditoria(Base& base, const std::string& equipo_id, const std::optional<std::string>& orden_id,
-                         std::string_view evento, const json& detalle,
-                         const std::optional<std::string>& usuario_id, std::int64_t ms);
+                         std::string_view evento, const json& detalle, const std::optional<std::string>& usuario_id,
+                         std::int64_t ms);
 // The newest entries first: [{id, commandId, event, detail, at, by}].
 json auditoria_json(Base& base, const std::string& equipo_id, int cuantas);
 

@@ -16,8 +16,7 @@ class Lector {
     if (it == d_.end()) return std::nullopt;
     if (it->is_number_integer() && it->get<std::int64_t>() >= desde && it->get<std::int64_t>() <= hasta)
       return it->get<std::int64_t>();
-    quejarse(std::string(clave) + ": a whole number from " + std::to_string(desde) + " to " +
-             std::to_string(hasta));
+    quejarse(std::string(clave) + ": a whole number from " + std::to_string(desde) + " to " + std::to_string(hasta));
     return std::nullopt;
   }
 
@@ -51,10 +50,8 @@ class Lector {
       for (char c : nombre) limpio = limpio && c > ' ' && c < 127 && c != ':';
       if (limpio)
         for (char c : valor.get<std::string>()) limpio = limpio && c != '\r' && c != '\n';
-      if (limpio)
-        salida.emplace_back(nombre, valor.get<std::string>());
-      else
-        quejarse("cabeceras: bad header " + nombre);
+      if (limpio) salida.emplace_back(nombre, valor.get<std::string>());
+      else quejarse("cabeceras: bad header " + nombre);
     }
     return salida;
   }
@@ -72,9 +69,7 @@ class Lector {
 
 const std::string CUERPO_UTF8_INVALIDO = "{\"error\":\"prueba\",\"mensaje\":\"caf\xE9 \xFF\xFE\"}";
 
-bool Falla::reemplaza_respuesta() const {
-  return estado || cuerpo || bytes || utf8_invalido || redirigir;
-}
+bool Falla::reemplaza_respuesta() const { return estado || cuerpo || bytes || utf8_invalido || redirigir; }
 
 bool Falla::toca(std::string_view metodo_pedido, std::string_view ruta_pedida) const {
   if (!metodo.empty() && metodo != metodo_pedido) return false;
@@ -112,11 +107,16 @@ Resultado<Falla> leer_falla(const json& d) {
 }
 
 json falla_a_json(const Falla& f) {
-  json d = {{"metodo", f.metodo},       {"ruta", f.ruta},
-            {"veces", f.veces},         {"demoraMs", f.demora_ms},
-            {"demoraCuerpoMs", f.demora_cuerpo_ms}, {"trozoBytes", f.trozo},
-            {"utf8Invalido", f.utf8_invalido},      {"sinLargo", f.sin_largo},
-            {"cortar", f.cortar},       {"retener", f.retener}};
+  json d = {{"metodo", f.metodo},
+            {"ruta", f.ruta},
+            {"veces", f.veces},
+            {"demoraMs", f.demora_ms},
+            {"demoraCuerpoMs", f.demora_cuerpo_ms},
+            {"trozoBytes", f.trozo},
+            {"utf8Invalido", f.utf8_invalido},
+            {"sinLargo", f.sin_largo},
+            {"cortar", f.cortar},
+            {"retener", f.retener}};
   if (f.estado) d["estado"] = *f.estado;
   if (f.cuerpo) d["cuerpo"] = *f.cuerpo;
   if (f.bytes) d["bytes"] = *f.bytes;
@@ -132,8 +132,7 @@ json falla_a_json(const Falla& f) {
 void Fallas::agregar(Falla falla) { pendientes_.push_back(std::move(falla)); }
 
 std::optional<Falla> Fallas::tomar(std::string_view metodo, std::string_view ruta) {
-  auto it = std::find_if(pendientes_.begin(), pendientes_.end(),
-                         [&](const Falla& f) { return f.toca(metodo, ruta); });
+  auto it = std::find_if(pendientes_.begin(), pendientes_.end(), [&](const Falla& f) { return f.toca(metodo, ruta); });
   if (it == pendientes_.end()) return std::nullopt;
   Falla tomada = *it;
   if (--it->veces <= 0) pendientes_.erase(it);

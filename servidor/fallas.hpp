@@ -16,8 +16,8 @@
 #include "comun.hpp"
 
 struct Falla {
-  std::string metodo;      // empty: any method
-  std::string ruta;        // raw path without query; a final "*" makes it a prefix; empty: any
+  std::string metodo;  // empty: any method
+  std::string ruta;    // raw path without query; a final "*" makes it a prefix; empty: any
   int veces = 1;
   std::optional<int> estado;
   std::optional<std::string> cuerpo;
@@ -29,9 +29,9 @@ struct Falla {
   std::int64_t demora_cuerpo_ms = 0;  // between pieces of the body
   std::size_t trozo = 64;             // bytes per piece when the body is slow
   std::optional<std::size_t> cortar_tras_bytes;
-  bool sin_largo = false;             // the body goes chunked, its length never announced
-  bool cortar = false;                // close without answering
-  bool retener = false;               // wait, before anything else, until the control route lets it go
+  bool sin_largo = false;  // the body goes chunked, its length never announced
+  bool cortar = false;     // close without answering
+  bool retener = false;    // wait, before anything else, until the control route lets it go
 
   bool reemplaza_respuesta() const;
   bool toca(std::string_view metodo_pedido, std::string_view ruta_pedida) const;

@@ -23,8 +23,8 @@ int desfase_minutos(std::string_view zona) {
 std::string fecha_de_dias(sys_days dias) {
   year_month_day f{dias};
   char texto[16];
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(f.year()),
-                static_cast<unsigned>(f.month()), static_cast<unsigned>(f.day()));
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(f.year()), static_cast<unsigned>(f.month()),
+                static_cast<unsigned>(f.day()));
   return texto;
 }
 
@@ -55,8 +55,7 @@ std::string instante_iso(std::int64_t ms) {
   char texto[40];
   std::snprintf(texto, sizeof texto, "%sT%02d:%02d:%02d.%03dZ", fecha_de_dias(dias).c_str(),
                 static_cast<int>(hora.hours().count()), static_cast<int>(hora.minutes().count()),
-                static_cast<int>(hora.seconds().count()),
-                static_cast<int>(hora.subseconds().count()));
+                static_cast<int>(hora.seconds().count()), static_cast<int>(hora.subseconds().count()));
   return texto;
 }
 

@@ -170,7 +170,7 @@ TEST_F(Hostil, UnaLluviaDeCabecerasNoDetieneANadie) {
   for (auto& t : inundadores) t.join();
   EXPECT_EQ(aceptadas, 0);
   EXPECT_EQ(respuestas_431, cerradas) << "each flood is answered 431 before its connection ends; others:"
-                                       << testing::PrintToString(otras);
+                                      << testing::PrintToString(otras);
   EXPECT_EQ(servidor_.pedidos().size(), 20u) << "only the normal requests reach the log";
   // Each flood is 10 MiB; reading even one into memory would show here.
   EXPECT_LT(memoria_pico_kib(servidor_.pid()) - antes, 16 * 1024);

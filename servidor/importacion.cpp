@@ -10,11 +10,10 @@ using namespace credito;
 namespace {
 
 constexpr std::array<std::string_view, CANTIDAD_DE_COLUMNAS> NOMBRES = {
-    "cliente", "telefono",           "documento",   "articulo", "fecha_venta", "precio",     "prima",
-    "cuotas",  "frecuencia",         "primer_vencimiento", "monto_cuota", "pagado",   "fecha_corte"};
-constexpr Columna OBLIGATORIAS[] = {Columna::cliente, Columna::articulo,   Columna::fecha_venta,
-                                    Columna::precio,  Columna::cuotas,     Columna::frecuencia,
-                                    Columna::primer_vencimiento};
+    "cliente", "telefono",   "documento",          "articulo",    "fecha_venta", "precio",     "prima",
+    "cuotas",  "frecuencia", "primer_vencimiento", "monto_cuota", "pagado",      "fecha_corte"};
+constexpr Columna OBLIGATORIAS[] = {Columna::cliente, Columna::articulo,   Columna::fecha_venta,       Columna::precio,
+                                    Columna::cuotas,  Columna::frecuencia, Columna::primer_vencimiento};
 
 // "Fecha venta", "FECHA-VENTA" and "fecha_venta" name the same column.
 std::string nombre_de_columna(std::string_view texto) {
@@ -68,10 +67,8 @@ std::optional<Dinero> leer_monto_de_celda(const std::string& valor, const char* 
 // The client's columns.
 void leer_cliente(const Celdas& c, FilaDeCartera& f, Problemas& p) {
   f.cliente = nombre_limpio(c[Columna::cliente]);
-  if (caracteres(f.cliente) < 2)
-    p.agregar("Falta el nombre completo del cliente.");
-  else if (caracteres(f.cliente) > 120)
-    p.agregar("El nombre del cliente pasa de 120 letras.");
+  if (caracteres(f.cliente) < 2) p.agregar("Falta el nombre completo del cliente.");
+  else if (caracteres(f.cliente) > 120) p.agregar("El nombre del cliente pasa de 120 letras.");
   if (auto t = c[Columna::telefono]; !t.empty()) {
     if (!telefono_valido(t) || caracteres(t) > 30)
       p.agregar("El teléfono " + citado(t) + " no sirve: le faltan o le sobran dígitos.");
@@ -106,8 +103,8 @@ std::optional<int> leer_cuotas(const std::string& valor, Problemas& p) {
 }
 
 // Sale date, cut-off date and what was paid, against today and the role.
-void leer_fechas_y_pasado(const Celdas& c, const ReglasDeImportacion& r, FilaDeCartera& f,
-                          std::optional<Dia>& venta, std::optional<Dinero>& pagado, Problemas& p) {
+void leer_fechas_y_pasado(const Celdas& c, const ReglasDeImportacion& r, FilaDeCartera& f, std::optional<Dia>& venta,
+                          std::optional<Dinero>& pagado, Problemas& p) {
   venta = leer_fecha(c[Columna::fecha_venta], "La fecha de venta", "escribila", "2026-05-04", p, true);
   if (venta && *venta > r.hoy) p.agregar("La fecha de venta todavía no llegó.");
   if (venta && *venta < venta_mas_vieja(r.hoy))
@@ -172,10 +169,8 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
   revisar_columnas(e, campos, p);
   leer_cliente(c, f, p);
   f.articulo = nombre_limpio(c[Columna::articulo]);
-  if (f.articulo.empty())
-    p.agregar("Falta qué se vendió (articulo).");
-  else if (caracteres(f.articulo) > 120)
-    p.agregar("Lo vendido pasa de 120 letras.");
+  if (f.articulo.empty()) p.agregar("Falta qué se vendió (articulo).");
+  else if (caracteres(f.articulo) > 120) p.agregar("Lo vendido pasa de 120 letras.");
 
   std::optional<Dia> venta;
   std::optional<Dinero> pagado;
@@ -243,7 +238,8 @@ std::optional<Dinero> leer_monto_escrito(std::string_view texto) {
     std::size_t pos = 0, grupos = 0;
     for (auto sep = parte.find(','); sep != std::string_view::npos; sep = parte.find(',', pos)) {
       auto grupo = parte.substr(pos, sep - pos);
-      if ((grupos == 0 && (grupo.empty() || grupo.size() > 3)) || (grupos > 0 && grupo.size() != 3)) return std::nullopt;
+      if ((grupos == 0 && (grupo.empty() || grupo.size() > 3)) || (grupos > 0 && grupo.size() != 3))
+        return std::nullopt;
       entero += grupo;
       pos = sep + 1;
       ++grupos;

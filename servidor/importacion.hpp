@@ -54,7 +54,7 @@ struct ReglasDeImportacion {
 // sides carry one, else by name), the article, the sale date and the total
 // to pay. The cut-off, what was paid and the contact data do not.
 struct IdentidadDeVenta {
-  std::string documento;  // clave_de_documento; empty when none
+  std::string documento;          // clave_de_documento; empty when none
   std::string cliente, articulo;  // normalised, blanks made one
   credito::Dia fecha{};
   credito::Dinero total = 0;
@@ -90,4 +90,3 @@ std::expected<FilaDeCartera, std::string> leer_fila_de_cartera(const Encabezado&
 std::optional<credito::Dinero> leer_monto_escrito(std::string_view texto);
 // Minor units as a file writes them: "1500.00".
 std::string monto_escrito(credito::Dinero monto);
-

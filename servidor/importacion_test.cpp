@@ -6,13 +6,12 @@ using namespace credito;
 
 namespace {
 
-const std::vector<std::string> PLANTILLA = {"cliente", "telefono",           "documento",   "articulo", "fecha_venta",
-                                            "precio",  "prima",              "cuotas",      "frecuencia",
-                                            "primer_vencimiento", "monto_cuota", "pagado", "fecha_corte"};
-const std::vector<std::string> EJEMPLO = {"Cliente de ejemplo", "7777-8888", "01234567-8", "Samsung A15",
-                                          "2026-05-04",         "300.00",    "50.00",      "20",
-                                          "SEMANAL",            "2026-05-11", "15.00",     "120.00",
-                                          "2026-09-26"};
+const std::vector<std::string> PLANTILLA = {"cliente",     "telefono", "documento",  "articulo",   "fecha_venta",
+                                            "precio",      "prima",    "cuotas",     "frecuencia", "primer_vencimiento",
+                                            "monto_cuota", "pagado",   "fecha_corte"};
+const std::vector<std::string> EJEMPLO = {
+    "Cliente de ejemplo", "7777-8888", "01234567-8", "Samsung A15", "2026-05-04", "300.00", "50.00", "20", "SEMANAL",
+    "2026-05-11",         "15.00",     "120.00",     "2026-09-26"};
 const ReglasDeImportacion REGLAS{.hoy = *leer_dia("2026-09-27"), .puede_editar = true};
 
 TEST(MontoEscrito, ComoLoEscribeLaGente) {
@@ -20,23 +19,38 @@ TEST(MontoEscrito, ComoLoEscribeLaGente) {
     const char* texto;
     std::optional<Dinero> monto;
   };
-  for (auto [texto, monto] : {Caso{"1500", 150000},       Caso{"1500.5", 150050},     Caso{"1500.05", 150005},
-                              Caso{"1,500.00", 150000},   Caso{"12,345,678.90", 1234567890},
-                              Caso{"1500,50", 150050},    Caso{"1,5", 150},           Caso{" L 300.00 ", 30000},
-                              Caso{"$20", 2000},          Caso{"USD 20", 2000},       Caso{"C$ 1,000", 100000},
-                              Caso{"0", 0},               Caso{"", std::nullopt},     Caso{"1.500,00", std::nullopt},
-                              Caso{"1,50,0", std::nullopt}, Caso{"1500.555", std::nullopt}, Caso{"-5", std::nullopt},
-                              Caso{"1e3", std::nullopt},  Caso{"12,34", 1234},        Caso{"1,2345", std::nullopt},
-                              Caso{"10000000000.00", 1'000'000'000'000}, Caso{"10000000000.01", std::nullopt},
-                              Caso{"1.", std::nullopt},   Caso{",50", std::nullopt}})
+  for (auto [texto, monto] : {Caso{"1500", 150000},
+                              Caso{"1500.5", 150050},
+                              Caso{"1500.05", 150005},
+                              Caso{"1,500.00", 150000},
+                              Caso{"12,345,678.90", 1234567890},
+                              Caso{"1500,50", 150050},
+                              Caso{"1,5", 150},
+                              Caso{" L 300.00 ", 30000},
+                              Caso{"$20", 2000},
+                              Caso{"USD 20", 2000},
+                              Caso{"C$ 1,000", 100000},
+                              Caso{"0", 0},
+                              Caso{"", std::nullopt},
+                              Caso{"1.500,00", std::nullopt},
+                              Caso{"1,50,0", std::nullopt},
+                              Caso{"1500.555", std::nullopt},
+                              Caso{"-5", std::nullopt},
+                              Caso{"1e3", std::nullopt},
+                              Caso{"12,34", 1234},
+                              Caso{"1,2345", std::nullopt},
+                              Caso{"10000000000.00", 1'000'000'000'000},
+                              Caso{"10000000000.01", std::nullopt},
+                              Caso{"1.", std::nullopt},
+                              Caso{",50", std::nullopt}})
     EXPECT_EQ(leer_monto_escrito(texto), monto) << texto;
   EXPECT_EQ(monto_escrito(150005), "1500.05");
   EXPECT_EQ(monto_escrito(7), "0.07");
 }
 
 TEST(Encabezado, NombresYFaltantes) {
-  auto e = leer_encabezado({" Cliente ", "ARTÍCULO", "Fecha venta", "precio", "cuotas", "frecuencia",
-                            "primer-vencimiento", ""});
+  auto e = leer_encabezado(
+      {" Cliente ", "ARTÍCULO", "Fecha venta", "precio", "cuotas", "frecuencia", "primer-vencimiento", ""});
   ASSERT_TRUE(e) << e.error();
   EXPECT_EQ(e->indice[static_cast<int>(Columna::articulo)], 1);
   EXPECT_EQ(e->indice[static_cast<int>(Columna::telefono)], -1);
@@ -47,8 +61,7 @@ TEST(Encabezado, NombresYFaltantes) {
   };
   for (const auto& [nombres, en_el_error] :
        {Caso{{"cliente", "articulo", "fecha_venta", "precio", "cuotas", "frecuencia"}, "primer_vencimiento"},
-        Caso{{"cliente", "cliente", "articulo"}, "dos veces"},
-        Caso{{"cliente", "notas", "articulo"}, "«notas»"}}) {
+        Caso{{"cliente", "cliente", "articulo"}, "dos veces"}, Caso{{"cliente", "notas", "articulo"}, "«notas»"}}) {
     auto r = leer_encabezado(nombres);
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find(en_el_error), std::string::npos) << r.error();
@@ -88,8 +101,11 @@ TEST(FilaDeCartera, LaMismaVentaEscritaDistintoEsLaMisma) {
   };
   for (const auto& [cambios, misma] : {
            // Written another way.
-           Caso{{{Columna::cliente, "  CLIENTE  de  ejémplo "}, {Columna::precio, "300"}, {Columna::frecuencia, "semanal"},
-                 {Columna::articulo, " samsung  a15 "}, {Columna::documento, "012345678"}},
+           Caso{{{Columna::cliente, "  CLIENTE  de  ejémplo "},
+                 {Columna::precio, "300"},
+                 {Columna::frecuencia, "semanal"},
+                 {Columna::articulo, " samsung  a15 "},
+                 {Columna::documento, "012345678"}},
                 true},
            // What does not identify a sale: the cut-off's text, what was paid
            // and the contact data; also the plan behind the same total.
@@ -125,7 +141,8 @@ TEST(FilaDeCartera, CadaProblemaConSuMotivo) {
            Caso{Columna::cliente, " ", "Falta el nombre completo del cliente."},
            Caso{Columna::telefono, "12-34", "El teléfono «12-34» no sirve"},
            Caso{Columna::articulo, "", "Falta qué se vendió"},
-           Caso{Columna::fecha_venta, "4/5/2026", "La fecha de venta «4/5/2026» no se entiende: escribila como 2026-05-04."},
+           Caso{Columna::fecha_venta, "4/5/2026",
+                "La fecha de venta «4/5/2026» no se entiende: escribila como 2026-05-04."},
            Caso{Columna::fecha_venta, "2026-09-28", "La fecha de venta todavía no llegó."},
            Caso{Columna::fecha_venta, "1000-12-01",
                 "La fecha de venta «1000-12-01» está fuera de rango: puede ser de hasta 10 años atrás, desde el "
@@ -135,7 +152,8 @@ TEST(FilaDeCartera, CadaProblemaConSuMotivo) {
                 "El día de la primera cuota «9999-12-01» está fuera de rango: vence como mucho un año después de la "
                 "venta."},
            Caso{Columna::primer_vencimiento, "2027-05-05", "está fuera de rango"},
-           Caso{Columna::primer_vencimiento, "1000-12-01", "La primera cuota tiene que vencer después del día de la venta."},
+           Caso{Columna::primer_vencimiento, "1000-12-01",
+                "La primera cuota tiene que vencer después del día de la venta."},
            Caso{Columna::fecha_corte, "1000-12-01", "La fecha de corte no puede ser antes de la venta."},
            Caso{Columna::precio, "", "Falta el precio."},
            Caso{Columna::precio, "trescientos", "El precio «trescientos» no se entiende"},
@@ -143,7 +161,8 @@ TEST(FilaDeCartera, CadaProblemaConSuMotivo) {
            Caso{Columna::cuotas, "121", "van como un número entero de 1 a 120"},
            Caso{Columna::cuotas, "2.5", "van como un número entero de 1 a 120"},
            Caso{Columna::frecuencia, "DIARIA", "La frecuencia «DIARIA» no existe"},
-           Caso{Columna::primer_vencimiento, "2026-05-04", "La primera cuota tiene que vencer después del día de la venta."},
+           Caso{Columna::primer_vencimiento, "2026-05-04",
+                "La primera cuota tiene que vencer después del día de la venta."},
            Caso{Columna::primer_vencimiento, "", "Falta el día de la primera cuota."},
            Caso{Columna::monto_cuota, "10.00", "no alcanza a cubrir lo financiado"},
            Caso{Columna::pagado, "300.01", "Lo pagado (300.01) es más que el total del crédito (300.00)."},

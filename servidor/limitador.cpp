@@ -1,7 +1,6 @@
 #include "limitador.hpp"
 
-std::optional<std::int64_t> Limitador::espera(const std::string& clave, const Limite& limite,
-                                              std::int64_t ahora_ms) {
+std::optional<std::int64_t> Limitador::espera(const std::string& clave, const Limite& limite, std::int64_t ahora_ms) {
   auto it = intentos_.find(clave);
   if (it == intentos_.end()) return std::nullopt;
   auto& lista = it->second;
@@ -16,9 +15,7 @@ std::optional<std::int64_t> Limitador::espera(const std::string& clave, const Li
   return (libre - ahora_ms + 999) / 1000;
 }
 
-void Limitador::anotar(const std::string& clave, std::int64_t ahora_ms) {
-  intentos_[clave].push_back(ahora_ms);
-}
+void Limitador::anotar(const std::string& clave, std::int64_t ahora_ms) { intentos_[clave].push_back(ahora_ms); }
 
 void Limitador::olvidar(const std::string& clave) { intentos_.erase(clave); }
 

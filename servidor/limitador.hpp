@@ -8,15 +8,14 @@
 #include <string>
 
 struct Limite {
-  int intentos;            // attempts allowed in the window
+  int intentos;  // attempts allowed in the window
   std::int64_t ventana_ms;
 };
 
 class Limitador {
  public:
   // Seconds until one more attempt is allowed, or nullopt when it is now.
-  std::optional<std::int64_t> espera(const std::string& clave, const Limite& limite,
-                                     std::int64_t ahora_ms);
+  std::optional<std::int64_t> espera(const std::string& clave, const Limite& limite, std::int64_t ahora_ms);
   void anotar(const std::string& clave, std::int64_t ahora_ms);
   void olvidar(const std::string& clave);
   void vaciar();

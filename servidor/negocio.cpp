@@ -13,23 +13,21 @@ constexpr std::array<Pais, 5> PAISES{{{"HN", "HNL", "America/Tegucigalpa"},
 constexpr std::array<std::string_view, 5> MONEDAS{"USD", "HNL", "GTQ", "NIO", "CRC"};
 
 constexpr std::string_view TODOS[] = {
-    "equipos.ver",     "equipos.alta",     "equipos.ordenes",     "equipos.liberar",
-    "equipos.renombrar", "clientes.ver",   "clientes.editar",     "creditos.crear",
-    "creditos.editar", "creditos.anular",  "creditos.importar",   "pagos.registrar",
-    "pagos.anular",    "ajustes.credito",  "gestiones.registrar", "reportes.ver",
-    "caja.propia",     "negocio.editar",   "negocio.cuentasRescate", "usuarios.gestionar"};
+    "equipos.ver",       "equipos.alta",    "equipos.ordenes", "equipos.liberar",        "equipos.renombrar",
+    "clientes.ver",      "clientes.editar", "creditos.crear",  "creditos.editar",        "creditos.anular",
+    "creditos.importar", "pagos.registrar", "pagos.anular",    "ajustes.credito",        "gestiones.registrar",
+    "reportes.ver",      "caja.propia",     "negocio.editar",  "negocio.cuentasRescate", "usuarios.gestionar"};
 
 bool permitido(std::string_view rol, std::string_view permiso) {
   if (rol == "DUENO") return true;
   // Everything but the rescue accounts.
   if (rol == "ADMIN") return permiso != "negocio.cuentasRescate";
   // Enrols phones, creates clients and sales, takes payments.
-  static const std::string_view VENDEDOR[] = {
-      "equipos.ver",     "equipos.alta",    "clientes.ver",        "clientes.editar",
-      "creditos.crear",  "pagos.registrar", "gestiones.registrar", "caja.propia"};
-  // Sees the portfolio, takes payments, records collection work.
-  static const std::string_view COBRADOR[] = {"clientes.ver", "pagos.registrar",
+  static const std::string_view VENDEDOR[] = {"equipos.ver",         "equipos.alta",   "clientes.ver",
+                                              "clientes.editar",     "creditos.crear", "pagos.registrar",
                                               "gestiones.registrar", "caja.propia"};
+  // Sees the portfolio, takes payments, records collection work.
+  static const std::string_view COBRADOR[] = {"clientes.ver", "pagos.registrar", "gestiones.registrar", "caja.propia"};
   auto en = [&](const auto& lista) {
     for (auto p : lista)
       if (p == permiso) return true;
@@ -61,9 +59,7 @@ bool es_moneda(std::string_view codigo) {
   return false;
 }
 
-bool es_rol(std::string_view rol) {
-  return rol == "DUENO" || rol == "ADMIN" || rol == "VENDEDOR" || rol == "COBRADOR";
-}
+bool es_rol(std::string_view rol) { return rol == "DUENO" || rol == "ADMIN" || rol == "VENDEDOR" || rol == "COBRADOR"; }
 
 std::vector<std::string> permisos_de(std::string_view rol) {
   std::vector<std::string> lista;

@@ -20,8 +20,7 @@ namespace {
 // version answer tell it where to go; the journal keeps its diagnostics.
 bool fuera_de_la_puerta(const std::vector<std::string>& s) {
   if (s == std::vector<std::string>{"api", "diario"}) return true;
-  return s.size() == 3 && s[0] == "api" && s[1] == "escritorio" &&
-         (s[2] == "actualizacion" || s[2] == "version");
+  return s.size() == 3 && s[0] == "api" && s[1] == "escritorio" && (s[2] == "actualizacion" || s[2] == "version");
 }
 
 int hex(char c) {
@@ -60,13 +59,9 @@ std::optional<std::vector<std::string>> segmentos_de(std::string_view objetivo) 
   return segmentos;
 }
 
-std::string ruta_cruda(const httplib::Request& req) {
-  return req.target.substr(0, req.target.find('?'));
-}
+std::string ruta_cruda(const httplib::Request& req) { return req.target.substr(0, req.target.find('?')); }
 
-bool empieza(const std::vector<std::string>& s, const char* primero) {
-  return !s.empty() && s[0] == primero;
-}
+bool empieza(const std::vector<std::string>& s, const char* primero) { return !s.empty() && s[0] == primero; }
 
 std::string valor_de_cookie(const std::string& cookies, std::string_view nombre) {
   std::size_t inicio = 0;
@@ -96,12 +91,9 @@ Estado::Estado(Opciones o, std::unique_ptr<Base> base, json semilla)
 
 std::int64_t Estado::ahora() const { return ::ahora_ms() + desfase_ms_; }
 
-void Estado::fijar_ahora(std::optional<std::int64_t> ms) {
-  desfase_ms_ = ms ? *ms - ::ahora_ms() : 0;
-}
+void Estado::fijar_ahora(std::optional<std::int64_t> ms) { desfase_ms_ = ms ? *ms - ::ahora_ms() : 0; }
 
-void Estado::enviar_correo(const std::string& para, const std::string& asunto,
-                           const std::string& codigo) {
+void Estado::enviar_correo(const std::string& para, const std::string& asunto, const std::string& codigo) {
   correos_.push_back({{"para", para}, {"asunto", asunto}, {"codigo", codigo}, {"ms", ahora()}});
   std::cerr << "correo para " << para << ": " << asunto << " (código " << codigo << ")\n";
 }
@@ -138,8 +130,7 @@ void Rutas::agregar(std::string metodo, std::string_view patron, Acceso acceso, 
                     std::string permiso) {
   auto segmentos = segmentos_de(patron);
   if (!segmentos) throw std::logic_error("patron de ruta invalido");
-  rutas_.push_back({std::move(metodo), std::move(*segmentos), acceso, std::move(permiso),
-                    std::move(manejador)});
+  rutas_.push_back({std::move(metodo), std::move(*segmentos), acceso, std::move(permiso), std::move(manejador)});
 }
 
 Rutas::Hallazgo Rutas::buscar(std::string_view metodo, const std::vector<std::string>& segmentos) const {
@@ -185,8 +176,8 @@ void Servidor::instalar(httplib::Server& http) {
   // length until the connection closes, and then refuses it; by HTTP/1.1
   // such a request has no body, so it is answered here before that read.
   http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    bool puede_tener_cuerpo = req.method == "POST" || req.method == "PUT" ||
-                              req.method == "PATCH" || req.method == "DELETE";
+    bool puede_tener_cuerpo =
+        req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
     if (!puede_tener_cuerpo || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
       return httplib::Server::HandlerResponse::Unhandled;
     atender(req, res);
@@ -214,21 +205,16 @@ void Servidor::atender(const httplib::Request& req, httplib::Response& res) {
     }
     // The answer is written exactly as built: never compressed.
     const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-    if (falla && falla->demora_ms > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(falla->demora_ms));
+    if (falla && falla->demora_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(falla->demora_ms));
     if (falla && falla->cortar) {
       cortar_conexion(req);
       return;
     }
     Respuesta r;
-    if (falla && falla->reemplaza_respuesta())
-      r = respuesta_de_falla(*falla);
-    else if (!segmentos)
-      r = error_api(400, "ruta_invalida", "La dirección pedida no es válida.");
-    else if (es_control)
-      r = responder_control(req, *segmentos);
-    else
-      r = responder(req, *segmentos);
+    if (falla && falla->reemplaza_respuesta()) r = respuesta_de_falla(*falla);
+    else if (!segmentos) r = error_api(400, "ruta_invalida", "La dirección pedida no es válida.");
+    else if (es_control) r = responder_control(req, *segmentos);
+    else r = responder(req, *segmentos);
     entregar(std::move(r), falla ? &*falla : nullptr, res);
   } catch (const std::exception& e) {
     std::cerr << "error atendiendo " << req.method << " " << req.target << ": " << e.what() << "\n";
@@ -252,8 +238,7 @@ Respuesta Servidor::responder(const httplib::Request& req, const std::vector<std
   return r;
 }
 
-Respuesta Servidor::responder_control(const httplib::Request& req,
-                                      const std::vector<std::string>& segmentos) {
+Respuesta Servidor::responder_control(const httplib::Request& req, const std::vector<std::string>& segmentos) {
   return ejecutar(control_, req, segmentos, false);
 }
 
@@ -262,8 +247,7 @@ Respuesta Servidor::responder_api(const httplib::Request& req, const std::vector
   std::string version = req.get_header_value("X-Morvasta-Version");
   if (minima && req.has_header("X-Morvasta-Version") && !fuera_de_la_puerta(segmentos) &&
       comparar_versiones(version, *minima).value_or(-1) < 0)
-    return error_api(426, "actualizar",
-                     "Hay una versión nueva de Morvasta. Descargala para seguir trabajando.",
+    return error_api(426, "actualizar", "Hay una versión nueva de Morvasta. Descargala para seguir trabajando.",
                      {{"url", estado_.opciones.url_descarga}});
   return ejecutar(api_, req, segmentos, true);
 }
@@ -274,15 +258,13 @@ Respuesta Servidor::responder_api(const httplib::Request& req, const std::vector
 bool Servidor::de_la_pagina(const httplib::Request& req) const {
   if (req.get_header_value("X-Morvasta") != "1") return false;
   if (!req.has_header("Origin")) return true;
-  return req.get_header_value("Origin") ==
-         std::string(tls_ ? "https://" : "http://") + req.get_header_value("Host");
+  return req.get_header_value("Origin") == std::string(tls_ ? "https://" : "http://") + req.get_header_value("Host");
 }
 
-Respuesta Servidor::ejecutar(const Rutas& rutas, const httplib::Request& req,
-                             const std::vector<std::string>& segmentos, bool con_sesion) {
+Respuesta Servidor::ejecutar(const Rutas& rutas, const httplib::Request& req, const std::vector<std::string>& segmentos,
+                             bool con_sesion) {
   auto h = rutas.buscar(req.method, segmentos);
-  if (!h.ruta)
-    return h.otro_metodo ? error_api(405, "metodo", "Ese método no se usa acá.") : error_no_encontrado();
+  if (!h.ruta) return h.otro_metodo ? error_api(405, "metodo", "Ese método no se usa acá.") : error_no_encontrado();
   Pedido p{.http = req, .parametros = std::move(h.parametros)};
   p.tls = tls_;
   p.de_la_pagina = de_la_pagina(req);
@@ -296,8 +278,7 @@ Respuesta Servidor::ejecutar(const Rutas& rutas, const httplib::Request& req,
     auto autorizacion = req.get_header_value("Authorization");
     auto cookie = valor_de_cookie(req.get_header_value("Cookie"), NOMBRE_COOKIE);
     if (minusculas_ascii(autorizacion.substr(0, 7)) == "bearer ") {
-      p.sesion = sesion_de_token(estado_.base(), recortar(autorizacion.substr(7)), "escritorio",
-                                 estado_.ahora());
+      p.sesion = sesion_de_token(estado_.base(), recortar(autorizacion.substr(7)), "escritorio", estado_.ahora());
     } else if (!cookie.empty()) {
       if (!p.de_la_pagina) return error_origen();
       p.sesion = sesion_de_token(estado_.base(), cookie, "web", estado_.ahora());

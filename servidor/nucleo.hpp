@@ -93,8 +93,8 @@ class Estado {
   const std::vector<json>& correos() const { return correos_; }
   void vaciar_correos() { correos_.clear(); }
 
-  json actualizaciones;   // update records, newest decides
-  json diario;            // journal entries received, in order
+  json actualizaciones;                // update records, newest decides
+  json diario;                         // journal entries received, in order
   std::set<std::string> diario_visto;  // installation, process and seq of each
   Limitador limitador;
   RegistroDePedidos pedidos;
@@ -135,7 +135,7 @@ struct Ruta {
   std::string metodo;
   std::vector<std::string> patron;  // literal segments and ":name" placeholders
   Acceso acceso;
-  std::string permiso;              // needed by the caller's role; empty: none
+  std::string permiso;  // needed by the caller's role; empty: none
   Manejador manejador;
 };
 
@@ -166,8 +166,8 @@ class Servidor {
   Respuesta responder(const httplib::Request& req, const std::vector<std::string>& segmentos);
   Respuesta responder_api(const httplib::Request& req, const std::vector<std::string>& segmentos);
   Respuesta responder_control(const httplib::Request& req, const std::vector<std::string>& segmentos);
-  Respuesta ejecutar(const Rutas& rutas, const httplib::Request& req,
-                     const std::vector<std::string>& segmentos, bool con_sesion);
+  Respuesta ejecutar(const Rutas& rutas, const httplib::Request& req, const std::vector<std::string>& segmentos,
+                     bool con_sesion);
   bool de_la_pagina(const httplib::Request& req) const;
 
   Estado& estado_;

@@ -17,9 +17,15 @@ struct Tipo {
 // A lock waits for the phone for weeks; a question about where it is now
 // is worthless after a quarter of an hour; a notice within the next day.
 constexpr Tipo TIPOS[] = {
-    {"LOCK", "estado", 30 * DIA},      {"UNLOCK", "estado", 30 * DIA},  {"RELEASE", "liberacion", 30 * DIA},
-    {"LOCATE", "ubicacion", 15 * MINUTO}, {"BEEP", "sonido", 15 * MINUTO}, {"BEEP_STOP", "sonido", 15 * MINUTO},
-    {"PING", "", 15 * MINUTO},          {"FRP_SET", "muro", 30 * DIA},     {"AVISO", "", DIA},
+    {"LOCK", "estado", 30 * DIA},
+    {"UNLOCK", "estado", 30 * DIA},
+    {"RELEASE", "liberacion", 30 * DIA},
+    {"LOCATE", "ubicacion", 15 * MINUTO},
+    {"BEEP", "sonido", 15 * MINUTO},
+    {"BEEP_STOP", "sonido", 15 * MINUTO},
+    {"PING", "", 15 * MINUTO},
+    {"FRP_SET", "muro", 30 * DIA},
+    {"AVISO", "", DIA},
 };
 
 const Tipo* buscar_tipo(std::string_view nombre) {
@@ -28,8 +34,7 @@ const Tipo* buscar_tipo(std::string_view nombre) {
   return nullptr;
 }
 
-std::unexpected<RechazoDeOrden> rechazo(int estado, std::string codigo, std::string mensaje,
-                                        std::string campo = {}) {
+std::unexpected<RechazoDeOrden> rechazo(int estado, std::string codigo, std::string mensaje, std::string campo = {}) {
   return std::unexpected(RechazoDeOrden{estado, std::move(codigo), std::move(mensaje), std::move(campo)});
 }
 
@@ -62,7 +67,8 @@ std::expected<json, RechazoDeOrden> leer_carga(Base& base, const OrdenNueva& o, 
   }
   if (o.tipo == "AVISO") {
     auto titulo = texto_corto(c, "titulo", 60), mensaje = texto_corto(c, "mensaje", 240);
-    if (!titulo || !mensaje) return carga_invalida("El aviso lleva un título de hasta 60 letras y un mensaje de hasta 240.");
+    if (!titulo || !mensaje)
+      return carga_invalida("El aviso lleva un título de hasta 60 letras y un mensaje de hasta 240.");
     return json{{"titulo", *titulo}, {"mensaje", *mensaje}};
   }
   if (o.tipo == "FRP_SET") {
@@ -100,8 +106,8 @@ std::expected<void, RechazoDeOrden> revisar_equipo(Base& base, const OrdenNueva&
 }
 
 void terminar(Base& base, const OrdenPendiente& o, std::string_view estado, std::int64_t ms, const json& detalle) {
-  base.cambiar("UPDATE ordenes SET estado = ?2, resuelta_ms = ?3 WHERE id = ?1 AND estado = 'PENDIENTE'", o.id,
-               estado, ms);
+  base.cambiar("UPDATE ordenes SET estado = ?2, resuelta_ms = ?3 WHERE id = ?1 AND estado = 'PENDIENTE'", o.id, estado,
+               ms);
   anotar_en_auditoria(base, o.equipo_id, o.id, estado, detalle, std::nullopt, ms);
 }
 
@@ -161,15 +167,15 @@ std::expected<std::string, RechazoDeOrden> crear_orden(Base& base, const OrdenNu
 
   std::string id = id_nuevo();
   if (!tipo->familia.empty())
-    for (const auto& vieja : leer_pendientes(base.consulta(std::string(PENDIENTES) + "AND equipo_id = ?1",
-                                                           o.equipo_id)))
+    for (const auto& vieja :
+         leer_pendientes(base.consulta(std::string(PENDIENTES) + "AND equipo_id = ?1", o.equipo_id)))
       if (buscar_tipo(vieja.tipo)->familia == tipo->familia)
         terminar(base, vieja, "SUPERSEDED", ahora_ms, {{"por", id}});
   base.cambiar(
       "INSERT INTO ordenes(id, equipo_id, tipo, motivo, carga, pausa_hasta, por_mora, usuario_id, creada_ms, "
       "vence_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-      id, o.equipo_id, o.tipo, motivo, carga->is_null() ? std::optional<std::string>() : volcar(*carga),
-      o.pausa_hasta, o.tipo == "LOCK" && o.por_mora, o.usuario_id, ahora_ms, ahora_ms + tipo->vigencia_ms);
+      id, o.equipo_id, o.tipo, motivo, carga->is_null() ? std::optional<std::string>() : volcar(*carga), o.pausa_hasta,
+      o.tipo == "LOCK" && o.por_mora, o.usuario_id, ahora_ms, ahora_ms + tipo->vigencia_ms);
   json detalle = {{"type", o.tipo}, {"reason", motivo}};
   if (!carga->is_null()) detalle["payload"] = *carga;
   if (o.pausa_hasta) detalle["pausaHasta"] = *o.pausa_hasta;

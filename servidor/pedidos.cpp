@@ -31,8 +31,7 @@ std::string sin_secretos(const std::string& nombre, const std::string& valor) {
       if (fin == std::string::npos) fin = valor.size();
       std::string parte = valor.substr(inicio, fin - inicio);
       auto igual = parte.find('=');
-      if (igual != std::string::npos &&
-          std::string_view(recortar(parte.substr(0, igual))) == "morvasta_sesion")
+      if (igual != std::string::npos && std::string_view(recortar(parte.substr(0, igual))) == "morvasta_sesion")
         parte = parte.substr(0, igual + 1) + "sha256:" + sha256_hex(parte.substr(igual + 1));
       salida += parte;
       if (fin < valor.size()) salida += ';';

@@ -13,8 +13,7 @@ inline constexpr std::int64_t DURACION_SESION_MS = 30LL * 24 * 3600 * 1000;
 Respuesta con_json(int estado, const json& cuerpo);
 Respuesta sin_contenido();
 // {error, mensaje} plus the members of `extra`.
-Respuesta error_api(int estado, std::string_view codigo, std::string_view mensaje,
-                    const json& extra = json::object());
+Respuesta error_api(int estado, std::string_view codigo, std::string_view mensaje, const json& extra = json::object());
 
 Respuesta error_sesion();
 Respuesta error_cuerpo_invalido();

@@ -16,28 +16,52 @@ struct Clave {
   Clase clase;
 };
 constexpr Clave CLAVES[] = {
-    {"id", Clase::texto},          {"negocio", Clase::texto},          {"serial", Clase::texto},
-    {"imei", Clase::texto},        {"etiqueta", Clase::texto},         {"manufacturer", Clase::texto},
-    {"model", Clase::texto},       {"androidVersion", Clase::texto},   {"desiredState", Clase::estado},
-    {"reportedState", Clase::estado}, {"isDeviceOwner", Clase::booleano}, {"frpActive", Clase::booleano},
-    {"frpSupported", Clase::booleano}, {"oemUnlockAllowed", Clase::booleano},
-    {"segundoPlanoSano", Clase::booleano}, {"exentoDeAhorro", Clase::booleano},
-    {"bloqueadoPorMora", Clase::booleano}, {"contactoMs", Clase::entero},
-    {"intentosFallidosOffline", Clase::entero}, {"credito", Clase::objeto}, {"consentimiento", Clase::objeto},
-    {"altaHaceDias", Clase::numero}, {"vistoHaceMin", Clase::numero}, {"liberadoHaceDias", Clase::numero},
-    {"contactoHaceMin", Clase::numero}, {"ubicacion", Clase::objeto}, {"simulacion", Clase::objeto},
+    {"id", Clase::texto},
+    {"negocio", Clase::texto},
+    {"serial", Clase::texto},
+    {"imei", Clase::texto},
+    {"etiqueta", Clase::texto},
+    {"manufacturer", Clase::texto},
+    {"model", Clase::texto},
+    {"androidVersion", Clase::texto},
+    {"desiredState", Clase::estado},
+    {"reportedState", Clase::estado},
+    {"isDeviceOwner", Clase::booleano},
+    {"frpActive", Clase::booleano},
+    {"frpSupported", Clase::booleano},
+    {"oemUnlockAllowed", Clase::booleano},
+    {"segundoPlanoSano", Clase::booleano},
+    {"exentoDeAhorro", Clase::booleano},
+    {"bloqueadoPorMora", Clase::booleano},
+    {"contactoMs", Clase::entero},
+    {"intentosFallidosOffline", Clase::entero},
+    {"credito", Clase::objeto},
+    {"consentimiento", Clase::objeto},
+    {"altaHaceDias", Clase::numero},
+    {"vistoHaceMin", Clase::numero},
+    {"liberadoHaceDias", Clase::numero},
+    {"contactoHaceMin", Clase::numero},
+    {"ubicacion", Clase::objeto},
+    {"simulacion", Clase::objeto},
     {"ordenes", Clase::lista},
 };
 
 bool de_la_clase(const json& v, Clase c) {
   switch (c) {
-    case Clase::texto: return v.is_string();
-    case Clase::estado: return v == "ACTIVE" || v == "RESTRICTED";
-    case Clase::booleano: return v.is_boolean();
-    case Clase::entero: return v.is_number_integer() && v >= 0;
-    case Clase::numero: return v.is_number() && v >= 0;
-    case Clase::objeto: return v.is_object();
-    case Clase::lista: return v.is_array();
+    case Clase::texto:
+      return v.is_string();
+    case Clase::estado:
+      return v == "ACTIVE" || v == "RESTRICTED";
+    case Clase::booleano:
+      return v.is_boolean();
+    case Clase::entero:
+      return v.is_number_integer() && v >= 0;
+    case Clase::numero:
+      return v.is_number() && v >= 0;
+    case Clase::objeto:
+      return v.is_object();
+    case Clase::lista:
+      return v.is_array();
   }
   return false;
 }
@@ -61,11 +85,12 @@ Resultado<void> revisar_equipo(const json& e, const std::set<std::string>& negoc
   auto miembro = [](const json& o, const char* clave, Clase clase) {
     return !o.contains(clave) || de_la_clase(o[clave], clase);
   };
-  if (auto u = e.value("ubicacion", json()); !u.is_null() &&
-      !(u.value("lat", json()).is_number() && u.value("lon", json()).is_number() &&
-        miembro(u, "precisionM", Clase::entero) && miembro(u, "haceMin", Clase::numero)))
+  if (auto u = e.value("ubicacion", json());
+      !u.is_null() && !(u.value("lat", json()).is_number() && u.value("lon", json()).is_number() &&
+                        miembro(u, "precisionM", Clase::entero) && miembro(u, "haceMin", Clase::numero)))
     return fallo(donde + "ubicacion: lat and lon, precisionM and haceMin");
-  if (auto t = e.value("simulacion", json()); !t.is_null() &&
+  if (auto t = e.value("simulacion", json());
+      !t.is_null() &&
       !(miembro(t, "demoraMs", Clase::entero) && miembro(t, "silencio", Clase::booleano) &&
         (!t.contains("falla") || t["falla"].is_null() || t["falla"].value("error", json()).is_string())))
     return fallo(donde + "simulacion: demoraMs, silencio, falla {error}");
@@ -78,8 +103,7 @@ Resultado<void> revisar_equipo(const json& e, const std::set<std::string>& negoc
 }
 
 Resultado<void> revisar_rescate(const json& r, const std::set<std::string>& negocios) {
-  if (!r.is_object() || !r.value("negocio", json()).is_string() ||
-      !negocios.contains(r["negocio"].get<std::string>()))
+  if (!r.is_object() || !r.value("negocio", json()).is_string() || !negocios.contains(r["negocio"].get<std::string>()))
     return fallo("rescate: each names an existing negocio");
   auto cuentas = r.value("cuentas", json::array());
   if (!cuentas.is_array()) return fallo("rescate: cuentas is a list");
@@ -157,10 +181,14 @@ void sembrar_telefono(Base& base, const Equipo& q, const json& e, std::int64_t a
 void sembrar_ordenes(Base& base, const Equipo& q, const json& e, std::int64_t ahora) {
   for (const auto& o : e.value("ordenes", json::array())) {
     const std::int64_t creada = hace(ahora, o, "haceMin", 0, MINUTO);
-    OrdenNueva nueva{.negocio_id = q.negocio_id, .equipo_id = q.id, .tipo = o["type"], .motivo = o["reason"],
+    OrdenNueva nueva{.negocio_id = q.negocio_id,
+                     .equipo_id = q.id,
+                     .tipo = o["type"],
+                     .motivo = o["reason"],
                      .carga = o.value("payload", json())};
     auto id = crear_orden(base, nueva, creada);
-    if (!id) throw std::runtime_error("equipo " + q.id + ": " + o["type"].get<std::string>() + ": " + id.error().mensaje);
+    if (!id)
+      throw std::runtime_error("equipo " + q.id + ": " + o["type"].get<std::string>() + ": " + id.error().mensaje);
     const std::string resultado = o.value("resultado", "");
     if (resultado.empty()) continue;
     for (const auto& p : ordenes_pendientes(base)) {
@@ -188,16 +216,17 @@ Resultado<void> revisar_equipos_de_semilla(json& s, const std::set<std::string>&
 void sembrar_equipos(Base& base, const json& semilla, std::int64_t ahora) {
   // Emptied by the businesses' removal already; said here as well, so no
   // row of an earlier base outlives a new seed.
-  base.guion("DELETE FROM auditoria; DELETE FROM ordenes; DELETE FROM codigos_offline; "
-             "DELETE FROM telefonos_simulados; DELETE FROM equipos; DELETE FROM altas; "
-             "DELETE FROM cuentas_rescate; DELETE FROM muro_confirmado;");
+  base.guion(
+      "DELETE FROM auditoria; DELETE FROM ordenes; DELETE FROM codigos_offline; "
+      "DELETE FROM telefonos_simulados; DELETE FROM equipos; DELETE FROM altas; "
+      "DELETE FROM cuentas_rescate; DELETE FROM muro_confirmado;");
   for (const auto& r : semilla["rescate"]) {
     std::int64_t posicion = 0;
     for (const auto& c : r.value("cuentas", json::array()))
       base.cambiar(
           "INSERT INTO cuentas_rescate(negocio_id, posicion, numero, correo, conectada_ms) VALUES (?1, ?2, ?3, ?4, ?5)",
-          r["negocio"].get<std::string>(), ++posicion, c["numero"].get<std::string>(),
-          c["correo"].get<std::string>(), hace(ahora, c, "conectadaHaceDias", 60, DIA));
+          r["negocio"].get<std::string>(), ++posicion, c["numero"].get<std::string>(), c["correo"].get<std::string>(),
+          hace(ahora, c, "conectadaHaceDias", 60, DIA));
     if (r.contains("confirmadoHaceDias"))
       base.cambiar("INSERT INTO muro_confirmado(negocio_id, ms) VALUES (?1, ?2)", r["negocio"].get<std::string>(),
                    hace(ahora, r, "confirmadoHaceDias", 0, DIA));

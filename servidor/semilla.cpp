@@ -48,8 +48,7 @@ Resultado<void> revisar_negocio(const json& n, std::set<std::string>& ids) {
   if (!id.is_string() || id.get<std::string>().empty() || !ids.insert(id.get<std::string>()).second)
     return fallo("negocios: a unique text id each");
   std::string donde = "negocio " + id.get<std::string>() + ": ";
-  if (!nombre.is_string() || recortar(nombre.get<std::string>()).empty())
-    return fallo(donde + "nombre");
+  if (!nombre.is_string() || recortar(nombre.get<std::string>()).empty()) return fallo(donde + "nombre");
   if (!pais.is_string() || !buscar_pais(pais.get<std::string>())) return fallo(donde + "pais");
   if (n.contains("moneda") && (!n["moneda"].is_string() || !es_moneda(n["moneda"].get<std::string>())))
     return fallo(donde + "moneda");
@@ -62,28 +61,25 @@ Resultado<void> revisar_negocio(const json& n, std::set<std::string>& ids) {
   return {};
 }
 
-Resultado<void> revisar_usuario(const json& u, const std::set<std::string>& negocios,
-                                std::set<std::string>& ids, std::set<std::string>& correos) {
+Resultado<void> revisar_usuario(const json& u, const std::set<std::string>& negocios, std::set<std::string>& ids,
+                                std::set<std::string>& correos) {
   if (!u.is_object()) return fallo("usuarios: each one is an object");
   auto id = u.value("id", json());
   if (!id.is_string() || id.get<std::string>().empty() || !ids.insert(id.get<std::string>()).second)
     return fallo("usuarios: a unique text id each");
   std::string donde = "usuario " + id.get<std::string>() + ": ";
   for (const char* k : {"nombre", "correo", "clave"})
-    if (!u.contains(k) || !u[k].is_string() || u[k].get<std::string>().empty())
-      return fallo(donde + k);
+    if (!u.contains(k) || !u[k].is_string() || u[k].get<std::string>().empty()) return fallo(donde + k);
   std::string correo = u["correo"].get<std::string>();
   if (correo != minusculas_ascii(recortar(correo)) || !correos.insert(correo).second)
     return fallo(donde + "correo (unique, trimmed, lower case)");
   if (!u.contains("negocios") || !u["negocios"].is_array()) return fallo(donde + "negocios");
   std::set<std::string> propios;
   for (const auto& m : u["negocios"]) {
-    if (!m.is_object() || !m.value("id", json()).is_string() ||
-        !negocios.contains(m["id"].get<std::string>()) ||
+    if (!m.is_object() || !m.value("id", json()).is_string() || !negocios.contains(m["id"].get<std::string>()) ||
         !propios.insert(m["id"].get<std::string>()).second)
       return fallo(donde + "negocios: each an existing business, once");
-    if (!m.value("rol", json()).is_string() || !es_rol(m["rol"].get<std::string>()))
-      return fallo(donde + "rol");
+    if (!m.value("rol", json()).is_string() || !es_rol(m["rol"].get<std::string>())) return fallo(donde + "rol");
     if (m.contains("activo") && !m["activo"].is_boolean()) return fallo(donde + "activo");
   }
   return {};
@@ -115,9 +111,9 @@ void sembrar_negocio(Base& base, const json& n, std::int64_t ahora_ms) {
       "INSERT INTO negocios(id, nombre, pais, moneda, moneda_cambiable, telefono, direccion, "
       "documento_fiscal, correo_verificado, puede_dar_de_alta, marca, cobranza, creado_ms) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9, ?10, ?11, ?12)",
-      n["id"].get<std::string>(), n["nombre"].get<std::string>(), pais, moneda,
-      n.value("monedaCambiable", true), opcional(n, "telefono"), opcional(n, "direccion"),
-      opcional(n, "documentoFiscal"), verificado, marca, cobranza, ahora_ms);
+      n["id"].get<std::string>(), n["nombre"].get<std::string>(), pais, moneda, n.value("monedaCambiable", true),
+      opcional(n, "telefono"), opcional(n, "direccion"), opcional(n, "documentoFiscal"), verificado, marca, cobranza,
+      ahora_ms);
 }
 }  // namespace
 
@@ -166,8 +162,9 @@ bool base_vacia(Base& base) {
 
 void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
   Transaccion t(base);
-  base.guion("DELETE FROM sesiones; DELETE FROM codigos; "
-             "DELETE FROM membresias; DELETE FROM usuarios; DELETE FROM negocios;");
+  base.guion(
+      "DELETE FROM sesiones; DELETE FROM codigos; "
+      "DELETE FROM membresias; DELETE FROM usuarios; DELETE FROM negocios;");
   for (const auto& n : semilla["negocios"]) sembrar_negocio(base, n, ahora_ms);
   for (const auto& u : semilla["usuarios"]) {
     std::string id = u["id"];
@@ -175,9 +172,8 @@ void sembrar(Base& base, const json& semilla, std::int64_t ahora_ms) {
                  u["nombre"].get<std::string>(), u["correo"].get<std::string>(),
                  hash_recordado(u["clave"].get<std::string>()));
     for (const auto& m : u["negocios"])
-      base.cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol, activo) VALUES (?1, ?2, ?3, ?4)",
-                   id, m["id"].get<std::string>(), m["rol"].get<std::string>(),
-                   m.value("activo", true));
+      base.cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol, activo) VALUES (?1, ?2, ?3, ?4)", id,
+                   m["id"].get<std::string>(), m["rol"].get<std::string>(), m.value("activo", true));
   }
   sembrar_equipos(base, semilla, ahora_ms);
   sembrar_cartera(base, semilla, ahora_ms);

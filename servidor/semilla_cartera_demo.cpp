@@ -282,9 +282,8 @@ void atar_equipos(Cartera& k, const Contexto& ctx) {
       credito = tomar(e.credito.value("estadoCobro", std::string()), true);
       std::string nombre = e.credito.value("clienteNombre", std::string());
       if (credito && !recortar(nombre).empty())
-        k.base.cambiar(
-            "UPDATE clientes SET nombre = ?2 WHERE id = (SELECT cliente_id FROM creditos WHERE id = ?1)", *credito,
-            std::string(recortar(nombre)));
+        k.base.cambiar("UPDATE clientes SET nombre = ?2 WHERE id = (SELECT cliente_id FROM creditos WHERE id = ?1)",
+                       *credito, std::string(recortar(nombre)));
     } else if (e.liberado_ms || liberado_o_liberandose(k.base, e)) {
       credito = tomar("PAGADO", false);
     } else if (e.estado_deseado == "RESTRICTED") {

@@ -14,8 +14,8 @@ std::vector<Membresia> membresias_activas(Base& base, const std::string& usuario
   return lista;
 }
 
-std::optional<SesionActiva> sesion_de_token(Base& base, std::string_view token,
-                                            std::string_view tipo, std::int64_t ahora_ms) {
+std::optional<SesionActiva> sesion_de_token(Base& base, std::string_view token, std::string_view tipo,
+                                            std::int64_t ahora_ms) {
   if (token.empty()) return std::nullopt;
   auto s = base.consulta(
       "SELECT s.id, s.usuario_id, s.negocio_id, s.tipo, m.rol, s.ultimo_uso_ms FROM sesiones s "
@@ -33,12 +33,9 @@ std::optional<SesionActiva> sesion_de_token(Base& base, std::string_view token,
   return activa;
 }
 
-void revocar_sesion(Base& base, const std::string& id) {
-  base.cambiar("DELETE FROM sesiones WHERE id = ?1", id);
-}
+void revocar_sesion(Base& base, const std::string& id) { base.cambiar("DELETE FROM sesiones WHERE id = ?1", id); }
 
-std::int64_t revocar_sesiones_de(Base& base, const std::string& usuario_id,
-                                 const std::string& excepto) {
+std::int64_t revocar_sesiones_de(Base& base, const std::string& usuario_id, const std::string& excepto) {
   return base.cambiar("DELETE FROM sesiones WHERE usuario_id = ?1 AND id <> ?2", usuario_id, excepto);
 }
 
@@ -61,18 +58,16 @@ json respuesta_de_sesion(Base& base, const std::string& usuario_id, const std::s
           {"negocios", negocios}};
 }
 
-Respuesta abrir_sesion(Estado& e, int estado, const std::string& usuario_id,
-                       const std::string& negocio_id, const std::string& tipo,
-                       std::string_view etiqueta, bool tls) {
+Respuesta abrir_sesion(Estado& e, int estado, const std::string& usuario_id, const std::string& negocio_id,
+                       const std::string& tipo, std::string_view etiqueta, bool tls) {
   std::string token = token_nuevo();
   std::int64_t ahora = e.ahora();
   e.base().cambiar(
       "INSERT INTO sesiones(id, token_hash, usuario_id, negocio_id, tipo, etiqueta, creada_ms, "
       "ultimo_uso_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
       id_nuevo(), sha256_hex(token), usuario_id, negocio_id, tipo, etiqueta_limpia(etiqueta), ahora);
-  e.base().cambiar(
-      "UPDATE membresias SET ultimo_ingreso_ms = ?3 WHERE usuario_id = ?1 AND negocio_id = ?2",
-      usuario_id, negocio_id, ahora);
+  e.base().cambiar("UPDATE membresias SET ultimo_ingreso_ms = ?3 WHERE usuario_id = ?1 AND negocio_id = ?2", usuario_id,
+                   negocio_id, ahora);
   json cuerpo = respuesta_de_sesion(e.base(), usuario_id, negocio_id, ahora);
   if (tipo == "escritorio") {
     cuerpo["token"] = token;

@@ -10,8 +10,10 @@ struct Capital {
   std::string_view pais;
   std::int64_t lat_e6, lon_e6;
 };
-constexpr Capital CAPITALES[] = {{"HN", 14081800, -87206800}, {"SV", 13692900, -89218200},
-                                 {"GT", 14634900, -90506900}, {"NI", 12136400, -86251400},
+constexpr Capital CAPITALES[] = {{"HN", 14081800, -87206800},
+                                 {"SV", 13692900, -89218200},
+                                 {"GT", 14634900, -90506900},
+                                 {"NI", 12136400, -86251400},
                                  {"CR", 9928100, -84090700}};
 
 // FNV-1a: the same id always lands on the same street.
@@ -83,8 +85,8 @@ TelefonoSimulado telefono_nuevo(Base& base, const std::string& negocio_id, const
   t.al_aire_ms = ahora_ms;
   t.fase_ms = ahora_ms % INTERVALO_DE_REPORTE_MS;
   t.lugar = {centro.lat_e6 + static_cast<std::int64_t>(h % 54000) - 27000,
-             centro.lon_e6 + static_cast<std::int64_t>((h >> 20) % 54000) - 27000, 12 + static_cast<std::int64_t>((h >> 40) % 30),
-             0};
+             centro.lon_e6 + static_cast<std::int64_t>((h >> 20) % 54000) - 27000,
+             12 + static_cast<std::int64_t>((h >> 40) % 30), 0};
   return t;
 }
 

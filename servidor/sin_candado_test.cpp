@@ -18,11 +18,13 @@ std::unique_ptr<Estado> estado() {
 // From another thread: std::mutex::try_lock may fail spuriously, but never
 // succeeds on a mutex that is held.
 bool libre(std::mutex& m) {
-  return std::async(std::launch::async, [&] {
-    if (!m.try_lock()) return false;
-    m.unlock();
-    return true;
-  }).get();
+  return std::async(std::launch::async,
+                    [&] {
+                      if (!m.try_lock()) return false;
+                      m.unlock();
+                      return true;
+                    })
+      .get();
 }
 
 TEST(SinCandado, OtroPedidoTomaElCandadoMientrasTrabaja) {

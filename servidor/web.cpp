@@ -14,12 +14,21 @@ const char* const POLITICA_DE_LA_PAGINA =
 namespace {
 std::string tipo_por_extension(const fs::path& ruta) {
   static const std::pair<const char*, const char*> TIPOS[] = {
-      {".html", "text/html; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json; charset=utf-8"}, {".map", "application/json; charset=utf-8"},
-      {".svg", "image/svg+xml"},   {".png", "image/png"},    {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},     {".webp", "image/webp"},  {".ico", "image/x-icon"},
-      {".woff2", "font/woff2"},    {".woff", "font/woff"},   {".txt", "text/plain; charset=utf-8"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json; charset=utf-8"},
+      {".map", "application/json; charset=utf-8"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".webp", "image/webp"},
+      {".ico", "image/x-icon"},
+      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},
+      {".txt", "text/plain; charset=utf-8"},
   };
   std::string extension = minusculas_ascii(ruta.extension().string());
   for (const auto& [ext, tipo] : TIPOS)

@@ -16,11 +16,18 @@ std::string receptor_del_dueno(const Telefono& t) {
 
 Respuesta excepcion(const std::string& orden, const std::string& tipo, const std::string& texto) {
   return {"",
-          "Exception occurred while executing '" + orden + "':\n" + tipo + ": " + texto + "\n"
-          "\tat com.android.server.devicepolicy.DevicePolicyManagerService.enforceCanSetDeviceOwnerLocked(DevicePolicyManagerService.java:9144)\n"
-          "\tat com.android.server.devicepolicy.DevicePolicyManagerService.setDeviceOwner(DevicePolicyManagerService.java:8876)\n"
-          "\tat com.android.server.devicepolicy.DevicePolicyManagerServiceShellCommand.runSetDeviceOwner(DevicePolicyManagerServiceShellCommand.java:226)\n"
-          "\tat android.os.BasicShellCommandHandler.exec(BasicShellCommandHandler.java:97)\n",
+          "Exception occurred while executing '" + orden + "':\n" + tipo + ": " + texto +
+              "\n"
+              "\tat "
+              "com.android.server.devicepolicy.DevicePolicyManagerService.enforceCanSetDeviceOwnerLocked("
+              "DevicePolicyManagerService.java:9144)\n"
+              "\tat "
+              "com.android.server.devicepolicy.DevicePolicyManagerService.setDeviceOwner(DevicePolicyManagerService."
+              "java:8876)\n"
+              "\tat "
+              "com.android.server.devicepolicy.DevicePolicyManagerServiceShellCommand.runSetDeviceOwner("
+              "DevicePolicyManagerServiceShellCommand.java:226)\n"
+              "\tat android.os.BasicShellCommandHandler.exec(BasicShellCommandHandler.java:97)\n",
           255};
 }
 
@@ -86,10 +93,12 @@ std::string resultado_del_agente(Agente& a, const Difusion& d, bool con_registra
 }  // namespace
 
 Respuesta cmd_am(Contexto& c, const Argumentos& args) {
-  if (args.size() < 2 || args[1] != "broadcast") return {"", "Error: unknown command '" + (args.size() > 1 ? args[1] : "") + "'\n", 255};
+  if (args.size() < 2 || args[1] != "broadcast")
+    return {"", "Error: unknown command '" + (args.size() > 1 ? args[1] : "") + "'\n", 255};
   Telefono& t = c.telefono;
   Difusion d = leer_difusion(args);
-  std::string intento = "Broadcasting: Intent { act=" + d.accion + " flg=" + (d.incluir_detenidos ? "0x400020" : "0x400000") +
+  std::string intento = "Broadcasting: Intent { act=" + d.accion +
+                        " flg=" + (d.incluir_detenidos ? "0x400020" : "0x400000") +
                         (d.destino.empty() ? "" : " cmp=" + d.destino) + (d.con_extras ? " (has extras)" : "") + " }\n";
   // A freshly installed agent has never run, so only a broadcast that
   // includes stopped packages reaches it.
@@ -130,13 +139,17 @@ Respuesta resultado_del_registro(Telefono& t, const Registro& registro, const st
 Respuesta cmd_dpm(Contexto& c, const Argumentos& args) {
   Telefono& t = c.telefono;
   if (args.size() < 3 || args[1] != "set-device-owner")
-    return {"", "usage: dpm [subcommand] [options]\nusage: dpm set-device-owner [ --user <USER_ID> *EXPERIMENTAL* ] [ --name <NAME> ] <COMPONENT>\n", 255};
+    return {"",
+            "usage: dpm [subcommand] [options]\nusage: dpm set-device-owner [ --user <USER_ID> *EXPERIMENTAL* ] [ "
+            "--name <NAME> ] <COMPONENT>\n",
+            255};
   const std::string receptor = args.back();
   const std::string orden = "set-device-owner";
   if (receptor != RECEPTOR_DUENO || !t.version_agente)
     return excepcion(orden, "java.lang.IllegalArgumentException", "Unknown admin: " + componente(receptor));
   if (!t.dueno.empty())
-    return excepcion(orden, "java.lang.IllegalStateException", "Trying to set the device owner, but device owner is already set.");
+    return excepcion(orden, "java.lang.IllegalStateException",
+                     "Trying to set the device owner, but device owner is already set.");
   if (t.usuarios > 1)
     return excepcion(orden, "java.lang.IllegalStateException",
                      "Not allowed to set the device owner because there are already several users on the device.");
@@ -150,27 +163,34 @@ Respuesta cmd_dpm(Contexto& c, const Argumentos& args) {
 
 std::string volcado_de_politicas(const Contexto& c) {
   const Telefono& t = c.telefono;
-  std::string s = "Current Device Policy Manager state:\n"
-                  "  Immutable state:\n"
-                  "    mHasFeature=true\n"
-                  "    mIsWatch=false\n"
-                  "    mIsAutomotive=false\n"
-                  "    mHasTelephonyFeature=true\n"
-                  "    mSafetyChecker=null\n";
+  std::string s =
+      "Current Device Policy Manager state:\n"
+      "  Immutable state:\n"
+      "    mHasFeature=true\n"
+      "    mIsWatch=false\n"
+      "    mIsAutomotive=false\n"
+      "    mHasTelephonyFeature=true\n"
+      "    mSafetyChecker=null\n";
   if (!t.dueno.empty()) {
     s += "  Device Owner: \n"
-         "    admin=" + componente(receptor_del_dueno(t)) + "\n"
+         "    admin=" +
+         componente(receptor_del_dueno(t)) +
+         "\n"
          "    name=\n"
-         "    package=" + t.dueno + "\n"
+         "    package=" +
+         t.dueno +
+         "\n"
          "    isOrganizationOwnedDevice=true\n"
          "    User ID: 0\n"
          "\n"
          "  Device Owner Type: 0\n";
   }
   s += "\n  Encryption Status: per-user\n  Logout user: null\n\n"
-       "  Enabled Device Admins (User 0, provisioningState: " + std::string(t.dueno.empty() ? "0" : "3") + "):\n";
+       "  Enabled Device Admins (User 0, provisioningState: " +
+       std::string(t.dueno.empty() ? "0" : "3") + "):\n";
   if (!t.dueno.empty()) {
-    s += "    " + receptor_del_dueno(t) + ":\n      uid=10234\n      testOnlyAdmin=true\n      policies:\n        force-lock\n        wipe-data\n";
+    s += "    " + receptor_del_dueno(t) +
+         ":\n      uid=10234\n      testOnlyAdmin=true\n      policies:\n        force-lock\n        wipe-data\n";
   }
   return s + "\n  Constants:\n    DAS_DIED_SERVICE_RECONNECT_BACKOFF_SEC: 3600\n";
 }

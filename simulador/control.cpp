@@ -119,7 +119,8 @@ Control::~Control() { detener(); }
 
 Resultado<std::uint16_t> Control::iniciar(std::uint16_t puerto) {
   auto& http = servidor_->http;
-  int elegido = puerto == 0 ? http.bind_to_any_port("127.0.0.1") : (http.bind_to_port("127.0.0.1", puerto) ? puerto : -1);
+  int elegido =
+      puerto == 0 ? http.bind_to_any_port("127.0.0.1") : (http.bind_to_port("127.0.0.1", puerto) ? puerto : -1);
   if (elegido <= 0) return fallo("no se pudo escuchar el canal de control en 127.0.0.1:" + std::to_string(puerto));
   servidor_->hilo = std::thread([&http] { http.listen_after_bind(); });
   return static_cast<std::uint16_t>(elegido);

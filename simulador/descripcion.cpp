@@ -30,7 +30,8 @@ template <class S, class T>
 Lector<S> opcional(std::optional<T> S::*m) {
   return [m](S& s, const json& v) {
     if (v.is_null()) return s.*m = std::nullopt, true;
-    if (!v.is_number_integer() || (std::is_unsigned_v<T> && v.is_number_integer() && !v.is_number_unsigned())) return false;
+    if (!v.is_number_integer() || (std::is_unsigned_v<T> && v.is_number_integer() && !v.is_number_unsigned()))
+      return false;
     s.*m = v.get<T>();
     return true;
   };
@@ -48,12 +49,13 @@ Lector<Telefono> lista(std::vector<std::string> Telefono::*m) {
   };
 }
 
-constexpr std::array<std::pair<Conducta, const char*>, 4> CONDUCTAS{{
-    {Conducta::normal, "normal"}, {Conducta::silencioso, "silencioso"},
-    {Conducta::mudo, "mudo"}, {Conducta::colgado, "colgado"}}};
+constexpr std::array<std::pair<Conducta, const char*>, 4> CONDUCTAS{{{Conducta::normal, "normal"},
+                                                                     {Conducta::silencioso, "silencioso"},
+                                                                     {Conducta::mudo, "mudo"},
+                                                                     {Conducta::colgado, "colgado"}}};
 
-constexpr std::array<std::pair<TipoFalla, const char*>, 3> TIPOS_DE_FALLA{{
-    {TipoFalla::corte, "corte"}, {TipoFalla::cuelgue, "cuelgue"}, {TipoFalla::salida, "salida"}}};
+constexpr std::array<std::pair<TipoFalla, const char*>, 3> TIPOS_DE_FALLA{
+    {{TipoFalla::corte, "corte"}, {TipoFalla::cuelgue, "cuelgue"}, {TipoFalla::salida, "salida"}}};
 
 template <class E, std::size_t N>
 Lector<E> nombre_de(const std::array<std::pair<E, const char*>, N>& nombres) {
@@ -120,7 +122,8 @@ const std::map<std::string, Lector<Telefono>>& campos_del_telefono() {
       {"otrosPaquetes", lista(&Telefono::otros_paquetes)},
       {"rechazoInstalacion", texto(&Telefono::rechazo_instalacion)},
       {"aceptaPermisos", booleano(&Telefono::acepta_permisos)},
-      {"agente", [](Telefono& t, const json& v) {
+      {"agente",
+       [](Telefono& t, const json& v) {
          auto a = leer_sobre(campos_del_agente(), v, t.agente, "agente");
          return a.has_value() && (t.agente = *a, true);
        }},
@@ -186,7 +189,8 @@ Resultado<Falla> leer_falla(const json& descripcion) {
       {"veces", entero(&Falla::veces)},
       {"ausencia", entero(&Falla::ausencia)},
       {"ejecuta", booleano(&Falla::ejecuta)},
-      {"tamano", [](Falla& f, const json& v) {
+      {"tamano",
+       [](Falla& f, const json& v) {
          return v.is_number_unsigned() && v.get<std::uint64_t>() <= MAXIMO_TAMANO_DE_FALLA &&
                 (f.tamano = v.get<std::size_t>(), true);
        }},

@@ -43,7 +43,10 @@ std::optional<std::string> Enchufe::leer_pedido() {
   if (!largo) return std::nullopt;
   unsigned n = 0;
   for (char c : *largo) {
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
     if (d < 0) return std::nullopt;
     n = n * 16 + static_cast<unsigned>(d);
   }
@@ -79,7 +82,8 @@ bool Enchufe::paquete(std::uint8_t id, std::string_view datos) {
   constexpr std::size_t TROZO = 32 * 1024;
   do {
     std::string_view trozo = datos.substr(0, TROZO);
-    if (!escribir(std::string(1, static_cast<char>(id)) + u32_le(static_cast<std::uint32_t>(trozo.size())) + std::string(trozo)))
+    if (!escribir(std::string(1, static_cast<char>(id)) + u32_le(static_cast<std::uint32_t>(trozo.size())) +
+                  std::string(trozo)))
       return false;
     datos.remove_prefix(trozo.size());
   } while (!datos.empty());

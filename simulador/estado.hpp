@@ -36,7 +36,7 @@ struct Simulador::Estado {
     std::thread hilo;
     std::shared_ptr<std::atomic<bool>> hecho;
   };
-  std::list<Hilo> hilos;  // only the accepting thread and `detener` touch it
+  std::list<Hilo> hilos;   // only the accepting thread and `detener` touch it
   std::set<int> abiertos;  // connections, under `m`
 
   void anotar(Peticion p);
@@ -58,8 +58,8 @@ struct Simulador::Estado {
   std::string elegir(const std::optional<std::string>& pedido, std::string& elegido);
   // Runs `trabajo` on the one phone with this serial under the lock;
   // nullopt when it cannot be served.
-  std::optional<detalle::Respuesta> con_telefono(
-      const std::string& serial, const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo);
+  std::optional<detalle::Respuesta> con_telefono(const std::string& serial,
+                                                 const std::function<detalle::Respuesta(detalle::Contexto&)>& trabajo);
   // With `m` held: the phone whose agent is presenting a ticket, listed
   // or not.
   Telefono* presentando(const std::string& serial);

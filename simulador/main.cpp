@@ -62,8 +62,7 @@ Resultado<Opciones> leer_opciones(int argc, char** argv) {
       auto url = direccion_de_servidor(v);
       if (!url) return fallo(url.error());
       o.servidor = *url;
-    }
-    else if (!n) return fallo(n.error());
+    } else if (!n) return fallo(n.error());
     else return fallo("opción desconocida: " + a);
   }
   return o;

@@ -7,9 +7,9 @@
 namespace simulador::detalle {
 namespace {
 
-const std::vector<std::string> PAQUETES_DEL_SISTEMA{
-    "com.android.settings", "com.android.providers.downloads", "com.google.android.gms",
-    "com.android.vending", "com.android.systemui"};
+const std::vector<std::string> PAQUETES_DEL_SISTEMA{"com.android.settings", "com.android.providers.downloads",
+                                                    "com.google.android.gms", "com.android.vending",
+                                                    "com.android.systemui"};
 
 bool instalado(const Telefono& t, const std::string& paquete) {
   auto todos = paquetes_instalados(t);
@@ -79,9 +79,11 @@ Respuesta instalar(Contexto& c, const Argumentos& opciones, const std::optional<
   if (!sha) return con_salida("Error: Unable to open file\nConsider using a file under /data/local/tmp/\n", 1);
   auto it = c.paquetes.find(*sha);
   if (it == c.paquetes.end())
-    return con_salida(linea_de_fallo(t, "INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
-                                        "/data/app/vmdl1740392.tmp/base.apk: Failed to load asset path "
-                                        "/data/app/vmdl1740392.tmp/base.apk"), 1);
+    return con_salida(linea_de_fallo(t,
+                                     "INSTALL_PARSE_FAILED_NOT_APK: Failed to parse "
+                                     "/data/app/vmdl1740392.tmp/base.apk: Failed to load asset path "
+                                     "/data/app/vmdl1740392.tmp/base.apk"),
+                      1);
   const Paquete& p = it->second;
   if (p.application_id != PAQUETE_AGENTE) {
     if (!instalado(t, p.application_id)) t.otros_paquetes.push_back(p.application_id);
@@ -91,7 +93,8 @@ Respuesta instalar(Contexto& c, const Argumentos& opciones, const std::optional<
   if (t.version_agente && *t.version_agente > p.version_code && !rebajar)
     return con_salida(linea_de_fallo(t, "INSTALL_FAILED_VERSION_DOWNGRADE: Downgrade detected: Update version code " +
                                             std::to_string(p.version_code) + " is older than current " +
-                                            std::to_string(*t.version_agente)), 1);
+                                            std::to_string(*t.version_agente)),
+                      1);
   t.version_agente = p.version_code;
   return con_salida("Success\n");
 }
@@ -102,7 +105,8 @@ Respuesta cmd_paquetes(Contexto& c, const Argumentos& args) {
   if (sub == "list" && args.size() > 2 && args[2] == "packages") return listar(t, args);
   if (sub == "path" && args.size() > 2) {
     if (!instalado(t, args[2])) return con_salida("", 1);
-    return con_salida("package:/data/app/~~Jq3xK1bX0xq8k2Lw5cQ9Zw==/" + args[2] + "-Hq7tYv2mW4nRkz0aQd1sLg==/base.apk\n");
+    return con_salida("package:/data/app/~~Jq3xK1bX0xq8k2Lw5cQ9Zw==/" + args[2] +
+                      "-Hq7tYv2mW4nRkz0aQd1sLg==/base.apk\n");
   }
   if (sub == "uninstall" && args.size() > 2) return desinstalar(t, args.back());
   if (sub == "install") {
@@ -122,21 +126,34 @@ Respuesta cmd_paquetes(Contexto& c, const Argumentos& args) {
 std::string volcado_de_paquete(const Contexto& c, const std::string& paquete) {
   const Telefono& t = c.telefono;
   std::string s = "Activity Resolver Table:\n  Non-Data Actions:\n\nPermissions:\n\n";
-  if (paquete != PAQUETE_AGENTE || !t.version_agente) return s + "Dexopt state:\n  Unable to find package: " + paquete + "\n";
+  if (paquete != PAQUETE_AGENTE || !t.version_agente)
+    return s + "Dexopt state:\n  Unable to find package: " + paquete + "\n";
   const std::string v = std::to_string(*t.version_agente);
-  return s + "Packages:\n"
-             "  Package [" + paquete + "] (7c4a2e1):\n"
-             "    userId=10234\n"
-             "    pkg=Package{3f9d0b2 " + paquete + "}\n"
-             "    codePath=/data/app/~~Jq3xK1bX0xq8k2Lw5cQ9Zw==/" + paquete + "-Hq7tYv2mW4nRkz0aQd1sLg==\n"
-             "    primaryCpuAbi=null\n"
-             "    versionCode=" + v + " minSdk=29 targetSdk=34\n"
-             "    versionName=" + v.substr(0, 1) + "." + v.substr(1) + "\n"
-             "    flags=[ HAS_CODE ALLOW_CLEAR_USER_DATA TEST_ONLY ]\n"
-             "    timeStamp=2025-03-14 10:21:07\n"
-             "    firstInstallTime=2025-03-14 10:21:08\n"
-             "    installerPackageName=null\n"
-             "    User 0: ceDataInode=16427 installed=true hidden=false suspended=false stopped=false notLaunched=false enabled=0 instant=false virtual=false\n";
+  return s +
+         "Packages:\n"
+         "  Package [" +
+         paquete +
+         "] (7c4a2e1):\n"
+         "    userId=10234\n"
+         "    pkg=Package{3f9d0b2 " +
+         paquete +
+         "}\n"
+         "    codePath=/data/app/~~Jq3xK1bX0xq8k2Lw5cQ9Zw==/" +
+         paquete +
+         "-Hq7tYv2mW4nRkz0aQd1sLg==\n"
+         "    primaryCpuAbi=null\n"
+         "    versionCode=" +
+         v +
+         " minSdk=29 targetSdk=34\n"
+         "    versionName=" +
+         v.substr(0, 1) + "." + v.substr(1) +
+         "\n"
+         "    flags=[ HAS_CODE ALLOW_CLEAR_USER_DATA TEST_ONLY ]\n"
+         "    timeStamp=2025-03-14 10:21:07\n"
+         "    firstInstallTime=2025-03-14 10:21:08\n"
+         "    installerPackageName=null\n"
+         "    User 0: ceDataInode=16427 installed=true hidden=false suspended=false stopped=false notLaunched=false "
+         "enabled=0 instant=false virtual=false\n";
 }
 
 }  // namespace simulador::detalle

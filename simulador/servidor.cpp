@@ -98,7 +98,7 @@ Telefono* Simulador::Estado::presentando(const std::string& serial) {
 }
 
 std::optional<detalle::Respuesta> Simulador::Estado::presentar_boleto(const std::string& serial,
-                                                                     const std::string& intento) {
+                                                                      const std::string& intento) {
   Registrador presentar;
   std::string boleto;
   Identidad yo;
@@ -160,7 +160,10 @@ Resultado<std::uint16_t> Simulador::iniciar(std::uint16_t puerto) {
         continue;
       }
       std::erase_if(e.hilos, [](Estado::Hilo& h) { return *h.hecho && (h.hilo.join(), true); });
-      { std::lock_guard lock(e.m); e.abiertos.insert(c); }
+      {
+        std::lock_guard lock(e.m);
+        e.abiertos.insert(c);
+      }
       auto hecho = std::make_shared<std::atomic<bool>>(false);
       e.hilos.push_back({std::thread([&e, c, hecho] {
                            detalle::atender(e, c);
@@ -188,8 +191,7 @@ bool arranca_servidor_real(std::uint16_t puerto) {
     // A process may end while we look: its entry then reads as an error.
     std::string linea = leer_archivo_entero(it->path() / "cmdline").value_or("");
     std::replace(linea.begin(), linea.end(), '\0', ' ');
-    if (linea.find("fork-server") != std::string::npos && linea.find(marca + " ") != std::string::npos)
-      return true;
+    if (linea.find("fork-server") != std::string::npos && linea.find(marca + " ") != std::string::npos) return true;
   }
   return false;
 }
@@ -294,7 +296,8 @@ Resultado<int> Simulador::cargar_paquetes(const fs::path& carpeta) {
     if (!j || !j->is_object() || !(*j)["sha256"].is_string() || !(*j)["versionCode"].is_number_unsigned())
       return fallo("archivo de versión ilegible: " + it->path().string());
     std::string id = j->value("applicationId", std::string(PAQUETE_AGENTE));
-    registrar_paquete(std::string(recortar((*j)["sha256"].get<std::string>())), {id, (*j)["versionCode"].get<std::uint64_t>()});
+    registrar_paquete(std::string(recortar((*j)["sha256"].get<std::string>())),
+                      {id, (*j)["versionCode"].get<std::uint64_t>()});
     ++leidos;
   }
   if (ec) return fallo("no se pudo leer " + carpeta.string() + ": " + ec.message());

@@ -42,7 +42,9 @@ std::optional<std::vector<Pieza>> piezas(std::string_view linea) {
     } else if (c == '"') {
       hay_palabra = true;
       for (++i; i < linea.size() && linea[i] != '"'; ++i) {
-        if (linea[i] == '\\' && i + 1 < linea.size() && std::string_view("\"\\$`").find(linea[i + 1]) != std::string_view::npos) ++i;
+        if (linea[i] == '\\' && i + 1 < linea.size() &&
+            std::string_view("\"\\$`").find(linea[i + 1]) != std::string_view::npos)
+          ++i;
         palabra += linea[i];
       }
       if (i >= linea.size()) return std::nullopt;

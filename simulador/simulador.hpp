@@ -84,9 +84,9 @@ struct Telefono {
   std::string vuelve_como = "device";
 
   std::string fabricante = "samsung";
-  std::string modelo = "SM-A525M";               // ro.product.model
-  std::string nombre_comercial = "Galaxy A52";   // ro.product.marketname; "" = unset
-  std::string nombre_comercial_proveedor;        // ro.product.vendor.marketname
+  std::string modelo = "SM-A525M";              // ro.product.model
+  std::string nombre_comercial = "Galaxy A52";  // ro.product.marketname; "" = unset
+  std::string nombre_comercial_proveedor;       // ro.product.vendor.marketname
   std::string producto = "a52qnsxx";
   std::string dispositivo = "a52q";
   std::string version_android = "13";
@@ -100,11 +100,11 @@ struct Telefono {
   int cuentas = 0;
   int usuarios = 1;
   bool setup_terminado = true;
-  std::string modo_usb = "mtp,adb";    // sys.usb.state
-  std::string instalar_via_usb;        // persist.security.adbinstall, "" = unset
-  std::string depuracion_seguridad;    // persist.security.adbinput, "" = unset
+  std::string modo_usb = "mtp,adb";  // sys.usb.state
+  std::string instalar_via_usb;      // persist.security.adbinstall, "" = unset
+  std::string depuracion_seguridad;  // persist.security.adbinput, "" = unset
   bool oem_desbloqueado = false;
-  std::vector<std::string> exentos;    // user entries of the battery whitelist
+  std::vector<std::string> exentos;  // user entries of the battery whitelist
   std::vector<std::string> otros_paquetes;
   // Not empty: every install is refused, e.g.
   // "INSTALL_FAILED_USER_RESTRICTED: Install canceled by user".
@@ -194,8 +194,7 @@ class Simulador {
   std::optional<Telefono> telefono(const std::string& serial) const;
   std::vector<Telefono> telefonos() const;
   // The phone leaves the bus now and comes back as `vuelve_como` after `duracion`.
-  bool ausentar(const std::string& serial, std::chrono::milliseconds duracion,
-                std::string vuelve_como = "device");
+  bool ausentar(const std::string& serial, std::chrono::milliseconds duracion, std::string vuelve_como = "device");
 
   void programar_falla(Falla f);
   void quitar_fallas();

@@ -8,9 +8,9 @@ namespace simulador::detalle {
 namespace {
 
 std::string nivel_sdk(const std::string& version) {
-  static const std::map<std::string, std::string> sdk{
-      {"7.0", "24"}, {"8.0", "26"}, {"9", "28"}, {"10", "29"}, {"11", "30"},
-      {"12", "31"}, {"13", "33"}, {"14", "34"}, {"15", "35"}};
+  static const std::map<std::string, std::string> sdk{{"7.0", "24"}, {"8.0", "26"}, {"9", "28"},
+                                                      {"10", "29"},  {"11", "30"},  {"12", "31"},
+                                                      {"13", "33"},  {"14", "34"},  {"15", "35"}};
   auto it = sdk.find(version);
   return it == sdk.end() ? "33" : it->second;
 }
@@ -44,11 +44,17 @@ std::string volcado_de_bateria(const Telefono& t) {
          "  Wireless powered: false\n"
          "  Max charging current: 500000\n"
          "  Max charging voltage: 5000000\n"
-         "  Charge counter: " + std::to_string(t.bateria * 40000) + "\n"
-         "  status: " + (t.bateria >= 100 ? "5" : "2") + "\n"
+         "  Charge counter: " +
+         std::to_string(t.bateria * 40000) +
+         "\n"
+         "  status: " +
+         (t.bateria >= 100 ? "5" : "2") +
+         "\n"
          "  health: 2\n"
          "  present: true\n"
-         "  level: " + std::to_string(t.bateria) + "\n"
+         "  level: " +
+         std::to_string(t.bateria) +
+         "\n"
          "  scale: 100\n"
          "  voltage: 4123\n"
          "  temperature: 290\n"
@@ -61,7 +67,8 @@ std::string volcado_de_cuentas(const Telefono& t) {
     s += "    Account {name=cliente" + std::to_string(i + 1) + "@gmail.com, type=com.google}\n";
   s += "\n  Active Sessions: 0\n\n  RegisteredServicesCache: 1 services\n"
        "    ServiceInfo: AuthenticatorDescription {type=com.google}, "
-       "ComponentInfo{com.google.android.gms/com.google.android.gms.auth.authenticator.GoogleAuthenticatorService}, uid 10150\n";
+       "ComponentInfo{com.google.android.gms/com.google.android.gms.auth.authenticator.GoogleAuthenticatorService}, "
+       "uid 10150\n";
   for (int u = 1; u < t.usuarios; ++u)
     s += "\nUser UserInfo{" + std::to_string(9 + u) + ":Invitado:414}:\n  Accounts: 0\n";
   return s;

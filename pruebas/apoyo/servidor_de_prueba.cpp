@@ -19,8 +19,8 @@ extern char** environ;
 namespace apoyo {
 
 CertificadosDePrueba::CertificadosDePrueba(const std::string& nombres) {
-  std::string orden = std::string("sh '") + MORVASTA_SCRIPT_CERTIFICADOS + "' '" + carpeta_.ruta().string() + "' '" +
-                      nombres + "'";
+  std::string orden =
+      std::string("sh '") + MORVASTA_SCRIPT_CERTIFICADOS + "' '" + carpeta_.ruta().string() + "' '" + nombres + "'";
   if (std::system(orden.c_str()) != 0) throw std::runtime_error("openssl");
 }
 
@@ -64,8 +64,7 @@ void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
   std::string linea;
   pollfd p{tubo[0], POLLIN, 0};
   char c = 0;
-  while (linea.find('\n') == std::string::npos && poll(&p, 1, 120'000) > 0 && read(tubo[0], &c, 1) == 1)
-    linea += c;
+  while (linea.find('\n') == std::string::npos && poll(&p, 1, 120'000) > 0 && read(tubo[0], &c, 1) == 1) linea += c;
   close(tubo[0]);
   puerto_ = static_cast<std::uint16_t>(std::atoi(linea.c_str()));
   if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
@@ -89,8 +88,8 @@ std::string ServidorDePrueba::url() const {
   return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(puerto_);
 }
 
-RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta,
-                                          const std::string& cuerpo, const std::string& token) {
+RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta, const std::string& cuerpo,
+                                          const std::string& token) {
   httplib::Client cliente(url());
   // The test's own line to its own stand-in, whatever names its certificate
   // was made for; checking certificates is the code under test's job.

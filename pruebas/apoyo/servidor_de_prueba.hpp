@@ -53,7 +53,7 @@ class ServidorDePrueba {
   // A request of the test's own (control routes, sign-in).
   RespuestaDePrueba pedir(const std::string& metodo, const std::string& ruta, const std::string& cuerpo = "",
                           const std::string& token = "");
-  json pedidos();                 // the request log
+  json pedidos();  // the request log
   void vaciar_pedidos();
   // Waits until the request log holds at least `n` requests (a failure
   // after ESPERA_MAXIMA); with a "retener" fault, they are then held.

@@ -114,10 +114,10 @@ std::string ServidorDePrueba::url() const {
   return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(puerto_);
 }
 
-RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta,
-                                          const std::string& cuerpo, const std::string& token) {
-  SOCKET s = al_puente({{"op", "pedir"}, {"metodo", metodo}, {"url", url() + ruta}, {"cuerpo", cuerpo},
-                        {"token", token}});
+RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta, const std::string& cuerpo,
+                                          const std::string& token) {
+  SOCKET s =
+      al_puente({{"op", "pedir"}, {"metodo", metodo}, {"url", url() + ruta}, {"cuerpo", cuerpo}, {"token", token}});
   std::string todo = leer_todo(s);
   closesocket(s);
   int estado = 0;

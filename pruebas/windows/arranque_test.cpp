@@ -169,8 +169,8 @@ TEST(ArranqueConVista, LaPaginaSeCargaCuandoLaVistaYaTomoElPuente) {
                         {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()});
   EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
   EXPECT_EQ(a.codigo, 0u);
-  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo",
-                                                        "navegar https://app.morvasta.invalid/index.html"}));
+  EXPECT_EQ(lineas(registro),
+            (std::vector<std::string>{"script", "script-listo", "navegar https://app.morvasta.invalid/index.html"}));
 }
 
 TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {
@@ -272,8 +272,7 @@ TEST(OpcionesDelMotor, ElCargadorLeeElEspanolYNadaMas) {
   comprobar(arrancar(instalar(tmp, fs::path(CARGADOR_FALSO)), perfil.ruta(),
                      {L"CARGADOR_FALSO_INFORME=" + informe.wstring()}),
             "0x80070002");
-  EXPECT_EQ(apoyo::leer_archivo(informe),
-            "argumentos=(nada)\nidioma=es\nversion=87.0.664.37\ncuenta_del_sistema=no\n");
+  EXPECT_EQ(apoyo::leer_archivo(informe), "argumentos=(nada)\nidioma=es\nversion=87.0.664.37\ncuenta_del_sistema=no\n");
 }
 
 }  // namespace

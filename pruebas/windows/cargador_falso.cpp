@@ -72,13 +72,13 @@ void informar(IUnknown* recibidas) {
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR, IUnknown* opciones, IUnknown*) {
+    CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR, IUnknown* opciones, IUnknown*) {
   informar(opciones);
   return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 }
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR,
-                                                                                                  LPWSTR* version) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* version) {
   *version = nullptr;
   return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 }

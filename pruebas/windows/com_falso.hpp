@@ -14,14 +14,14 @@
 namespace com_falso {
 
 // Slots of the WebView2 interfaces these tests use (IUnknown's are 0 to 2).
-inline constexpr std::size_t INVOKE = 3;                        // every completion handler
-inline constexpr std::size_t CREAR_CONTROLADOR = 3;             // ICoreWebView2Environment
-inline constexpr std::size_t MOVER_FOCO = 12;                   // ICoreWebView2Controller::MoveFocus
-inline constexpr std::size_t VISTA_DEL_CONTROLADOR = 25;        // ICoreWebView2Controller::get_CoreWebView2
-inline constexpr std::size_t AJUSTES = 3;                       // ICoreWebView2::get_Settings
-inline constexpr std::size_t NAVEGAR = 5;                       // ICoreWebView2::Navigate
-inline constexpr std::size_t AGREGAR_SCRIPT = 27;               // ICoreWebView2::AddScriptToExecuteOnDocumentCreated
-inline constexpr std::size_t SLOTS = 128;                       // more than any of them has
+inline constexpr std::size_t INVOKE = 3;                  // every completion handler
+inline constexpr std::size_t CREAR_CONTROLADOR = 3;       // ICoreWebView2Environment
+inline constexpr std::size_t MOVER_FOCO = 12;             // ICoreWebView2Controller::MoveFocus
+inline constexpr std::size_t VISTA_DEL_CONTROLADOR = 25;  // ICoreWebView2Controller::get_CoreWebView2
+inline constexpr std::size_t AJUSTES = 3;                 // ICoreWebView2::get_Settings
+inline constexpr std::size_t NAVEGAR = 5;                 // ICoreWebView2::Navigate
+inline constexpr std::size_t AGREGAR_SCRIPT = 27;         // ICoreWebView2::AddScriptToExecuteOnDocumentCreated
+inline constexpr std::size_t SLOTS = 128;                 // more than any of them has
 
 // A COM object of ours: its table first, as COM lays it out. Never freed
 // (the tests' objects live as long as the process).

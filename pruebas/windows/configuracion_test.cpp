@@ -20,8 +20,8 @@ TEST(ConfiguracionWindows, AbiertoPorOtroProgramaNoSeReemplazaYLuegoSi) {
   const std::string vieja = R"({"urlBackend":"http://127.0.0.1:1"})";
   apoyo::escribir_archivo(ruta, vieja);
   // Another program reading it, as an editor or an antivirus would.
-  HANDLE otro = CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE otro =
+      CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(otro, INVALID_HANDLE_VALUE);
 
   apoyo::RelojFalso reloj;

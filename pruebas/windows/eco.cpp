@@ -22,7 +22,8 @@ int wmain(int argc, wchar_t** argv) {
   json args = json::array();
   for (int i = 1; i < argc; ++i) args.push_back(a_utf8(argv[i]));
   const wchar_t* variable = _wgetenv(L"ECO_VARIABLE");
-  json salida{{"args", args}, {"consola", GetConsoleWindow() != nullptr},
+  json salida{{"args", args},
+              {"consola", GetConsoleWindow() != nullptr},
               {"variable", variable ? json(a_utf8(variable)) : json(nullptr)},
               {"ejecutable", utf8_de_ruta(plataforma::ruta_ejecutable())}};
   std::string accion = argc > 1 ? a_utf8(argv[1]) : "";

@@ -30,13 +30,12 @@ TEST_P(FirmaWindows, SoloLaClaveYLosDatosFirmadosPasan) {
   EXPECT_EQ(r.has_value(), c.valida) << (r ? "" : r.error());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FirmaWindows,
-    testing::Values(CasoFirma{"actual", "actual.minisig.b64", "una.pub.b64", false, true},
-                    CasoFirma{"legado", "legado.minisig.b64", "una.pub.b64", false, true},
-                    CasoFirma{"actual_alterada", "actual.minisig.b64", "una.pub.b64", true, false},
-                    CasoFirma{"legado_alterada", "legado.minisig.b64", "una.pub.b64", true, false},
-                    CasoFirma{"otra_clave", "actual.minisig.b64", "otra.pub.b64", false, false}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, FirmaWindows,
+                         testing::Values(CasoFirma{"actual", "actual.minisig.b64", "una.pub.b64", false, true},
+                                         CasoFirma{"legado", "legado.minisig.b64", "una.pub.b64", false, true},
+                                         CasoFirma{"actual_alterada", "actual.minisig.b64", "una.pub.b64", true, false},
+                                         CasoFirma{"legado_alterada", "legado.minisig.b64", "una.pub.b64", true, false},
+                                         CasoFirma{"otra_clave", "actual.minisig.b64", "otra.pub.b64", false, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -72,13 +72,13 @@ TEST_P(ArgumentosIntactos, LleganComoSeDieron) {
   EXPECT_EQ(salida["args"], json(argumentos));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ArgumentosIntactos,
-    testing::Values(std::vector<std::string>{"uno", "dos tres"},
-                    std::vector<std::string>{"comillas \"adentro\"", "\"", ""},
-                    std::vector<std::string>{"barra al final\\", "\\\\servidor\\carpeta", "a\\\"b"},
-                    std::vector<std::string>{"& | < > ^ %PATH% !x!", "ñandú · Versión"},
-                    std::vector<std::string>{"tab\tadentro", "  espacios  "}));
+INSTANTIATE_TEST_SUITE_P(Casos, ArgumentosIntactos,
+                         testing::Values(std::vector<std::string>{"uno", "dos tres"},
+                                         std::vector<std::string>{"comillas \"adentro\"", "\"", ""},
+                                         std::vector<std::string>{"barra al final\\", "\\\\servidor\\carpeta",
+                                                                  "a\\\"b"},
+                                         std::vector<std::string>{"& | < > ^ %PATH% !x!", "ñandú · Versión"},
+                                         std::vector<std::string>{"tab\tadentro", "  espacios  "}));
 
 TEST(ProcesosWindows, SinConsolaConLaVariableExtraYElCodigoDeSalida) {
   plataforma::EjecucionTerminada fin;
@@ -171,11 +171,10 @@ TEST_P(AbridorWindows, LaDireccionLlegaSinPasarPorUnInterprete) {
 // A "%" that starts no escape becomes "%25" (the same address), so no
 // %NAME% is ever expanded on the way; escapes stay as they are. (Double
 // quotes never get here: abrir_direccion refuses them.)
-INSTANTIATE_TEST_SUITE_P(
-    Casos, AbridorWindows,
-    testing::Values(std::pair<std::string, std::string>{"a&b|c^d<e> f", "a&b|c^d<e> f"},
-                    std::pair<std::string, std::string>{"x%PATH%y", "x%25PATH%25y"},
-                    std::pair<std::string, std::string>{"q=%41%2f%", "q=%41%2f%25"}));
+INSTANTIATE_TEST_SUITE_P(Casos, AbridorWindows,
+                         testing::Values(std::pair<std::string, std::string>{"a&b|c^d<e> f", "a&b|c^d<e> f"},
+                                         std::pair<std::string, std::string>{"x%PATH%y", "x%25PATH%25y"},
+                                         std::pair<std::string, std::string>{"q=%41%2f%", "q=%41%2f%25"}));
 
 TEST(SocketsWindows, UnaEsperaSinDatosTerminaAlLimiteYLuegoLleganLosDatos) {
   auto escucha = plataforma::EscuchaLocal::abrir(4);
@@ -272,8 +271,8 @@ TEST(NombresWindows, ProgramasConExtensionYPathSoloAbsoluto) {
 }
 
 struct Path {
-  const char* valor;        // "{}" stands for the test's folder
-  const char* encontrada;   // the folder the program is found in, or none
+  const char* valor;       // "{}" stands for the test's folder
+  const char* encontrada;  // the folder the program is found in, or none
 };
 
 class PathDeWindows : public testing::TestWithParam<Path> {};
@@ -289,19 +288,16 @@ TEST_P(PathDeWindows, LasEntradasEntreComillasCuentan) {
   for (std::size_t i; (i = valor.find("{}")) != std::string::npos;) valor.replace(i, 2, tmp.ruta().string());
   apoyo::VariableDeEntorno path("PATH", valor);
   auto hallada = plataforma::buscar_en_path("herramienta.exe");
-  if (GetParam().encontrada)
-    EXPECT_EQ(hallada, tmp.ruta() / GetParam().encontrada / "herramienta.exe") << valor;
-  else
-    EXPECT_EQ(hallada, std::nullopt) << valor;
+  if (GetParam().encontrada) EXPECT_EQ(hallada, tmp.ruta() / GetParam().encontrada / "herramienta.exe") << valor;
+  else EXPECT_EQ(hallada, std::nullopt) << valor;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Valores, PathDeWindows,
-    testing::Values(Path{"{}\\con espacio;{}\\simple", "con espacio"},
-                    Path{"\"{}\\con espacio\";{}\\simple", "con espacio"},
-                    Path{"relativa;\"{}\\a;b\";{}\\simple", "a;b"},
-                    Path{"\"{}\\no-esta\";\"{}\\a;b\"", "a;b"},
-                    Path{"\"relativa\";{}\\simple", "simple"},
-                    Path{"\"relativa;{}\\simple\"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Valores, PathDeWindows,
+                         testing::Values(Path{"{}\\con espacio;{}\\simple", "con espacio"},
+                                         Path{"\"{}\\con espacio\";{}\\simple", "con espacio"},
+                                         Path{"relativa;\"{}\\a;b\";{}\\simple", "a;b"},
+                                         Path{"\"{}\\no-esta\";\"{}\\a;b\"", "a;b"},
+                                         Path{"\"relativa\";{}\\simple", "simple"},
+                                         Path{"\"relativa;{}\\simple\"", nullptr}));
 
 }  // namespace

@@ -100,12 +100,12 @@ Objeto entorno{TABLA_DEL_ENTORNO.data()};
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR, IUnknown*, void* manejador) {
+    CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR, IUnknown*, void* manejador) {
   return llamar(manejador, INVOKE, S_OK, &entorno);
 }
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR,
-                                                                                                  LPWSTR* version) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* version) {
   static constexpr wchar_t FALSA[] = L"0.0.0.0";
   *version = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof FALSA));
   if (!*version) return E_OUTOFMEMORY;

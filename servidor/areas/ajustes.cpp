@@ -18,8 +18,7 @@ constexpr std::size_t MAXIMO_DE_CUENTAS = 2;
 
 json cuentas_json(Base& base, const std::string& negocio_id) {
   auto s = base.consulta(
-      "SELECT numero, correo, conectada_ms FROM cuentas_rescate WHERE negocio_id = ?1 ORDER BY posicion",
-      negocio_id);
+      "SELECT numero, correo, conectada_ms FROM cuentas_rescate WHERE negocio_id = ?1 ORDER BY posicion", negocio_id);
   json lista = json::array();
   while (s.paso())
     lista.push_back({{"numero", s.texto(0)},
@@ -63,9 +62,12 @@ json propagar(Estado& e, const Pedido& p) {
       continue;
     }
     auto id = crear_orden(e.base(),
-                          {.negocio_id = q.negocio_id, .equipo_id = q.id, .tipo = "FRP_SET",
+                          {.negocio_id = q.negocio_id,
+                           .equipo_id = q.id,
+                           .tipo = "FRP_SET",
                            .motivo = "cambio de las cuentas de rescate del negocio",
-                           .carga = {{"accountIds", numeros}}, .usuario_id = p.sesion->usuario_id},
+                           .carga = {{"accountIds", numeros}},
+                           .usuario_id = p.sesion->usuario_id},
                           e.ahora());
     if (id) ++encolados;
   }
@@ -88,8 +90,7 @@ std::vector<CuentaGuardada> cuentas_guardadas(Base& base, const std::string& neg
   auto s = base.consulta(
       "SELECT numero, correo, conectada_ms FROM cuentas_rescate WHERE negocio_id = ?1 ORDER BY posicion", negocio_id);
   std::vector<CuentaGuardada> r;
-  while (s.paso())
-    r.push_back({s.texto(0), s.texto(1), s.es_nulo(2) ? std::nullopt : std::optional(s.entero(2))});
+  while (s.paso()) r.push_back({s.texto(0), s.texto(1), s.es_nulo(2) ? std::nullopt : std::optional(s.entero(2))});
   return r;
 }
 

@@ -34,8 +34,8 @@ const char* const COLUMNAS_ALTA =
 
 std::optional<Alta> leer_alta(Sentencia s) {
   if (!s.paso()) return std::nullopt;
-  Alta a{s.texto(0), s.texto(1), s.texto(2), s.texto(3), s.entero(4), s.entero(5),
-         s.texto_opcional(6), s.texto_opcional(7), s.texto_opcional(8), s.texto_opcional(9),
+  Alta a{s.texto(0),           s.texto(1),           s.texto(2),          s.texto(3),          s.entero(4),
+         s.entero(5),          s.texto_opcional(6),  s.texto_opcional(7), s.texto_opcional(8), s.texto_opcional(9),
          s.texto_opcional(10), s.texto_opcional(11), s.texto_opcional(12)};
   a.consentimiento = leer_json(s.texto(13)).value_or(nullptr);
   return a;
@@ -91,15 +91,15 @@ Respuesta crear_alta(Estado& e, const Pedido& p) {
       "INSERT INTO altas(id, negocio_id, usuario_id, boleto_hash, creada_ms, vence_ms, estado, etiqueta, "
       "credito_id, serial_adb, reemplaza_id, consentimiento) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'pendiente', ?7, ?8, "
       "?9, ?10, ?11)",
-      id, p.sesion->negocio_id, p.sesion->usuario_id, sha256_hex(boleto), e.ahora(), vence, etiqueta, credito,
-      serial, reemplaza, volcar(*consentimiento));
+      id, p.sesion->negocio_id, p.sesion->usuario_id, sha256_hex(boleto), e.ahora(), vence, etiqueta, credito, serial,
+      reemplaza, volcar(*consentimiento));
   return con_json(201, {{"id", id}, {"boleto", boleto}, {"venceAt", instante_iso(vence)}});
 }
 
 Respuesta estado_de_alta(Estado& e, const Pedido& p) {
-  auto alta = leer_alta(e.base().consulta(std::string("SELECT ") + COLUMNAS_ALTA +
-                                              " FROM altas WHERE id = ?1 AND negocio_id = ?2",
-                                          p.parametros[0], p.sesion->negocio_id));
+  auto alta = leer_alta(
+      e.base().consulta(std::string("SELECT ") + COLUMNAS_ALTA + " FROM altas WHERE id = ?1 AND negocio_id = ?2",
+                        p.parametros[0], p.sesion->negocio_id));
   if (!alta) return error_api(404, "no_encontrado", "No encontramos ese alta.");
   json r = {{"id", alta->id},
             {"estado", alta->estado},

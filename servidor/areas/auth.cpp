@@ -12,13 +12,10 @@ constexpr Limite FALLAS_DE_CLAVE{5, 15 * 60 * 1000};
 constexpr std::size_t CLAVE_MAXIMA = 1024;  // bytes; bounds the hashing work per request
 
 Respuesta credenciales() {
-  return error_api(401, "credenciales",
-                   "El correo o la contraseña no coinciden. Revisalos y volvé a intentar.");
+  return error_api(401, "credenciales", "El correo o la contraseña no coinciden. Revisalos y volvé a intentar.");
 }
 
-Respuesta negocio_ajeno() {
-  return error_api(403, "negocio_ajeno", "No trabajás en ese negocio.");
-}
+Respuesta negocio_ajeno() { return error_api(403, "negocio_ajeno", "No trabajás en ese negocio."); }
 
 // The optional business of a sign-in: trimmed text, absent when blank.
 std::optional<std::optional<std::string>> negocio_pedido(const json& c) {
@@ -60,8 +57,7 @@ Respuesta entrar(Estado& e, const Pedido& p) {
 
   auto negocios = membresias_activas(e.base(), usuario_id);
   if (negocios.empty())
-    return error_api(403, "sin_negocio",
-                     "Tu usuario no está activo en ningún negocio. Pedile al dueño que te active.");
+    return error_api(403, "sin_negocio", "Tu usuario no está activo en ningún negocio. Pedile al dueño que te active.");
   std::string elegido;
   if (*negocio_id) {
     for (const auto& m : negocios)
@@ -153,12 +149,10 @@ Respuesta listar_sesiones(Estado& e, const Pedido& p) {
 
 Respuesta cerrar_otra_sesion(Estado& e, const Pedido& p) {
   const std::string& id = p.parametros[0];
-  if (e.base().cambiar("DELETE FROM sesiones WHERE id = ?1 AND usuario_id = ?2", id,
-                       p.sesion->usuario_id) == 0)
+  if (e.base().cambiar("DELETE FROM sesiones WHERE id = ?1 AND usuario_id = ?2", id, p.sesion->usuario_id) == 0)
     return error_no_encontrado();
   Respuesta r = sin_contenido();
-  if (id == p.sesion->id && p.sesion->tipo == "web")
-    r.cabeceras.emplace_back("Set-Cookie", cookie_borrada(p.tls));
+  if (id == p.sesion->id && p.sesion->tipo == "web") r.cabeceras.emplace_back("Set-Cookie", cookie_borrada(p.tls));
   return r;
 }
 }  // namespace

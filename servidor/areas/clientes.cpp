@@ -72,8 +72,7 @@ Lectura leer_cliente(const json& c, ClienteNuevo& datos, bool nuevo) {
         std::tuple{"notas", 1000, &datos.notas}, std::tuple{"correo", 120, &datos.correo}})
     if (auto r = leer_opcional(c, clave, maximo, *destino); !r) return r;
   if (datos.correo) {
-    if (!correo_valido(*datos.correo))
-      return std::unexpected(error_datos("correo", "Ese correo no parece completo."));
+    if (!correo_valido(*datos.correo)) return std::unexpected(error_datos("correo", "Ese correo no parece completo."));
     datos.correo = correo_normal(*datos.correo);
   }
   for (auto [clave, destino] : {std::pair{"telefono", &datos.telefono}, std::pair{"telefono2", &datos.telefono2}})
@@ -95,8 +94,9 @@ std::optional<Respuesta> documento_de_otro(Base& base, const std::string& negoci
   for (const auto& c : clientes_del_negocio(base, negocio_id))
     if (c.id != propio_id && clave_de_documento(c.datos.documento.value_or("")) == clave)
       return error_api(409, "documento_repetido",
-                       "Ese documento ya es de «" + c.datos.nombre + "»: revisá el número, o buscá a esa persona en "
-                       "Clientes.",
+                       "Ese documento ya es de «" + c.datos.nombre +
+                           "»: revisá el número, o buscá a esa persona en "
+                           "Clientes.",
                        {{"campo", "documento"}, {"clienteId", c.id}});
   return std::nullopt;
 }

@@ -9,9 +9,7 @@
 #include "sesiones.hpp"
 
 namespace {
-Respuesta rechazo(const std::string& por_que) {
-  return error_api(400, "datos_invalidos", por_que);
-}
+Respuesta rechazo(const std::string& por_que) { return error_api(400, "datos_invalidos", por_que); }
 
 Respuesta agregar_falla(Estado& e, const Pedido& p) {
   if (!p.cuerpo) return rechazo("a fault is a JSON object");

@@ -48,8 +48,8 @@ Respuesta cambiar_telefono(Estado& e, const Pedido& p) {
   if (c.contains("silencio") && !c["silencio"].is_boolean()) return rechazo("silencio: true or false");
   if (c.contains("falla") && !falla_valida(c["falla"])) return rechazo("falla: {error, tipos?, veces?} or null");
   const json lugar = c.value("lugar", json::object());
-  if (!lugar.is_object() || (c.contains("lugar") && !(lugar.value("lat", json()).is_number() &&
-                                                      lugar.value("lon", json()).is_number())))
+  if (!lugar.is_object() ||
+      (c.contains("lugar") && !(lugar.value("lat", json()).is_number() && lugar.value("lon", json()).is_number())))
     return rechazo("lugar: {lat, lon, precisionM}");
   Transaccion tx(e.base());
   t->demora_ms = c.value("demoraMs", t->demora_ms);

@@ -78,16 +78,13 @@ std::string fecha_legible(Dia d) {
 std::optional<Dia> leer_fecha_de_venta(const json& c, Dia hoy, Respuesta& error) {
   const std::string* texto = texto_de(c, "fechaVenta");
   auto dia = texto ? leer_fecha_escrita(*texto) : std::nullopt;
-  if (!dia)
-    error = error_datos("fechaVenta", "Elegí la fecha de la venta.");
-  else if (*dia > hoy)
-    error = error_datos("fechaVenta", "La venta no puede ser en una fecha que todavía no llegó.");
+  if (!dia) error = error_datos("fechaVenta", "Elegí la fecha de la venta.");
+  else if (*dia > hoy) error = error_datos("fechaVenta", "La venta no puede ser en una fecha que todavía no llegó.");
   else if (*dia < venta_mas_vieja(hoy))
     error = error_datos("fechaVenta", "Esa fecha está fuera de rango: la venta puede ser de hasta " +
                                           std::to_string(ANIOS_DE_LA_VENTA_MAS_VIEJA) + " años atrás, desde el " +
                                           fecha_legible(venta_mas_vieja(hoy)) + ".");
-  else
-    return dia;
+  else return dia;
   return std::nullopt;
 }
 
@@ -197,8 +194,8 @@ AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c
     }
   }
   if (!d.bloquear.empty())
-    if (auto ordenes = ordenar(base, ctx, d.bloquear, true, "vuelve la mora al anular un pago (" + c.codigo() + ")",
-                               std::nullopt);
+    if (auto ordenes =
+            ordenar(base, ctx, d.bloquear, true, "vuelve la mora al anular un pago (" + c.codigo() + ")", std::nullopt);
         !ordenes.empty())
       bloqueo = {{"commandIds", ordenes}};
   hechas.acciones = {{"desbloqueo", desbloqueo},

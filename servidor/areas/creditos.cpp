@@ -124,8 +124,9 @@ Respuesta simular(Estado& e, const Pedido& p) {
   } else if (plan->primer_vencimiento <= venta_mas_vieja(hoy) ||
              plan->primer_vencimiento > primer_vencimiento_mas_lejano(hoy)) {
     // Without a sale date, whatever sale it may be for.
-    return error_datos("primerVencimiento", "Esa fecha está fuera de rango: la primera cuota vence como mucho un año "
-                                            "después de la venta.");
+    return error_datos("primerVencimiento",
+                       "Esa fecha está fuera de rango: la primera cuota vence como mucho un año "
+                       "después de la venta.");
   }
   auto a = armar_plan(*plan, venta);
   if (!a) return rechazo_de_plan(a.error());
@@ -173,7 +174,6 @@ void rutas_de_creditos(Rutas& api) {
               "creditos.crear");
   api.agregar("POST", "/api/creditos/simular", Acceso::sesion, simular);
   api.agregar("GET", "/api/creditos/:id", Acceso::sesion, traer, "clientes.ver");
-  api.agregar("PATCH", "/api/creditos/:id", Acceso::sesion, en_transaccion<cambiar_credito>,
-              "creditos.editar");
+  api.agregar("PATCH", "/api/creditos/:id", Acceso::sesion, en_transaccion<cambiar_credito>, "creditos.editar");
   api.agregar("GET", "/api/creditos/:id/documento", Acceso::sesion, documento, "clientes.ver");
 }

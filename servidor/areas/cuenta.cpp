@@ -16,9 +16,7 @@ constexpr Limite FALLAS_DE_CODIGO{5, 15 * MINUTO};
 constexpr Limite REENVIOS{1, MINUTO};
 constexpr Limite PEDIDOS_DE_RESTABLECER{3, 15 * MINUTO};
 
-std::string digesto(const std::string& clave, const std::string& codigo) {
-  return sha256_hex(clave + ":" + codigo);
-}
+std::string digesto(const std::string& clave, const std::string& codigo) { return sha256_hex(clave + ":" + codigo); }
 
 void guardar_codigo(Estado& e, const char* proposito, const std::string& clave, const std::string& codigo) {
   e.base().cambiar(
@@ -30,9 +28,8 @@ void guardar_codigo(Estado& e, const char* proposito, const std::string& clave, 
 enum class Codigo { correcto, incorrecto, vencido };
 
 Codigo revisar_codigo(Estado& e, const char* proposito, const std::string& clave, const std::string& codigo) {
-  auto s = e.base().consulta(
-      "SELECT codigo_hash, vence_ms FROM codigos WHERE proposito = ?1 AND clave = ?2",
-      std::string(proposito), clave);
+  auto s = e.base().consulta("SELECT codigo_hash, vence_ms FROM codigos WHERE proposito = ?1 AND clave = ?2",
+                             std::string(proposito), clave);
   if (!s.paso() || s.entero(1) <= e.ahora()) return Codigo::vencido;
   if (!iguales_sin_atajos(s.texto(0), digesto(clave, codigo))) return Codigo::incorrecto;
   e.base().cambiar("DELETE FROM codigos WHERE proposito = ?1 AND clave = ?2", std::string(proposito), clave);
@@ -40,10 +37,8 @@ Codigo revisar_codigo(Estado& e, const char* proposito, const std::string& clave
 }
 
 Respuesta error_de_codigo(Codigo c) {
-  if (c == Codigo::vencido)
-    return error_api(400, "codigo_vencido", "Ese código ya no sirve. Pedí uno nuevo.");
-  return error_api(400, "codigo_incorrecto",
-                   "Ese código no es el que te mandamos. Revisalo y volvé a intentar.");
+  if (c == Codigo::vencido) return error_api(400, "codigo_vencido", "Ese código ya no sirve. Pedí uno nuevo.");
+  return error_api(400, "codigo_incorrecto", "Ese código no es el que te mandamos. Revisalo y volvé a intentar.");
 }
 
 bool ocho_digitos(const std::string* codigo) {
@@ -53,8 +48,7 @@ bool ocho_digitos(const std::string* codigo) {
   return true;
 }
 
-std::optional<std::string> texto_entre(const json& o, const char* clave, std::size_t minimo,
-                                       std::size_t maximo) {
+std::optional<std::string> texto_entre(const json& o, const char* clave, std::size_t minimo, std::size_t maximo) {
   const std::string* t = texto_de(o, clave);
   if (!t) return std::nullopt;
   std::string limpio(recortar(*t));
@@ -130,10 +124,10 @@ Respuesta registrar(Estado& e, const Pedido& p) {
     e.base().cambiar(
         "INSERT INTO negocios(id, nombre, pais, moneda, telefono, creado_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
         negocio_id, r.negocio, r.pais, r.moneda, r.telefono, e.ahora());
-    e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)",
-                     usuario_id, r.nombre, r.correo, hash);
-    e.base().cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol) VALUES (?1, ?2, 'DUENO')",
-                     usuario_id, negocio_id);
+    e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)", usuario_id,
+                     r.nombre, r.correo, hash);
+    e.base().cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol) VALUES (?1, ?2, 'DUENO')", usuario_id,
+                     negocio_id);
     guardar_codigo(e, "verificar", negocio_id, codigo);
     t.confirmar();
   }
@@ -166,8 +160,7 @@ Respuesta verificar_correo(Estado& e, const Pedido& p) {
     return error_de_codigo(resultado);
   }
   e.limitador.olvidar(limite);
-  e.base().cambiar("UPDATE negocios SET correo_verificado = 1, puede_dar_de_alta = 1 WHERE id = ?1",
-                   negocio_id);
+  e.base().cambiar("UPDATE negocios SET correo_verificado = 1, puede_dar_de_alta = 1 WHERE id = ?1", negocio_id);
   return sesion();
 }
 
@@ -194,8 +187,7 @@ Respuesta pedir_restablecer(Estado& e, const Pedido& p) {
   if (!correo || !correo_valido(*correo)) return error_datos("correo", "Escribí el correo de tu usuario.");
   std::string normal = correo_normal(*correo);
   std::string limite = "restablecer:" + normal;
-  if (auto segundos = e.limitador.espera(limite, PEDIDOS_DE_RESTABLECER, e.ahora()))
-    return error_espera(*segundos);
+  if (auto segundos = e.limitador.espera(limite, PEDIDOS_DE_RESTABLECER, e.ahora())) return error_espera(*segundos);
   e.limitador.anotar(limite, e.ahora());
   // The same answer whether the address has a user or not.
   auto u = e.base().consulta("SELECT id FROM usuarios WHERE correo = ?1", normal);

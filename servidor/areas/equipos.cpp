@@ -88,8 +88,12 @@ Respuesta mandar_orden(Estado& e, const Pedido& p) {
   // Releasing gives the phone away for good: the release permission, not
   // just the one for everyday orders.
   if (*tipo == "RELEASE" && !rol_puede(p.sesion->rol, "equipos.liberar")) return error_permiso();
-  OrdenNueva orden{.negocio_id = p.sesion->negocio_id, .equipo_id = p.parametros[0], .tipo = *tipo,
-                   .motivo = *motivo, .carga = c->value("payload", json()), .usuario_id = p.sesion->usuario_id};
+  OrdenNueva orden{.negocio_id = p.sesion->negocio_id,
+                   .equipo_id = p.parametros[0],
+                   .tipo = *tipo,
+                   .motivo = *motivo,
+                   .carga = c->value("payload", json()),
+                   .usuario_id = p.sesion->usuario_id};
   if (!leer_pausa(*c, orden.pausa_hasta, error)) return error;
   Transaccion t(e.base());
   auto id = crear_orden(e.base(), orden, e.ahora());
@@ -113,19 +117,21 @@ Respuesta pedir_codigo(Estado& e, const Pedido& p) {
   std::string limpio = motivo ? std::string(recortar(*motivo)) : "";
   if (caracteres(limpio) < 3 || caracteres(limpio) > 200)
     return error_datos("motivo", "Escribí por qué se desbloquea, de 3 a 200 letras.");
-  OrdenNueva orden{.negocio_id = equipo->negocio_id, .equipo_id = equipo->id, .tipo = "UNLOCK",
-                   .motivo = "desbloqueo con código sin internet", .usuario_id = p.sesion->usuario_id};
+  OrdenNueva orden{.negocio_id = equipo->negocio_id,
+                   .equipo_id = equipo->id,
+                   .tipo = "UNLOCK",
+                   .motivo = "desbloqueo con código sin internet",
+                   .usuario_id = p.sesion->usuario_id};
   if (!leer_pausa(*c, orden.pausa_hasta, error)) return error;
   Transaccion t(e.base());
   auto id = crear_orden(e.base(), orden, e.ahora());
   if (!id) return respuesta_de_rechazo(id.error());
   std::string codigo = emitir_codigo_offline(e.base(), equipo->id, e.ahora());
-  anotar_en_auditoria(e.base(), equipo->id, *id, "OFFLINE_CODE_ISSUED", {{"motivo", limpio}},
-                      p.sesion->usuario_id, e.ahora());
+  anotar_en_auditoria(e.base(), equipo->id, *id, "OFFLINE_CODE_ISSUED", {{"motivo", limpio}}, p.sesion->usuario_id,
+                      e.ahora());
   t.confirmar();
-  return con_json(201, {{"codigo", codigo},
-                        {"formateado", codigo.substr(0, 4) + " " + codigo.substr(4)},
-                        {"commandId", *id}});
+  return con_json(
+      201, {{"codigo", codigo}, {"formateado", codigo.substr(0, 4) + " " + codigo.substr(4)}, {"commandId", *id}});
 }
 
 Respuesta anotar_consentimiento(Estado& e, const Pedido& p) {
@@ -179,8 +185,7 @@ Respuesta desvincular(Estado& e, const Pedido& p) {
   equipo->desvinculado_ms = e.ahora();
   guardar_equipo(e.base(), *equipo);
   reemplazar_pendientes(e.base(), equipo->id, "desvinculado", e.ahora());
-  anotar_en_auditoria(e.base(), equipo->id, std::nullopt, "UNLINKED", json::object(), p.sesion->usuario_id,
-                      e.ahora());
+  anotar_en_auditoria(e.base(), equipo->id, std::nullopt, "UNLINKED", json::object(), p.sesion->usuario_id, e.ahora());
   t.confirmar();
   return sin_contenido();
 }
@@ -188,8 +193,7 @@ Respuesta desvincular(Estado& e, const Pedido& p) {
 Respuesta plano(Estado& e, const Pedido& p) {
   auto equipo = buscar_equipo(e.base(), p.sesion->negocio_id, p.parametros[0]);
   if (!equipo) return sin_equipo();
-  if (!equipo->posicion)
-    return error_api(404, "sin_ubicacion", "Este equipo todavía no reportó dónde está.");
+  if (!equipo->posicion) return error_api(404, "sin_ubicacion", "Este equipo todavía no reportó dónde está.");
   const Posicion& pos = *equipo->posicion;
   const double lat = static_cast<double>(pos.lat_e6) / 1e6, lon = static_cast<double>(pos.lon_e6) / 1e6;
   Plano dibujo = dibujar_plano(lat, lon, pos.precision_m);
@@ -209,8 +213,7 @@ void rutas_de_equipos(Rutas& api) {
   api.agregar("GET", "/api/devices", Acceso::sesion, al_dia(listar_equipos));
   api.agregar("GET", "/api/devices/:id", Acceso::sesion, al_dia(ver_equipo), "equipos.ver");
   api.agregar("POST", "/api/devices/:id/commands", Acceso::sesion, al_dia(mandar_orden), "equipos.ordenes");
-  api.agregar("POST", "/api/devices/:id/codigo-desbloqueo", Acceso::sesion, al_dia(pedir_codigo),
-              "equipos.ordenes");
+  api.agregar("POST", "/api/devices/:id/codigo-desbloqueo", Acceso::sesion, al_dia(pedir_codigo), "equipos.ordenes");
   api.agregar("PATCH", "/api/devices/:id/consentimiento", Acceso::sesion, al_dia(anotar_consentimiento),
               "equipos.alta");
   api.agregar("POST", "/api/devices/:id/desvincular", Acceso::sesion, al_dia(desvincular), "equipos.liberar");

@@ -49,8 +49,7 @@ Respuesta recibir_diario(Estado& e, const Pedido& p) {
 // for its target and architecture (a record without them fits any).
 Respuesta buscar_actualizacion(Estado& e, const Pedido& p) {
   std::string version = p.consulta("version");
-  if (!comparar_versiones(version, version))
-    return error_datos("version", "Falta la versión del programa.");
+  if (!comparar_versiones(version, version)) return error_datos("version", "Falta la versión del programa.");
   const json* mejor = nullptr;
   for (const auto& r : e.actualizaciones) {
     bool para_este = true;

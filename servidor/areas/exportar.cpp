@@ -23,8 +23,8 @@ Respuesta archivo_csv(const std::string& nombre, std::string contenido) {
 std::string texto_o_vacio(const std::optional<std::string>& t) { return t.value_or(""); }
 
 std::string creditos_csv(Base& base, const Contexto& ctx) {
-  std::string csv = linea_csv({"codigo", "cliente", "documento", "telefono", "articulo", "fecha_venta", "total", "saldo",
-                               "vencido", "dias_atraso", "estado", "proxima_cuota", "monto_proxima_cuota"});
+  std::string csv = linea_csv({"codigo", "cliente", "documento", "telefono", "articulo", "fecha_venta", "total",
+                               "saldo", "vencido", "dias_atraso", "estado", "proxima_cuota", "monto_proxima_cuota"});
   auto s = base.consulta(
       "SELECT c.numero, k.nombre, k.documento, k.telefono, c.articulo, c.fecha_venta, "
       "(SELECT COALESCE(SUM(monto), 0) FROM cuotas WHERE credito_id = c.id), c.saldo, c.vencido, c.dias_atraso, "
@@ -43,8 +43,8 @@ std::string creditos_csv(Base& base, const Contexto& ctx) {
 }
 
 std::string pagos_csv(Base& base, const Contexto& ctx, const Periodo& periodo) {
-  std::string csv = linea_csv(
-      {"recibo", "fecha", "cliente", "credito", "metodo", "referencia", "cobro", "monto", "anulado", "motivo_anulacion"});
+  std::string csv = linea_csv({"recibo", "fecha", "cliente", "credito", "metodo", "referencia", "cobro", "monto",
+                               "anulado", "motivo_anulacion"});
   auto s = base.consulta(
       "SELECT p.numero, p.fecha, k.nombre, c.numero, p.metodo, p.referencia, p.registrado_por, p.monto, "
       "p.anulado_ms IS NOT NULL, p.anulado_motivo FROM pagos p JOIN creditos c ON c.id = p.credito_id "

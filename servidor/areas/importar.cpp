@@ -81,8 +81,8 @@ class VentasConocidas {
         "FROM creditos c JOIN clientes k ON k.id = c.cliente_id WHERE c.negocio_id = ?1 AND c.estado <> 'ANULADO'",
         negocio_id);
     while (s.paso()) {
-      auto identidad = identidad_de_venta(s.texto(5), s.texto_opcional(6), s.texto(2), dia_guardado(s.texto(3)),
-                                          s.entero(4));
+      auto identidad =
+          identidad_de_venta(s.texto(5), s.texto_opcional(6), s.texto(2), dia_guardado(s.texto(3)), s.entero(4));
       std::string codigo = codigo_de_credito(s.entero(1));
       agregar(identidad, importados.contains(s.texto(0))
                              ? "Ya entró en una importación anterior: es el crédito " + codigo + "."
@@ -107,8 +107,8 @@ class VentasConocidas {
   std::map<std::pair<Dia, Dinero>, std::vector<std::pair<IdentidadDeVenta, std::string>>> lista_;
 };
 
-std::string crear_fila(Base& base, const Contexto& ctx, const Pedido& p, const FilaDeCartera& f,
-                       std::string cliente_id, Padron& padron) {
+std::string crear_fila(Base& base, const Contexto& ctx, const Pedido& p, const FilaDeCartera& f, std::string cliente_id,
+                       Padron& padron) {
   if (cliente_id.empty()) {
     ClienteNuevo nuevo{.nombre = f.cliente, .documento = f.documento, .telefono = f.telefono};
     cliente_id = crear_cliente(base, ctx.negocio_id, nuevo, ctx.ahora_ms);
@@ -224,10 +224,8 @@ Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear)
   for (std::size_t i = 1; i < registros.size(); ++i) {
     const int fila = fila_de(registros[i].linea);
     auto f = leer_fila_de_cartera(*encabezado, registros[i].campos, reglas);
-    if (f)
-      trozo.fila(fila, *f);
-    else
-      trozo.error(fila, f.error());
+    if (f) trozo.fila(fila, *f);
+    else trozo.error(fila, f.error());
   }
   return trozo.respuesta();
 }

@@ -36,8 +36,7 @@ Respuesta cambiar_negocio_datos(Estado& e, const Pedido& p) {
     if (it == c->end()) continue;
     if (!it->is_null() && !it->is_string()) return error_datos(clave, "Ese dato tiene que ser un texto.");
     std::string valor = it->is_string() ? std::string(recortar(it->get<std::string>())) : "";
-    if (caracteres(valor) > maximo)
-      return error_datos(clave, "Hasta " + std::to_string(maximo) + " caracteres.");
+    if (caracteres(valor) > maximo) return error_datos(clave, "Hasta " + std::to_string(maximo) + " caracteres.");
     e.base().cambiar(sql, id, valor.empty() ? std::optional<std::string>() : valor);
   }
   if (c->contains("moneda")) {
@@ -53,8 +52,8 @@ Respuesta cambiar_negocio_datos(Estado& e, const Pedido& p) {
 }
 
 // The brand and the policy are stored whole, as their check rebuilt them.
-Respuesta guardar_entero(Estado& e, const Pedido& p,
-                         std::optional<json> (*revisar)(const json&, Respuesta&), std::string_view sql) {
+Respuesta guardar_entero(Estado& e, const Pedido& p, std::optional<json> (*revisar)(const json&, Respuesta&),
+                         std::string_view sql) {
   Respuesta error;
   if (!p.cuerpo_legible || !p.cuerpo) return error_cuerpo_invalido();
   auto valor = revisar(*p.cuerpo, error);
@@ -84,8 +83,8 @@ Respuesta subir_logo(Estado& e, const Pedido& p) {
   if (!c) return error;
   auto logo = logo_valido(*c, error);
   if (!logo) return error;
-  e.base().cambiar("UPDATE negocios SET logo_tipo = ?2, logo = ?3 WHERE id = ?1", p.sesion->negocio_id,
-                   logo->tipo, logo->base64);
+  e.base().cambiar("UPDATE negocios SET logo_tipo = ?2, logo = ?3 WHERE id = ?1", p.sesion->negocio_id, logo->tipo,
+                   logo->base64);
   return sin_contenido();
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 std::vector<CreditoGuardado> creditos_abiertos(Base& base, const std::string& negocio_id) {
   std::vector<std::string> ids;
-  auto s = base.consulta("SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' ORDER BY numero",
-                         negocio_id);
+  auto s =
+      base.consulta("SELECT id FROM creditos WHERE negocio_id = ?1 AND estado = 'ACTIVO' ORDER BY numero", negocio_id);
   while (s.paso()) ids.push_back(s.texto(0));
   std::vector<CreditoGuardado> lista;
   for (const auto& id : ids) lista.push_back(*cargar_credito(base, negocio_id, id));
@@ -169,9 +169,13 @@ std::expected<Periodo, Respuesta> leer_periodo(const Pedido& p, Dia hoy, bool to
 }
 
 const char* etiqueta_de_cobro(const std::string& e) {
-  static const std::pair<const char*, const char*> ETIQUETAS[] = {
-      {"AL_DIA", "Al día"},  {"POR_VENCER", "Por vencer"}, {"ATRASADO", "Atrasado"},          {"EN_MORA", "En mora"},
-      {"PAGADO", "Pagado"}, {"ANULADO", "Anulado"},       {"REESTRUCTURADO", "Reestructurado"}};
+  static const std::pair<const char*, const char*> ETIQUETAS[] = {{"AL_DIA", "Al día"},
+                                                                  {"POR_VENCER", "Por vencer"},
+                                                                  {"ATRASADO", "Atrasado"},
+                                                                  {"EN_MORA", "En mora"},
+                                                                  {"PAGADO", "Pagado"},
+                                                                  {"ANULADO", "Anulado"},
+                                                                  {"REESTRUCTURADO", "Reestructurado"}};
   for (auto [codigo, etiqueta] : ETIQUETAS)
     if (e == codigo) return etiqueta;
   return "";

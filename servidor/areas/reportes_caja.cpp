@@ -51,8 +51,8 @@ void sumar_pagos(Base& base, const Contexto& ctx, const Periodo& periodo, const 
   auto s = base.consulta(
       "SELECT p.id, p.numero, p.fecha, p.registrado_ms, k.nombre, c.id, c.numero, p.metodo, p.registrado_por, "
       "p.monto, p.anulado_ms IS NOT NULL FROM pagos p JOIN creditos c ON c.id = p.credito_id "
-      "JOIN clientes k ON k.id = c.cliente_id WHERE " + std::string(PAGOS_DEL_PERIODO) +
-          " ORDER BY p.fecha, p.registrado_ms, p.numero",
+      "JOIN clientes k ON k.id = c.cliente_id WHERE " +
+          std::string(PAGOS_DEL_PERIODO) + " ORDER BY p.fecha, p.registrado_ms, p.numero",
       ctx.negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
   while (s.paso()) {
     const Dinero monto = s.entero(9);
@@ -95,11 +95,11 @@ void sumar_primas(Base& base, const Contexto& ctx, const Periodo& periodo, const
 }  // namespace
 
 Dinero cobrado_en(Base& base, const std::string& negocio_id, const Periodo& periodo, const std::string& usuario) {
-  auto s = base.consulta("SELECT (SELECT COALESCE(SUM(p.monto), 0) FROM pagos p WHERE " +
-                             std::string(PAGOS_DEL_PERIODO) +
-                             " AND p.anulado_ms IS NULL) + (SELECT COALESCE(SUM(prima), 0) FROM creditos WHERE " +
-                             PRIMAS_DEL_PERIODO + ")",
-                         negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
+  auto s =
+      base.consulta("SELECT (SELECT COALESCE(SUM(p.monto), 0) FROM pagos p WHERE " + std::string(PAGOS_DEL_PERIODO) +
+                        " AND p.anulado_ms IS NULL) + (SELECT COALESCE(SUM(prima), 0) FROM creditos WHERE " +
+                        PRIMAS_DEL_PERIODO + ")",
+                    negocio_id, texto_de_dia(periodo.desde), texto_de_dia(periodo.hasta), usuario);
   s.paso();
   return s.entero(0);
 }

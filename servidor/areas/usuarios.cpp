@@ -108,8 +108,8 @@ Respuesta crear(Estado& e, const Pedido& p) {
     auto u = e.base().consulta("SELECT id FROM usuarios WHERE correo = ?1", correo);
     if (u.paso()) return sumar_cuenta(e, p, u.texto(0), correo, *rol);
     std::string id = id_nuevo();
-    e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)", id, nombre,
-                     correo, hash);
+    e.base().cambiar("INSERT INTO usuarios(id, nombre, correo, clave_hash) VALUES (?1, ?2, ?3, ?4)", id, nombre, correo,
+                     hash);
     e.base().cambiar("INSERT INTO membresias(usuario_id, negocio_id, rol, activo) VALUES (?1, ?2, ?3, 1)", id,
                      p.sesion->negocio_id, *rol);
     return con_json(201, persona_json(miembros(e.base(), p.sesion->negocio_id, id).at(0)));

@@ -72,8 +72,8 @@ std::optional<json> telefonos_validos(const json& lista, Respuesta& error) {
     std::string numero = std::to_string(++n);
     const std::string* num = t.is_object() ? texto_de(t, "numero") : nullptr;
     if (!num || !telefono_valido(*num)) {
-      error = error_datos("telefonos", "Revisá el número del teléfono " + numero +
-                                           ": solo dígitos, espacios o guiones.");
+      error =
+          error_datos("telefonos", "Revisá el número del teléfono " + numero + ": solo dígitos, espacios o guiones.");
       return std::nullopt;
     }
     json item = {{"numero", std::string(recortar(*num))}};
@@ -131,8 +131,7 @@ std::optional<std::string> problema_de_politica(const json& p) {
     bool ofrecido = d.is_number_integer() && std::set<std::int64_t>{7, 5, 3, 2, 1, 0}.contains(d.get<std::int64_t>());
     if (!ofrecido || !elegidos.insert(d.get<std::int64_t>()).second) return "Revisá los días del recordatorio.";
   }
-  if (aviso["activo"].get<bool>() && elegidos.empty())
-    return "Elegí al menos un día para el recordatorio, o apagalos.";
+  if (aviso["activo"].get<bool>() && elegidos.empty()) return "Elegí al menos un día para el recordatorio, o apagalos.";
   if (elegidos.size() > 5) return "Elegí hasta 5 días de recordatorio.";
   return std::nullopt;
 }
@@ -196,16 +195,16 @@ std::optional<json> cobranza_valida(const json& p, Respuesta& error) {
   // Only the policy's own members are kept; days from the largest down.
   std::vector<std::int64_t> dias = p["recordatorios"]["diasAntes"];
   std::sort(dias.rbegin(), dias.rend());
-  return json{{"diasGracia", p["diasGracia"]},
-              {"mora", {{"tipo", p["mora"]["tipo"]}, {"valor", p["mora"]["valor"]}}},
-              {"diasPorVencer", p["diasPorVencer"]},
-              {"bloqueoAutomatico",
-               {{"activo", p["bloqueoAutomatico"]["activo"]},
-                {"diasDeAtraso", p["bloqueoAutomatico"]["diasDeAtraso"]}}},
-              {"desbloquearAlPagar", p["desbloquearAlPagar"]},
-              {"recordatorios", {{"activo", p["recordatorios"]["activo"]}, {"diasAntes", dias}}},
-              {"horaEvaluacion", p["horaEvaluacion"]},
-              {"maxDiasPromesa", p["maxDiasPromesa"]}};
+  return json{
+      {"diasGracia", p["diasGracia"]},
+      {"mora", {{"tipo", p["mora"]["tipo"]}, {"valor", p["mora"]["valor"]}}},
+      {"diasPorVencer", p["diasPorVencer"]},
+      {"bloqueoAutomatico",
+       {{"activo", p["bloqueoAutomatico"]["activo"]}, {"diasDeAtraso", p["bloqueoAutomatico"]["diasDeAtraso"]}}},
+      {"desbloquearAlPagar", p["desbloquearAlPagar"]},
+      {"recordatorios", {{"activo", p["recordatorios"]["activo"]}, {"diasAntes", dias}}},
+      {"horaEvaluacion", p["horaEvaluacion"]},
+      {"maxDiasPromesa", p["maxDiasPromesa"]}};
 }
 
 std::optional<Logo> logo_valido(const json& c, Respuesta& error) {
@@ -215,10 +214,10 @@ std::optional<Logo> logo_valido(const json& c, Respuesta& error) {
   auto empieza = [&](std::string_view firma, std::size_t desde = 0) {
     return bytes->size() >= desde + firma.size() && bytes->compare(desde, firma.size(), firma) == 0;
   };
-  bool bien = tipo && bytes && !bytes->empty() &&
-              ((*tipo == "image/png" && empieza("\x89PNG\r\n\x1a\n")) ||
-               (*tipo == "image/jpeg" && empieza("\xFF\xD8\xFF")) ||
-               (*tipo == "image/webp" && empieza("RIFF") && empieza("WEBP", 8)));
+  bool bien =
+      tipo && bytes && !bytes->empty() &&
+      ((*tipo == "image/png" && empieza("\x89PNG\r\n\x1a\n")) || (*tipo == "image/jpeg" && empieza("\xFF\xD8\xFF")) ||
+       (*tipo == "image/webp" && empieza("RIFF") && empieza("WEBP", 8)));
   if (!bien) {
     error = error_datos("datos", "El logo tiene que ser una imagen PNG, JPG o WebP.");
     return std::nullopt;

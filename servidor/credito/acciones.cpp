@@ -26,10 +26,8 @@ Decision tras_movimiento(Cobro antes, Cobro despues, const std::vector<EquipoDel
   bool sigue_bloqueado = false;
   for (const auto& e : equipos) {
     if (!administrado(e)) continue;
-    if (levanta && e.bloqueado_por_mora)
-      d.desbloquear.push_back(e.id);
-    else if (e.restringido)
-      sigue_bloqueado = true;
+    if (levanta && e.bloqueado_por_mora) d.desbloquear.push_back(e.id);
+    else if (e.restringido) sigue_bloqueado = true;
   }
   d.sugerir_desbloquear = sigue_bloqueado && !en_atraso(despues);
   d.sugerir_liberar = despues == Cobro::pagado && std::any_of(equipos.begin(), equipos.end(), administrado);
@@ -44,10 +42,8 @@ Decision tras_anular_pago(Cobro despues, const std::vector<EquipoDelCredito>& eq
     if (!administrado(e) || e.restringido) continue;
     bool lo_desbloqueo = std::find(desbloqueados_por_el_pago.begin(), desbloqueados_por_el_pago.end(), e.id) !=
                          desbloqueados_por_el_pago.end();
-    if (despues == Cobro::en_mora && lo_desbloqueo)
-      d.bloquear.push_back(e.id);
-    else
-      sin_bloquear = true;
+    if (despues == Cobro::en_mora && lo_desbloqueo) d.bloquear.push_back(e.id);
+    else sin_bloquear = true;
   }
   d.sugerir_bloquear = en_atraso(despues) && d.bloquear.empty() && sin_bloquear;
   return d;

@@ -120,14 +120,10 @@ void resumir(Situacion& e, Dia hasta, int dias_por_vencer, int dias_gracia) {
     }
   }
   e.dias_atraso = mas_vieja ? dias_entre(*mas_vieja, hasta) : 0;
-  if (e.saldo == 0)
-    e.cobro = Cobro::pagado;
-  else if (e.vencido > 0)
-    e.cobro = e.dias_atraso > dias_gracia ? Cobro::en_mora : Cobro::atrasado;
-  else if (e.proximo_vence && dias_entre(hasta, *e.proximo_vence) <= dias_por_vencer)
-    e.cobro = Cobro::por_vencer;
-  else
-    e.cobro = Cobro::al_dia;
+  if (e.saldo == 0) e.cobro = Cobro::pagado;
+  else if (e.vencido > 0) e.cobro = e.dias_atraso > dias_gracia ? Cobro::en_mora : Cobro::atrasado;
+  else if (e.proximo_vence && dias_entre(hasta, *e.proximo_vence) <= dias_por_vencer) e.cobro = Cobro::por_vencer;
+  else e.cobro = Cobro::al_dia;
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A year after the sale is the last day it may fall due.
         CasoRechazo{"primera a un año y un día", con_primera(plan(30000, 0, 3), "2027-05-05"), "primerVencimiento",
                     "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta."},
-        CasoRechazo{"primera en el año 9999", con_primera(plan(30000, 0, 120, FormaCargo::ninguno, 0, Frecuencia::mensual),
-                                                          "9999-12-01"),
+        CasoRechazo{"primera en el año 9999",
+                    con_primera(plan(30000, 0, 120, FormaCargo::ninguno, 0, Frecuencia::mensual), "9999-12-01"),
                     "primerVencimiento",
                     "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta."},
         // 10.00 x 20 does not cover 250.00.

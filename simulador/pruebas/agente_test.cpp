@@ -30,12 +30,18 @@ const CasoAgente CASOS[] = {
     {"consulta_con_rechazo", [](Telefono& t) { instalado(t), t.agente.rechazo = "BOLETO_VENCIDO"; }, CONSULTA,
      "Broadcast completed: result=4, data=\"rechazado:BOLETO_VENCIDO\"\n"},
     {"boleto_tomado", instalado, ENTREGA, "Broadcast completed: result=1\n",
-     [](const Agente& a) { EXPECT_TRUE(a.registrado); EXPECT_EQ(a.ultimo_boleto, BOLETO); }},
+     [](const Agente& a) {
+       EXPECT_TRUE(a.registrado);
+       EXPECT_EQ(a.ultimo_boleto, BOLETO);
+     }},
     {"boleto_ya_registrado", [](Telefono& t) { instalado(t), t.agente.registrado = true; }, ENTREGA,
      "Broadcast completed: result=2\n", [](const Agente& a) { EXPECT_EQ(a.ultimo_boleto, ""); }},
     {"boleto_rechazado", [](Telefono& t) { instalado(t), t.agente.rechazar_boletos = "BOLETO_USADO"; }, ENTREGA,
      "Broadcast completed: result=3\n",
-     [](const Agente& a) { EXPECT_FALSE(a.registrado); EXPECT_EQ(a.rechazo, "BOLETO_USADO"); }},
+     [](const Agente& a) {
+       EXPECT_FALSE(a.registrado);
+       EXPECT_EQ(a.rechazo, "BOLETO_USADO");
+     }},
     {"boleto_sin_agente", [](Telefono&) {}, ENTREGA, "Broadcast completed: result=0\n"},
     {"codigo_negativo", [](Telefono& t) { instalado(t), t.agente.codigo_fijo = -1; }, ENTREGA,
      "Broadcast completed: result=-1\n", [](const Agente& a) { EXPECT_FALSE(a.registrado); }},
@@ -67,7 +73,8 @@ TEST_F(ConSimulador, UnBoletoRechazadoQuedaComoMotivoEnLaConsultaSiguiente) {
   t.agente.rechazar_boletos = "BOLETO_VENCIDO";
   sim.agregar(t);
   ASSERT_EQ(adb(difusion(ENTREGA)).salida, INTENTO + "Broadcast completed: result=3\n");
-  EXPECT_EQ(adb(difusion(CONSULTA)).salida, INTENTO + "Broadcast completed: result=4, data=\"rechazado:BOLETO_VENCIDO\"\n");
+  EXPECT_EQ(adb(difusion(CONSULTA)).salida,
+            INTENTO + "Broadcast completed: result=4, data=\"rechazado:BOLETO_VENCIDO\"\n");
   sim.cambiar(S, [](Telefono& t) { t.agente.rechazar_boletos.clear(); });
   EXPECT_EQ(adb(difusion(ENTREGA)).salida, INTENTO + "Broadcast completed: result=1\n");
   EXPECT_EQ(adb(difusion(CONSULTA)).salida, INTENTO + "Broadcast completed: result=2\n");

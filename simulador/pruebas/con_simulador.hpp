@@ -33,7 +33,8 @@ class ConSimulador : public ::testing::Test {
 
   // The requests of one shell-like command line on the phone S.
   static std::vector<std::pair<std::string, std::string>> pedidos_de_un_comando(const std::string& servicio) {
-    return {{"", "host:version"}, {"", "host-serial:" + S + ":features"}, {"", "host:tport:serial:" + S}, {S, servicio}};
+    return {
+        {"", "host:version"}, {"", "host-serial:" + S + ":features"}, {"", "host:tport:serial:" + S}, {S, servicio}};
   }
 
   std::vector<std::pair<std::string, std::string>> pares() {

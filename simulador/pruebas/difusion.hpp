@@ -17,8 +17,16 @@ inline const std::vector<std::string> ENTREGA{"--es", "boleto", BOLETO};
 
 // The arguments of a broadcast to the agent of phone S with `extras`.
 inline std::vector<std::string> difusion(const std::vector<std::string>& extras) {
-  std::vector<std::string> a{"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n",
-                             simulador::RECEPTOR_ALTA, "--include-stopped-packages"};
+  std::vector<std::string> a{"-s",
+                             S,
+                             "shell",
+                             "am",
+                             "broadcast",
+                             "-a",
+                             simulador::ACCION_ALTA,
+                             "-n",
+                             simulador::RECEPTOR_ALTA,
+                             "--include-stopped-packages"};
   a.insert(a.end(), extras.begin(), extras.end());
   return a;
 }

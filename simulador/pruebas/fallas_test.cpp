@@ -37,7 +37,8 @@ TEST_F(Fallas, UnFlujoCortadoAntesDelFinalTerminaBienConLaSalidaAMedias) {
 }
 
 TEST_F(Fallas, UnaSalidaProgramadaReemplazaALaDelTelefono) {
-  sim.programar_falla({"", "dpm set-device-owner", TipoFalla::salida, "", "Error: Unknown command: set-device-owner\n", 1, 0});
+  sim.programar_falla(
+      {"", "dpm set-device-owner", TipoFalla::salida, "", "Error: Unknown command: set-device-owner\n", 1, 0});
   for (int i = 0; i < 2; ++i) {
     Corrida r = adb({"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO});
     EXPECT_EQ(r.codigo, 1);
@@ -82,17 +83,27 @@ TEST_P(Cuelgues, ElClienteEsperaHastaQueLoCortanYElSimuladorLoSuelta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fallas, Cuelgues,
-    ::testing::Values(
-        Cuelgue{"comando", [](auto& s) { s.programar_falla({S, "dumpsys battery", TipoFalla::cuelgue, "Current"}); },
-                {"-s", S, "shell", "dumpsys", "battery"}},
-        Cuelgue{"agente",
-                [](auto& s) { s.cambiar(S, [](Telefono& t) { t.agente.conducta = simulador::Conducta::colgado; }); },
-                {"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n", simulador::RECEPTOR_ALTA,
-                 "--include-stopped-packages", "--ez", "consulta", "true"}},
-        Cuelgue{"instalacion", [](auto& s) { s.programar_falla({S, "cmd package 'install'", TipoFalla::cuelgue}); },
-                {"-s", S, "install", "-t", "-r", "-g", APK_NUEVO}},
-        Cuelgue{"servidor", [](auto& s) { s.programar_falla({"", "host:version", TipoFalla::cuelgue}); },
-                {"start-server"}}),
+    ::testing::Values(Cuelgue{"comando",
+                              [](auto& s) {
+                                s.programar_falla({S, "dumpsys battery", TipoFalla::cuelgue, "Current"});
+                              },
+                              {"-s", S, "shell", "dumpsys", "battery"}},
+                      Cuelgue{"agente",
+                              [](auto& s) {
+                                s.cambiar(S, [](Telefono& t) { t.agente.conducta = simulador::Conducta::colgado; });
+                              },
+                              {"-s", S, "shell", "am", "broadcast", "-a", simulador::ACCION_ALTA, "-n",
+                               simulador::RECEPTOR_ALTA, "--include-stopped-packages", "--ez", "consulta", "true"}},
+                      Cuelgue{"instalacion",
+                              [](auto& s) {
+                                s.programar_falla({S, "cmd package 'install'", TipoFalla::cuelgue});
+                              },
+                              {"-s", S, "install", "-t", "-r", "-g", APK_NUEVO}},
+                      Cuelgue{"servidor",
+                              [](auto& s) {
+                                s.programar_falla({"", "host:version", TipoFalla::cuelgue});
+                              },
+                              {"start-server"}}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(Fallas, DetenerElSimuladorSueltaLoQueColgaba) {
@@ -125,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Fallas, Ausencia, ::testing::Values("device", "unauthor
 // A cable pulled just as a request arrives: the request is answered, the
 // next run finds no phone, and the phone comes back on a new transport.
 TEST_F(Fallas, UnaFallaConAusenciaSeLlevaAlTelefonoDespuesDeContestar) {
-  auto f = simulador::leer_falla(json{{"prefijo", "settings get global oem_unlock_allowed"}, {"salida", "0\n"}, {"ausencia", 5}});
+  auto f = simulador::leer_falla(
+      json{{"prefijo", "settings get global oem_unlock_allowed"}, {"salida", "0\n"}, {"ausencia", 5}});
   ASSERT_TRUE(f.has_value());
   sim.programar_falla(*f);
   EXPECT_EQ(adb({"-s", S, "shell", "settings", "get", "global", "oem_unlock_allowed"}).salida, "0\n");
@@ -155,7 +167,8 @@ TEST_P(CortesAMedias, ElTelefonoSeVaConLaOrdenHechaONo) {
   const auto& c = GetParam();
   sim.cambiar(S, [](Telefono& t) { t.dueno.clear(), t.version_agente.reset(); });
   if (c.prefijo.starts_with("dpm")) sim.cambiar(S, [](Telefono& t) { t.version_agente = 140; });
-  auto f = simulador::leer_falla(json{{"prefijo", c.prefijo}, {"tipo", "corte"}, {"ausencia", 5}, {"ejecuta", c.ejecuta}});
+  auto f =
+      simulador::leer_falla(json{{"prefijo", c.prefijo}, {"tipo", "corte"}, {"ausencia", 5}, {"ejecuta", c.ejecuta}});
   ASSERT_TRUE(f.has_value()) << f.error();
   sim.programar_falla(*f);
   Corrida r = adb(c.argumentos);
@@ -171,26 +184,37 @@ const std::string FALLO_DE_INSTALACION = "adb: failed to install " + APK_INCLUID
 
 INSTANTIATE_TEST_SUITE_P(
     Fallas, CortesAMedias,
-    ::testing::Values(
-        CorteAMedias{"dueno_puesto", "dpm set-device-owner", true,
-                     {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO}, {"", "", 0},
-                     [](const Telefono& t) { EXPECT_EQ(t.dueno, P); }},
-        CorteAMedias{"dueno_sin_poner", "dpm set-device-owner", false,
-                     {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO}, {"", "", 0},
-                     [](const Telefono& t) { EXPECT_EQ(t.dueno, ""); }},
-        CorteAMedias{"instalado", "cmd package 'install'", true, {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
-                     {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
-                     [](const Telefono& t) { EXPECT_TRUE(t.version_agente.has_value()); }},
-        CorteAMedias{"sin_instalar", "cmd package 'install'", false,
-                     {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
-                     {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
-                     [](const Telefono& t) { EXPECT_FALSE(t.version_agente.has_value()); }}),
+    ::testing::Values(CorteAMedias{"dueno_puesto",
+                                   "dpm set-device-owner",
+                                   true,
+                                   {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO},
+                                   {"", "", 0},
+                                   [](const Telefono& t) { EXPECT_EQ(t.dueno, P); }},
+                      CorteAMedias{"dueno_sin_poner",
+                                   "dpm set-device-owner",
+                                   false,
+                                   {"-s", S, "shell", "dpm", "set-device-owner", simulador::RECEPTOR_DUENO},
+                                   {"", "", 0},
+                                   [](const Telefono& t) { EXPECT_EQ(t.dueno, ""); }},
+                      CorteAMedias{"instalado",
+                                   "cmd package 'install'",
+                                   true,
+                                   {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
+                                   {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
+                                   [](const Telefono& t) { EXPECT_TRUE(t.version_agente.has_value()); }},
+                      CorteAMedias{"sin_instalar",
+                                   "cmd package 'install'",
+                                   false,
+                                   {"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO},
+                                   {"Performing Streamed Install\n", FALLO_DE_INSTALACION, 1},
+                                   [](const Telefono& t) { EXPECT_FALSE(t.version_agente.has_value()); }}),
     [](const auto& info) { return info.param.nombre; });
 
 // A runaway answer: a phone command's goes through whole; a host service's
 // stops where its four hex digits of length do.
 TEST_F(Fallas, UnaRespuestaEnorme) {
-  auto f = simulador::leer_falla(json{{"prefijo", "getprop ro.product.manufacturer"}, {"salida", "samsung"}, {"tamano", 3u << 20}});
+  auto f = simulador::leer_falla(
+      json{{"prefijo", "getprop ro.product.manufacturer"}, {"salida", "samsung"}, {"tamano", 3u << 20}});
   ASSERT_TRUE(f.has_value()) << f.error();
   sim.programar_falla(*f);
   Corrida r = adb({"-s", S, "shell", "getprop", "ro.product.manufacturer"});
@@ -208,9 +232,8 @@ TEST_F(Fallas, QuitarUnAgenteDeUnTelefonoAusenteEsperaAQueVuelva) {
   sim.cambiar(S, [](Telefono& t) { t.dueno.clear(); });
   sim.ausentar(S, std::chrono::seconds(10));
   ClienteAdb cliente(puerto, {"-s", S, "uninstall", P});
-  ASSERT_TRUE(sim.esperar([](const auto& t) {
-    return !t.empty() && t.back().servicio == "host-serial:" + S + ":wait-for-any-device";
-  }));
+  ASSERT_TRUE(sim.esperar(
+      [](const auto& t) { return !t.empty() && t.back().servicio == "host-serial:" + S + ":wait-for-any-device"; }));
   EXPECT_TRUE(cliente.sigue_corriendo());
   reloj.avanzar(std::chrono::seconds(10));
   Corrida r = cliente.esperar();

@@ -16,8 +16,8 @@ struct CasoInstalacion {
   std::vector<std::string> opciones;  // between "install" and the package
   std::string paquete;
   int codigo;
-  std::string salida;  // expected within stdout
-  std::string error;   // expected within stderr ("" = empty)
+  std::string salida;                    // expected within stdout
+  std::string error;                     // expected within stderr ("" = empty)
   std::optional<std::uint64_t> version;  // installed afterwards
   friend void PrintTo(const CasoInstalacion& c, std::ostream* os) { *os << c.nombre; }
 };
@@ -33,16 +33,29 @@ const CasoInstalacion CASOS[] = {
     {"actualiza", [](Telefono& t) { t.version_agente = 140; }, TRG, APK_NUEVO, 0, STREAM + "Success\n", "", 141},
     {"no_rebaja", [](Telefono& t) { t.version_agente = 141; }, TRG, APK_INCLUIDO, 1, STREAM,
      "adb: failed to install " + APK_INCLUIDO +
-         ": Failure [INSTALL_FAILED_VERSION_DOWNGRADE: Downgrade detected: Update version code 140 is older than current 141]\n",
+         ": Failure [INSTALL_FAILED_VERSION_DOWNGRADE: Downgrade detected: Update version code 140 is older than "
+         "current 141]\n",
      141},
     {"restringido", [](Telefono& t) { t.rechazo_instalacion = RESTRINGIDO; }, TRG, APK_INCLUIDO, 1, STREAM,
      "adb: failed to install " + APK_INCLUIDO + ": Failure [" + RESTRINGIDO + "]\n", std::nullopt},
-    {"sin_la_marca_de_prueba", nada, {"-r", "-g"}, APK_INCLUIDO, 1, STREAM,
-     "Failure [INSTALL_FAILED_TEST_ONLY: installPackageLI]", std::nullopt},
+    {"sin_la_marca_de_prueba",
+     nada,
+     {"-r", "-g"},
+     APK_INCLUIDO,
+     1,
+     STREAM,
+     "Failure [INSTALL_FAILED_TEST_ONLY: installPackageLI]",
+     std::nullopt},
     {"no_conoce_g", [](Telefono& t) { t.acepta_permisos = false; }, TRG, APK_INCLUIDO, 1, STREAM,
      "Error: Unknown option: -g\nusage: pm install", std::nullopt},
-    {"no_conoce_g_sin_g", [](Telefono& t) { t.acepta_permisos = false; }, {"-t", "-r"}, APK_INCLUIDO, 0,
-     STREAM + "Success\n", "", 140},
+    {"no_conoce_g_sin_g",
+     [](Telefono& t) { t.acepta_permisos = false; },
+     {"-t", "-r"},
+     APK_INCLUIDO,
+     0,
+     STREAM + "Success\n",
+     "",
+     140},
     {"antiguo", antiguo, TRG, APK_INCLUIDO, 0, "Success\n", "", 140},
     // Old phones report a refusal without the detail, and the client exits 0.
     {"antiguo_restringido", [](Telefono& t) { antiguo(t), t.rechazo_instalacion = RESTRINGIDO; }, TRG, APK_INCLUIDO, 0,
@@ -94,8 +107,9 @@ TEST_F(ConSimulador, UnTelefonoAntiguoRecibeElPaqueteEmpujadoYLoBorraDespues) {
   std::vector<std::string> servicios;
   for (const auto& p : pedidos())
     if (!p.serial.empty()) servicios.push_back(p.servicio);
-  EXPECT_EQ(servicios, (std::vector<std::string>{"sync:", "shell:pm 'install' '-t' '-r' '-g' '/data/local/tmp/agente.apk'",
-                                                 "shell:rm '/data/local/tmp/agente.apk' </dev/null"}));
+  EXPECT_EQ(servicios,
+            (std::vector<std::string>{"sync:", "shell:pm 'install' '-t' '-r' '-g' '/data/local/tmp/agente.apk'",
+                                      "shell:rm '/data/local/tmp/agente.apk' </dev/null"}));
   EXPECT_TRUE(sim.telefono(S)->archivos.empty());
 }
 
@@ -116,14 +130,16 @@ TEST_F(ConSimulador, ElAgenteInstaladoSeVuelveDuenoYYaNoSePuedeQuitar) {
   Corrida sin_agente = adb(dueno);
   EXPECT_EQ(sin_agente.codigo, 255);
   EXPECT_NE(sin_agente.error.find("java.lang.IllegalArgumentException: Unknown admin: ComponentInfo{" +
-                                  std::string(simulador::RECEPTOR_DUENO) + "}"), std::string::npos);
+                                  std::string(simulador::RECEPTOR_DUENO) + "}"),
+            std::string::npos);
 
   ASSERT_EQ(adb({"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO}).codigo, 0);
   EXPECT_EQ(adb({"-s", S, "shell", "dumpsys", "device_policy"}).salida.find("Device Owner"), std::string::npos);
   ASSERT_EQ(adb(dueno).codigo, 0);
-  EXPECT_NE(adb({"-s", S, "shell", "dumpsys", "device_policy"}).salida.find("  Device Owner: \n    admin=ComponentInfo{" +
-                                                                              std::string(simulador::RECEPTOR_DUENO) + "}\n"),
-            std::string::npos);
+  EXPECT_NE(
+      adb({"-s", S, "shell", "dumpsys", "device_policy"})
+          .salida.find("  Device Owner: \n    admin=ComponentInfo{" + std::string(simulador::RECEPTOR_DUENO) + "}\n"),
+      std::string::npos);
 
   Corrida otra_vez = adb(dueno);
   EXPECT_EQ(otra_vez.codigo, 255);
@@ -154,7 +170,8 @@ TEST_P(DuenoRechazado, AndroidExplicaPorQueYNadaCambia) {
   EXPECT_EQ(r.codigo, 255);
   EXPECT_EQ(r.salida, "");
   EXPECT_EQ(r.error.rfind("Exception occurred while executing 'set-device-owner':\njava.lang.IllegalStateException: " +
-                              GetParam().motivo + "\n\tat ", 0),
+                              GetParam().motivo + "\n\tat ",
+                          0),
             0u)
       << r.error;
   EXPECT_EQ(sim.telefono(S)->dueno, t.dueno);

@@ -20,9 +20,9 @@ namespace {
 
 struct CasoRegistro {
   std::string nombre;
-  Registro registro;        // what the back end says
-  std::string entrega;      // the delivery's result line
-  std::string consulta;     // the next query's result line
+  Registro registro;     // what the back end says
+  std::string entrega;   // the delivery's result line
+  std::string consulta;  // the next query's result line
   bool registrado;
   std::string ultimo_boleto;
   friend void PrintTo(const CasoRegistro& c, std::ostream* os) { *os << c.nombre; }
@@ -32,10 +32,18 @@ const CasoRegistro CASOS[] = {
     {"registrado", {Registro::Fin::registrado, ""}, "result=1", "result=2", true, BOLETO},
     // The ticket was good: the agent took it, and the refusal is the
     // back end's word on the enrolment, told again to the next query.
-    {"registro_rechazado", {Registro::Fin::rechazado, "equipo_ya_registrado"}, "result=1",
-     "result=4, data=\"rechazado:equipo_ya_registrado\"", false, BOLETO},
-    {"boleto_rechazado", {Registro::Fin::boleto_rechazado, "boleto_vencido"}, "result=3",
-     "result=4, data=\"rechazado:boleto_vencido\"", false, ""},
+    {"registro_rechazado",
+     {Registro::Fin::rechazado, "equipo_ya_registrado"},
+     "result=1",
+     "result=4, data=\"rechazado:equipo_ya_registrado\"",
+     false,
+     BOLETO},
+    {"boleto_rechazado",
+     {Registro::Fin::boleto_rechazado, "boleto_vencido"},
+     "result=3",
+     "result=4, data=\"rechazado:boleto_vencido\"",
+     false,
+     ""},
     {"sin_respuesta", {Registro::Fin::sin_respuesta, ""}, "result=0", "result=4", false, ""},
 };
 
@@ -134,9 +142,8 @@ struct CasoHttp {
 
 const CasoHttp CASOS_HTTP[] = {
     {"registrado", 200, R"({"deviceId":"d1"})", Registro::Fin::registrado, ""},
-    {"rechazado_con_boleto_tomado", 409,
-     R"({"error":"equipo_ya_registrado","mensaje":"ya está","boletoTomado":true})", Registro::Fin::rechazado,
-     "equipo_ya_registrado"},
+    {"rechazado_con_boleto_tomado", 409, R"({"error":"equipo_ya_registrado","mensaje":"ya está","boletoTomado":true})",
+     Registro::Fin::rechazado, "equipo_ya_registrado"},
     {"boleto_vencido", 410, R"({"error":"boleto_vencido","mensaje":"venció"})", Registro::Fin::boleto_rechazado,
      "boleto_vencido"},
     {"codigo_ilegible", 400, R"({"error":"con espacio"})", Registro::Fin::boleto_rechazado,

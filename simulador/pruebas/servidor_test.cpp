@@ -18,9 +18,11 @@ class Servidor : public ConSimulador {
   void SetUp() override {
     ConSimulador::SetUp();
     Telefono moto = simulador::telefono_de_muestra("ZY22GQPKXB");
-    moto.fabricante = "motorola", moto.modelo = "Moto G Power", moto.producto = "sofia_retail", moto.dispositivo = "sofia";
-    for (const auto& t : {simulador::telefono_de_muestra(S), en_estado("A1", "unauthorized"), en_estado("B2", "offline"),
-                          en_estado("C3", "no permissions"), en_estado("D4", "ausente"), moto})
+    moto.fabricante = "motorola", moto.modelo = "Moto G Power", moto.producto = "sofia_retail",
+    moto.dispositivo = "sofia";
+    for (const auto& t :
+         {simulador::telefono_de_muestra(S), en_estado("A1", "unauthorized"), en_estado("B2", "offline"),
+          en_estado("C3", "no permissions"), en_estado("D4", "ausente"), moto})
       sim.agregar(t);
   }
 };
@@ -28,15 +30,16 @@ class Servidor : public ConSimulador {
 TEST_F(Servidor, ListaLosTelefonosConSusDetalles) {
   Corrida r = adb({"devices", "-l"});
   EXPECT_EQ(r.codigo, 0);
-  EXPECT_EQ(r.salida,
-            "List of devices attached\n"
-            "R58N123ABC             device usb:1-1 product:a52qnsxx model:SM_A525M device:a52q transport_id:1\n"
-            "A1                     unauthorized usb:1-1 transport_id:2\n"
-            "B2                     offline usb:1-1 transport_id:3\n"
-            "C3                     no permissions (missing udev rules? user is in the plugdev group); "
-            "see [http://developer.android.com/tools/device.html] usb:1-1 transport_id:4\n"
-            "ZY22GQPKXB             device usb:1-1 product:sofia_retail model:Moto_G_Power device:sofia transport_id:6\n"
-            "\n");
+  EXPECT_EQ(
+      r.salida,
+      "List of devices attached\n"
+      "R58N123ABC             device usb:1-1 product:a52qnsxx model:SM_A525M device:a52q transport_id:1\n"
+      "A1                     unauthorized usb:1-1 transport_id:2\n"
+      "B2                     offline usb:1-1 transport_id:3\n"
+      "C3                     no permissions (missing udev rules? user is in the plugdev group); "
+      "see [http://developer.android.com/tools/device.html] usb:1-1 transport_id:4\n"
+      "ZY22GQPKXB             device usb:1-1 product:sofia_retail model:Moto_G_Power device:sofia transport_id:6\n"
+      "\n");
   EXPECT_EQ(pares(), (std::vector<std::pair<std::string, std::string>>{{"", "host:version"}, {"", "host:devices-l"}}));
 }
 
@@ -77,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     Estados, TelefonoInalcanzable,
     ::testing::Values(
         Inalcanzable{"D4", "error: device 'D4' not found\n"}, Inalcanzable{"XX", "error: device 'XX' not found\n"},
-        Inalcanzable{"A1",
-                     "error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set\n"
-                     "Try 'adb kill-server' if that seems wrong.\nOtherwise check for a confirmation dialog on your device.\n"},
+        Inalcanzable{
+            "A1",
+            "error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set\n"
+            "Try 'adb kill-server' if that seems wrong.\nOtherwise check for a confirmation dialog on your device.\n"},
         Inalcanzable{"B2", "error: device offline\n"},
         Inalcanzable{"C3",
                      "error: insufficient permissions for device: missing udev rules? user is in the plugdev group\n"
@@ -123,7 +127,8 @@ TEST_F(Servidor, OtraVersionLlevaAlClienteAlCaminoDelPuertoTomado) {
   Corrida r = adb({"devices", "-l"});
   EXPECT_NE(r.codigo, 0);
   // The client asks the stranger to quit, then cannot take the port itself.
-  EXPECT_NE(r.error.find("adb server version (40) doesn't match this client (41); killing..."), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("adb server version (40) doesn't match this client (41); killing..."), std::string::npos)
+      << r.error;
   EXPECT_NE(r.error.find("could not install *smartsocket* listener: Address already in use"), std::string::npos);
   EXPECT_NE(r.error.find("cannot connect to daemon"), std::string::npos);
   EXPECT_EQ(pares()[1], (std::pair<std::string, std::string>{"", "host:kill"}));

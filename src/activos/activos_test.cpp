@@ -17,9 +17,7 @@ std::vector<fs::path> archivos_de_dist() {
   return archivos;
 }
 
-std::string ruta_de(const fs::path& archivo) {
-  return "/" + fs::relative(archivo, DIST).generic_string();
-}
+std::string ruta_de(const fs::path& archivo) { return "/" + fs::relative(archivo, DIST).generic_string(); }
 
 TEST(Activos, CadaArchivoDeDistSeSirveIdentico) {
   auto tabla = tabla_de_activos();
@@ -58,16 +56,15 @@ TEST(Activos, ElBrotliGuardadoLoLeeLaHerramientaBrotli) {
   std::size_t n = 0;
   for (const auto& a : tabla.entradas()) {
     fs::path comprimido = tmp.ruta() / (std::to_string(n++) + ".br");
-    apoyo::escribir_archivo(comprimido, std::string_view(
-        reinterpret_cast<const char*>(morvasta_activos_datos) + a.inicio, a.largo));
+    apoyo::escribir_archivo(
+        comprimido, std::string_view(reinterpret_cast<const char*>(morvasta_activos_datos) + a.inicio, a.largo));
     lista += " " + comprimido.string();
   }
   ASSERT_EQ(apoyo::salida_de("brotli -d -f" + lista + " && echo hecho"), "hecho\n");
   n = 0;
   for (const auto& a : tabla.entradas()) {
     std::string por_brotli = apoyo::leer_archivo(tmp.ruta() / std::to_string(n++));
-    EXPECT_EQ(por_brotli, apoyo::leer_archivo(fs::path(DIST) / std::string(a.ruta).substr(1)))
-        << a.ruta;
+    EXPECT_EQ(por_brotli, apoyo::leer_archivo(fs::path(DIST) / std::string(a.ruta).substr(1))) << a.ruta;
   }
 }
 
@@ -97,8 +94,7 @@ TEST(Activos, HashesDeLosGuionesComoOpenssl) {
   for (std::size_t i = 0; i < 4; ++i) {
     fs::path guion;
     for (const auto& e : fs::directory_iterator(fs::path(DIST) / "assets"))
-      if (e.path().filename().string().starts_with(prefijos[i]) && e.path().extension() == ".js")
-        guion = e.path();
+      if (e.path().filename().string().starts_with(prefijos[i]) && e.path().extension() == ".js") guion = e.path();
     ASSERT_FALSE(guion.empty()) << prefijos[i];
     std::string b64 = apoyo::salida_de("openssl dgst -sha256 -binary " + guion.string() + " | base64");
     b64.erase(b64.find_last_not_of('\n') + 1);
@@ -124,9 +120,10 @@ TEST(Activos, LosDibujosDelTelefonoVanTodos) {
   }
   EXPECT_EQ(marcos, 22u);
   EXPECT_EQ(pantallas, 476u);
-  for (const char* ruta : {"/mockups/marcos/marcos.json", "/mockups/marcos/pixel/pixel_9-back.png",
-                           "/mockups/pantallas/pantallas.json", "/mockups/pantallas/capturas/capturas.json",
-                           "/mockups/pantallas/android/oobe-idioma.svg", "/mockups/pantallas/oneui7-oscuro/06b-auto-blocker.svg"})
+  for (const char* ruta :
+       {"/mockups/marcos/marcos.json", "/mockups/marcos/pixel/pixel_9-back.png", "/mockups/pantallas/pantallas.json",
+        "/mockups/pantallas/capturas/capturas.json", "/mockups/pantallas/android/oobe-idioma.svg",
+        "/mockups/pantallas/oneui7-oscuro/06b-auto-blocker.svg"})
     EXPECT_NE(tabla.buscar(ruta), nullptr) << ruta;
 }
 
@@ -160,8 +157,7 @@ TEST(Generador, GuardaUnaVezLoRepetido) {
   apoyo::escribir_archivo(dist / "a" / "08-usb.svg", "<svg>igual</svg>");
   apoyo::escribir_archivo(dist / "b" / "08-usb.svg", "<svg>igual</svg>");
   std::string salida = apoyo::salida_de(std::string(GENERADOR) + " " + dist.string() + " " +
-                                        (tmp.ruta() / "t.cpp").string() + " " +
-                                        (tmp.ruta() / "t.bin").string());
+                                        (tmp.ruta() / "t.cpp").string() + " " + (tmp.ruta() / "t.bin").string());
   EXPECT_NE(salida.find("3 archivos, 2 contenidos distintos"), std::string::npos) << salida;
   std::string cpp = apoyo::leer_archivo(tmp.ruta() / "t.cpp");
   auto linea = [&](const std::string& ruta) {

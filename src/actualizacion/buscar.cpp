@@ -32,8 +32,9 @@ std::string con_valores(std::string texto) {
 }
 
 Resultado<std::string> direccion_de_busqueda(const std::string& servidor) {
-  std::string ruta = std::string(RUTA_DE_BUSQUEDA) + "?version={{current_version}}&variante=" +
-                     std::string(VARIANTE_ACTUALIZACION) + "&target={{target}}&arch={{arch}}";
+  std::string ruta = std::string(RUTA_DE_BUSQUEDA) +
+                     "?version={{current_version}}&variante=" + std::string(VARIANTE_ACTUALIZACION) +
+                     "&target={{target}}&arch={{arch}}";
   auto url = url_de_ruta(servidor, ruta);
   if (!url) return fallo(url.error());
   return con_valores(url->href());
@@ -42,8 +43,11 @@ Resultado<std::string> direccion_de_busqueda(const std::string& servidor) {
 // One check: nothing newer (204, or a record not above this version) or
 // the record found. No credential goes out. Fails with a journal text.
 Resultado<std::optional<Hallazgo>> consultar(const std::string& direccion, std::chrono::milliseconds limite) {
-  PeticionHttp p{.metodo = "GET", .url = direccion, .agente = "Morvasta-Escritorio/" + std::string(VERSION_PROGRAMA),
-                 .limite = limite, .tope = TOPE_SESION};
+  PeticionHttp p{.metodo = "GET",
+                 .url = direccion,
+                 .agente = "Morvasta-Escritorio/" + std::string(VERSION_PROGRAMA),
+                 .limite = limite,
+                 .tope = TOPE_SESION};
   p.cabeceras = {{"X-Morvasta-Version", std::string(VERSION_PROGRAMA)}, {"Accept", "application/json"}};
   auto r = enviar_http(p);
   if (!r) return fallo(r.error().texto);

@@ -51,12 +51,14 @@ class Busqueda : public prueba::ConClaves {
 };
 
 TEST_F(Busqueda, PreguntaSinCredencialYGuardaLoQueEncuentra) {
-  publicar({registro_de("2.3.0", {{"obligatoria", true},
-                                  {"novedades", {{{"version", "2.3.0"}, {"fecha", "2026-12-01"}, {"notas", "Más rápido"}}}}})});
+  publicar({registro_de("2.3.0",
+                        {{"obligatoria", true},
+                         {"novedades", {{{"version", "2.3.0"}, {"fecha", "2026-12-01"}, {"notas", "Más rápido"}}}}})});
   auto r = buscar();
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(volcar(*r),
-            R"({"version":"2.3.0","obligatoria":true,"novedades":[{"version":"2.3.0","fecha":"2026-12-01","notas":"Más rápido"}]})");
+  EXPECT_EQ(
+      volcar(*r),
+      R"({"version":"2.3.0","obligatoria":true,"novedades":[{"version":"2.3.0","fecha":"2026-12-01","notas":"Más rápido"}]})");
   EXPECT_EQ(url_pendiente(), "https://127.0.0.1:9/Morvasta_2.3.0_x64.msi");
 
   auto pedidos = servidor_.pedidos();

@@ -24,9 +24,11 @@ Resultado<std::string> descargar_instalador(const Actualizacion& actualizacion, 
   std::string bytes;
   bool excedido = false;
   ReglaDeProgreso regla;
-  PeticionHttp p{.metodo = "GET", .url = url->href(),
+  PeticionHttp p{.metodo = "GET",
+                 .url = url->href(),
                  .agente = "Morvasta-Escritorio/" + std::string(VERSION_PROGRAMA),
-                 .limite = limites.total, .tope = 1u << 20};
+                 .limite = limites.total,
+                 .tope = 1u << 20};
   p.cabeceras = {{"X-Morvasta-Version", std::string(VERSION_PROGRAMA)}, {"Accept", "application/octet-stream"}};
   p.limite_conexion = limites.conexion;
   p.velocidad_minima = limites.velocidad_minima;

@@ -25,7 +25,8 @@ TEST_F(Firma, AmbasFormasDeMinisignVerifican) {
   for (bool legado : {false, true}) {
     std::string firma = claves_->firmar(instalador_, legado);
     std::string linea = prueba::ClavesDePrueba::texto_de(firma);
-    EXPECT_NE(linea.find(legado ? "\nRW" : "\nRU"), std::string::npos) << "made in the " << (legado ? "Ed" : "ED") << " form";
+    EXPECT_NE(linea.find(legado ? "\nRW" : "\nRU"), std::string::npos)
+        << "made in the " << (legado ? "Ed" : "ED") << " form";
     EXPECT_TRUE(verificar_firma(instalador_, firma, claves_->clave_publica())) << (legado ? "Ed" : "ED");
   }
 }

@@ -14,7 +14,7 @@ struct FinDeInstalacion {
 
 // Download, signature check and the file the installer will read.
 Resultado<OrdenDeInstalacion> preparar(Entorno& e, const Actualizacion& actualizacion,
-                                      const AjustesDelActualizador& ajustes) {
+                                       const AjustesDelActualizador& ajustes) {
   auto bytes = descargar_instalador(actualizacion, ajustes.descarga, [&](const registro& progreso) {
     e.emitir(eventos::ACTUALIZACION_PROGRESO, progreso);
   });

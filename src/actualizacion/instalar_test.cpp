@@ -17,7 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string ALTA = R"({"error":"alta_en_curso","mensaje":"Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."})";
+const std::string ALTA =
+    R"({"error":"alta_en_curso","mensaje":"Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."})";
 const std::string SIN_ACTUALIZACION =
     R"({"error":"sin_actualizacion","mensaje":"No encontramos la versión nueva. Cerrá Morvasta y volvé a abrirla."})";
 const std::string INSTALANDO = R"({"error":"instalando","mensaje":"La versión nueva ya se está instalando."})";
@@ -42,8 +43,8 @@ class Instalacion : public prueba::ConClaves {
     pendiente_.guardar(Actualizacion{"2.3.0", servidor_.url() + RUTA, claves_->firmar(bytes_), json::object()});
     // Records its arguments one per line, then the file it was handed.
     apoyo::escribir_archivo(lanzador_, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + grabado().string() +
-                                           ".tmp'\ncp \"$3\" '" + recibido().string() + "'\nmv '" +
-                                           grabado().string() + ".tmp' '" + grabado().string() + "'\n");
+                                           ".tmp'\ncp \"$3\" '" + recibido().string() + "'\nmv '" + grabado().string() +
+                                           ".tmp' '" + grabado().string() + "'\n");
     fs::permissions(lanzador_, fs::perms::owner_all);
     ajustes_.clave_publica = claves_->clave_publica();
     ajustes_.lanzador = lanzador_.string();

@@ -67,7 +67,9 @@ class ConClaves : public testing::Test {
 };
 
 // The journal entries written so far with this event name.
-inline std::vector<json> diario(const std::string& evento) { return apoyo::entradas_de_diario(ruta_pendiente(), evento); }
+inline std::vector<json> diario(const std::string& evento) {
+  return apoyo::entradas_de_diario(ruta_pendiente(), evento);
+}
 
 // How many journal entries were written so far.
 inline std::size_t entradas_del_diario() {

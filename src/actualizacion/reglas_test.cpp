@@ -55,20 +55,27 @@ TEST_P(RegistroDeVersion, SeLeeONo) {
 INSTANTIATE_TEST_SUITE_P(
     Tabla, RegistroDeVersion,
     testing::Values(
-        CasoRegistro{"direct", R"({"version":"2.3.0","notes":"n","pub_date":"2026-12-01T12:00:00Z","url":"https://a/x.msi","signature":"F"})",
-                     "https://a/x.msi", true},
-        CasoRegistro{"per_platform",
-                     R"({"version":"2.3.0","platforms":{"linux-x86_64":{"url":"https://a/l","signature":"L"},"windows-x86_64":{"url":"https://a/w.msi","signature":"F"}}})",
-                     "https://a/w.msi", true},
-        CasoRegistro{"direct_wins", R"({"version":"2.3.0","url":"https://a/d","signature":"F","platforms":{"windows-x86_64":{"url":"https://a/p","signature":"P"}}})",
-                     "https://a/d", true},
+        CasoRegistro{
+            "direct",
+            R"({"version":"2.3.0","notes":"n","pub_date":"2026-12-01T12:00:00Z","url":"https://a/x.msi","signature":"F"})",
+            "https://a/x.msi", true},
+        CasoRegistro{
+            "per_platform",
+            R"({"version":"2.3.0","platforms":{"linux-x86_64":{"url":"https://a/l","signature":"L"},"windows-x86_64":{"url":"https://a/w.msi","signature":"F"}}})",
+            "https://a/w.msi", true},
+        CasoRegistro{
+            "direct_wins",
+            R"({"version":"2.3.0","url":"https://a/d","signature":"F","platforms":{"windows-x86_64":{"url":"https://a/p","signature":"P"}}})",
+            "https://a/d", true},
         CasoRegistro{"no_url", R"({"version":"2.3.0","signature":"F"})",
                      "the `url` field was not set on the updater response", false},
         CasoRegistro{"no_signature", R"({"version":"2.3.0","url":"https://a/x"})",
                      "the `signature` field was not set on the updater response", false},
-        CasoRegistro{"platform_without_signature", R"({"version":"2.3.0","platforms":{"windows-x86_64":{"url":"https://a/w"}}})",
+        CasoRegistro{"platform_without_signature",
+                     R"({"version":"2.3.0","platforms":{"windows-x86_64":{"url":"https://a/w"}}})",
                      "the `signature` field was not set on the updater response", false},
-        CasoRegistro{"other_platforms_only", R"({"version":"2.3.0","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})",
+        CasoRegistro{"other_platforms_only",
+                     R"({"version":"2.3.0","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})",
                      "the platform windows-x86_64 was not found on the updater response", false},
         CasoRegistro{"no_version", R"({"url":"https://a/x","signature":"F"})",
                      "the `version` field was not set on the updater response", false},
@@ -82,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Obligatoria, SoloUnBooleanoVerdadero) {
   const std::pair<const char*, bool> casos[] = {
-      {R"({"obligatoria":true})", true},   {R"({"obligatoria":false})", false}, {R"({"obligatoria":"true"})", false},
-      {R"({"obligatoria":1})", false},     {R"({"obligatoria":null})", false},  {R"({})", false}};
+      {R"({"obligatoria":true})", true}, {R"({"obligatoria":false})", false}, {R"({"obligatoria":"true"})", false},
+      {R"({"obligatoria":1})", false},   {R"({"obligatoria":null})", false},  {R"({})", false}};
   for (const auto& [texto, esperado] : casos) EXPECT_EQ(leer_obligatoria(*leer_json(texto)), esperado) << texto;
 }
 
@@ -96,9 +103,8 @@ struct CasoNovedades {
 class Novedades : public testing::TestWithParam<CasoNovedades> {};
 
 TEST_P(Novedades, UnaMalaVaciaLaLista) {
-  std::string texto = GetParam().novedades.empty()
-                          ? std::string(R"({"version":"2.3.0"})")
-                          : R"({"version":"2.3.0","novedades":)" + GetParam().novedades + "}";
+  std::string texto = GetParam().novedades.empty() ? std::string(R"({"version":"2.3.0"})")
+                                                   : R"({"version":"2.3.0","novedades":)" + GetParam().novedades + "}";
   EXPECT_EQ(volcar(leer_novedades(*leer_json(texto), texto)), GetParam().esperado);
 }
 
@@ -109,24 +115,23 @@ const std::string DOS_LEIDAS = R"([{"version":"2.3.0","fecha":"2026-12-01","nota
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Novedades,
-    testing::Values(
-        CasoNovedades{"objects_in_declared_order", "[" + DOS + "]", DOS_LEIDAS},
-        CasoNovedades{"array_form", R"([["2.3.0","2026-12-01","Cobros más rápidos"],)"
-                                    R"({"version":"2.2.1","fecha":"2026-11-20","notas":"Arreglos"}])",
-                      DOS_LEIDAS},
-        CasoNovedades{"one_without_fecha", "[" + DOS + R"(,{"version":"2.2.0","notas":"x"}])", "[]"},
-        CasoNovedades{"a_member_twice", "[" + DOS + R"(,{"version":"2.2.0","fecha":"a","fecha":"b","notas":"x"}])",
-                      "[]"},
-        CasoNovedades{"another_member_twice_is_ignored",
-                      R"([{"version":"2.2.0","fecha":"a","notas":"x","extra":1,"extra":2}])",
-                      R"([{"version":"2.2.0","fecha":"a","notas":"x"}])"},
-        CasoNovedades{"a_number", "[" + DOS + R"(,{"version":2,"fecha":"a","notas":"x"}])", "[]"},
-        CasoNovedades{"array_of_two", "[" + DOS + R"(,["2.2.0","a"]])", "[]"},
-        CasoNovedades{"array_of_four", R"([["2.2.0","a","b","c"]])", "[]"},
-        CasoNovedades{"a_text_entry", R"(["2.2.0"])", "[]"},
-        CasoNovedades{"not_an_array", R"({"version":"2.3.0","fecha":"a","notas":"x"})", "[]"},
-        CasoNovedades{"absent", "", "[]"},
-        CasoNovedades{"empty", "[]", "[]"}),
+    testing::Values(CasoNovedades{"objects_in_declared_order", "[" + DOS + "]", DOS_LEIDAS},
+                    CasoNovedades{"array_form",
+                                  R"([["2.3.0","2026-12-01","Cobros más rápidos"],)"
+                                  R"({"version":"2.2.1","fecha":"2026-11-20","notas":"Arreglos"}])",
+                                  DOS_LEIDAS},
+                    CasoNovedades{"one_without_fecha", "[" + DOS + R"(,{"version":"2.2.0","notas":"x"}])", "[]"},
+                    CasoNovedades{"a_member_twice",
+                                  "[" + DOS + R"(,{"version":"2.2.0","fecha":"a","fecha":"b","notas":"x"}])", "[]"},
+                    CasoNovedades{"another_member_twice_is_ignored",
+                                  R"([{"version":"2.2.0","fecha":"a","notas":"x","extra":1,"extra":2}])",
+                                  R"([{"version":"2.2.0","fecha":"a","notas":"x"}])"},
+                    CasoNovedades{"a_number", "[" + DOS + R"(,{"version":2,"fecha":"a","notas":"x"}])", "[]"},
+                    CasoNovedades{"array_of_two", "[" + DOS + R"(,["2.2.0","a"]])", "[]"},
+                    CasoNovedades{"array_of_four", R"([["2.2.0","a","b","c"]])", "[]"},
+                    CasoNovedades{"a_text_entry", R"(["2.2.0"])", "[]"},
+                    CasoNovedades{"not_an_array", R"({"version":"2.3.0","fecha":"a","notas":"x"})", "[]"},
+                    CasoNovedades{"absent", "", "[]"}, CasoNovedades{"empty", "[]", "[]"}),
     [](const auto& info) { return info.param.nombre; });
 
 // A repeated member elsewhere in the answer is not a release note's.
@@ -161,22 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, Progreso,
     testing::Values(
         CasoProgreso{"shorter_than_announced", std::vector<std::uint64_t>(6, 16 * K), 100'000, {}},
-        CasoProgreso{"total_100000", {16 * K, 16 * K, 16 * K, 16 * K, 16 * K, 16 * K, 100'000 - 96 * K}, 100'000,
-                     {100'000}},
-        CasoProgreso{"no_total_every_256_kib", std::vector<std::uint64_t>(40, 16 * K), std::nullopt,
-                     {256 * K, 512 * K}},
+        CasoProgreso{
+            "total_100000", {16 * K, 16 * K, 16 * K, 16 * K, 16 * K, 16 * K, 100'000 - 96 * K}, 100'000, {100'000}},
+        CasoProgreso{
+            "no_total_every_256_kib", std::vector<std::uint64_t>(40, 16 * K), std::nullopt, {256 * K, 512 * K}},
         CasoProgreso{"no_total_no_final_event", {200 * K, 100 * K, 100 * K, 50 * K}, std::nullopt, {300 * K}},
         CasoProgreso{"exact_multiples_and_the_end_once", {256 * K, 256 * K}, 512 * K, {256 * K, 512 * K}},
-        CasoProgreso{"mark_moves_with_each_event", {300 * K, 200 * K, 100 * K, 300 * K}, 1000 * K,
-                     {300 * K, 600 * K, 900 * K}},
+        CasoProgreso{
+            "mark_moves_with_each_event", {300 * K, 200 * K, 100 * K, 300 * K}, 1000 * K, {300 * K, 600 * K, 900 * K}},
         CasoProgreso{"announced_total_reached", {10, 20}, 30, {30}}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST(OrdenDeInstalacion, PaqueteOEjecutable) {
   auto msi = orden_de_instalacion("/c/morvasta-instalador.msi", "\xD0\xCF\x11\xE0 paquete");
   EXPECT_EQ(msi.programa, "msiexec");
-  EXPECT_EQ(msi.argumentos, (std::vector<std::string>{"/i", "/c/morvasta-instalador.msi", "/passive",
-                                                      "/promptrestart", "AUTOLAUNCHAPP=True"}));
+  EXPECT_EQ(msi.argumentos, (std::vector<std::string>{"/i", "/c/morvasta-instalador.msi", "/passive", "/promptrestart",
+                                                      "AUTOLAUNCHAPP=True"}));
   auto exe = orden_de_instalacion("/c/morvasta-instalador.exe", "MZ\x90 ejecutable");
   EXPECT_EQ(exe.programa, "/c/morvasta-instalador.exe");
   EXPECT_EQ(exe.argumentos, (std::vector<std::string>{"/P", "/R"}));

@@ -32,8 +32,8 @@
 // so that a probe's ages move by hand while its runs still end by themselves.
 struct ContextoAdb {
   std::filesystem::path recursos = plataforma::carpeta_recursos();  // empty: none
-  Reloj* reloj = &reloj_del_sistema();                               // never null
-  Reloj* esperas = &reloj_del_sistema();                             // never null
+  Reloj* reloj = &reloj_del_sistema();                              // never null
+  Reloj* esperas = &reloj_del_sistema();                            // never null
   // How long the server's port may stay silent to our handshake (real
   // time). A server answers in milliseconds; three seconds leave room for a
   // machine under load and still name a silent program in moments.
@@ -72,8 +72,7 @@ using ResultadoAdb = std::expected<SalidaAdb, ErrorAdb>;
 // A fake clock whose time moves only in the runner's pauses makes a long
 // limit pass in milliseconds; a run meant to finish then needs a limit far
 // beyond its length, or a clock that also sleeps for real.
-ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& argumentos,
-                          std::uint64_t limite_s);
+ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& argumentos, std::uint64_t limite_s);
 
 // Where ejecutar_adb finds the tool; nothing when it is nowhere.
 std::optional<std::filesystem::path> ruta_de_adb(const ContextoAdb& c);
@@ -205,7 +204,7 @@ inline constexpr std::string_view PAQUETE_AGENTE = plataforma::ID_APLICACION;
 // One line of the device list.
 struct EntradaDispositivo {
   std::string serial;
-  std::string estado;  // "device", "unauthorized", ..., or "no permissions"
+  std::string estado;                              // "device", "unauthorized", ..., or "no permissions"
   std::map<std::string, std::string> propiedades;  // key:value words ("model", ...)
   bool operator==(const EntradaDispositivo&) const = default;
 };

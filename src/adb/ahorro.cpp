@@ -43,8 +43,8 @@ bool exento_en_la_lista(std::string_view listado) {
 bool eximir_de_ahorro(const ContextoAdb& c, const std::string& serial) {
   // What the adding run prints differs between Android versions; the
   // listing after it is what counts.
-  (void)ejecutar_adb(c, {"-s", serial, "shell", "dumpsys", "deviceidle", "whitelist", "+" + std::string(PAQUETE_AGENTE)},
-                     LIMITE_S);
+  (void)ejecutar_adb(
+      c, {"-s", serial, "shell", "dumpsys", "deviceidle", "whitelist", "+" + std::string(PAQUETE_AGENTE)}, LIMITE_S);
   auto r = ejecutar_adb(c, {"-s", serial, "shell", "dumpsys", "deviceidle", "whitelist"}, LIMITE_S);
   return r && exento_en_la_lista(salida_unida(*r));
 }
@@ -54,6 +54,7 @@ Resultado<bool> reintentar_exencion_de_ahorro(const ContextoAdb& c, const std::s
   if (!entrada || entrada->estado != "device" || !serial_valido(serial))
     return fallo("El teléfono ya no está conectado. Volvé a enchufar el cable y probá de nuevo.");
   bool exento = eximir_de_ahorro(c, serial);
-  registrar_en_bitacora(NivelDiario::info, std::string("ahorro_energia.reintento exento=") + (exento ? "true" : "false"));
+  registrar_en_bitacora(NivelDiario::info,
+                        std::string("ahorro_energia.reintento exento=") + (exento ? "true" : "false"));
   return exento;
 }

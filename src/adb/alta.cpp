@@ -48,8 +48,8 @@ Paso retomar_o_no(Corrida& corrida) {
   if (corrida.retomar) {
     auto consulta = consultar_alta_en_agente(corrida.c, corrida.serial);
     if (!consulta) {
-      registrar_en_bitacora(NivelDiario::warn, "alta.retomar consulta_fallo=" +
-                                                   valor_de_bitacora(describir_error_adb(consulta.error())));
+      registrar_en_bitacora(NivelDiario::warn,
+                            "alta.retomar consulta_fallo=" + valor_de_bitacora(describir_error_adb(consulta.error())));
     } else if (consulta->estado == "registrado") {
       registrar_en_bitacora(NivelDiario::info, "alta.retomar rechazado=ya_registrado");
       return fallo(std::string(FALLO_REGISTRADO));
@@ -87,11 +87,10 @@ Paso leer_agente(Corrida& corrida) {
   if (!meta) return fallo(meta.error());
   corrida.agente = *meta;
   const Telefono& t = corrida.telefono;
-  registrar_en_bitacora(NivelDiario::info,
-                        "alta.equipo marca=" + valor_de_bitacora(t.fabricante + " " + t.modelo) +
-                            " android=" + valor_de_bitacora(t.version_android) + " bateria=" +
-                            (t.bateria ? "Some(" + std::to_string(*t.bateria) + ")" : "None") +
-                            " retomar=" + si_no(corrida.retomar));
+  registrar_en_bitacora(NivelDiario::info, "alta.equipo marca=" + valor_de_bitacora(t.fabricante + " " + t.modelo) +
+                                               " android=" + valor_de_bitacora(t.version_android) + " bateria=" +
+                                               (t.bateria ? "Some(" + std::to_string(*t.bateria) + ")" : "None") +
+                                               " retomar=" + si_no(corrida.retomar));
   return {};
 }
 
@@ -127,10 +126,11 @@ std::string nombre_del_telefono(std::string_view fabricante, std::string_view mo
   modelo = recortar(modelo);
   const std::string marca = minusculas_ascii(fabricante);
   const std::string comienzo = minusculas_ascii(modelo.substr(0, marca.size()));
-  const bool repetida = !marca.empty() && comienzo == marca &&
-                        (modelo.size() == marca.size() || modelo[marca.size()] == ' ');
+  const bool repetida =
+      !marca.empty() && comienzo == marca && (modelo.size() == marca.size() || modelo[marca.size()] == ' ');
   std::string nombre(fabricante);
-  if (!nombre.empty() && nombre == marca && nombre[0] >= 'a' && nombre[0] <= 'z') nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
+  if (!nombre.empty() && nombre == marca && nombre[0] >= 'a' && nombre[0] <= 'z')
+    nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
   if (repetida || nombre.empty()) return std::string(modelo);
   return modelo.empty() ? nombre : nombre + " " + std::string(modelo);
 }
@@ -160,8 +160,7 @@ bool boleto_valido(std::string_view boleto) {
   if (boleto.ends_with('=')) boleto.remove_suffix(1);
   if (boleto.size() != 43) return false;
   return std::ranges::all_of(boleto, [](char ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
-           ch == '_';
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_';
   });
 }
 
@@ -193,7 +192,8 @@ Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const s
   Corrida corrida{c, e, serial, permitir_varios, std::string(recortar(boleto)), {}, false, "", {}, {}};
   auto resultado = serial_usable ? correr(corrida) : fallo(std::string(FALLO_SERIAL));
   if (!resultado)
-    registrar_en_bitacora(NivelDiario::error, "alta.fallo" + campo_serial + " motivo=" + valor_de_bitacora(resultado.error()));
+    registrar_en_bitacora(NivelDiario::error,
+                          "alta.fallo" + campo_serial + " motivo=" + valor_de_bitacora(resultado.error()));
   olvidar_telefono(serial);
   return resultado;
 }

@@ -15,8 +15,7 @@ constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
 constexpr auto PAUSA_PARA_RECONOCER = 3s;
 
 // What a phone says when it does not know the freshly installed agent yet.
-constexpr std::array<std::string_view, 3> AGENTE_SIN_RECONOCER = {"unknown admin", "bad admin",
-                                                                  "component not found"};
+constexpr std::array<std::string_view, 3> AGENTE_SIN_RECONOCER = {"unknown admin", "bad admin", "component not found"};
 
 bool falta_reconocer(std::string_view descripcion) {
   const std::string texto = minusculas_ascii(descripcion);
@@ -40,8 +39,8 @@ TipoDeFallo por_que_fallo(Corrida& corrida, const ErrorAdb& error, std::string_v
 std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida, const ErrorAdb& error,
                                                                 std::uint32_t k) {
   const std::string descripcion = describir_error_adb(error);
-  registrar_en_bitacora(NivelDiario::warn, "alta.instalacion intento=" + std::to_string(k) +
-                                               " error=" + valor_de_bitacora(descripcion));
+  registrar_en_bitacora(NivelDiario::warn,
+                        "alta.instalacion intento=" + std::to_string(k) + " error=" + valor_de_bitacora(descripcion));
   const bool quedan = k < INTENTOS_DE_INSTALACION;
   switch (por_que_fallo(corrida, error, descripcion, TABLA_DE_INSTALACION())) {
     case TipoDeFallo::cable:
@@ -154,8 +153,8 @@ Paso poner_dueno(Corrida& corrida) {
       return {};
     }
     const std::string descripcion = describir_error_adb(hecho.error());
-    registrar_en_bitacora(NivelDiario::warn, "alta.dueno intento=" + std::to_string(n) +
-                                                 " error=" + valor_de_bitacora(descripcion));
+    registrar_en_bitacora(NivelDiario::warn,
+                          "alta.dueno intento=" + std::to_string(n) + " error=" + valor_de_bitacora(descripcion));
     const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
     explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_dueno(corrida, descripcion);
     bool ya_es_dueno = false;
@@ -183,7 +182,8 @@ Paso verificar(Corrida& corrida) {
     corrida.avisos.emplace_back(AVISO_SIN_VERIFICAR);
     return {};
   }
-  registrar_en_bitacora(NivelDiario::warn, "alta.verificacion inesperada estado=" + valor_de_bitacora(texto_de(estado)));
+  registrar_en_bitacora(NivelDiario::warn,
+                        "alta.verificacion inesperada estado=" + valor_de_bitacora(texto_de(estado)));
   // A resumed agent was device owner before this run: never undone.
   if (corrida.retomar) return fallo(std::string(FALLO_SIN_DUENO_AL_RETOMAR));
   return fallo(fallo_sin_candado(deshacer_instalacion(corrida.c, corrida.serial)));
@@ -201,12 +201,12 @@ ResultadoAlta terminar(Corrida& corrida) {
   registrar_en_bitacora(NivelDiario::info, "alta.ahorro_energia exento=" + si_no(exento));
   if (!exento) corrida.avisos.emplace_back(AVISO_SIN_EXENCION);
 
-  ResultadoAlta resultado{corrida.serial, true, corrida.detalle, corrida.avisos, exento,
-                          entrega == ResultadoEntrega::entregado, entrega};
+  ResultadoAlta resultado{
+      corrida.serial, true, corrida.detalle, corrida.avisos, exento, entrega == ResultadoEntrega::entregado, entrega};
   std::string avisos;
   for (const std::string& aviso : corrida.avisos) avisos += (avisos.empty() ? "" : " / ") + aviso;
-  registrar_en_bitacora(NivelDiario::info, "alta.ok serial=" + corrida.serial + " boleto=" +
-                                               std::string(texto_de_entrega(entrega)) +
+  registrar_en_bitacora(NivelDiario::info, "alta.ok serial=" + corrida.serial +
+                                               " boleto=" + std::string(texto_de_entrega(entrega)) +
                                                " avisos=" + valor_de_bitacora(avisos));
   return resultado;
 }

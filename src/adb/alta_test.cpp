@@ -54,8 +54,8 @@ struct Escenario {
 
 Resultado<ResultadoAlta> exito(std::vector<std::string> avisos = {},
                                ResultadoEntrega entrega = ResultadoEntrega::entregado, std::string detalle = DETALLE) {
-  return ResultadoAlta{S, true, std::move(detalle), std::move(avisos), true, entrega == ResultadoEntrega::entregado,
-                       entrega};
+  return ResultadoAlta{
+      S, true, std::move(detalle), std::move(avisos), true, entrega == ResultadoEntrega::entregado, entrega};
 }
 Resultado<ResultadoAlta> falla(std::string_view texto) { return fallo(std::string(texto)); }
 
@@ -80,7 +80,9 @@ simulador::Falla corte_a_medias(std::string prefijo, bool hecho, int ausencia = 
 
 const std::string INSTALAR = "cmd package 'install'";
 const std::string DPM = "dpm set-device-owner";
-const std::string DIFUSION = "am broadcast -a work.brenik.morvasta.ALTA -n work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver --include-stopped-packages --es boleto";
+const std::string DIFUSION =
+    "am broadcast -a work.brenik.morvasta.ALTA -n work.brenik.morvasta/com.brenik.lock.alta.AltaReceiver "
+    "--include-stopped-packages --es boleto";
 const std::string DESCONOCIDO =
     "Exception occurred while executing 'set-device-owner':\njava.lang.IllegalArgumentException: Unknown admin: "
     "ComponentInfo{work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver}\n";
@@ -196,291 +198,592 @@ const std::string RESTRINGIDO = "INSTALL_FAILED_USER_RESTRICTED: Install cancele
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Escenarios,
-    ::testing::Values(
-        Escenario{"Nuevo", {}, {}, {}, NUEVO, exito(), lineas_de_exito()},
-        Escenario{"AgenteSuelto", [](auto& t) { t.version_agente = 140; }, {}, {},
-                  pasos({{&a::REVISANDO}, {&a::LIMPIANDO_SUELTO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}}),
-                  exito({std::string(a::AVISO_LIMPIEZA)}),
-                  {INICIO, "alta.limpieza habia un agente suelto", EQUIPO, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_LIMPIEZA) + "\""}},
-        Escenario{"RetomadoAlDia", [](auto& t) { nuestro(t); }, {}, {}, pasos({{&a::REVISANDO}}),
-                  exito({}, ResultadoEntrega::entregado, ""),
-                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, ENTREGADO, EXENTO, OK}},
-        Escenario{"RetomadoConAgenteViejo", [](auto& t) { nuestro(t, 139); }, {}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}}), exito({}, ResultadoEntrega::entregado, ""),
-                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, ENTREGADO, EXENTO, OK}},
-        Escenario{"RetomadoConOtraFirma", [](auto& t) { nuestro(t, 139); },
-                  {falla_en(INSTALAR,
-                            "Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: Package work.brenik.morvasta signatures do "
-                            "not match previously installed version; ignoring!]\n",
-                            "", 1)},
-                  {}, pasos({{&a::REVISANDO}, {&a::INSTALANDO}}), exito({}, ResultadoEntrega::entregado, ""),
-                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, INSTALACION_FALLIDA,
-                   "alta.retomar se_conserva_el_agente_instalado", ENTREGADO, EXENTO, OK}},
-        Escenario{"InstalacionRechazada", [](auto& t) { t.rechazo_instalacion = RESTRINGIDO; }, {}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}}, falla(explicar_fallo_de_instalacion("user_restricted")),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, FALLO}},
-        // The probe misses the newer copy; the install runs into it.
-        Escenario{"OtraVersionInstalada", [](auto& t) { t.version_agente = 141; },
-                  {falla_en("pm list packages", "", "", 0)}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::QUITANDO_VERSION, 1}, {&a::REINSTALANDO, 2},
-                         {&a::HACIENDO_DUENO}}),
-                  exito({std::string(a::AVISO_VERSION_QUITADA)}),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_VERSION_QUITADA) +
-                       "\""}},
-        Escenario{"CableCortadoQueVuelve", {}, {}, cortar_en("instalando", {1}, 5s),
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
-                         {&a::HACIENDO_DUENO}}),
-                  exito({std::string(a::AVISO_CABLE)}),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) + "\""}},
-        Escenario{"CableCortadoQueNoVuelve", {}, {}, cortar_en("instalando", {1}, 1h),
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}}, falla(a::FALLO_CABLE),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, FALLO}},
-        // No fourth attempt: the third cut ends the run with its explanation.
-        Escenario{"TresCortes", {}, {}, cortar_en("instalando", {1, 2, 3}, 5s),
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
-                   {&a::ESPERANDO_CABLE, 2}, {&a::REINSTALANDO, 3}},
-                  falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
-                   "alta.instalacion intento=3 error=…", FALLO}},
-        // A cable pulled while the phone installed: the client says only
-        // "adb: failed to install …:", so the bus tells the cut.
-        Escenario{"CableCortadoALaMitadDeLaInstalacion", {}, {corte_a_medias(INSTALAR, false)}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
-                         {&a::HACIENDO_DUENO}}),
-                  exito({std::string(a::AVISO_CABLE)}),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) + "\""}},
-        Escenario{"CableCortadoTrasInstalar", {}, {corte_a_medias(INSTALAR, true)}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
-                         {&a::HACIENDO_DUENO}}),
-                  exito({std::string(a::AVISO_CABLE)}),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) + "\""}},
-        // The third cut leaves nothing to read either: the cut's explanation.
-        Escenario{"TresCortesALaMitad", {}, {corte_a_medias(INSTALAR, false), corte_a_medias(INSTALAR, false),
-                                             corte_a_medias(INSTALAR, false)}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}, {&a::REINSTALANDO, 2},
-                   {&a::ESPERANDO_CABLE, 2}, {&a::REINSTALANDO, 3}},
-                  falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
-                  {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
-                   "alta.instalacion intento=3 error=…", FALLO}},
-        // A cut dpm exits 0 and says nothing. The phone became owned: the
-        // lock stays and the run finishes, never undone.
-        Escenario{"CableCortadoConElDuenoPuesto", {}, {corte_a_medias(DPM, true)}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
-                         {&a::HACIENDO_DUENO, 2}}),
-                  exito({}, ResultadoEntrega::entregado, ""),
-                  lineas_de_exito({"alta.dueno intento=1 error=\"adb termino con codigo 0 y sin decir nada\"",
-                                   "alta.dueno ya_era_dueno"})},
-        Escenario{"CableCortadoAntesDelDueno", {}, {corte_a_medias(DPM, false)}, {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
-                         {&a::HACIENDO_DUENO, 2}}),
-                  exito(), lineas_de_exito({DUENO_FALLIDO})},
-        // dpm said nothing with the phone still there, yet it took the
-        // command: read before undoing, and finished.
-        Escenario{"DuenoMudoPeroPuesto", {}, {},
-                  [](Simulador& sim, const std::string& e, std::uint32_t) {
-                    if (e != "haciendo-dueno") return;
-                    simulador::Falla f{"", DPM, TipoFalla::corte};
-                    f.ejecuta = true;
-                    sim.programar_falla(f);
-                  },
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}}),
-                  exito({}, ResultadoEntrega::entregado, ""),
-                  lineas_de_exito({DUENO_FALLIDO, "alta.dueno ya_era_dueno"})},
-        Escenario{"DuenoRechazadoPorCuentas", [](auto& t) { t.cuentas = 1; }, {}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                  falla(explicar_fallo_de_dueno("already some accounts")),
-                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
-        // Android names the users first; the phone also has an account:
-        // both are named at once, not one per try.
-        Escenario{"DuenoRechazadoPorUsuariosYCuentas", [](auto& t) { t.cuentas = 1, t.usuarios = 2; }, {}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                  falla(explicar_cuentas_y_usuarios()),
-                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
-        Escenario{"DuenoRechazadoSoloPorUsuarios", [](auto& t) { t.usuarios = 2; }, {}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                  falla(explicar_fallo_de_dueno("several users")),
-                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
-        Escenario{"DuenoRechazadoYNoSeQuita", [](auto& t) { t.cuentas = 1; }, {NO_SE_DEJA_QUITAR}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                  falla(explicar_fallo_de_dueno("already some accounts") + std::string(a::FALLO_QUEDO_INSTALADA)),
-                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=false", FALLO}},
-        Escenario{"AdministradorDesconocidoUnaVez", {}, {falla_en(DPM, "", DESCONOCIDO, 255)}, {}, NUEVO, exito(),
-                  lineas_de_exito({DUENO_FALLIDO})},
-        Escenario{"AdministradorDesconocidoDosVeces", {}, {falla_en(DPM, "", DESCONOCIDO, 255, 2)}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                  falla(explicar_fallo_de_dueno("unknown admin")),
-                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.dueno intento=2 error=…", "alta.deshacer limpio=true", FALLO}},
-        Escenario{"CableCortadoEnElDuenoQueVuelve", {}, {}, cortar_en("haciendo-dueno", {1}, 5s),
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
-                         {&a::HACIENDO_DUENO, 2}}),
-                  exito(), lineas_de_exito({DUENO_FALLIDO})},
-        // The phone took the command just before the cable went: the lock
-        // is in place and stays.
-        Escenario{"DuenoPuestoAntesDelCorte", {}, {},
-                  [](Simulador& sim, const std::string& e, std::uint32_t n) {
-                    if (e != "haciendo-dueno" || n != 1) return;
-                    sim.cambiar(S, [](auto& t) { t.dueno = simulador::PAQUETE_AGENTE; });
-                    sim.ausentar(S, 5s);
-                  },
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::ESPERANDO_CABLE_AL_FINAL},
-                         {&a::HACIENDO_DUENO, 2}}),
-                  exito({}, ResultadoEntrega::entregado, ""), lineas_de_exito({DUENO_FALLIDO, "alta.dueno ya_era_dueno"})},
-        // The device-owner command says Success but the lock is not there.
-        Escenario{"VerificacionLeeSuelto", {}, {falla_en(DPM, DETALLE + "\n", "", 0)}, {},
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}},
-                  falla(a::fallo_sin_candado(true)),
-                  {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
-        Escenario{"VerificacionLeeSueltoYNoSeQuita", {}, {},
-                  [](Simulador& sim, const std::string& e, std::uint32_t) {
-                    if (e == "verificando")
-                      sim.programar_falla(falla_en("dumpsys device_policy", "Current Device Policy Manager state:\n", "", 0));
-                  },
-                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}},
-                  falla(a::fallo_sin_candado(false)),
-                  {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
-        Escenario{"RetomadoSinDueno", [](auto& t) { nuestro(t); }, {},
-                  [](Simulador& sim, const std::string& e, std::uint32_t) {
-                    if (e == "verificando")
-                      sim.programar_falla(falla_en("dumpsys device_policy", "Current Device Policy Manager state:\n", "", 0));
-                  },
-                  {{&a::REVISANDO}, {&a::VERIFICANDO}}, falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
-                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto", FALLO}},
-        // A refused ticket says why: used or expired.
-        Escenario{"BoletoUsado", [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_BOLETO_USADO)}, ResultadoEntrega::boleto_invalido),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                   "alta.boleto rechazo=BOLETO_USADO", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
-        Escenario{"BoletoVencido", [](auto& t) { t.agente.rechazar_boletos = "boleto_vencido"; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_BOLETO_VENCIDO)}, ResultadoEntrega::boleto_invalido),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                   "alta.boleto rechazo=boleto_vencido", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
-        Escenario{"BoletoRechazadoSinMotivoConocido", [](auto& t) { t.agente.rechazar_boletos = "OTRA_COSA"; }, {}, {},
-                  NUEVO, exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                   "alta.boleto rechazo=OTRA_COSA", EXENTO, "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
-        Escenario{"YaRegistrado", [](auto& t) { t.agente.registrado = true; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=2 entrega=ya-registrado", EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
-        Escenario{"AgenteSilencioso", [](auto& t) { t.agente.conducta = Conducta::silencioso; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::sin_respuesta),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=0 entrega=sin-respuesta",
-                   "alta.boleto intento=2 resultado=0 entrega=sin-respuesta",
-                   "alta.boleto intento=3 resultado=0 entrega=sin-respuesta", EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=…"}},
-        // A hung agent is no cut cable: the operator is not asked for one.
-        Escenario{"AgenteColgado", [](auto& t) { t.agente.conducta = Conducta::colgado; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::sin_respuesta),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 error=\"adb no respondio en 60 segundos\"",
-                   "alta.boleto intento=2 error=\"adb no respondio en 60 segundos\"",
-                   "alta.boleto intento=3 error=\"adb no respondio en 60 segundos\"", EXENTO, "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=…"}},
-        Escenario{"CableCortadoEnLaEntrega", {}, {}, cortar_en("entregando-boleto", {1}, 5s),
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO},
-                         {&a::ENTREGANDO_BOLETO}, {&a::ESPERANDO_CABLE, 1}, {&a::ENTREGANDO_BOLETO, 2},
-                         {&a::AHORRO_DE_ENERGIA}},
-                        {}),
-                  exito(), {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK}},
-        // The agent took the ticket as the cable went; back on the bus it
-        // says the phone is registered: by this very ticket.
-        Escenario{"RegistradoConElCableAfuera", {},
-                  {[] {
-                     auto f = corte_a_medias(DIFUSION, true);
-                     f.salida = "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n";
-                     return f;
-                   }(),
-                   falla_en(DIFUSION, "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
-                                      "Broadcast completed: result=2\n", "", 0)},
-                  {},
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO},
-                         {&a::ENTREGANDO_BOLETO}, {&a::ESPERANDO_CABLE, 2}, {&a::ENTREGANDO_BOLETO, 3},
-                         {&a::AHORRO_DE_ENERGIA}},
-                        {}),
-                  exito(),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=? entrega=sin-respuesta",
-                   "alta.boleto intento=2 error=…", "alta.boleto intento=3 resultado=2 entrega=entregado", EXENTO, OK}},
-        // Without a lost answer, "already registered" stays what it says.
-        Escenario{"CableCortadoYYaRegistrado", {},
-                  {falla_en(DIFUSION, "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
-                                      "Broadcast completed: result=2\n", "", 0)},
-                  cortar_en("entregando-boleto", {1}, 5s),
-                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO},
-                         {&a::ENTREGANDO_BOLETO}, {&a::ESPERANDO_CABLE, 1}, {&a::ENTREGANDO_BOLETO, 2},
-                         {&a::AHORRO_DE_ENERGIA}},
-                        {}),
-                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
-                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.boleto intento=2 resultado=2 entrega=ya-registrado",
-                   EXENTO, "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
-        Escenario{"Bateria14", [](auto& t) { t.bateria = 14; }, {}, {}, NUEVO,
-                  exito({"El teléfono arrancó el alta con 14% de batería."}),
-                  {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(14) retomar=false", ENTREGADO,
-                   EXENTO, "alta.ok serial=R58N123ABC boleto=entregado avisos=\"El teléfono arrancó el alta con 14% de batería.\""}},
-        Escenario{"Bateria15", [](auto& t) { t.bateria = 15; }, {}, {}, NUEVO, exito(),
-                  {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(15) retomar=false", ENTREGADO,
-                   EXENTO, OK}},
-        Escenario{"SinBateria", {}, {falla_en("dumpsys battery", "", "", 0)}, {}, NUEVO, exito(),
-                  {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=None retomar=false", ENTREGADO,
-                   EXENTO, OK}},
-        Escenario{"DesbloqueoDeOem", [](auto& t) { t.oem_desbloqueado = true; }, {}, {}, NUEVO,
-                  exito({std::string(a::AVISO_OEM)}),
-                  {INICIO, "alta.oem_unlock encendido", EQUIPO, ENTREGADO, EXENTO,
-                   "alta.ok serial=R58N123ABC boleto=entregado avisos=…"}},
-        Escenario{"NoEstaEnLaLista", {}, {}, {}, SOLO_REVISAR, falla(a::FALLO_PERDIDO),
-                  {"alta.inicio serial=RZ8N000000",
-                   "alta.fallo serial=RZ8N000000 motivo=\"Perdimos de vista el teléfono. Revisá que el cable siga "
-                   "conectado en los dos extremos y volvé a intentar.\""},
-                  "RZ8N000000"},
-        Escenario{"SerialDuplicado", {}, {}, {}, SOLO_REVISAR, falla(a::FALLO_DUPLICADO), {INICIO, FALLO}, S, false,
-                  BOLETO, [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(S)); }},
-        Escenario{"DosListos", {}, {}, {}, SOLO_REVISAR,
-                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
-                        "Equipo sin identificar (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
-                        "configurando y volvé a intentar. Es la única forma de estar seguros de que el candado va "
-                        "al equipo correcto."),
-                  {INICIO, "alta.varios conectados=2", FALLO}, S, false, BOLETO,
-                  [](Simulador& sim) {
-                    auto t = simulador::telefono_de_muestra(OTRO);
-                    t.fabricante = t.modelo = t.nombre_comercial = "";
-                    sim.agregar(t);
-                  }},
-        Escenario{"DosListosConSusNombres", {}, {}, {}, SOLO_REVISAR,
-                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie R58N123ABC)\n· "
-                        "TECNO KJ5n (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás configurando y volvé a "
-                        "intentar. Es la única forma de estar seguros de que el candado va al equipo correcto."),
-                  {INICIO, "alta.varios conectados=2", FALLO}, S, false, BOLETO,
-                  [](Simulador& sim) {
-                    auto t = simulador::telefono_de_muestra(OTRO);
-                    t.fabricante = "TECNO";
-                    t.nombre_comercial = "TECNO KJ5n";
-                    sim.agregar(t);
-                  }},
-        Escenario{"DosListosConPermiso", {}, {}, {}, NUEVO, exito(), lineas_de_exito(), S, true, BOLETO,
-                  [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(OTRO)); }},
-        Escenario{"YaRegistradoAlRetomar", [](auto& t) { nuestro(t), t.agente.registrado = true; }, {}, {},
-                  SOLO_REVISAR, falla(a::FALLO_REGISTRADO), {INICIO, "alta.retomar rechazado=ya_registrado", FALLO}},
-        Escenario{"OtroAdministrador",
-                  [](auto& t) { t.otros_paquetes = {"com.example.mdm"}, t.dueno = "com.example.mdm"; }, {}, {},
-                  SOLO_REVISAR, falla(a::FALLO_AJENO), {INICIO, "alta.ajeno paquete=com.example.mdm", FALLO}},
-        Escenario{"SinPermiso", [](auto& t) { t.estado = "unauthorized"; }, {}, {}, SOLO_REVISAR,
-                  falla("El teléfono está conectado, pero todavía no nos dio permiso.\n\nMirá la pantalla del "
-                        "teléfono: hay un cartel que pregunta si permitís la depuración USB. Marcá «Permitir "
-                        "siempre desde esta computadora» y tocá Permitir."),
-                  {INICIO, FALLO}},
-        Escenario{"ElPuenteFalla", {}, {falla_en("host:devices-l", "", "closed", 0)}, {}, SOLO_REVISAR,
-                  falla("La herramienta que se comunica por cable devolvió un error.\n\nDesconectá y volvé a "
-                        "conectar el cable y tocá Reintentar. Si sigue igual, cerrá Morvasta y volvé a abrirla."),
-                  {INICIO, "alta.adb causa=no-responde detalle=…", FALLO}},
-        // Checked before the ticket, and kept out of every line.
-        Escenario{"SerialInvalido", {}, {}, {}, {}, falla(a::FALLO_SERIAL), {"alta.inicio", "alta.fallo motivo=…"},
-                  "-H", false, "corto"},
-        Escenario{"BoletoCorto", {}, {}, {}, {}, falla(a::FALLO_BOLETO),
-                  {INICIO, "alta.boleto_malformado", FALLO}, S, false, BOLETO.substr(1)},
-        Escenario{"BoletoConEspaciosYRelleno", {}, {}, {}, NUEVO, exito(), lineas_de_exito(), S, false,
-                  " \t" + BOLETO + "=\n"}),
+    ::
+        testing::Values(Escenario{"Nuevo", {}, {}, {}, NUEVO, exito(), lineas_de_exito()},
+                        Escenario{
+                            "AgenteSuelto",
+                            [](auto& t) { t.version_agente = 140; },
+                            {},
+                            {},
+                            pasos({{&a::REVISANDO}, {&a::LIMPIANDO_SUELTO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}}),
+                            exito({std::string(a::AVISO_LIMPIEZA)}),
+                            {INICIO, "alta.limpieza habia un agente suelto", EQUIPO, ENTREGADO, EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_LIMPIEZA) +
+                                 "\""}},
+                        Escenario{"RetomadoAlDia",
+                                  [](auto& t) { nuestro(t); },
+                                  {},
+                                  {},
+                                  pasos({{&a::REVISANDO}}),
+                                  exito({}, ResultadoEntrega::entregado, ""),
+                                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, ENTREGADO, EXENTO, OK}},
+                        Escenario{"RetomadoConAgenteViejo",
+                                  [](auto& t) { nuestro(t, 139); },
+                                  {},
+                                  {},
+                                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}}),
+                                  exito({}, ResultadoEntrega::entregado, ""),
+                                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, ENTREGADO, EXENTO, OK}},
+                        Escenario{"RetomadoConOtraFirma",
+                                  [](auto& t) { nuestro(t, 139); },
+                                  {falla_en(INSTALAR,
+                                            "Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: Package work.brenik.morvasta "
+                                            "signatures do "
+                                            "not match previously installed version; ignoring!]\n",
+                                            "", 1)},
+                                  {},
+                                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}}),
+                                  exito({}, ResultadoEntrega::entregado, ""),
+                                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, INSTALACION_FALLIDA,
+                                   "alta.retomar se_conserva_el_agente_instalado", ENTREGADO, EXENTO, OK}},
+                        Escenario{"InstalacionRechazada",
+                                  [](auto& t) { t.rechazo_instalacion = RESTRINGIDO; },
+                                  {},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}},
+                                  falla(explicar_fallo_de_instalacion("user_restricted")),
+                                  {INICIO, EQUIPO, INSTALACION_FALLIDA, FALLO}},
+                        // The probe misses the newer copy; the install runs into it.
+                        Escenario{
+                            "OtraVersionInstalada",
+                            [](auto& t) { t.version_agente = 141; },
+                            {falla_en("pm list packages", "", "", 0)},
+                            {},
+                            pasos({{&a::REVISANDO},
+                                   {&a::INSTALANDO},
+                                   {&a::QUITANDO_VERSION, 1},
+                                   {&a::REINSTALANDO, 2},
+                                   {&a::HACIENDO_DUENO}}),
+                            exito({std::string(a::AVISO_VERSION_QUITADA)}),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" +
+                                 std::string(a::AVISO_VERSION_QUITADA) + "\""}},
+                        Escenario{
+                            "CableCortadoQueVuelve",
+                            {},
+                            {},
+                            cortar_en("instalando", {1}, 5s),
+                            pasos({{&a::REVISANDO},
+                                   {&a::INSTALANDO},
+                                   {&a::ESPERANDO_CABLE, 1},
+                                   {&a::REINSTALANDO, 2},
+                                   {&a::HACIENDO_DUENO}}),
+                            exito({std::string(a::AVISO_CABLE)}),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) +
+                                 "\""}},
+                        Escenario{"CableCortadoQueNoVuelve",
+                                  {},
+                                  {},
+                                  cortar_en("instalando", {1}, 1h),
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::ESPERANDO_CABLE, 1}},
+                                  falla(a::FALLO_CABLE),
+                                  {INICIO, EQUIPO, INSTALACION_FALLIDA, FALLO}},
+                        // No fourth attempt: the third cut ends the run with its explanation.
+                        Escenario{
+                            "TresCortes",
+                            {},
+                            {},
+                            cortar_en("instalando", {1, 2, 3}, 5s),
+                            {{&a::REVISANDO},
+                             {&a::INSTALANDO},
+                             {&a::ESPERANDO_CABLE, 1},
+                             {&a::REINSTALANDO, 2},
+                             {&a::ESPERANDO_CABLE, 2},
+                             {&a::REINSTALANDO, 3}},
+                            falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
+                             "alta.instalacion intento=3 error=…", FALLO}},
+                        // A cable pulled while the phone installed: the client says only
+                        // "adb: failed to install …:", so the bus tells the cut.
+                        Escenario{
+                            "CableCortadoALaMitadDeLaInstalacion",
+                            {},
+                            {corte_a_medias(INSTALAR, false)},
+                            {},
+                            pasos({{&a::REVISANDO},
+                                   {&a::INSTALANDO},
+                                   {&a::ESPERANDO_CABLE, 1},
+                                   {&a::REINSTALANDO, 2},
+                                   {&a::HACIENDO_DUENO}}),
+                            exito({std::string(a::AVISO_CABLE)}),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) +
+                                 "\""}},
+                        Escenario{
+                            "CableCortadoTrasInstalar",
+                            {},
+                            {corte_a_medias(INSTALAR, true)},
+                            {},
+                            pasos({{&a::REVISANDO},
+                                   {&a::INSTALANDO},
+                                   {&a::ESPERANDO_CABLE, 1},
+                                   {&a::REINSTALANDO, 2},
+                                   {&a::HACIENDO_DUENO}}),
+                            exito({std::string(a::AVISO_CABLE)}),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, ENTREGADO, EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + std::string(a::AVISO_CABLE) +
+                                 "\""}},
+                        // The third cut leaves nothing to read either: the cut's explanation.
+                        Escenario{
+                            "TresCortesALaMitad",
+                            {},
+                            {corte_a_medias(INSTALAR, false), corte_a_medias(INSTALAR, false),
+                             corte_a_medias(INSTALAR, false)},
+                            {},
+                            {{&a::REVISANDO},
+                             {&a::INSTALANDO},
+                             {&a::ESPERANDO_CABLE, 1},
+                             {&a::REINSTALANDO, 2},
+                             {&a::ESPERANDO_CABLE, 2},
+                             {&a::REINSTALANDO, 3}},
+                            falla(explicar_fallo_de_instalacion("error: device 'R58N123ABC' not found")),
+                            {INICIO, EQUIPO, INSTALACION_FALLIDA, "alta.instalacion intento=2 error=…",
+                             "alta.instalacion intento=3 error=…", FALLO}},
+                        // A cut dpm exits 0 and says nothing. The phone became owned: the
+                        // lock stays and the run finishes, never undone.
+                        Escenario{
+                            "CableCortadoConElDuenoPuesto",
+                            {},
+                            {corte_a_medias(DPM, true)},
+                            {},
+                            pasos({{&a::REVISANDO},
+                                   {&a::INSTALANDO},
+                                   {&a::HACIENDO_DUENO},
+                                   {&a::ESPERANDO_CABLE_AL_FINAL},
+                                   {&a::HACIENDO_DUENO, 2}}),
+                            exito({}, ResultadoEntrega::entregado, ""),
+                            lineas_de_exito({"alta.dueno intento=1 error=\"adb termino con codigo 0 y sin decir nada\"",
+                                             "alta.dueno ya_era_dueno"})},
+                        Escenario{"CableCortadoAntesDelDueno",
+                                  {},
+                                  {corte_a_medias(DPM, false)},
+                                  {},
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::ESPERANDO_CABLE_AL_FINAL},
+                                         {&a::HACIENDO_DUENO, 2}}),
+                                  exito(),
+                                  lineas_de_exito({DUENO_FALLIDO})},
+                        // dpm said nothing with the phone still there, yet it took the
+                        // command: read before undoing, and finished.
+                        Escenario{"DuenoMudoPeroPuesto",
+                                  {},
+                                  {},
+                                  [](Simulador& sim, const std::string& e, std::uint32_t) {
+                                    if (e != "haciendo-dueno") return;
+                                    simulador::Falla f{"", DPM, TipoFalla::corte};
+                                    f.ejecuta = true;
+                                    sim.programar_falla(f);
+                                  },
+                                  pasos({{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}}),
+                                  exito({}, ResultadoEntrega::entregado, ""),
+                                  lineas_de_exito({DUENO_FALLIDO, "alta.dueno ya_era_dueno"})},
+                        Escenario{"DuenoRechazadoPorCuentas",
+                                  [](auto& t) { t.cuentas = 1; },
+                                  {},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                                  falla(explicar_fallo_de_dueno("already some accounts")),
+                                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+                        // Android names the users first; the phone also has an account:
+                        // both are named at once, not one per try.
+                        Escenario{"DuenoRechazadoPorUsuariosYCuentas",
+                                  [](auto& t) { t.cuentas = 1, t.usuarios = 2; },
+                                  {},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                                  falla(explicar_cuentas_y_usuarios()),
+                                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+                        Escenario{"DuenoRechazadoSoloPorUsuarios",
+                                  [](auto& t) { t.usuarios = 2; },
+                                  {},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                                  falla(explicar_fallo_de_dueno("several users")),
+                                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
+                        Escenario{"DuenoRechazadoYNoSeQuita",
+                                  [](auto& t) { t.cuentas = 1; },
+                                  {NO_SE_DEJA_QUITAR},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                                  falla(explicar_fallo_de_dueno("already some accounts") +
+                                        std::string(a::FALLO_QUEDO_INSTALADA)),
+                                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=false", FALLO}},
+                        Escenario{"AdministradorDesconocidoUnaVez",
+                                  {},
+                                  {falla_en(DPM, "", DESCONOCIDO, 255)},
+                                  {},
+                                  NUEVO,
+                                  exito(),
+                                  lineas_de_exito({DUENO_FALLIDO})},
+                        Escenario{"AdministradorDesconocidoDosVeces",
+                                  {},
+                                  {falla_en(DPM, "", DESCONOCIDO, 255, 2)},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
+                                  falla(explicar_fallo_de_dueno("unknown admin")),
+                                  {INICIO, EQUIPO, DUENO_FALLIDO, "alta.dueno intento=2 error=…",
+                                   "alta.deshacer limpio=true", FALLO}},
+                        Escenario{"CableCortadoEnElDuenoQueVuelve",
+                                  {},
+                                  {},
+                                  cortar_en("haciendo-dueno", {1}, 5s),
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::ESPERANDO_CABLE_AL_FINAL},
+                                         {&a::HACIENDO_DUENO, 2}}),
+                                  exito(),
+                                  lineas_de_exito({DUENO_FALLIDO})},
+                        // The phone took the command just before the cable went: the lock
+                        // is in place and stays.
+                        Escenario{"DuenoPuestoAntesDelCorte",
+                                  {},
+                                  {},
+                                  [](Simulador& sim, const std::string& e, std::uint32_t n) {
+                                    if (e != "haciendo-dueno" || n != 1) return;
+                                    sim.cambiar(S, [](auto& t) { t.dueno = simulador::PAQUETE_AGENTE; });
+                                    sim.ausentar(S, 5s);
+                                  },
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::ESPERANDO_CABLE_AL_FINAL},
+                                         {&a::HACIENDO_DUENO, 2}}),
+                                  exito({}, ResultadoEntrega::entregado, ""),
+                                  lineas_de_exito({DUENO_FALLIDO, "alta.dueno ya_era_dueno"})},
+                        // The device-owner command says Success but the lock is not there.
+                        Escenario{"VerificacionLeeSuelto",
+                                  {},
+                                  {falla_en(DPM, DETALLE + "\n", "", 0)},
+                                  {},
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}},
+                                  falla(a::fallo_sin_candado(true)),
+                                  {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
+                        Escenario{"VerificacionLeeSueltoYNoSeQuita",
+                                  {},
+                                  {},
+                                  [](Simulador& sim, const std::string& e, std::uint32_t) {
+                                    if (e == "verificando")
+                                      sim.programar_falla(falla_en("dumpsys device_policy",
+                                                                   "Current Device Policy Manager state:\n", "", 0));
+                                  },
+                                  {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}},
+                                  falla(a::fallo_sin_candado(false)),
+                                  {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
+                        Escenario{"RetomadoSinDueno",
+                                  [](auto& t) { nuestro(t); },
+                                  {},
+                                  [](Simulador& sim, const std::string& e, std::uint32_t) {
+                                    if (e == "verificando")
+                                      sim.programar_falla(falla_en("dumpsys device_policy",
+                                                                   "Current Device Policy Manager state:\n", "", 0));
+                                  },
+                                  {{&a::REVISANDO}, {&a::VERIFICANDO}},
+                                  falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
+                                  {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto",
+                                   FALLO}},
+                        // A refused ticket says why: used or expired.
+                        Escenario{"BoletoUsado",
+                                  [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_BOLETO_USADO)}, ResultadoEntrega::boleto_invalido),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                                   "alta.boleto rechazo=BOLETO_USADO", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+                        Escenario{"BoletoVencido",
+                                  [](auto& t) { t.agente.rechazar_boletos = "boleto_vencido"; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_BOLETO_VENCIDO)}, ResultadoEntrega::boleto_invalido),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                                   "alta.boleto rechazo=boleto_vencido", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+                        Escenario{"BoletoRechazadoSinMotivoConocido",
+                                  [](auto& t) { t.agente.rechazar_boletos = "OTRA_COSA"; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
+                                   "alta.boleto rechazo=OTRA_COSA", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
+                        Escenario{"YaRegistrado",
+                                  [](auto& t) { t.agente.registrado = true; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=2 entrega=ya-registrado", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
+                        Escenario{"AgenteSilencioso",
+                                  [](auto& t) { t.agente.conducta = Conducta::silencioso; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::sin_respuesta),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=0 entrega=sin-respuesta",
+                                   "alta.boleto intento=2 resultado=0 entrega=sin-respuesta",
+                                   "alta.boleto intento=3 resultado=0 entrega=sin-respuesta", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=…"}},
+                        // A hung agent is no cut cable: the operator is not asked for one.
+                        Escenario{"AgenteColgado",
+                                  [](auto& t) { t.agente.conducta = Conducta::colgado; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::sin_respuesta),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 error=\"adb no respondio en 60 segundos\"",
+                                   "alta.boleto intento=2 error=\"adb no respondio en 60 segundos\"",
+                                   "alta.boleto intento=3 error=\"adb no respondio en 60 segundos\"", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=…"}},
+                        Escenario{"CableCortadoEnLaEntrega",
+                                  {},
+                                  {},
+                                  cortar_en("entregando-boleto", {1}, 5s),
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::VERIFICANDO},
+                                         {&a::ENTREGANDO_BOLETO},
+                                         {&a::ESPERANDO_CABLE, 1},
+                                         {&a::ENTREGANDO_BOLETO, 2},
+                                         {&a::AHORRO_DE_ENERGIA}},
+                                        {}),
+                                  exito(),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
+                                   "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK}},
+                        // The agent took the ticket as the cable went; back on the bus it
+                        // says the phone is registered: by this very ticket.
+                        Escenario{"RegistradoConElCableAfuera",
+                                  {},
+                                  {[] {
+                                     auto f = corte_a_medias(DIFUSION, true);
+                                     f.salida = "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n";
+                                     return f;
+                                   }(),
+                                   falla_en(DIFUSION,
+                                            "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                            "Broadcast completed: result=2\n",
+                                            "", 0)},
+                                  {},
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::VERIFICANDO},
+                                         {&a::ENTREGANDO_BOLETO},
+                                         {&a::ESPERANDO_CABLE, 2},
+                                         {&a::ENTREGANDO_BOLETO, 3},
+                                         {&a::AHORRO_DE_ENERGIA}},
+                                        {}),
+                                  exito(),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=? entrega=sin-respuesta",
+                                   "alta.boleto intento=2 error=…",
+                                   "alta.boleto intento=3 resultado=2 entrega=entregado", EXENTO, OK}},
+                        // Without a lost answer, "already registered" stays what it says.
+                        Escenario{"CableCortadoYYaRegistrado",
+                                  {},
+                                  {falla_en(DIFUSION,
+                                            "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                            "Broadcast completed: result=2\n",
+                                            "", 0)},
+                                  cortar_en("entregando-boleto", {1}, 5s),
+                                  pasos({{&a::REVISANDO},
+                                         {&a::INSTALANDO},
+                                         {&a::HACIENDO_DUENO},
+                                         {&a::VERIFICANDO},
+                                         {&a::ENTREGANDO_BOLETO},
+                                         {&a::ESPERANDO_CABLE, 1},
+                                         {&a::ENTREGANDO_BOLETO, 2},
+                                         {&a::AHORRO_DE_ENERGIA}},
+                                        {}),
+                                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
+                                   "alta.boleto intento=2 resultado=2 entrega=ya-registrado", EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
+                        Escenario{"Bateria14",
+                                  [](auto& t) { t.bateria = 14; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({"El teléfono arrancó el alta con 14% de batería."}),
+                                  {INICIO,
+                                   "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(14) retomar=false",
+                                   ENTREGADO, EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"El teléfono arrancó el alta "
+                                   "con 14% de batería.\""}},
+                        Escenario{"Bateria15",
+                                  [](auto& t) { t.bateria = 15; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito(),
+                                  {INICIO,
+                                   "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(15) retomar=false",
+                                   ENTREGADO, EXENTO, OK}},
+                        Escenario{
+                            "SinBateria",
+                            {},
+                            {falla_en("dumpsys battery", "", "", 0)},
+                            {},
+                            NUEVO,
+                            exito(),
+                            {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=None retomar=false",
+                             ENTREGADO, EXENTO, OK}},
+                        Escenario{"DesbloqueoDeOem",
+                                  [](auto& t) { t.oem_desbloqueado = true; },
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito({std::string(a::AVISO_OEM)}),
+                                  {INICIO, "alta.oem_unlock encendido", EQUIPO, ENTREGADO, EXENTO,
+                                   "alta.ok serial=R58N123ABC boleto=entregado avisos=…"}},
+                        Escenario{"NoEstaEnLaLista",
+                                  {},
+                                  {},
+                                  {},
+                                  SOLO_REVISAR,
+                                  falla(a::FALLO_PERDIDO),
+                                  {"alta.inicio serial=RZ8N000000",
+                                   "alta.fallo serial=RZ8N000000 motivo=\"Perdimos de vista el teléfono. Revisá que el "
+                                   "cable siga "
+                                   "conectado en los dos extremos y volvé a intentar.\""},
+                                  "RZ8N000000"},
+                        Escenario{"SerialDuplicado",
+                                  {},
+                                  {},
+                                  {},
+                                  SOLO_REVISAR,
+                                  falla(a::FALLO_DUPLICADO),
+                                  {INICIO, FALLO},
+                                  S,
+                                  false,
+                                  BOLETO,
+                                  [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(S)); }},
+                        Escenario{
+                            "DosListos",
+                            {},
+                            {},
+                            {},
+                            SOLO_REVISAR,
+                            falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie "
+                                  "R58N123ABC)\n· "
+                                  "Equipo sin identificar (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
+                                  "configurando y volvé a intentar. Es la única forma de estar seguros de que el "
+                                  "candado va "
+                                  "al equipo correcto."),
+                            {INICIO, "alta.varios conectados=2", FALLO},
+                            S,
+                            false,
+                            BOLETO,
+                            [](Simulador& sim) {
+                              auto t = simulador::telefono_de_muestra(OTRO);
+                              t.fabricante = t.modelo = t.nombre_comercial = "";
+                              sim.agregar(t);
+                            }},
+                        Escenario{"DosListosConSusNombres",
+                                  {},
+                                  {},
+                                  {},
+                                  SOLO_REVISAR,
+                                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie "
+                                        "R58N123ABC)\n· "
+                                        "TECNO KJ5n (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
+                                        "configurando y volvé a "
+                                        "intentar. Es la única forma de estar seguros de que el candado va al equipo "
+                                        "correcto."),
+                                  {INICIO, "alta.varios conectados=2", FALLO},
+                                  S,
+                                  false,
+                                  BOLETO,
+                                  [](Simulador& sim) {
+                                    auto t = simulador::telefono_de_muestra(OTRO);
+                                    t.fabricante = "TECNO";
+                                    t.nombre_comercial = "TECNO KJ5n";
+                                    sim.agregar(t);
+                                  }},
+                        Escenario{"DosListosConPermiso",
+                                  {},
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito(),
+                                  lineas_de_exito(),
+                                  S,
+                                  true,
+                                  BOLETO,
+                                  [](Simulador& sim) { sim.agregar(simulador::telefono_de_muestra(OTRO)); }},
+                        Escenario{"YaRegistradoAlRetomar",
+                                  [](auto& t) { nuestro(t), t.agente.registrado = true; },
+                                  {},
+                                  {},
+                                  SOLO_REVISAR,
+                                  falla(a::FALLO_REGISTRADO),
+                                  {INICIO, "alta.retomar rechazado=ya_registrado", FALLO}},
+                        Escenario{"OtroAdministrador",
+                                  [](auto& t) { t.otros_paquetes = {"com.example.mdm"}, t.dueno = "com.example.mdm"; },
+                                  {},
+                                  {},
+                                  SOLO_REVISAR,
+                                  falla(a::FALLO_AJENO),
+                                  {INICIO, "alta.ajeno paquete=com.example.mdm", FALLO}},
+                        Escenario{
+                            "SinPermiso",
+                            [](auto& t) { t.estado = "unauthorized"; },
+                            {},
+                            {},
+                            SOLO_REVISAR,
+                            falla(
+                                "El teléfono está conectado, pero todavía no nos dio permiso.\n\nMirá la pantalla del "
+                                "teléfono: hay un cartel que pregunta si permitís la depuración USB. Marcá «Permitir "
+                                "siempre desde esta computadora» y tocá Permitir."),
+                            {INICIO, FALLO}},
+                        Escenario{
+                            "ElPuenteFalla",
+                            {},
+                            {falla_en("host:devices-l", "", "closed", 0)},
+                            {},
+                            SOLO_REVISAR,
+                            falla("La herramienta que se comunica por cable devolvió un error.\n\nDesconectá y volvé a "
+                                  "conectar el cable y tocá Reintentar. Si sigue igual, cerrá Morvasta y volvé a "
+                                  "abrirla."),
+                            {INICIO, "alta.adb causa=no-responde detalle=…", FALLO}},
+                        // Checked before the ticket, and kept out of every line.
+                        Escenario{"SerialInvalido",
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  falla(a::FALLO_SERIAL),
+                                  {"alta.inicio", "alta.fallo motivo=…"},
+                                  "-H",
+                                  false,
+                                  "corto"},
+                        Escenario{"BoletoCorto",
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  falla(a::FALLO_BOLETO),
+                                  {INICIO, "alta.boleto_malformado", FALLO},
+                                  S,
+                                  false,
+                                  BOLETO.substr(1)},
+                        Escenario{"BoletoConEspaciosYRelleno",
+                                  {},
+                                  {},
+                                  {},
+                                  NUEVO,
+                                  exito(),
+                                  lineas_de_exito(),
+                                  S,
+                                  false,
+                                  " \t" + BOLETO + "=\n"}),
     [](const auto& info) { return info.param.nombre; });
 
 // ---- One enrolment at a time --------------------------------------------------------------
@@ -534,13 +837,16 @@ TEST_P(Nombres, SinLaMarcaRepetidaYConMayuscula) {
   EXPECT_EQ(a::nombre_del_telefono(GetParam().fabricante, GetParam().modelo), GetParam().nombre);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, Nombres,
-    ::testing::Values(CasoNombre{"TECNO", "TECNO KJ5n", "TECNO KJ5n"}, CasoNombre{"samsung", "Galaxy A52", "Samsung Galaxy A52"},
-                      CasoNombre{"motorola", "moto g24", "Motorola moto g24"}, CasoNombre{"Xiaomi", "Redmi 13C", "Xiaomi Redmi 13C"},
-                      CasoNombre{"HUAWEI", "huawei nova Y61", "huawei nova Y61"}, CasoNombre{"HONOR", "HONORX7c", "HONOR HONORX7c"},
-                      CasoNombre{"", "SM-A155M", "SM-A155M"}, CasoNombre{"samsung", "", "Samsung"},
-                      CasoNombre{" Google ", " Pixel 9 ", "Google Pixel 9"}, CasoNombre{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Nombres,
+                         ::testing::Values(CasoNombre{"TECNO", "TECNO KJ5n", "TECNO KJ5n"},
+                                           CasoNombre{"samsung", "Galaxy A52", "Samsung Galaxy A52"},
+                                           CasoNombre{"motorola", "moto g24", "Motorola moto g24"},
+                                           CasoNombre{"Xiaomi", "Redmi 13C", "Xiaomi Redmi 13C"},
+                                           CasoNombre{"HUAWEI", "huawei nova Y61", "huawei nova Y61"},
+                                           CasoNombre{"HONOR", "HONORX7c", "HONOR HONORX7c"},
+                                           CasoNombre{"", "SM-A155M", "SM-A155M"}, CasoNombre{"samsung", "", "Samsung"},
+                                           CasoNombre{" Google ", " Pixel 9 ", "Google Pixel 9"},
+                                           CasoNombre{"", "", ""}));
 
 // ---- The ticket ------------------------------------------------------------------------------
 
@@ -558,8 +864,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, Boletos,
     ::testing::Values(CasoBoleto{"Justo", BOLETO, true}, CasoBoleto{"ConRelleno", BOLETO + "=", true},
                       CasoBoleto{"DobleRelleno", BOLETO + "==", false}, CasoBoleto{"Corto", BOLETO.substr(1), false},
-                      CasoBoleto{"Largo", BOLETO + "A", false},
-                      CasoBoleto{"ConMas", "+" + BOLETO.substr(1), false},
+                      CasoBoleto{"Largo", BOLETO + "A", false}, CasoBoleto{"ConMas", "+" + BOLETO.substr(1), false},
                       CasoBoleto{"ConBarra", BOLETO.substr(1) + "/", false},
                       CasoBoleto{"ConPuntoYComa", BOLETO.substr(1) + ";", false},
                       CasoBoleto{"ConEspacio", " " + BOLETO.substr(1), false},

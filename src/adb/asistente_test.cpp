@@ -52,30 +52,43 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, EstadoDelAsistente,
     ::testing::Values(
         // No account: grep counts 0 and exits 1, and the answer is still read.
-        Sonda{"SINCUENTAS", nada, sin_fallas, {true, "device", true, true, true, std::nullopt, std::nullopt, 0},
+        Sonda{"SINCUENTAS",
+              nada,
+              sin_fallas,
+              {true, "device", true, true, true, std::nullopt, std::nullopt, 0},
               "asistente.sonda serial=SINCUENTAS setup=1 mtp=true adbinstall=? adbinput=? cuentas=0"},
         Sonda{"XIAOMI",
               [](Telefono& t) {
                 t.cuentas = 2, t.setup_terminado = false, t.modo_usb = "adb";
                 t.instalar_via_usb = "1", t.depuracion_seguridad = "0";
               },
-              sin_fallas, {true, "device", true, false, false, true, false, 2},
+              sin_fallas,
+              {true, "device", true, false, false, true, false, 2},
               "asistente.sonda serial=XIAOMI setup=0 mtp=false adbinstall=1 adbinput=0 cuentas=2"},
-        Sonda{"SINPERMISO", [](Telefono& t) { t.estado = "unauthorized"; }, sin_fallas, visto("unauthorized", false), ""},
+        Sonda{"SINPERMISO", [](Telefono& t) { t.estado = "unauthorized"; }, sin_fallas, visto("unauthorized", false),
+              ""},
         Sonda{"OFFLINE", [](Telefono& t) { t.estado = "offline"; }, sin_fallas, visto("offline", false), ""},
         Sonda{"AUSENTE", [](Telefono& t) { t.estado = "ausente"; }, sin_fallas, NADA_SABIDO, ""},
         Sonda{"NOCONTESTA", nada,
-              [](Simulador& s) { s.programar_falla({"", "echo", TipoFalla::salida, "", "error: closed\n", 1, 1}); },
+              [](Simulador& s) {
+                s.programar_falla({"", "echo", TipoFalla::salida, "", "error: closed\n", 1, 1});
+              },
               visto("device", false), ""},
         Sonda{"LOTEFALLIDO", nada,
-              [](Simulador& s) { s.programar_falla({"", "settings get secure", TipoFalla::salida, "", "boom\n", 1, 1}); },
+              [](Simulador& s) {
+                s.programar_falla({"", "settings get secure", TipoFalla::salida, "", "boom\n", 1, 1});
+              },
               visto("device", true), ""},
         Sonda{"LOTECORTADO", nada,
-              [](Simulador& s) { s.programar_falla({"", "settings get secure", TipoFalla::corte, "1\n@@\nmtp", "", 0, 1}); },
+              [](Simulador& s) {
+                s.programar_falla({"", "settings get secure", TipoFalla::corte, "1\n@@\nmtp", "", 0, 1});
+              },
               visto("device", true), ""},
         // The bridge itself fails: nothing is known.
         Sonda{"SINLISTA", nada,
-              [](Simulador& s) { s.programar_falla({"", "host:devices", TipoFalla::salida, "", "boom", 0, 1}); },
+              [](Simulador& s) {
+                s.programar_falla({"", "host:devices", TipoFalla::salida, "", "boom", 0, 1});
+              },
               NADA_SABIDO, ""}),
     [](const auto& info) { return info.param.serial; });
 
@@ -138,9 +151,13 @@ TEST_P(RevisarAntesDelAlta, DesbloqueoYBateria) {
 INSTANTIATE_TEST_SUITE_P(
     Tabla, RevisarAntesDelAlta,
     ::testing::Values(Revision{"Listo", nada, prueba::S, {false, 85}, 2},
-                      Revision{"DesbloqueadoYPocaBateria", [](Telefono& t) { t.oem_desbloqueado = true, t.bateria = 14; },
-                               prueba::S, {true, 14}, 2},
-                      Revision{"Ausente", [](Telefono& t) { t.estado = "ausente"; }, prueba::S, {false, std::nullopt}, 0},
+                      Revision{"DesbloqueadoYPocaBateria",
+                               [](Telefono& t) { t.oem_desbloqueado = true, t.bateria = 14; },
+                               prueba::S,
+                               {true, 14},
+                               2},
+                      Revision{
+                          "Ausente", [](Telefono& t) { t.estado = "ausente"; }, prueba::S, {false, std::nullopt}, 0},
                       Revision{"SerialComoOpcion", nada, "-H", {false, std::nullopt}, 0}),
     [](const auto& info) { return info.param.nombre; });
 

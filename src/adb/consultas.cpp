@@ -42,8 +42,7 @@ std::string leer_propiedad(const ContextoAdb& c, const std::string& serial, cons
 std::string leer_modelo_comercial(const ContextoAdb& c, const std::string& serial) {
   // One shell line: the phone prints the three in this order of preference.
   auto salida = en_el_telefono(
-      c, serial, {"getprop ro.product.marketname; getprop ro.product.vendor.marketname; getprop ro.product.model"},
-      12);
+      c, serial, {"getprop ro.product.marketname; getprop ro.product.vendor.marketname; getprop ro.product.model"}, 12);
   if (!salida) return "";
   for (std::string_view linea : dividir_en_lineas(*salida))
     if (!recortar(linea).empty()) return valor_de_propiedad(linea);

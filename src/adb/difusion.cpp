@@ -34,8 +34,8 @@ bool es_letra_de_motivo(char ch) {
 
 ResultadoAdb enviar_broadcast_alta(const ContextoAdb& c, const std::string& serial,
                                    const std::array<std::string, 3>& extras) {
-  std::vector<std::string> argumentos = {"-s", serial, "shell", "am", "broadcast", "-a", std::string(ACCION_ALTA),
-                                         "-n", std::string(RECEPTOR_ALTA),
+  std::vector<std::string> argumentos = {"-s", serial, "shell", "am", "broadcast", "-a", std::string(ACCION_ALTA), "-n",
+                                         std::string(RECEPTOR_ALTA),
                                          // A freshly installed agent has never run: Android
                                          // delivers nothing to stopped packages by default.
                                          "--include-stopped-packages"};

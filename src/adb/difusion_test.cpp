@@ -86,12 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "alta.consulta serial=R58N123ABC resultado=sin-agente"},
         Consulta{"TelefonoAusente", telefono([](Telefono& t) { t.estado = "ausente"; }), fallo(DESCONECTADO),
                  "alta.consulta serial=R58N123ABC error=\"error: device 'R58N123ABC' not found\""},
-        Consulta{"ElTelefonoFalla",
-                 [](Simulador& s) {
-                   telefono(instalado)(s);
-                   s.programar_falla({"", "am broadcast", TipoFalla::salida, "", "Error: Activity manager busy\n", 1, 1});
-                 },
-                 fallo(SIN_RESPUESTA), "alta.consulta serial=R58N123ABC error=\"Error: Activity manager busy\""}),
+        Consulta{
+            "ElTelefonoFalla",
+            [](Simulador& s) {
+              telefono(instalado)(s);
+              s.programar_falla({"", "am broadcast", TipoFalla::salida, "", "Error: Activity manager busy\n", 1, 1});
+            },
+            fallo(SIN_RESPUESTA), "alta.consulta serial=R58N123ABC error=\"Error: Activity manager busy\""}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(ConElAgente, UnSerialQueEmpiezaConGuionNoSeUsa) {
@@ -133,8 +134,8 @@ class EntregarBoleto : public ConElAgente, public ::testing::WithParamInterface<
       EXPECT_EQ(e.nombre, "alta-progreso");
       EXPECT_FALSE(contiene(volcar(e.datos), BOLETO));
       EXPECT_EQ(e.datos["serial"], S);
-      EXPECT_EQ(e.datos["texto"], e.datos["etapa"] == "esperando-cable" ? TEXTO_CABLE_CORTADO
-                                                                         : TEXTO_ENTREGANDO_BOLETO);
+      EXPECT_EQ(e.datos["texto"],
+                e.datos["etapa"] == "esperando-cable" ? TEXTO_CABLE_CORTADO : TEXTO_ENTREGANDO_BOLETO);
     }
     return r;
   }
@@ -158,7 +159,9 @@ TEST_P(EntregarBoleto, IntentosPausasYEsperas) {
   }
 }
 
-std::string linea(int n, std::string_view resto) { return "alta.boleto intento=" + std::to_string(n) + " " + std::string(resto); }
+std::string linea(int n, std::string_view resto) {
+  return "alta.boleto intento=" + std::to_string(n) + " " + std::string(resto);
+}
 std::vector<std::string> tres(std::string_view resto) { return {linea(1, resto), linea(2, resto), linea(3, resto)}; }
 const std::vector<std::int64_t> TRES_PAUSAS = {2000, 2000, 2000};
 const std::string NO_ESTA = "error=\"error: device 'R58N123ABC' not found\"";
@@ -166,24 +169,57 @@ const std::string NO_ESTA = "error=\"error: device 'R58N123ABC' not found\"";
 INSTANTIATE_TEST_SUITE_P(
     Tabla, EntregarBoleto,
     ::testing::Values(
-        Entrega{"Entregado", telefono(instalado), ResultadoEntrega::entregado, 1, {}, {},
+        Entrega{"Entregado",
+                telefono(instalado),
+                ResultadoEntrega::entregado,
+                1,
+                {},
+                {},
                 {linea(1, "resultado=1 entrega=entregado")}},
-        Entrega{"YaRegistrado", con_agente([](auto& a) { a.registrado = true; }), ResultadoEntrega::ya_registrado, 1,
-                {}, {}, {linea(1, "resultado=2 entrega=ya-registrado")}},
-        Entrega{"Rechazado", con_agente([](auto& a) { a.rechazar_boletos = "BOLETO_USADO"; }),
-                ResultadoEntrega::boleto_invalido, 1, {}, {}, {linea(1, "resultado=3 entrega=boleto-invalido")}},
+        Entrega{"YaRegistrado",
+                con_agente([](auto& a) { a.registrado = true; }),
+                ResultadoEntrega::ya_registrado,
+                1,
+                {},
+                {},
+                {linea(1, "resultado=2 entrega=ya-registrado")}},
+        Entrega{"Rechazado",
+                con_agente([](auto& a) { a.rechazar_boletos = "BOLETO_USADO"; }),
+                ResultadoEntrega::boleto_invalido,
+                1,
+                {},
+                {},
+                {linea(1, "resultado=3 entrega=boleto-invalido")}},
         Entrega{"SinLineaYDespuesTomado",
                 [](Simulador& s) {
                   telefono(instalado)(s);
                   s.programar_falla({"", "am broadcast", TipoFalla::salida, INTENTO, "", 0, 1});
                 },
-                ResultadoEntrega::entregado, 2, {2000}, {},
+                ResultadoEntrega::entregado,
+                2,
+                {2000},
+                {},
                 {linea(1, "resultado=? entrega=sin-respuesta"), linea(2, "resultado=1 entrega=entregado")}},
-        Entrega{"Silencioso", con_agente([](auto& a) { a.conducta = Conducta::silencioso; }),
-                ResultadoEntrega::sin_respuesta, 3, TRES_PAUSAS, {}, tres("resultado=0 entrega=sin-respuesta")},
-        Entrega{"CodigoNegativo", con_agente([](auto& a) { a.codigo_fijo = -1; }), ResultadoEntrega::sin_respuesta,
-                3, TRES_PAUSAS, {}, tres("resultado=-1 entrega=sin-respuesta")},
-        Entrega{"SinAgente", telefono([](Telefono&) {}), ResultadoEntrega::sin_respuesta, 3, TRES_PAUSAS, {},
+        Entrega{"Silencioso",
+                con_agente([](auto& a) { a.conducta = Conducta::silencioso; }),
+                ResultadoEntrega::sin_respuesta,
+                3,
+                TRES_PAUSAS,
+                {},
+                tres("resultado=0 entrega=sin-respuesta")},
+        Entrega{"CodigoNegativo",
+                con_agente([](auto& a) { a.codigo_fijo = -1; }),
+                ResultadoEntrega::sin_respuesta,
+                3,
+                TRES_PAUSAS,
+                {},
+                tres("resultado=-1 entrega=sin-respuesta")},
+        Entrega{"SinAgente",
+                telefono([](Telefono&) {}),
+                ResultadoEntrega::sin_respuesta,
+                3,
+                TRES_PAUSAS,
+                {},
                 tres("resultado=0 entrega=sin-respuesta")},
         // The tool may repeat what it was given: the log shows the mask.
         Entrega{"FallaConElBoleto",
@@ -192,35 +228,52 @@ INSTANTIATE_TEST_SUITE_P(
                   s.programar_falla({"", "am broadcast", TipoFalla::salida, "",
                                      "Error: bad extra 'boleto' = '" + BOLETO + "' (" + BOLETO + ")\n", 1, 0});
                 },
-                ResultadoEntrega::sin_respuesta, 3, TRES_PAUSAS, {},
+                ResultadoEntrega::sin_respuesta,
+                3,
+                TRES_PAUSAS,
+                {},
                 tres("error=\"Error: bad extra 'boleto' = '[boleto]' ([boleto])\"")},
         // The permission prompt is the operator's, not a cable to wait for.
-        Entrega{"SinPermiso", telefono([](Telefono& t) { instalado(t), t.estado = "unauthorized"; }),
-                ResultadoEntrega::sin_respuesta, 0, {}, {},
-                {linea(1, "error=\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try "
-                          "'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog on your "
-                          "device.\"")}},
+        Entrega{"SinPermiso",
+                telefono([](Telefono& t) { instalado(t), t.estado = "unauthorized"; }),
+                ResultadoEntrega::sin_respuesta,
+                0,
+                {},
+                {},
+                {linea(1,
+                       "error=\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try "
+                       "'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog on your "
+                       "device.\"")}},
         Entrega{"CableCortadoSinVuelta",
                 [](Simulador& s) {
                   telefono(instalado)(s);
                   s.ausentar(S, 1h);
                 },
-                ResultadoEntrega::sin_respuesta, 0, {}, {{"esperando-cable", 1}}, {linea(1, NO_ESTA)}, true},
+                ResultadoEntrega::sin_respuesta,
+                0,
+                {},
+                {{"esperando-cable", 1}},
+                {linea(1, NO_ESTA)},
+                true},
         Entrega{"CableCortadoQueVuelve",
                 [](Simulador& s) {
                   telefono(instalado)(s);
                   s.ausentar(S, 5s);
                 },
-                ResultadoEntrega::entregado, 1, {}, {{"esperando-cable", 1}, {"entregando-boleto", 2}},
-                {linea(1, NO_ESTA), linea(2, "resultado=1 entrega=entregado")}, true}),
+                ResultadoEntrega::entregado,
+                1,
+                {},
+                {{"esperando-cable", 1}, {"entregando-boleto", 2}},
+                {linea(1, NO_ESTA), linea(2, "resultado=1 entrega=entregado")},
+                true}),
     [](const auto& info) { return info.param.nombre; });
 
 // A phone may echo the ticket without the padding it was sent with.
 TEST_F(EntregarBoleto, ElBoletoSinRellenoTambienSeTapa) {
   telefono(instalado)(sim);
   const std::string con_relleno = BOLETO + "=";
-  sim.programar_falla({"", "am broadcast", TipoFalla::salida, "",
-                       "Error: bad extra '" + con_relleno + "' (" + BOLETO + ")\n", 1, 0});
+  sim.programar_falla(
+      {"", "am broadcast", TipoFalla::salida, "", "Error: bad extra '" + con_relleno + "' (" + BOLETO + ")\n", 1, 0});
   DIARIO_ACTIVO = true;
   EXPECT_EQ(entregar_boleto(ca, entorno, S, con_relleno), ResultadoEntrega::sin_respuesta);
   EXPECT_FALSE(contiene(bitacora(), BOLETO)) << bitacora();

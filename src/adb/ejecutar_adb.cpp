@@ -27,13 +27,11 @@ std::optional<fs::path> ruta_de_adb(const ContextoAdb& c) {
   return plataforma::buscar_en_path(nombre);
 }
 
-ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& argumentos,
-                          std::uint64_t limite_s) {
+ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& argumentos, std::uint64_t limite_s) {
   auto programa = ruta_de_adb(c);
   if (!programa)
-    return std::unexpected(ErrorAdbEjecucion{
-        plataforma::nombre_de_programa("adb") + ": " +
-        std::make_error_code(std::errc::no_such_file_or_directory).message()});
+    return std::unexpected(ErrorAdbEjecucion{plataforma::nombre_de_programa("adb") + ": " +
+                                             std::make_error_code(std::errc::no_such_file_or_directory).message()});
 
   plataforma::PedidoDeEjecucion pedido{*programa, argumentos, entorno_adb(), limite_s, TOPE_SALIDA_ADB};
   auto fin = plataforma::ejecutar_capturando(pedido, *c.reloj);

@@ -124,17 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Caso{"CeroSinSalida", "exit 0\n", {}, salida("", "", 0)},
         Caso{"UnoSinSalida", "exit 1\n", {}, codigo("", "", 1)},
-        Caso{"TelefonoAusente", "echo \"error: device 'R58N123ABC' not found\" >&2\nexit 1\n", {},
+        Caso{"TelefonoAusente",
+             "echo \"error: device 'R58N123ABC' not found\" >&2\nexit 1\n",
+             {},
              codigo("", "error: device 'R58N123ABC' not found\n", 1)},
-        Caso{"AmbosFlujosYCodigo255", "echo fuera\necho dentro >&2\nexit 255\n", {},
-             codigo("fuera\n", "dentro\n", 255)},
+        Caso{
+            "AmbosFlujosYCodigo255", "echo fuera\necho dentro >&2\nexit 255\n", {}, codigo("fuera\n", "dentro\n", 255)},
         Caso{"MuertoPorUnaSenal", "kill -9 $$\n", {}, codigo("", "", 128 + SIGKILL)},
-        Caso{"Utf8Invalido", "printf '\\377ok\\300\\n'; printf 'ñ\\342\\202' >&2\n", {},
+        Caso{"Utf8Invalido",
+             "printf '\\377ok\\300\\n'; printf 'ñ\\342\\202' >&2\n",
+             {},
              salida("\xEF\xBF\xBDok\xEF\xBF\xBD\n", "ñ\xEF\xBF\xBD", 0)},
-        Caso{"ArgumentosIntactosSinShell", "for a in \"$@\"; do printf '[%s]' \"$a\"; done\n",
+        Caso{"ArgumentosIntactosSinShell",
+             "for a in \"$@\"; do printf '[%s]' \"$a\"; done\n",
              {"-s", "R58N", "shell", "getprop x; echo @@ | grep -c 'Account {'", "", "$(touch nunca)"},
-             salida("[-s][R58N][shell][getprop x; echo @@ | grep -c 'Account {'][][$(touch nunca)]", "",
-                    0)}),
+             salida("[-s][R58N][shell][getprop x; echo @@ | grep -c 'Account {'][][$(touch nunca)]", "", 0)}),
     [](const auto& info) { return info.param.nombre; });
 
 // ---- Pipes ----------------------------------------------------------------------
@@ -329,8 +333,7 @@ TEST_F(EjecutarAdb, ApagaMdnsYHeredaElRestoDelEntorno) {
   std::multiset<std::string> vistas;
   for (std::string linea; std::getline(lineas, linea);)
     if (linea.starts_with("ADB_MDNS") || linea.starts_with("MORVASTA_PRUEBA_")) vistas.insert(linea);
-  EXPECT_EQ(vistas, (std::multiset<std::string>{"ADB_MDNS=0", "ADB_MDNS_OPENSCREEN=0",
-                                                "MORVASTA_PRUEBA_HEREDADA=sí"}));
+  EXPECT_EQ(vistas, (std::multiset<std::string>{"ADB_MDNS=0", "ADB_MDNS_OPENSCREEN=0", "MORVASTA_PRUEBA_HEREDADA=sí"}));
 }
 
 // ---- Finding the tool ------------------------------------------------------------------

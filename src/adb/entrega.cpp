@@ -22,7 +22,8 @@ ResultadoEntrega entrega_de(std::optional<std::int32_t> codigo) {
 std::string tapar(std::string texto, std::string_view secreto) {
   constexpr std::string_view MASCARA = "[boleto]";
   if (secreto.empty()) return texto;
-  for (auto donde = texto.find(secreto); donde != std::string::npos; donde = texto.find(secreto, donde + MASCARA.size()))
+  for (auto donde = texto.find(secreto); donde != std::string::npos;
+       donde = texto.find(secreto, donde + MASCARA.size()))
     texto.replace(donde, secreto.size(), MASCARA);
   return texto;
 }
@@ -63,8 +64,9 @@ Siguiente tras_un_fallo(const ContextoAdb& c, Entorno& e, const std::string& ser
 // taken the ticket without its answer reaching us.
 bool respuesta_perdida(const ResultadoAdb& r) {
   if (!r && std::holds_alternative<ErrorAdbTiempo>(r.error())) return true;
-  const SalidaAdb* salida = r ? &*r : std::get_if<ErrorAdbCodigo>(&r.error()) ? &std::get<ErrorAdbCodigo>(r.error()).salida
-                                                                              : nullptr;
+  const SalidaAdb* salida = r                                         ? &*r
+                            : std::get_if<ErrorAdbCodigo>(&r.error()) ? &std::get<ErrorAdbCodigo>(r.error()).salida
+                                                                      : nullptr;
   if (!salida) return false;
   const std::string texto = salida_unida(*salida);
   return !leer_resultado_broadcast(texto) && texto.find("Broadcasting:") != std::string::npos;
@@ -74,10 +76,14 @@ bool respuesta_perdida(const ResultadoAdb& r) {
 
 std::string_view texto_de_entrega(ResultadoEntrega resultado) {
   switch (resultado) {
-    case ResultadoEntrega::entregado: return "entregado";
-    case ResultadoEntrega::ya_registrado: return "ya-registrado";
-    case ResultadoEntrega::boleto_invalido: return "boleto-invalido";
-    case ResultadoEntrega::sin_respuesta: return "sin-respuesta";
+    case ResultadoEntrega::entregado:
+      return "entregado";
+    case ResultadoEntrega::ya_registrado:
+      return "ya-registrado";
+    case ResultadoEntrega::boleto_invalido:
+      return "boleto-invalido";
+    case ResultadoEntrega::sin_respuesta:
+      return "sin-respuesta";
   }
   return "sin-respuesta";
 }

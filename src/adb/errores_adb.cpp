@@ -13,8 +13,7 @@ struct Describir {
   std::string operator()(const ErrorAdbCodigo& e) const {
     std::string unida = salida_unida(e.salida);
     std::string_view dicho = recortar(unida);
-    if (dicho.empty())
-      return "adb termino con codigo " + std::to_string(e.salida.codigo) + " y sin decir nada";
+    if (dicho.empty()) return "adb termino con codigo " + std::to_string(e.salida.codigo) + " y sin decir nada";
     return std::string(dicho);
   }
 };
@@ -22,10 +21,16 @@ struct Describir {
 // What the tool and the phone print when the connection goes away; the last
 // one is our own time-out description. "error: closed" is the tool's
 // cut-cable message: a bare "closed" would also catch, say, "Session closed".
-constexpr std::array<std::string_view, 10> MARCAS_DE_CONEXION_PERDIDA = {
-    "' not found",   "device offline", "no devices/emulators found", "device still connecting",
-    "error: closed", "connection reset", "protocol fault",           "broken pipe",
-    "error: device", "adb no respondio"};
+constexpr std::array<std::string_view, 10> MARCAS_DE_CONEXION_PERDIDA = {"' not found",
+                                                                         "device offline",
+                                                                         "no devices/emulators found",
+                                                                         "device still connecting",
+                                                                         "error: closed",
+                                                                         "connection reset",
+                                                                         "protocol fault",
+                                                                         "broken pipe",
+                                                                         "error: device",
+                                                                         "adb no respondio"};
 
 }  // namespace
 

@@ -16,21 +16,21 @@ class Describir : public ::testing::TestWithParam<Descripcion> {};
 
 TEST_P(Describir, UnaLinea) { EXPECT_EQ(describir_error_adb(GetParam().error), GetParam().texto); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, Describir,
-    ::testing::Values(
-        Descripcion{ErrorAdbEjecucion{"adb: No such file or directory"},
-                    "no se pudo ejecutar adb: adb: No such file or directory"},
-        Descripcion{ErrorAdbTiempo{12}, "adb no respondio en 12 segundos"},
-        Descripcion{ErrorAdbTiempo{300}, "adb no respondio en 300 segundos"},
-        Descripcion{codigo("", "", 1), "adb termino con codigo 1 y sin decir nada"},
-        Descripcion{codigo("", "", -1), "adb termino con codigo -1 y sin decir nada"},
-        Descripcion{codigo(" \r\n", "\t\u00A0\u3000", 255), "adb termino con codigo 255 y sin decir nada"},
-        Descripcion{codigo("", "error: device 'R58N123ABC' not found\n", 1),
-                    "error: device 'R58N123ABC' not found"},
-        Descripcion{codigo("Failure [INSTALL_FAILED_VERSION_DOWNGRADE]\r\n", "", 1),
-                    "Failure [INSTALL_FAILED_VERSION_DOWNGRADE]"},
-        Descripcion{codigo("  uno\n", "dos\n", 1), "uno\n dos"}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Describir,
+                         ::testing::Values(Descripcion{ErrorAdbEjecucion{"adb: No such file or directory"},
+                                                       "no se pudo ejecutar adb: adb: No such file or directory"},
+                                           Descripcion{ErrorAdbTiempo{12}, "adb no respondio en 12 segundos"},
+                                           Descripcion{ErrorAdbTiempo{300}, "adb no respondio en 300 segundos"},
+                                           Descripcion{codigo("", "", 1), "adb termino con codigo 1 y sin decir nada"},
+                                           Descripcion{codigo("", "", -1),
+                                                       "adb termino con codigo -1 y sin decir nada"},
+                                           Descripcion{codigo(" \r\n", "\t\u00A0\u3000", 255),
+                                                       "adb termino con codigo 255 y sin decir nada"},
+                                           Descripcion{codigo("", "error: device 'R58N123ABC' not found\n", 1),
+                                                       "error: device 'R58N123ABC' not found"},
+                                           Descripcion{codigo("Failure [INSTALL_FAILED_VERSION_DOWNGRADE]\r\n", "", 1),
+                                                       "Failure [INSTALL_FAILED_VERSION_DOWNGRADE]"},
+                                           Descripcion{codigo("  uno\n", "dos\n", 1), "uno\n dos"}));
 
 struct Perdida {
   std::string texto;
@@ -45,28 +45,22 @@ TEST_P(ConexionPerdida, PorSusMarcas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, ConexionPerdida,
-    ::testing::Values(
-        Perdida{"error: device 'R58N123ABC' not found", true},
-        Perdida{"error: device offline", true},
-        Perdida{"ERROR: DEVICE OFFLINE", true},
-        Perdida{"adb: no devices/emulators found", true},
-        Perdida{"error: device still connecting", true},
-        Perdida{"error: closed", true},
-        Perdida{"Error: Closed", true},
-        Perdida{"read failed: Connection reset by peer", true},
-        Perdida{"error: protocol fault (couldn't read status): Success", true},
-        Perdida{"write failed: Broken pipe", true},
-        Perdida{"error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set", true},
-        Perdida{"adb no respondio en 12 segundos", true},
-        Perdida{"Session closed", false},
-        Perdida{"the stream was closed", false},
-        Perdida{"no se pudo ejecutar adb: adb: No such file or directory", false},
-        Perdida{"adb termino con codigo 1 y sin decir nada", false},
-        Perdida{"Failure [INSTALL_FAILED_VERSION_DOWNGRADE]", false},
-        Perdida{"java.lang.IllegalStateException: Not allowed to set the device owner because there are "
-                "already some accounts on the device",
-                false},
-        Perdida{"", false}));
+    ::testing::Values(Perdida{"error: device 'R58N123ABC' not found", true}, Perdida{"error: device offline", true},
+                      Perdida{"ERROR: DEVICE OFFLINE", true}, Perdida{"adb: no devices/emulators found", true},
+                      Perdida{"error: device still connecting", true}, Perdida{"error: closed", true},
+                      Perdida{"Error: Closed", true}, Perdida{"read failed: Connection reset by peer", true},
+                      Perdida{"error: protocol fault (couldn't read status): Success", true},
+                      Perdida{"write failed: Broken pipe", true},
+                      Perdida{"error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set", true},
+                      Perdida{"adb no respondio en 12 segundos", true}, Perdida{"Session closed", false},
+                      Perdida{"the stream was closed", false},
+                      Perdida{"no se pudo ejecutar adb: adb: No such file or directory", false},
+                      Perdida{"adb termino con codigo 1 y sin decir nada", false},
+                      Perdida{"Failure [INSTALL_FAILED_VERSION_DOWNGRADE]", false},
+                      Perdida{"java.lang.IllegalStateException: Not allowed to set the device owner because there are "
+                              "already some accounts on the device",
+                              false},
+                      Perdida{"", false}));
 
 struct Exito {
   std::string nombre;

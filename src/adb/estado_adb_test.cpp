@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         Diagnostico{"NoRespondeMudo", codigo("", "", 1), "no-responde", "adb termino con codigo 1 y sin decir nada"},
         Diagnostico{"PuertoTomadoAlArrancar",
                     codigo("", "  error: could not install *smartsocket* listener: cannot bind to 127.0.0.1:5037\n", 1),
-                    "puerto-tomado",
-                    "error: could not install *smartsocket* listener: cannot bind to 127.0.0.1:5037"},
+                    "puerto-tomado", "error: could not install *smartsocket* listener: cannot bind to 127.0.0.1:5037"},
         Diagnostico{"FallaDeProtocolo", codigo("", "error: protocol fault (couldn't read status): Success", 1),
                     "puerto-tomado", "error: protocol fault (couldn't read status): Success"}),
     [](const auto& info) { return info.param.nombre; });

@@ -89,7 +89,8 @@ TablaDeFallos tabla_de_dueno() {
        "Desbloqueá la pantalla del teléfono, fijate que esté abierto el usuario principal y no el de invitado, y "
        "volvé a intentar."},
       {{"unknown command", "dpm: not found", "inaccessible or not found"},
-       "Este teléfono es demasiado viejo para el candado: hace falta Android 10 o más nuevo.", VERSION_DE_ANDROID},
+       "Este teléfono es demasiado viejo para el candado: hace falta Android 10 o más nuevo.",
+       VERSION_DE_ANDROID},
       {CONEXION_CORTADA, "Se cortó la conexión con el teléfono justo al final.",
        "Revisá que el cable esté firme en los dos extremos, que el teléfono esté encendido y desbloqueado, y volvé "
        "a empezar el alta."},

@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "El teléfono no tiene espacio libre para instalar la aplicación."},
         Explicacion{"SinEspacioEnMayusculasYMinusculas", "write failed: No Space Left On Device",
                     "El teléfono no tiene espacio libre para instalar la aplicación."},
-        Explicacion{"Restringido", "adb: failed to install agente.apk: Failure [INSTALL_FAILED_USER_RESTRICTED: "
-                                   "Install canceled by user]",
+        Explicacion{"Restringido",
+                    "adb: failed to install agente.apk: Failure [INSTALL_FAILED_USER_RESTRICTED: "
+                    "Install canceled by user]",
                     "El teléfono está bloqueando las instalaciones por cable."},
         Explicacion{"Verificador", "Failure [INSTALL_FAILED_VERIFICATION_FAILURE]",
                     "El verificador de aplicaciones del teléfono está bloqueando la instalación."},
@@ -70,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Order: the restriction is tried before the withdrawn permission.
         Explicacion{"RestringidoAntesQueSinPermiso", "INSTALL_FAILED_USER_RESTRICTED (unauthorized)",
                     "El teléfono está bloqueando las instalaciones por cable."},
-        Explicacion{"TiempoAgotado", "adb no respondio en 300 segundos", ""},
-        Explicacion{"Vacia", "", ""},
+        Explicacion{"TiempoAgotado", "adb no respondio en 300 segundos", ""}, Explicacion{"Vacia", "", ""},
         Explicacion{"PermisoDuplicado", "Failure [INSTALL_FAILED_DUPLICATE_PERMISSION]", ""}),
     [](const auto& info) { return info.param.nombre; });
 
@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Este teléfono es demasiado viejo para el candado: hace falta Android 10 o más nuevo."},
         Explicacion{"TelefonoPerdido", "error: device 'R58N123ABC' not found", CORTE_AL_FINAL},
         Explicacion{"ConexionReiniciada", "adb: connection reset by peer", CORTE_AL_FINAL},
-        Explicacion{"TiempoAgotado", "adb no respondio en 120 segundos", ""},
-        Explicacion{"Vacia", "", ""}),
+        Explicacion{"TiempoAgotado", "adb no respondio en 120 segundos", ""}, Explicacion{"Vacia", "", ""}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST(Tablas, NueveGruposCadaUna) {
@@ -159,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Tabla, SinPermisos,
                                            Regla{"Usage: pm install [-g] PATH", true},
                                            Regla{"usage: pm install [-lrtsfd] [-i PACKAGE]", false},
                                            Regla{"unknown flag -g", false},
-                                           Regla{"Failure [INSTALL_FAILED_USER_RESTRICTED]", false},
-                                           Regla{"", false}));
+                                           Regla{"Failure [INSTALL_FAILED_USER_RESTRICTED]", false}, Regla{"", false}));
 
 class ConflictoDeVersion : public ::testing::TestWithParam<Regla> {};
 
@@ -180,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Old phones refuse with exit code 0: the run still fails, and its
 // description is what the phone printed.
 TEST(ConflictoDeVersion, UnRechazoConCodigoCero) {
-  std::string descripcion = describir_error_adb(ErrorAdbCodigo{{"Failure [INSTALL_FAILED_VERSION_DOWNGRADE]\n", "", 0}});
+  std::string descripcion =
+      describir_error_adb(ErrorAdbCodigo{{"Failure [INSTALL_FAILED_VERSION_DOWNGRADE]\n", "", 0}});
   EXPECT_EQ(descripcion, "Failure [INSTALL_FAILED_VERSION_DOWNGRADE]");
   EXPECT_TRUE(es_conflicto_de_version(descripcion));
   EXPECT_TRUE(explicar_fallo_de_instalacion(descripcion)

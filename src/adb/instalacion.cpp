@@ -55,12 +55,13 @@ std::expected<void, ErrorAdb> instalar_agente(const ContextoAdb& c, const std::s
 }
 
 bool desinstalar_agente(const ContextoAdb& c, const std::string& serial) {
-  return dice_success(ejecutar_adb(c, {"-s", serial, "uninstall", std::string(PAQUETE_AGENTE)}, LIMITE_DESINSTALACION_S));
+  return dice_success(
+      ejecutar_adb(c, {"-s", serial, "uninstall", std::string(PAQUETE_AGENTE)}, LIMITE_DESINSTALACION_S));
 }
 
 std::expected<std::string, ErrorAdb> hacer_dueno(const ContextoAdb& c, const std::string& serial) {
-  auto hecho = exigir_success(ejecutar_adb(
-      c, {"-s", serial, "shell", "dpm", "set-device-owner", std::string(RECEPTOR_DUENO)}, LIMITE_DUENO_S));
+  auto hecho = exigir_success(
+      ejecutar_adb(c, {"-s", serial, "shell", "dpm", "set-device-owner", std::string(RECEPTOR_DUENO)}, LIMITE_DUENO_S));
   if (!hecho) return std::unexpected(std::move(hecho.error()));
   return std::string(recortar(hecho->salida));
 }
@@ -76,8 +77,8 @@ RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& ser
     }
     // A phone back as "unauthorized" may still be allowed in time: keep
     // looking, but say so if the time runs out.
-    visto = entrada && entrada->estado == "unauthorized" ? RegresoDelTelefono::sin_permiso
-                                                         : RegresoDelTelefono::no_volvio;
+    visto =
+        entrada && entrada->estado == "unauthorized" ? RegresoDelTelefono::sin_permiso : RegresoDelTelefono::no_volvio;
     c.esperas->dormir(PAUSA_ENTRE_BUSQUEDAS);
   }
   return visto;

@@ -14,9 +14,8 @@ const std::filesystem::path APK = std::filesystem::path(RECURSOS_DE_PRUEBA) / "a
 const std::string RESTRINGIDO = "INSTALL_FAILED_USER_RESTRICTED: Install canceled by user";
 
 std::size_t contar(const std::vector<std::string>& servicios, std::string_view parte) {
-  return static_cast<std::size_t>(std::count_if(servicios.begin(), servicios.end(), [&](const std::string& s) {
-    return s.find(parte) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      servicios.begin(), servicios.end(), [&](const std::string& s) { return s.find(parte) != std::string::npos; }));
 }
 
 std::string primer_parrafo(const std::string& texto) { return texto.substr(0, texto.find("\n\n")); }
@@ -63,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         Instalacion{"RestringidoConCodigoCero",
                     [](Telefono& t) { t.protocolo_antiguo = true, t.rechazo_instalacion = RESTRINGIDO; }, BLOQUEADO},
         Instalacion{"VersionMasNueva", [](Telefono& t) { t.version_agente = 141; }, OTRA_VERSION, true},
-        Instalacion{"VersionMasNuevaConCodigoCero", [](Telefono& t) { t.protocolo_antiguo = true, t.version_agente = 141; },
-                    OTRA_VERSION, true},
+        Instalacion{"VersionMasNuevaConCodigoCero",
+                    [](Telefono& t) { t.protocolo_antiguo = true, t.version_agente = 141; }, OTRA_VERSION, true},
         Instalacion{"NoConoceG", [](Telefono& t) { t.acepta_permisos = false; }, "", false, TipoDeFallo::otro, 2},
         Instalacion{"NoConoceGYRestringido",
                     [](Telefono& t) { t.acepta_permisos = false, t.rechazo_instalacion = RESTRINGIDO; }, BLOQUEADO,
@@ -182,7 +181,7 @@ struct Ausencia {
   std::string nombre;
   std::chrono::seconds duracion;
   bool limpio;
-  std::size_t quitadas;  // removals that reached the phone
+  std::size_t quitadas;      // removals that reached the phone
   std::int64_t esperado_ms;  // the wait after the failed removal
 };
 
@@ -201,14 +200,13 @@ TEST_P(DeshacerSinElTelefono, UnaQuitadaQueEsperaYOtraSiVuelve) {
   EXPECT_EQ(sim.telefono(S)->version_agente.has_value(), !GetParam().limpio);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, DeshacerSinElTelefono,
-    ::testing::Values(
-        // Lookups every 0.8 s until 30 s have passed; no second removal.
-        Ausencia{"NoVuelve", 1h, false, 0, 30'400},
-        // Seen back by the lookup at 10.4 s, then removed.
-        Ausencia{"VuelveALos10", 10s, true, 1, 10'400 + 1200}),
-    [](const auto& info) { return info.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(Tabla, DeshacerSinElTelefono,
+                         ::testing::Values(
+                             // Lookups every 0.8 s until 30 s have passed; no second removal.
+                             Ausencia{"NoVuelve", 1h, false, 0, 30'400},
+                             // Seen back by the lookup at 10.4 s, then removed.
+                             Ausencia{"VuelveALos10", 10s, true, 1, 10'400 + 1200}),
+                         [](const auto& info) { return info.param.nombre; });
 
 // ---- Waiting for a phone ----------------------------------------------------------
 
@@ -237,16 +235,15 @@ TEST_P(EsperarTelefono, HastaNoventaSegundos) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, EsperarTelefono,
-    ::testing::Values(
-        // One lookup, then a pause for the phone to settle.
-        Espera{"YaEsta", std::nullopt, "device", RegresoDelTelefono::volvio, 1200},
-        // Back at 30 s: seen by the lookup at 30.4 s.
-        Espera{"VuelveALos30", 30s, "device", RegresoDelTelefono::volvio, 30'400 + 1200},
-        // The last lookup starts at 89.6 s; none starts at 90.4 s.
-        Espera{"VuelveTarde", 100s, "device", RegresoDelTelefono::no_volvio, 90'400},
-        Espera{"VuelveSinPermiso", 5s, "unauthorized", RegresoDelTelefono::sin_permiso, 90'400}),
-    [](const auto& info) { return info.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(Tabla, EsperarTelefono,
+                         ::testing::Values(
+                             // One lookup, then a pause for the phone to settle.
+                             Espera{"YaEsta", std::nullopt, "device", RegresoDelTelefono::volvio, 1200},
+                             // Back at 30 s: seen by the lookup at 30.4 s.
+                             Espera{"VuelveALos30", 30s, "device", RegresoDelTelefono::volvio, 30'400 + 1200},
+                             // The last lookup starts at 89.6 s; none starts at 90.4 s.
+                             Espera{"VuelveTarde", 100s, "device", RegresoDelTelefono::no_volvio, 90'400},
+                             Espera{"VuelveSinPermiso", 5s, "unauthorized", RegresoDelTelefono::sin_permiso, 90'400}),
+                         [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

@@ -168,11 +168,16 @@ std::optional<std::uint8_t> leer_nivel_de_bateria(std::string_view volcado) {
 
 std::string texto_de(const EstadoAgente& e) {
   switch (e.clase) {
-    case EstadoAgente::Desconocido: return "Desconocido";
-    case EstadoAgente::Limpio: return "Limpio";
-    case EstadoAgente::Suelto: return "Suelto";
-    case EstadoAgente::Nuestro: return "Nuestro";
-    case EstadoAgente::Ajeno: return "Ajeno(\"" + e.paquete + "\")";
+    case EstadoAgente::Desconocido:
+      return "Desconocido";
+    case EstadoAgente::Limpio:
+      return "Limpio";
+    case EstadoAgente::Suelto:
+      return "Suelto";
+    case EstadoAgente::Nuestro:
+      return "Nuestro";
+    case EstadoAgente::Ajeno:
+      return "Ajeno(\"" + e.paquete + "\")";
   }
   return "Desconocido";
 }

@@ -25,23 +25,22 @@ TEST_P(ResultadoDeDifusion, SeLee) { EXPECT_EQ(leer_resultado_broadcast(GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, ResultadoDeDifusion,
-    ::testing::Values(
-        Codigo{"Registrado", INTENTO + "Broadcast completed: result=2\n", 2},
-        Codigo{"ConDatos", INTENTO + "Broadcast completed: result=4, data=\"rechazado:BOLETO_VENCIDO\"\n", 4},
-        Codigo{"Negativo", INTENTO + "Broadcast completed: result=-1\n", -1},
-        Codigo{"Maximo", "Broadcast completed: result=2147483647", INT_MAX},
-        Codigo{"Minimo", "Broadcast completed: result=-2147483648", INT_MIN},
-        Codigo{"Desborda", "Broadcast completed: result=2147483648", std::nullopt},
-        Codigo{"DesbordaMucho", "Broadcast completed: result=99999999999999999999", std::nullopt},
-        Codigo{"SoloResultIgual", INTENTO + "Broadcast completed: result=\n", std::nullopt},
-        Codigo{"ConMas", "Broadcast completed: result=+3", std::nullopt},
-        Codigo{"DosGuiones", "Broadcast completed: result=--1", std::nullopt},
-        Codigo{"LasCifrasQueSiguen", "Broadcast completed: result=12abc", 12},
-        Codigo{"SinLinea", INTENTO, std::nullopt},
-        Codigo{"Vacio", "", std::nullopt},
-        Codigo{"OtraLineaConResult", "am: result=7 (no completion line)", 7},
-        // The fallback looks at the first "result=" only: here the same one.
-        Codigo{"ElPrimeroDecide", "Broadcast completed: result=x, extras result=5", std::nullopt}),
+    ::testing::Values(Codigo{"Registrado", INTENTO + "Broadcast completed: result=2\n", 2},
+                      Codigo{"ConDatos", INTENTO + "Broadcast completed: result=4, data=\"rechazado:BOLETO_VENCIDO\"\n",
+                             4},
+                      Codigo{"Negativo", INTENTO + "Broadcast completed: result=-1\n", -1},
+                      Codigo{"Maximo", "Broadcast completed: result=2147483647", INT_MAX},
+                      Codigo{"Minimo", "Broadcast completed: result=-2147483648", INT_MIN},
+                      Codigo{"Desborda", "Broadcast completed: result=2147483648", std::nullopt},
+                      Codigo{"DesbordaMucho", "Broadcast completed: result=99999999999999999999", std::nullopt},
+                      Codigo{"SoloResultIgual", INTENTO + "Broadcast completed: result=\n", std::nullopt},
+                      Codigo{"ConMas", "Broadcast completed: result=+3", std::nullopt},
+                      Codigo{"DosGuiones", "Broadcast completed: result=--1", std::nullopt},
+                      Codigo{"LasCifrasQueSiguen", "Broadcast completed: result=12abc", 12},
+                      Codigo{"SinLinea", INTENTO, std::nullopt}, Codigo{"Vacio", "", std::nullopt},
+                      Codigo{"OtraLineaConResult", "am: result=7 (no completion line)", 7},
+                      // The fallback looks at the first "result=" only: here the same one.
+                      Codigo{"ElPrimeroDecide", "Broadcast completed: result=x, extras result=5", std::nullopt}),
     [](const auto& info) { return info.param.nombre; });
 
 struct Motivo {
@@ -175,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lista{"ConEspaciosYRetornos", "  user,work.brenik.morvasta,10234 \r\n", true},
         Lista{"SinUid", "user,work.brenik.morvasta", true},
         Lista{"EspacioAntesDeLaComa", "user ,work.brenik.morvasta,10234", false},
-        Lista{"SoloElAviso", "Added: work.brenik.morvasta\n", false},
-        Lista{"Vacia", "", false}),
+        Lista{"SoloElAviso", "Added: work.brenik.morvasta\n", false}, Lista{"Vacia", "", false}),
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

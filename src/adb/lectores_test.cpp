@@ -34,22 +34,22 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, LineaDeDispositivos,
     ::testing::Values(
         Linea{"Titulo", "List of devices attached", std::nullopt},
-        Linea{"Aviso", "* daemon started successfully", std::nullopt},
-        Linea{"Vacia", "   ", std::nullopt},
+        Linea{"Aviso", "* daemon started successfully", std::nullopt}, Linea{"Vacia", "   ", std::nullopt},
         Linea{"SoloSerial", "R58N123ABC", std::nullopt},
         Linea{"ConPropiedades", "R58N123ABC\tdevice product:a52qnsxx model:SM_A525M device:a52q transport_id:3",
-              EntradaDispositivo{"R58N123ABC", "device",
-                                 {{"product", "a52qnsxx"}, {"model", "SM_A525M"}, {"device", "a52q"},
-                                  {"transport_id", "3"}}}},
+              EntradaDispositivo{
+                  "R58N123ABC",
+                  "device",
+                  {{"product", "a52qnsxx"}, {"model", "SM_A525M"}, {"device", "a52q"}, {"transport_id", "3"}}}},
         Linea{"SinPermisos",
               "R58N123ABC no permissions (missing udev rules? user is in the plugdev group); see "
               "[http://developer.android.com/tools/device.html]",
-              EntradaDispositivo{"R58N123ABC", "no permissions", {{"[http", "//developer.android.com/tools/device.html]"}}}},
+              EntradaDispositivo{
+                  "R58N123ABC", "no permissions", {{"[http", "//developer.android.com/tools/device.html]"}}}},
         Linea{"NoSinPermisosNoEsSinPermisos", "R58N123ABC no usb:1-1",
               EntradaDispositivo{"R58N123ABC", "no", {{"usb", "1-1"}}}},
         Linea{"PuntoYComaAlFinal", "R58N123ABC unauthorized;;", EntradaDispositivo{"R58N123ABC", "unauthorized", {}}},
-        Linea{"EspaciosUnicodeYClavesVacias",
-              "\u00A0R58N123ABC\u3000offline  :x y: model:A model:B sin-dos-puntos",
+        Linea{"EspaciosUnicodeYClavesVacias", "\u00A0R58N123ABC\u3000offline  :x y: model:A model:B sin-dos-puntos",
               EntradaDispositivo{"R58N123ABC", "offline", {{"", "x"}, {"y", ""}, {"model", "B"}}}}),
     [](const auto& info) { return info.param.nombre; });
 
@@ -80,19 +80,16 @@ TEST_P(Seriales, ValidoYPorCable) {
   EXPECT_EQ(es_telefono_por_cable(GetParam().serial), GetParam().por_cable) << GetParam().serial;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Seriales,
-                         ::testing::Values(Serial{"", false, true}, Serial{std::string(65, 'a'), false, true},
-                                           Serial{std::string(64, 'a'), true, true},
-                                           Serial{"Ab09" + std::string(60, 'Z'), true, true},
-                                           Serial{"-x", false, true}, Serial{"a-x", true, true},
-                                           Serial{"R58?", false, true}, Serial{"R58 N", false, true},
-                                           Serial{"R58ñ", false, true}, Serial{"R58\x7f", false, true},
-                                           Serial{"!~", true, true}, Serial{"emulator-5554", true, false},
-                                           Serial{"emulator", true, true}, Serial{"emulator-", true, false},
-                                           Serial{"192.168.0.10:5555", true, false},
-                                           Serial{"adb-R58N-x._adb-tls-connect._tcp:5555", true, false},
-                                           Serial{"abc:", true, true}, Serial{"abc:55x", true, true},
-                                           Serial{"a:1:x", true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Seriales,
+    ::testing::Values(Serial{"", false, true}, Serial{std::string(65, 'a'), false, true},
+                      Serial{std::string(64, 'a'), true, true}, Serial{"Ab09" + std::string(60, 'Z'), true, true},
+                      Serial{"-x", false, true}, Serial{"a-x", true, true}, Serial{"R58?", false, true},
+                      Serial{"R58 N", false, true}, Serial{"R58ñ", false, true}, Serial{"R58\x7f", false, true},
+                      Serial{"!~", true, true}, Serial{"emulator-5554", true, false}, Serial{"emulator", true, true},
+                      Serial{"emulator-", true, false}, Serial{"192.168.0.10:5555", true, false},
+                      Serial{"adb-R58N-x._adb-tls-connect._tcp:5555", true, false}, Serial{"abc:", true, true},
+                      Serial{"abc:55x", true, true}, Serial{"a:1:x", true, true}));
 
 // ---- The agent's package -----------------------------------------------------
 
@@ -109,10 +106,10 @@ TEST_P(ListaDePaquetes, SoloElNombreExacto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, ListaDePaquetes,
-                         ::testing::Values(Paquetes{"", false},
-                                           Paquetes{"package:work.brenik.morvasta.x\n", false},
+                         ::testing::Values(Paquetes{"", false}, Paquetes{"package:work.brenik.morvasta.x\n", false},
                                            Paquetes{"package:work.brenik.morvast\n", false},
-                                           Paquetes{"package:work.brenik.morvasta.x\npackage:work.brenik.morvasta\n", true},
+                                           Paquetes{"package:work.brenik.morvasta.x\npackage:work.brenik.morvasta\n",
+                                                    true},
                                            Paquetes{"  package:work.brenik.morvasta  ", true},
                                            Paquetes{"paquete package:work.brenik.morvasta\n", false}));
 
@@ -140,41 +137,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Volcado{"Ajeno",
                 ENCABEZADO + "  Device Owner: \n    admin=ComponentInfo{com.example.mdm/com.example.mdm.Receiver}\n",
-                false, {EstadoAgente::Ajeno, "com.example.mdm"}},
+                false,
+                {EstadoAgente::Ajeno, "com.example.mdm"}},
         Volcado{"Nuestro",
-                ENCABEZADO +
-                    "  Device Owner: \n    admin=ComponentInfo{work.brenik.morvasta/"
-                    "com.brenik.lock.DeviceAdminReceiver}\n    package=work.brenik.morvasta\n",
-                true, {EstadoAgente::Nuestro, ""}},
+                ENCABEZADO + "  Device Owner: \n    admin=ComponentInfo{work.brenik.morvasta/"
+                             "com.brenik.lock.DeviceAdminReceiver}\n    package=work.brenik.morvasta\n",
+                true,
+                {EstadoAgente::Nuestro, ""}},
         Volcado{"PerfilNoSeLee",
                 ENCABEZADO + "  Profile Owner (User 10): \n    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                false, {EstadoAgente::Limpio, ""}},
+                false,
+                {EstadoAgente::Limpio, ""}},
         Volcado{"TipoDeDuenoNoEsCabeza",
                 ENCABEZADO + "  Device Owner Type: 0\n    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                true, {EstadoAgente::Suelto, ""}},
+                true,
+                {EstadoAgente::Suelto, ""}},
         Volcado{"SeccionQueTerminaEnOtroDueno",
                 ENCABEZADO + "  Device Owner:\n    name=\n  Profile Owner (User 10):\n"
                              "    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                false, {EstadoAgente::Limpio, ""}},
+                false,
+                {EstadoAgente::Limpio, ""}},
         Volcado{"MasDeOchoLineasDespues",
                 ENCABEZADO + "  Device Owner:\n    a=1\n    a=2\n    a=3\n    a=4\n    a=5\n    a=6\n    a=7\n"
                              "    a=8\n    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                false, {EstadoAgente::Limpio, ""}},
+                false,
+                {EstadoAgente::Limpio, ""}},
         Volcado{"OctavaLinea",
                 ENCABEZADO + "  Device Owner:\n    a=1\n    a=2\n    a=3\n    a=4\n    a=5\n    a=6\n    a=7\n"
                              "    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                false, {EstadoAgente::Ajeno, "com.example.mdm"}},
+                false,
+                {EstadoAgente::Ajeno, "com.example.mdm"}},
         Volcado{"AdminVacioSigueBuscando",
                 ENCABEZADO + "  Device Owner:\n    admin=ComponentInfo{ /x}\n"
                              "    admin=ComponentInfo{com.example.mdm/com.example.R}\n",
-                false, {EstadoAgente::Ajeno, "com.example.mdm"}},
-        Volcado{"SinDuenoNiAgente", ENCABEZADO + "  Enabled Device Admins (User 0, provisioningState: 0):\n", false,
+                false,
+                {EstadoAgente::Ajeno, "com.example.mdm"}},
+        Volcado{"SinDuenoNiAgente",
+                ENCABEZADO + "  Enabled Device Admins (User 0, provisioningState: 0):\n",
+                false,
                 {EstadoAgente::Limpio, ""}},
         Volcado{"SinDuenoConAgente", ENCABEZADO, true, {EstadoAgente::Suelto, ""}},
         // A stream cut before its first line says nothing about the owner.
         Volcado{"CortadoSinEncabezado", "", true, {EstadoAgente::Desconocido, ""}},
         Volcado{"SoloLaSeccionSinEncabezado",
-                "  Device Owner: \n    admin=ComponentInfo{work.brenik.morvasta/x}\n", false,
+                "  Device Owner: \n    admin=ComponentInfo{work.brenik.morvasta/x}\n",
+                false,
                 {EstadoAgente::Desconocido, ""}}),
     [](const auto& info) { return info.param.nombre; });
 
@@ -198,15 +205,14 @@ TEST_P(VersionCode, PrimeraPalabraLegible) {
   EXPECT_EQ(leer_version_code(con_crlf(GetParam().volcado)), GetParam().numero);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, VersionCode,
-    ::testing::Values(Numero{"Packages:\n    versionCode=1204 minSdk=26 targetSdk=34\n", 1204},
-                      Numero{"    versionCode=abc minSdk=26\n    versionCode=7 minSdk=26\n", 7},
-                      Numero{"versionCode=42:3 x", 42}, Numero{"versionCode=+42", 42},
-                      Numero{"versionCode=18446744073709551615", 18446744073709551615ull},
-                      Numero{"versionCode=18446744073709551616 versionCode=3", 3},
-                      Numero{"versionCode= versionCode=-1 xversionCode=5", std::nullopt},
-                      Numero{"Unable to find package: work.brenik.morvasta\n", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Tabla, VersionCode,
+                         ::testing::Values(Numero{"Packages:\n    versionCode=1204 minSdk=26 targetSdk=34\n", 1204},
+                                           Numero{"    versionCode=abc minSdk=26\n    versionCode=7 minSdk=26\n", 7},
+                                           Numero{"versionCode=42:3 x", 42}, Numero{"versionCode=+42", 42},
+                                           Numero{"versionCode=18446744073709551615", 18446744073709551615ull},
+                                           Numero{"versionCode=18446744073709551616 versionCode=3", 3},
+                                           Numero{"versionCode= versionCode=-1 xversionCode=5", std::nullopt},
+                                           Numero{"Unable to find package: work.brenik.morvasta\n", std::nullopt}));
 
 class Bateria : public ::testing::TestWithParam<Numero> {};
 
@@ -221,9 +227,8 @@ TEST_P(Bateria, PrimeraLineaDeNivel) {
 
 INSTANTIATE_TEST_SUITE_P(Tabla, Bateria,
                          ::testing::Values(Numero{"Current Battery Service state:\n  level: 85\n  scale: 100\n", 85},
-                                           Numero{"  level: 300\n", std::nullopt},
-                                           Numero{"  level: 255\n", 255}, Numero{"level:+7", 7},
-                                           Numero{"level:0", 0},
+                                           Numero{"  level: 300\n", std::nullopt}, Numero{"  level: 255\n", 255},
+                                           Numero{"level:+7", 7}, Numero{"level:0", 0},
                                            Numero{"  level: x\n  level: 50\n", std::nullopt},
                                            Numero{"level:\n level: 40", std::nullopt},
                                            Numero{"  batterylevel: 40\n  level: 41\n", 41},

@@ -33,7 +33,9 @@ Resultado<std::string> leer_texto(const fs::path& ruta) {
 }
 
 Resultado<MetaAgente> leer_meta(std::string_view texto) {
-  auto malo = [](std::string_view por) { return fallo("agente-version.json no es un MetaAgente válido: " + std::string(por)); };
+  auto malo = [](std::string_view por) {
+    return fallo("agente-version.json no es un MetaAgente válido: " + std::string(por));
+  };
   auto valor = leer_json(texto);
   if (!valor) return malo("no es JSON");
   if (!valor->is_object()) return malo("se esperaba un objeto");

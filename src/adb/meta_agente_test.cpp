@@ -39,7 +39,8 @@ struct Caso {
 class CargarMetaAgente : public ::testing::TestWithParam<Caso> {};
 
 std::string reemplazar(std::string s, const std::string& marca, const std::string& por) {
-  for (auto p = s.find(marca); p != std::string::npos; p = s.find(marca, p + por.size())) s.replace(p, marca.size(), por);
+  for (auto p = s.find(marca); p != std::string::npos; p = s.find(marca, p + por.size()))
+    s.replace(p, marca.size(), por);
   return s;
 }
 
@@ -69,25 +70,30 @@ TEST_P(CargarMetaAgente, SoloDeLaCarpetaDeRecursos) {
 }
 
 const Caso CASOS[] = {
-        Caso{"Correcto", R"({"applicationId":"work.brenik.morvasta","versionCode":140,"sha256":"{sha}"})", true, 140, ""},
-        Caso{"HuellaEnMayusculasYConEspacios", R"({"versionCode":100,"sha256":"  {SHA}\n"})", true, 100, ""},
-        Caso{"IdConEspaciosYOtrasClaves", R"({"applicationId":" work.brenik.morvasta ","versionCode":141,"sha256":"{sha}","x":[1]})", true, 141, ""},
-        Caso{"IdNulo", R"({"applicationId":null,"versionCode":140,"sha256":"{sha}"})", true, 140, ""},
-        Caso{"Version99AunqueCoincida", R"({"versionCode":99,"sha256":"{sha}"})", true, std::nullopt, NO_ES_LA_CORRECTA},
-        Caso{"OtroPaquete", R"({"applicationId":"com.otro","versionCode":140,"sha256":"{sha}"})", true, std::nullopt, NO_ES_LA_CORRECTA},
-        Caso{"HuellaDeOtroArchivo", R"({"versionCode":140,"sha256":"9c5216790d3f250a786d10fdfeb49a65b06b3b97c34259d23ed858b96a7c70bc"})", true, std::nullopt, NO_COINCIDEN},
-        Caso{"HuellaCorta", R"({"versionCode":99,"sha256":"{sha}0"})", true, std::nullopt, NO_COINCIDEN},
-        Caso{"SinPaquete", R"({"versionCode":140,"sha256":"{sha}"})", false, std::nullopt, FALTA_APK},
-        Caso{"SinArchivoDeVersion", std::nullopt, true, std::nullopt, FALTA_VERSION},
-        Caso{"NoEsJson", "{versionCode: 140}", true, std::nullopt, ILEGIBLE},
-        Caso{"NoEsObjeto", "[140]", true, std::nullopt, ILEGIBLE},
-        Caso{"SinVersion", R"({"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
-        Caso{"VersionNegativa", R"({"versionCode":-140,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
-        Caso{"VersionEnTexto", R"({"versionCode":"140","sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
-        Caso{"VersionConDecimales", R"({"versionCode":140.5,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
-        Caso{"SinHuella", R"({"versionCode":140})", true, std::nullopt, ILEGIBLE},
-        Caso{"IdNoEsTexto", R"({"applicationId":7,"versionCode":140,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
-        Caso{"NoEsUtf8", "{\"versionCode\":140,\"sha256\":\"{sha}\",\"x\":\"\xff\"}", true, std::nullopt, "agente-version.json no es texto UTF-8."}};
+    Caso{"Correcto", R"({"applicationId":"work.brenik.morvasta","versionCode":140,"sha256":"{sha}"})", true, 140, ""},
+    Caso{"HuellaEnMayusculasYConEspacios", R"({"versionCode":100,"sha256":"  {SHA}\n"})", true, 100, ""},
+    Caso{"IdConEspaciosYOtrasClaves",
+         R"({"applicationId":" work.brenik.morvasta ","versionCode":141,"sha256":"{sha}","x":[1]})", true, 141, ""},
+    Caso{"IdNulo", R"({"applicationId":null,"versionCode":140,"sha256":"{sha}"})", true, 140, ""},
+    Caso{"Version99AunqueCoincida", R"({"versionCode":99,"sha256":"{sha}"})", true, std::nullopt, NO_ES_LA_CORRECTA},
+    Caso{"OtroPaquete", R"({"applicationId":"com.otro","versionCode":140,"sha256":"{sha}"})", true, std::nullopt,
+         NO_ES_LA_CORRECTA},
+    Caso{"HuellaDeOtroArchivo",
+         R"({"versionCode":140,"sha256":"9c5216790d3f250a786d10fdfeb49a65b06b3b97c34259d23ed858b96a7c70bc"})", true,
+         std::nullopt, NO_COINCIDEN},
+    Caso{"HuellaCorta", R"({"versionCode":99,"sha256":"{sha}0"})", true, std::nullopt, NO_COINCIDEN},
+    Caso{"SinPaquete", R"({"versionCode":140,"sha256":"{sha}"})", false, std::nullopt, FALTA_APK},
+    Caso{"SinArchivoDeVersion", std::nullopt, true, std::nullopt, FALTA_VERSION},
+    Caso{"NoEsJson", "{versionCode: 140}", true, std::nullopt, ILEGIBLE},
+    Caso{"NoEsObjeto", "[140]", true, std::nullopt, ILEGIBLE},
+    Caso{"SinVersion", R"({"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
+    Caso{"VersionNegativa", R"({"versionCode":-140,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
+    Caso{"VersionEnTexto", R"({"versionCode":"140","sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
+    Caso{"VersionConDecimales", R"({"versionCode":140.5,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
+    Caso{"SinHuella", R"({"versionCode":140})", true, std::nullopt, ILEGIBLE},
+    Caso{"IdNoEsTexto", R"({"applicationId":7,"versionCode":140,"sha256":"{sha}"})", true, std::nullopt, ILEGIBLE},
+    Caso{"NoEsUtf8", "{\"versionCode\":140,\"sha256\":\"{sha}\",\"x\":\"\xff\"}", true, std::nullopt,
+         "agente-version.json no es texto UTF-8."}};
 
 INSTANTIATE_TEST_SUITE_P(Tabla, CargarMetaAgente, ::testing::ValuesIn(CASOS),
                          [](const auto& info) { return info.param.nombre; });

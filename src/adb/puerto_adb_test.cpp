@@ -20,18 +20,15 @@ TEST_P(LeerPuerto, SoloDigitosDeUnPuertoValido) {
       << (GetParam().variable ? GetParam().variable : "(sin variable)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, LeerPuerto,
-                         ::testing::Values(Puerto{" 5038 ", "5038"}, Puerto{"\t5038\r\n", "5038"},
-                                           Puerto{"\u00A05038\u3000", "5038"}, Puerto{"1", "1"},
-                                           Puerto{"65535", "65535"}, Puerto{"05038", "5038"},
-                                           Puerto{nullptr, std::nullopt}, Puerto{"", std::nullopt},
-                                           Puerto{"   ", std::nullopt}, Puerto{"50a8", std::nullopt},
-                                           Puerto{"-1", std::nullopt}, Puerto{"+5038", std::nullopt},
-                                           Puerto{"50 38", std::nullopt}, Puerto{"0", std::nullopt},
-                                           Puerto{"65536", std::nullopt}, Puerto{"99999", std::nullopt},
-                                           Puerto{"99999999999999999999999", std::nullopt},
-                                           Puerto{"\uFF15\uFF10\uFF13\uFF18", std::nullopt},
-                                           Puerto{"50\xff", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, LeerPuerto,
+    ::testing::Values(Puerto{" 5038 ", "5038"}, Puerto{"\t5038\r\n", "5038"}, Puerto{"\u00A05038\u3000", "5038"},
+                      Puerto{"1", "1"}, Puerto{"65535", "65535"}, Puerto{"05038", "5038"},
+                      Puerto{nullptr, std::nullopt}, Puerto{"", std::nullopt}, Puerto{"   ", std::nullopt},
+                      Puerto{"50a8", std::nullopt}, Puerto{"-1", std::nullopt}, Puerto{"+5038", std::nullopt},
+                      Puerto{"50 38", std::nullopt}, Puerto{"0", std::nullopt}, Puerto{"65536", std::nullopt},
+                      Puerto{"99999", std::nullopt}, Puerto{"99999999999999999999999", std::nullopt},
+                      Puerto{"\uFF15\uFF10\uFF13\uFF18", std::nullopt}, Puerto{"50\xff", std::nullopt}));
 
 // The only test here that runs the tool: the port is fixed at the first run.
 TEST(PuertoAdb, SeLeeUnaVezYLlegaAlHijo) {

@@ -27,8 +27,10 @@ std::uint16_t puerto_del_servidor() {
 std::optional<int> hex(std::string_view texto) {
   int n = 0;
   for (char ch : texto) {
-    const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+    const int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                  : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                           : -1;
     if (d < 0) return std::nullopt;
     n = n * 16 + d;
   }
@@ -57,8 +59,8 @@ SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c) {
   std::string respuesta;
   std::array<char, LARGO_DE_LA_RESPUESTA> buffer{};
   while (respuesta.size() < LARGO_DE_LA_RESPUESTA) {
-    const auto queda = c.limite_del_saludo - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::steady_clock::now() - inicio);
+    const auto queda = c.limite_del_saludo -
+                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
     if (queda.count() <= 0 || !conexion.limite_de_recepcion(queda)) break;
     auto r = conexion.recibir(std::span(buffer.data(), LARGO_DE_LA_RESPUESTA - respuesta.size()));
     if (r.tipo == plataforma::Recepcion::Tipo::datos) {
@@ -70,8 +72,7 @@ SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c) {
     break;
   }
   if (respuesta.empty())
-    return {SaludoAdb::Clase::mudo, 0,
-            "el puerto " + std::to_string(puerto) + " lo tiene un programa que no contesta"};
+    return {SaludoAdb::Clase::mudo, 0, "el puerto " + std::to_string(puerto) + " lo tiene un programa que no contesta"};
   return leer_respuesta(respuesta, puerto);
 }
 

@@ -27,22 +27,28 @@ constexpr Textos COLGADO{
     "La herramienta que habla con los teléfonos se quedó trabada y hubo que cortarla.",
     "Desconectá todos los cables USB, cerrá los emuladores de Android que tengas abiertos y tocá Reintentar."};
 constexpr Textos NO_RESPONDE{
-    "no-responde", "No pudimos hablar con los teléfonos",
-    "La herramienta que se comunica por cable devolvió un error.",
+    "no-responde", "No pudimos hablar con los teléfonos", "La herramienta que se comunica por cable devolvió un error.",
     "Desconectá y volvé a conectar el cable y tocá Reintentar. Si sigue igual, cerrá Morvasta y volvé a "
     "abrirla."};
 
 // What the tool prints when another server (another client version, an
 // emulator's own adb) holds the port.
-constexpr std::array<std::string_view, 7> FRASES_DE_PUERTO_TOMADO = {
-    "doesn't match this client",         "cannot bind",
-    "address already in use",            "failed to start daemon",
-    "could not read ok from adb server", "cannot connect to daemon",
-    "protocol fault"};
+constexpr std::array<std::string_view, 7> FRASES_DE_PUERTO_TOMADO = {"doesn't match this client",
+                                                                     "cannot bind",
+                                                                     "address already in use",
+                                                                     "failed to start daemon",
+                                                                     "could not read ok from adb server",
+                                                                     "cannot connect to daemon",
+                                                                     "protocol fault"};
 
 EstadoAdb fallido(const Textos& t, std::string detalle) {
-  return {false, std::string(t.causa), std::string(t.titulo), std::string(t.texto), std::string(t.que_hacer),
-          std::move(detalle), ""};
+  return {false,
+          std::string(t.causa),
+          std::string(t.titulo),
+          std::string(t.texto),
+          std::string(t.que_hacer),
+          std::move(detalle),
+          ""};
 }
 
 struct CausaDelFallo {
@@ -52,7 +58,8 @@ struct CausaDelFallo {
 };
 
 void anotar_arranque_fallido(const EstadoAdb& e) {
-  registrar_en_bitacora(NivelDiario::error, "adb.arranque causa=" + e.causa + " detalle=" + valor_de_bitacora(e.detalle));
+  registrar_en_bitacora(NivelDiario::error,
+                        "adb.arranque causa=" + e.causa + " detalle=" + valor_de_bitacora(e.detalle));
 }
 
 std::string primera_linea(std::string_view texto) {

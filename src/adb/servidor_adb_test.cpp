@@ -43,7 +43,8 @@ TEST_F(ConTelefonos, OtroServidorEnElPuerto) {
   EXPECT_EQ(e.causa, "puerto-tomado");
   EXPECT_EQ(e.titulo, "Otro programa está usando el cable");
   EXPECT_TRUE(contiene(e.detalle, "doesn't match this client")) << e.detalle;
-  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=puerto-tomado detalle=\"adb server version (40)")) << bitacora();
+  EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=puerto-tomado detalle=\"adb server version (40)"))
+      << bitacora();
   EXPECT_TRUE(contiene(diario(), R"("evento":"adb.arranque","nivel":"error")")) << diario();
   auto r = preparar_adb_con_texto(c);
   ASSERT_FALSE(r);
@@ -142,15 +143,16 @@ TEST_P(ProgramaEnElPuerto, ReintentarLoNombraSinPedirleNada) {
   solo_saludos(1);  // no kill-server: the holder would not answer it either
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, ProgramaEnElPuerto,
-    ::testing::Values(PuertoTomado{"Mudo", {"", "host:version", simulador::TipoFalla::cuelgue, "", "", 0, 0},
-                                   "el puerto {p} lo tiene un programa que no contesta"},
-                      PuertoTomado{"QueNoHablaComoAdb",
-                                   {"", "host:version", simulador::TipoFalla::salida,
-                                    "HTTP/1.1 400 Bad Request\r\n\r\n", "", 0, 0},
-                                   "en el puerto {p} contesta un programa que no habla como adb"}),
-    [](const auto& info) { return info.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(Tabla, ProgramaEnElPuerto,
+                         ::testing::Values(PuertoTomado{"Mudo",
+                                                        {"", "host:version", simulador::TipoFalla::cuelgue, "", "", 0,
+                                                         0},
+                                                        "el puerto {p} lo tiene un programa que no contesta"},
+                                           PuertoTomado{"QueNoHablaComoAdb",
+                                                        {"", "host:version", simulador::TipoFalla::salida,
+                                                         "HTTP/1.1 400 Bad Request\r\n\r\n", "", 0, 0},
+                                                        "en el puerto {p} contesta un programa que no habla como adb"}),
+                         [](const auto& info) { return info.param.nombre; });
 
 // A start-server that hangs (the server answered the handshake) is cut at
 // its limit.
@@ -235,19 +237,21 @@ TEST_P(ArranqueConSuplente, CausaYBitacora) {
 INSTANTIATE_TEST_SUITE_P(
     Tabla, ArranqueConSuplente,
     ::testing::Values(
-        Arranque{"Listo", "[ \"$1\" = version ] && printf 'Android Debug Bridge version 1.0.41\\r\\nVersion 9\\n'\nexit 0\n",
+        Arranque{"Listo",
+                 "[ \"$1\" = version ] && printf 'Android Debug Bridge version 1.0.41\\r\\nVersion 9\\n'\nexit 0\n",
                  "listo", "", false},
         // It took the port by killing another program's server: exit 0, but
         // the other program will fight back.
-        Arranque{"ArranqueQueEchoAOtroServidor",
-                 "[ \"$1\" = start-server ] && echo \"adb server version (40) doesn't match this client (41); "
-                 "killing...\" >&2 && echo '* daemon started successfully' >&2\n[ \"$1\" = version ] && echo v\nexit 0\n",
-                 "puerto-tomado",
-                 "adb server version (40) doesn't match this client (41); killing...\n* daemon started successfully",
-                 true},
-        Arranque{"VersionQueNoCoincide",
-                 "[ \"$1\" = version ] && echo ' adb server version (40) doesn'\"'\"'t match this client (41)'\nexit 0\n",
-                 "puerto-tomado", "adb server version (40) doesn't match this client (41)", false},
+        Arranque{
+            "ArranqueQueEchoAOtroServidor",
+            "[ \"$1\" = start-server ] && echo \"adb server version (40) doesn't match this client (41); "
+            "killing...\" >&2 && echo '* daemon started successfully' >&2\n[ \"$1\" = version ] && echo v\nexit 0\n",
+            "puerto-tomado",
+            "adb server version (40) doesn't match this client (41); killing...\n* daemon started successfully", true},
+        Arranque{
+            "VersionQueNoCoincide",
+            "[ \"$1\" = version ] && echo ' adb server version (40) doesn'\"'\"'t match this client (41)'\nexit 0\n",
+            "puerto-tomado", "adb server version (40) doesn't match this client (41)", false},
         Arranque{"ArranqueFallido", "[ \"$1\" = start-server ] && echo 'error: boom' >&2 && exit 1\nexit 0\n",
                  "no-responde", "error: boom", true},
         Arranque{"ArranqueQueNoPuedeAbrirElPuerto",

@@ -27,8 +27,7 @@ void leer_todo(const ContextoAdb& c, const std::string& serial, EntradaDeCache& 
 // A known phone: its identity stays; who holds it is read again, since it
 // may have been released or taken over while plugged in. A listing that
 // could not be read this time does not undo what was known.
-void refrescar(const ContextoAdb& c, const std::string& serial, const EntradaDeCache& copia,
-               EntradaDeCache& nueva) {
+void refrescar(const ContextoAdb& c, const std::string& serial, const EntradaDeCache& copia, EntradaDeCache& nueva) {
   nueva.fabricante = copia.fabricante;
   nueva.modelo = copia.modelo;
   nueva.version_android = copia.version_android;

@@ -74,8 +74,8 @@ TEST_F(Sondeo, UnTelefonoQueContestaNoSePreguntaDeNuevoHastaLos45Segundos) {
 TEST_F(Sondeo, UnTelefonoNuestroLiberadoSinDesenchufarSeVeEnElRepaso) {
   agregar([](auto& t) { t.version_agente = 139, t.dueno = simulador::PAQUETE_AGENTE; });
   Telefono t = uno();
-  EXPECT_EQ(servicios_de(S), (std::vector<std::string>{ECO, FABRICANTE, MODELO, ANDROID, PAQUETES, POLITICAS,
-                                                        VERSION, BATERIA}));
+  EXPECT_EQ(servicios_de(S),
+            (std::vector<std::string>{ECO, FABRICANTE, MODELO, ANDROID, PAQUETES, POLITICAS, VERSION, BATERIA}));
   EXPECT_TRUE(t.ya_configurado);
   EXPECT_EQ(t.version_agente, 139u);
   EXPECT_EQ(t.version_agente_incluida, 140u);
@@ -202,15 +202,21 @@ TEST_F(Sondeo, CadaSituacionEnElOrdenDelListado) {
   struct Fila {
     std::string serial, estado, situacion;
   };
-  const std::vector<Fila> filas = {
-      {"A1", "device", "listo"},          {"A2", "device", "no-contesta"},
-      {"A3", "unauthorized", "sin-permiso"}, {"A4", "offline", "offline"},
-      {"A5", "connecting", "conectando"}, {"A6", "authorizing", "conectando"},
-      {"A7", "no permissions", "sin-controlador"}, {"A8", "recovery", "modo-especial"},
-      {"A9", "sideload", "modo-especial"}, {"B1", "fastboot", "modo-especial"},
-      {"B2", "bootloader", "modo-especial"}, {"B3", "rescue", "modo-especial"},
-      {"B4", "host", "desconocido"},      {"-B5", "unauthorized", "serial-invalido"},
-      {"B6?", "device", "serial-invalido"}};
+  const std::vector<Fila> filas = {{"A1", "device", "listo"},
+                                   {"A2", "device", "no-contesta"},
+                                   {"A3", "unauthorized", "sin-permiso"},
+                                   {"A4", "offline", "offline"},
+                                   {"A5", "connecting", "conectando"},
+                                   {"A6", "authorizing", "conectando"},
+                                   {"A7", "no permissions", "sin-controlador"},
+                                   {"A8", "recovery", "modo-especial"},
+                                   {"A9", "sideload", "modo-especial"},
+                                   {"B1", "fastboot", "modo-especial"},
+                                   {"B2", "bootloader", "modo-especial"},
+                                   {"B3", "rescue", "modo-especial"},
+                                   {"B4", "host", "desconocido"},
+                                   {"-B5", "unauthorized", "serial-invalido"},
+                                   {"B6?", "device", "serial-invalido"}};
   for (const auto& f : filas) {
     auto t = simulador::telefono_de_muestra(f.serial);
     t.estado = f.estado;
@@ -239,8 +245,7 @@ TEST_F(Sondeo, CadaSituacionEnElOrdenDelListado) {
   EXPECT_EQ(lista[4].que_hacer, "Esperá unos segundos sin tocar el cable.");
   // A serial the tool could take for an option never reaches it.
   EXPECT_TRUE(servicios_de("B6?").empty());
-  for (const auto& p : sim.transcripcion())
-    EXPECT_EQ(p.servicio.find("B6?"), std::string::npos) << p.servicio;
+  for (const auto& p : sim.transcripcion()) EXPECT_EQ(p.servicio.find("B6?"), std::string::npos) << p.servicio;
 }
 
 TEST_F(Sondeo, SerialesRepetidos) {
@@ -380,32 +385,31 @@ TEST_P(Desbordes, SeQuedanEnSusTopes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Desbordes,
-    ::testing::Values(
-        Desborde{"Fabricante", enorme("getprop ro.product.manufacturer", "samsung"),
-                 [](const auto& lista) {
-                   ASSERT_EQ(lista.size(), 1u);
-                   EXPECT_EQ(lista[0].fabricante, "");
-                   EXPECT_EQ(lista[0].modelo, "Galaxy A52");
-                 }},
-        // The commercial name runs away: the listing's own model stands in.
-        Desborde{"NombreComercial", enorme("getprop ro.product.marketname", "Galaxy"),
-                 [](const auto& lista) {
-                   ASSERT_EQ(lista.size(), 1u);
-                   EXPECT_EQ(lista[0].modelo, "SM A525M");
-                   EXPECT_EQ(lista[0].fabricante, "samsung");
-                 }},
-        Desborde{"Listado", enorme("host:devices-l", "P1\toffline\n"),
-                 [](const auto& lista) {
-                   EXPECT_EQ(lista.size(), TOPE_DE_DISPOSITIVOS);
-                   for (const Telefono& t : lista) EXPECT_EQ(t.situacion, "offline");
-                 }},
-        Desborde{"LineaDeDispositivo",
-                 {"", "host:devices-l", TipoFalla::salida,
-                  std::string(TOPE_DE_LINEA_DE_DISPOSITIVO, 'X') + " device model:X\nP1\toffline\n"},
-                 [](const auto& lista) {
-                   ASSERT_EQ(lista.size(), 1u);
-                   EXPECT_EQ(lista[0].serial, "P1");
-                 }}),
+    ::testing::Values(Desborde{"Fabricante", enorme("getprop ro.product.manufacturer", "samsung"),
+                               [](const auto& lista) {
+                                 ASSERT_EQ(lista.size(), 1u);
+                                 EXPECT_EQ(lista[0].fabricante, "");
+                                 EXPECT_EQ(lista[0].modelo, "Galaxy A52");
+                               }},
+                      // The commercial name runs away: the listing's own model stands in.
+                      Desborde{"NombreComercial", enorme("getprop ro.product.marketname", "Galaxy"),
+                               [](const auto& lista) {
+                                 ASSERT_EQ(lista.size(), 1u);
+                                 EXPECT_EQ(lista[0].modelo, "SM A525M");
+                                 EXPECT_EQ(lista[0].fabricante, "samsung");
+                               }},
+                      Desborde{"Listado", enorme("host:devices-l", "P1\toffline\n"),
+                               [](const auto& lista) {
+                                 EXPECT_EQ(lista.size(), TOPE_DE_DISPOSITIVOS);
+                                 for (const Telefono& t : lista) EXPECT_EQ(t.situacion, "offline");
+                               }},
+                      Desborde{"LineaDeDispositivo",
+                               {"", "host:devices-l", TipoFalla::salida,
+                                std::string(TOPE_DE_LINEA_DE_DISPOSITIVO, 'X') + " device model:X\nP1\toffline\n"},
+                               [](const auto& lista) {
+                                 ASSERT_EQ(lista.size(), 1u);
+                                 EXPECT_EQ(lista[0].serial, "P1");
+                               }}),
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

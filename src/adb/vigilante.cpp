@@ -60,10 +60,10 @@ std::mutex& TRABAJO_DEL_VIGILANTE() {
 std::string firma_de(const Telefono& t) {
   using alta::si_no;
   return campo(t.serial) + "|" + campo(t.estado) + "|" + campo(t.situacion) + "|" + campo(t.fabricante) + "|" +
-         campo(t.modelo) + "|" + campo(t.version_android) + "|" + campo(t.que_hacer) + "|" +
-         si_no(t.ya_configurado) + "|" + campo(t.version_agente) + "|" + campo(t.version_agente_incluida) + "|" +
-         si_no(t.actualizacion_pendiente) + "|" + si_no(t.agente_suelto) + "|" + campo(t.otro_administrador) +
-         "|" + si_no(t.duplicado);
+         campo(t.modelo) + "|" + campo(t.version_android) + "|" + campo(t.que_hacer) + "|" + si_no(t.ya_configurado) +
+         "|" + campo(t.version_agente) + "|" + campo(t.version_agente_incluida) + "|" +
+         si_no(t.actualizacion_pendiente) + "|" + si_no(t.agente_suelto) + "|" + campo(t.otro_administrador) + "|" +
+         si_no(t.duplicado);
 }
 
 void Vigilante::arrancar() {

@@ -28,8 +28,7 @@ void emitir_agente_actualizacion(Entorno& e, const std::string& serial, const Av
 
 // Installs the shipped agent and reads back the version the phone reports;
 // fails with the reason for the cable log.
-Resultado<std::uint64_t> instalar_y_comprobar(const ContextoAdb& c, const std::string& serial,
-                                              std::uint64_t hasta) {
+Resultado<std::uint64_t> instalar_y_comprobar(const ContextoAdb& c, const std::string& serial, std::uint64_t hasta) {
   const auto& meta = META_AGENTE(c);
   if (!meta) return fallo(meta.error());
   if (auto hecho = instalar_agente(c, serial, meta->paquete); !hecho)
@@ -70,8 +69,8 @@ bool Vigilante::actualizar_agente(const Telefono& t) {
 
   const std::string versiones = " desde=" + std::to_string(desde) + " hasta=";
   emitir_agente_actualizacion(e_, t.serial, ACTUALIZANDO, desde, hasta);
-  registrar_en_bitacora(NivelDiario::info, "agente.actualizacion.inicio serial=" + t.serial + versiones +
-                                               std::to_string(hasta));
+  registrar_en_bitacora(NivelDiario::info,
+                        "agente.actualizacion.inicio serial=" + t.serial + versiones + std::to_string(hasta));
   auto version = instalar_y_comprobar(c_, t.serial, hasta);
   if (!version) {
     registrar_en_bitacora(NivelDiario::error, "agente.actualizacion.fallo serial=" + t.serial + versiones +
@@ -80,8 +79,8 @@ bool Vigilante::actualizar_agente(const Telefono& t) {
     emitir_agente_actualizacion(e_, t.serial, FALLO, desde, hasta);
     return false;
   }
-  registrar_en_bitacora(NivelDiario::info, "agente.actualizacion.ok serial=" + t.serial + versiones +
-                                               std::to_string(*version));
+  registrar_en_bitacora(NivelDiario::info,
+                        "agente.actualizacion.ok serial=" + t.serial + versiones + std::to_string(*version));
   emitir_agente_actualizacion(e_, t.serial, LISTA, desde, *version);
   return true;
 }

@@ -104,8 +104,9 @@ TEST_F(Vigila, SinElProgramaAlArrancarYDespuesRecuperado) {
   const std::string detalle = "\"no se pudo ejecutar adb: adb: No such file or directory\"";
 
   vigilante.arrancar();
-  EXPECT_EQ(lineas(), (std::vector<std::string>{"adb.arranque causa=sin-programa detalle=" + detalle,
-                                                 "adb.arranque ok=false version=? causa=sin-programa detalle=" + detalle}));
+  EXPECT_EQ(lineas(),
+            (std::vector<std::string>{"adb.arranque causa=sin-programa detalle=" + detalle,
+                                      "adb.arranque ok=false version=? causa=sin-programa detalle=" + detalle}));
   auto eventos = entorno.nuevos();
   ASSERT_EQ(nombres(eventos), std::vector<std::string>{"adb-fallo"});
   EXPECT_EQ(eventos[0].datos["causa"], "sin-programa");
@@ -119,7 +120,7 @@ TEST_F(Vigila, SinElProgramaAlArrancarYDespuesRecuperado) {
   // The second in a row revives the server; the same failure is not repeated.
   ciclo();
   EXPECT_EQ(lineas(), (std::vector<std::string>{"adb.revivir levantando el servidor de nuevo",
-                                                 "adb.arranque causa=sin-programa detalle=" + detalle}));
+                                                "adb.arranque causa=sin-programa detalle=" + detalle}));
   EXPECT_TRUE(entorno.nuevos().empty());
   ciclo();  // revived at 2 s; now 6 s
   esperas.avanzar(56s);
@@ -127,7 +128,7 @@ TEST_F(Vigila, SinElProgramaAlArrancarYDespuesRecuperado) {
   EXPECT_TRUE(lineas().empty());
   ciclo();
   EXPECT_EQ(lineas(), (std::vector<std::string>{"adb.revivir levantando el servidor de nuevo",
-                                                 "adb.arranque causa=sin-programa detalle=" + detalle}));
+                                                "adb.arranque causa=sin-programa detalle=" + detalle}));
   EXPECT_TRUE(entorno.nuevos().empty());
 
   sin_adb.reset();
@@ -259,8 +260,7 @@ TEST_F(Vigila, ElUltimoQueSeVaSeInformaUnaVez) {
 std::vector<std::string> avisos_del_agente(const std::vector<apoyo::EventoEmitido>& eventos) {
   std::vector<std::string> r;
   for (const auto& e : eventos)
-    if (e.nombre == "agente-actualizacion")
-      r.push_back(volcar(e.datos));
+    if (e.nombre == "agente-actualizacion") r.push_back(volcar(e.datos));
   return r;
 }
 std::string aviso_de(std::string_view estado, int antes, int despues, std::string_view mensaje) {
@@ -272,7 +272,8 @@ std::string aviso_de(std::string_view estado, int antes, int despues, std::strin
   r["mensaje"] = mensaje;
   return volcar(r);
 }
-const std::string ACTUALIZANDO = aviso_de("actualizando", 140, 141, "Actualizando el teléfono automáticamente. No desconectés el cable.");
+const std::string ACTUALIZANDO =
+    aviso_de("actualizando", 140, 141, "Actualizando el teléfono automáticamente. No desconectés el cable.");
 
 TEST_F(Vigila, ElAgenteSeActualizaUnaVez) {
   agregar(enrolado);
@@ -287,33 +288,37 @@ TEST_F(Vigila, ElAgenteSeActualizaUnaVez) {
   EXPECT_EQ(eventos.back().datos[0]["versionAgente"], 141);
   EXPECT_EQ(eventos.back().datos[0]["actualizacionPendiente"], false);
   EXPECT_EQ(listados(), 2u);
-  EXPECT_EQ(lineas(), (std::vector<std::string>{"agente.actualizacion.inicio serial=R58N123ABC desde=140 hasta=141",
-                                                 "agente.actualizacion.ok serial=R58N123ABC desde=140 hasta=141",
-                                                 NUESTRO_S}));
+  EXPECT_EQ(lineas(),
+            (std::vector<std::string>{"agente.actualizacion.inicio serial=R58N123ABC desde=140 hasta=141",
+                                      "agente.actualizacion.ok serial=R58N123ABC desde=140 hasta=141", NUESTRO_S}));
   EXPECT_EQ(sim.telefono(S)->version_agente, 141u);
   ciclo();
   EXPECT_TRUE(entorno.nuevos().empty());
 }
 
 TEST_F(Vigila, UnaActualizacionRechazadaNoSeRepiteHastaReconectar) {
-  agregar([](auto& t) { nuestro(t), t.rechazo_instalacion = "INSTALL_FAILED_USER_RESTRICTED: Install canceled by user"; });
-  const std::string fallo = aviso_de("fallo", 140, 141,
-                                  "No se pudo actualizar este teléfono. Desconectalo, volvé a conectarlo y dejalo unos "
-                                  "minutos sin tocar el cable.");
+  agregar(
+      [](auto& t) { nuestro(t), t.rechazo_instalacion = "INSTALL_FAILED_USER_RESTRICTED: Install canceled by user"; });
+  const std::string fallo =
+      aviso_de("fallo", 140, 141,
+               "No se pudo actualizar este teléfono. Desconectalo, volvé a conectarlo y dejalo unos "
+               "minutos sin tocar el cable.");
   ciclo();
   EXPECT_EQ(avisos_del_agente(entorno.nuevos()), (std::vector<std::string>{ACTUALIZANDO, fallo}));
   EXPECT_EQ(listados(), 1u);
   auto vistas = lineas();
   ASSERT_EQ(vistas.size(), 3u);
-  EXPECT_TRUE(vistas[1].starts_with("agente.actualizacion.fallo serial=R58N123ABC desde=140 hasta=141 motivo=\"Android "
-                                    "no aceptó la actualización y dejó la versión anterior intacta: "))
+  EXPECT_TRUE(
+      vistas[1].starts_with("agente.actualizacion.fallo serial=R58N123ABC desde=140 hasta=141 motivo=\"Android "
+                            "no aceptó la actualización y dejó la versión anterior intacta: "))
       << vistas[1];
   EXPECT_TRUE(diario().find(R"("nivel":"error")") != std::string::npos);
 
   esperas.avanzar(45s);
   ciclo();
   EXPECT_TRUE(entorno.nuevos().empty());
-  EXPECT_EQ(std::ranges::count_if(servicios_de(S), [](const std::string& s) { return s.find("install") != s.npos; }), 1);
+  EXPECT_EQ(std::ranges::count_if(servicios_de(S), [](const std::string& s) { return s.find("install") != s.npos; }),
+            1);
 
   auto telefono = *sim.telefono(S);
   sim.quitar(S);
@@ -334,7 +339,7 @@ TEST_F(Vigila, UnAltaCortaLaRondaDeActualizaciones) {
   };
   EXPECT_EQ(ciclo(), 0.5);
   EXPECT_EQ(avisos_del_agente(entorno.nuevos()).size(), 2u);  // only the first phone's
-  EXPECT_EQ(listados(), 1u);                                   // no probe after it
+  EXPECT_EQ(listados(), 1u);                                  // no probe after it
   EXPECT_EQ(sim.telefono(OTRO)->version_agente, 140u);
 
   sim.borrar_transcripcion();
@@ -363,7 +368,8 @@ TEST_F(Vigila, ElAltaEsperaElTrabajoDelVigilante) {
 
   std::optional<Resultado<ResultadoAlta>> alta;
   std::thread del_alta([&] { alta = ejecutar_alta({NUEVOS, &quieto, &esperas}, entorno, S, false, BOLETO); });
-  ASSERT_TRUE(entorno.esperar([](const auto& e) { return e.datos.contains("etapa") && e.datos["etapa"] == "revisando"; }));
+  ASSERT_TRUE(
+      entorno.esperar([](const auto& e) { return e.datos.contains("etapa") && e.datos["etapa"] == "revisando"; }));
   soltar = true;
   del_vigilante.join();
   del_alta.join();
@@ -413,7 +419,8 @@ TEST_F(Vigila, MientrasCorreUnAltaNoSeSondea) {
 // ---- Signatures ----------------------------------------------------------------------------
 
 TEST(Firma, SinProblemaSegundosNiBateria) {
-  Telefono t{S, "device", "samsung", "Galaxy A52", "13", "listo", "", "", 0, true, 140, 141, true, false, "", 85, false};
+  Telefono t{S,    "device", "samsung", "Galaxy A52", "13",  "listo", "", "",   0,
+             true, 140,      141,       true,         false, "",      85, false};
   EXPECT_EQ(firma_de(t), "R58N123ABC|device|listo|samsung|Galaxy A52|13||true|140|141|true|false||false");
   Telefono otro = t;
   otro.segundos_asi = 99, otro.bateria = 5, otro.problema = "x";

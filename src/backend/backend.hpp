@@ -35,15 +35,15 @@ inline constexpr std::string_view URL_NO_ADMITIDA = "url no admitida";
 // A URL record of the URL Standard (WHATWG). Every text member holds ASCII
 // only, percent-encoded as the standard writes it.
 struct Url {
-  std::string esquema;                   // lower case, without ":"
+  std::string esquema;  // lower case, without ":"
   std::string usuario;
   std::string clave;
-  std::optional<std::string> anfitrion;  // serialised host ("[::1]" for IPv6); "" is an empty host
-  std::optional<std::uint16_t> puerto;   // absent also when it is the scheme's default
-  std::vector<std::string> segmentos;    // the path, dot segments resolved
-  std::optional<std::string> ruta_opaca; // the path of "mailto:x@y" and the like, instead of segmentos
-  std::optional<std::string> consulta;   // after "?", without it
-  std::optional<std::string> fragmento;  // after "#", without it
+  std::optional<std::string> anfitrion;   // serialised host ("[::1]" for IPv6); "" is an empty host
+  std::optional<std::uint16_t> puerto;    // absent also when it is the scheme's default
+  std::vector<std::string> segmentos;     // the path, dot segments resolved
+  std::optional<std::string> ruta_opaca;  // the path of "mailto:x@y" and the like, instead of segmentos
+  std::optional<std::string> consulta;    // after "?", without it
+  std::optional<std::string> fragmento;   // after "#", without it
 
   bool especial() const;  // http, https, ws, wss, ftp, file
   // Named after the standard's URL attributes and equal to them.
@@ -111,9 +111,9 @@ inline constexpr ErrorDeComando SESION_NO_GUARDADA{
 inline constexpr ErrorDeComando ARCHIVO_NO_GUARDADO{
     "no_se_guardo", "No se pudo guardar el archivo en Descargas. Revisá que haya espacio libre y volvé a intentar."};
 inline constexpr ErrorDeComando SIN_DESCARGAS{"sin_descargas",
-    "No encontramos la carpeta Descargas de esta computadora."};
+                                              "No encontramos la carpeta Descargas de esta computadora."};
 inline constexpr ErrorDeComando DESCARGA_INVALIDA{"peticion_invalida",
-    "No se pudo preparar la descarga. Volvé a intentar."};
+                                                  "No se pudo preparar la descarga. Volvé a intentar."};
 inline constexpr ErrorDeComando RUTA_RECHAZADA{
     "peticion_invalida", "No se pudo hacer. Cerrá Morvasta y volvé a abrirla; si sigue igual, avisale a Brenik."};
 inline constexpr ErrorDeComando PEDIDO_NO_HECHO{
@@ -124,17 +124,17 @@ inline constexpr ErrorDeComando EXPORTACION_GRANDE{
 inline constexpr ErrorDeComando NOMBRE_INVALIDO{"nombre_invalido", "El nombre del archivo no sirve. Volvé a intentar."};
 inline constexpr ErrorDeComando SIN_SESION{"sin_sesion", "Tu sesión se cerró. Entrá de nuevo para seguir."};
 inline constexpr ErrorDeComando RUTA_RESERVADA{"ruta_reservada",
-    "Para entrar o crear tu negocio usá la pantalla de entrar."};
+                                               "Para entrar o crear tu negocio usá la pantalla de entrar."};
 inline constexpr ErrorDeComando RESPUESTA_INVALIDA{
     "respuesta_invalida", "El servidor contestó algo que no entendemos. Volvé a intentar en un momento."};
 inline constexpr ErrorDeComando DATOS_INVALIDOS{"datos_invalidos",
-    "Faltan datos para crear el negocio. Revisalos y volvé a intentar."};
+                                                "Faltan datos para crear el negocio. Revisalos y volvé a intentar."};
 inline constexpr ErrorDeComando BUSQUEDA_SIN_CONEXION{"sin-conexion", "No se pudo buscar si hay una versión nueva."};
-inline constexpr ErrorDeComando ALTA_EN_CURSO{
-    "alta_en_curso", "Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."};
+inline constexpr ErrorDeComando ALTA_EN_CURSO{"alta_en_curso",
+                                              "Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."};
 inline constexpr ErrorDeComando INSTALANDO{"instalando", "La versión nueva ya se está instalando."};
-inline constexpr ErrorDeComando SIN_ACTUALIZACION{
-    "sin_actualizacion", "No encontramos la versión nueva. Cerrá Morvasta y volvé a abrirla."};
+inline constexpr ErrorDeComando SIN_ACTUALIZACION{"sin_actualizacion",
+                                                  "No encontramos la versión nueva. Cerrá Morvasta y volvé a abrirla."};
 inline constexpr ErrorDeComando ACTUALIZACION_FALLO{
     "actualizacion_fallo", "No se pudo instalar la versión nueva. Revisá el internet y volvé a intentar."};
 }  // namespace errores
@@ -183,7 +183,7 @@ struct PeticionHttp {
   std::optional<std::string> cuerpo;  // sent unchanged
   std::optional<std::string> agente;  // User-Agent
   std::chrono::milliseconds limite{LIMITE_PEDIDO};
-  std::size_t tope = TOPE_API;  // largest answer body kept
+  std::size_t tope = TOPE_API;    // largest answer body kept
   bool descartar_cuerpo = false;  // read the answer body and drop it
 
   // Streaming: the body of a 2xx answer is handed to the receptor piece by
@@ -205,9 +205,9 @@ struct PeticionHttp {
 // A request of the host's commands to the back end.
 struct PedidoBackend {
   std::string metodo;
-  Url url;                           // from url_de_ruta
-  std::optional<std::string> token;  // Bearer credential
-  std::optional<std::string> cuerpo; // JSON text
+  Url url;                            // from url_de_ruta
+  std::optional<std::string> token;   // Bearer credential
+  std::optional<std::string> cuerpo;  // JSON text
   std::chrono::milliseconds limite{LIMITE_PEDIDO};
   std::size_t tope = TOPE_API;
 };
@@ -272,8 +272,7 @@ Configuracion cargar_configuracion(const std::filesystem::path& ruta);
 // Writes the file through "configuracion.json.tmp" (user-only, flushed),
 // moved over it in up to 3 attempts 60 ms apart. Fails with a text; the
 // previous file is then untouched and the temporary file gone.
-[[nodiscard]] Resultado<void> guardar_configuracion(const std::filesystem::path& ruta,
-                                                    const Configuracion& config,
+[[nodiscard]] Resultado<void> guardar_configuracion(const std::filesystem::path& ruta, const Configuracion& config,
                                                     Reloj& reloj = reloj_del_sistema());
 
 // Under the lock: removes the saved session only if its token is exactly
@@ -283,8 +282,8 @@ void olvidar_sesion(const std::filesystem::path& ruta, std::string_view token);
 // Under the lock: puts `nueva` (or no session) in place of the saved one
 // and saves; nothing is written when both are absent. Answers the replaced
 // session, or the save's failure text (the file keeps the old session).
-[[nodiscard]] Resultado<std::optional<SesionGuardada>> reemplazar_sesion(
-    const std::filesystem::path& ruta, std::optional<SesionGuardada> nueva);
+[[nodiscard]] Resultado<std::optional<SesionGuardada>> reemplazar_sesion(const std::filesystem::path& ruta,
+                                                                         std::optional<SesionGuardada> nueva);
 
 // ---- Link opening -------------------------------------------------------------
 
@@ -320,8 +319,7 @@ std::chrono::seconds limite_de_peticion_api(const Url& url);
 
 // The session is over: forgets it when it still holds `token`, journals
 // "sesion.vencida" and tells the page with "sesion-vencida".
-void avisar_sesion_vencida(Entorno& e, const std::filesystem::path& ruta,
-                           const std::optional<std::string>& token);
+void avisar_sesion_vencida(Entorno& e, const std::filesystem::path& ruta, const std::optional<std::string>& token);
 
 struct ArgsExportar {
   std::string ruta;

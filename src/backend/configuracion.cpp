@@ -18,8 +18,10 @@ namespace {
 std::optional<SesionGuardada> leer_sesion(const json& s, bool& valido) {
   if (s.is_null()) return std::nullopt;
   SesionGuardada sesion;
-  for (auto [nombre, destino] : {std::pair{"token", &sesion.token}, {"usuarioId", &sesion.usuarioId},
-                                 {"negocioId", &sesion.negocioId}, {"correo", &sesion.correo}}) {
+  for (auto [nombre, destino] : {std::pair{"token", &sesion.token},
+                                 {"usuarioId", &sesion.usuarioId},
+                                 {"negocioId", &sesion.negocioId},
+                                 {"correo", &sesion.correo}}) {
     auto it = s.is_object() ? s.find(nombre) : s.end();
     if (it == s.end() || !it->is_string()) {
       valido = false;
@@ -54,8 +56,8 @@ bool es_token_valido(std::string_view token) {
   // RFC 6750 b64token: 1*( ALPHA / DIGIT / "-" / "." / "_" / "~" / "+" / "/" ) *"="
   std::size_t i = 0;
   auto es_caracter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~' || c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '+' || c == '/';
   };
   while (i < token.size() && es_caracter(token[i])) ++i;
   if (i == 0) return false;
@@ -126,8 +128,7 @@ void olvidar_sesion(const fs::path& ruta, std::string_view token) {
   (void)guardar_configuracion(ruta, config);
 }
 
-Resultado<std::optional<SesionGuardada>> reemplazar_sesion(const fs::path& ruta,
-                                                           std::optional<SesionGuardada> nueva) {
+Resultado<std::optional<SesionGuardada>> reemplazar_sesion(const fs::path& ruta, std::optional<SesionGuardada> nueva) {
   std::lock_guard candado(CANDADO_CONFIGURACION);
   Configuracion config = cargar_configuracion(ruta);
   std::optional<SesionGuardada> anterior = std::move(config.sesion);

@@ -53,8 +53,7 @@ TEST_P(CargaDeConfiguracion, DaElRegistroEsperado) {
   EXPECT_EQ(config.sesion, caso.sesion) << caso.nombre;
 }
 
-const std::string SESION_ANA =
-    R"({"token":"tok-123","usuarioId":"u1","negocioId":"n1","correo":"ana@example.com"})";
+const std::string SESION_ANA = R"({"token":"tok-123","usuarioId":"u1","negocioId":"n1","correo":"ana@example.com"})";
 const std::string DOMINIO(DOMINIO_PROPIO);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,46 +67,55 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         CasoCarga{"con ruta", R"({"urlBackend":"https://a.example.com/base/"})", "https://a.example.com/base",
                   std::nullopt},
-        CasoCarga{"localhost http", R"({"urlBackend":"http://localhost:8080"})", "http://localhost:8080",
-                  std::nullopt},
+        CasoCarga{"localhost http", R"({"urlBackend":"http://localhost:8080"})", "http://localhost:8080", std::nullopt},
         CasoCarga{"127.0.0.1 http", R"({"urlBackend":"http://127.0.0.1"})", "http://127.0.0.1", std::nullopt},
         CasoCarga{"red privada http", R"({"urlBackend":"http://192.168.0.10","sesion":)" + SESION_ANA + "}",
                   PREDETERMINADA, ANA},
         CasoCarga{"con usuario", R"({"urlBackend":"https://u:p@a.example.com"})", PREDETERMINADA, std::nullopt},
-        CasoCarga{"dominio propio", R"({"urlBackend":"https://)" + DOMINIO + R"(."})", PREDETERMINADA,
+        CasoCarga{"dominio propio", R"({"urlBackend":"https://)" + DOMINIO + R"(."})", PREDETERMINADA, std::nullopt},
+        CasoCarga{"sesion nula", R"({"urlBackend":"https://a.example.com","sesion":null})", "https://a.example.com",
                   std::nullopt},
-        CasoCarga{"sesion nula", R"({"urlBackend":"https://a.example.com","sesion":null})",
-                  "https://a.example.com", std::nullopt},
-        CasoCarga{"miembros desconocidos", R"({"otro":[1,{"x":2}],"sesion":)"
+        CasoCarga{"miembros desconocidos",
+                  R"({"otro":[1,{"x":2}],"sesion":)"
                   R"({"token":"t","usuarioId":"u","negocioId":"n","correo":"","extra":1}})",
                   PREDETERMINADA, SesionGuardada{"t", "u", "n", ""}},
-        CasoCarga{"token de espacios", R"({"urlBackend":"https://a.example.com","sesion":{"token":"   ",)"
-                  R"("usuarioId":"u1","negocioId":"n1","correo":""}})", "https://a.example.com", std::nullopt},
-        CasoCarga{"token con salto de linea", R"({"sesion":{"token":"abc\r\nX-Otra: 1",)"
-                  R"("usuarioId":"u1","negocioId":"n1","correo":""}})", PREDETERMINADA, std::nullopt},
+        CasoCarga{"token de espacios",
+                  R"({"urlBackend":"https://a.example.com","sesion":{"token":"   ",)"
+                  R"("usuarioId":"u1","negocioId":"n1","correo":""}})",
+                  "https://a.example.com", std::nullopt},
+        CasoCarga{"token con salto de linea",
+                  R"({"sesion":{"token":"abc\r\nX-Otra: 1",)"
+                  R"("usuarioId":"u1","negocioId":"n1","correo":""}})",
+                  PREDETERMINADA, std::nullopt},
         // Anything not exactly as written loses the address and the session.
-        CasoCarga{"sesion sin correo", R"({"urlBackend":"https://a.example.com","sesion":{"token":"t",)"
-                  R"("usuarioId":"u1","negocioId":"n1"}})", PREDETERMINADA, std::nullopt},
+        CasoCarga{"sesion sin correo",
+                  R"({"urlBackend":"https://a.example.com","sesion":{"token":"t",)"
+                  R"("usuarioId":"u1","negocioId":"n1"}})",
+                  PREDETERMINADA, std::nullopt},
         CasoCarga{"usuarioId numerico", R"({"sesion":{"token":"t","usuarioId":1,"negocioId":"n","correo":""}})",
                   PREDETERMINADA, std::nullopt},
         CasoCarga{"sesion lista", R"({"urlBackend":"https://a.example.com","sesion":[]})", PREDETERMINADA,
                   std::nullopt},
         CasoCarga{"urlBackend numero", R"({"urlBackend":5})", PREDETERMINADA, std::nullopt},
-        CasoCarga{"texto tras la llave", R"({"urlBackend":"https://a.example.com"} x)", PREDETERMINADA,
+        CasoCarga{"texto tras la llave", R"({"urlBackend":"https://a.example.com"} x)", PREDETERMINADA, std::nullopt},
+        CasoCarga{"espacio tras la llave", "{\"urlBackend\":\"https://a.example.com\"}\n \t", "https://a.example.com",
                   std::nullopt},
-        CasoCarga{"espacio tras la llave", "{\"urlBackend\":\"https://a.example.com\"}\n \t",
-                  "https://a.example.com", std::nullopt},
         CasoCarga{"miembro repetido", R"({"urlBackend":"https://a.example.com","urlBackend":"https://b.example.com"})",
                   PREDETERMINADA, std::nullopt},
-        CasoCarga{"repetido en la sesion", R"({"sesion":{"token":"t","token":"u","usuarioId":"u1",)"
-                  R"("negocioId":"n1","correo":""}})", PREDETERMINADA, std::nullopt},
+        CasoCarga{"repetido en la sesion",
+                  R"({"sesion":{"token":"t","token":"u","usuarioId":"u1",)"
+                  R"("negocioId":"n1","correo":""}})",
+                  PREDETERMINADA, std::nullopt},
         CasoCarga{"no es objeto", R"(["https://a.example.com"])", PREDETERMINADA, std::nullopt},
-        CasoCarga{"utf8 invalido", "{\"urlBackend\":\"https://a.example.com\",\"sesion\":{\"token\":\"t\","
-                  "\"usuarioId\":\"u\",\"negocioId\":\"n\",\"correo\":\"\xff\"}}", PREDETERMINADA, std::nullopt},
+        CasoCarga{"utf8 invalido",
+                  "{\"urlBackend\":\"https://a.example.com\",\"sesion\":{\"token\":\"t\","
+                  "\"usuarioId\":\"u\",\"negocioId\":\"n\",\"correo\":\"\xff\"}}",
+                  PREDETERMINADA, std::nullopt},
         CasoCarga{"truncado", R"({"urlBackend":"https://a.exa)", PREDETERMINADA, std::nullopt}),
     [](const auto& info) {
       std::string nombre = info.param.nombre;
-      std::replace_if(nombre.begin(), nombre.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      std::replace_if(
+          nombre.begin(), nombre.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
       return nombre;
     });
 
@@ -327,8 +335,7 @@ TEST_F(ArchivoDeConfiguracion, OlvidarSoloLaSesionDeEseToken) {
   Huella despues = huella(ruta());
   EXPECT_EQ(apoyo::leer_archivo(ruta()), antes);
   EXPECT_EQ(despues.inodo, h.inodo);
-  EXPECT_TRUE(despues.modificado.tv_sec == h.modificado.tv_sec &&
-              despues.modificado.tv_nsec == h.modificado.tv_nsec);
+  EXPECT_TRUE(despues.modificado.tv_sec == h.modificado.tv_sec && despues.modificado.tv_nsec == h.modificado.tv_nsec);
 
   olvidar_sesion(ruta(), "tok-123");
   Configuracion config = cargar_configuracion(ruta());

@@ -42,8 +42,7 @@ bool tiene_espacio_o_control(std::string_view texto) {
 // and trailing "/" are gone.
 Resultado<void> revisar_reglas(const Resultado<Url>& url) {
   if (!url) return fallo("La direccion del servidor no es valida");
-  if (!url->anfitrion || url->anfitrion->empty())
-    return fallo("La direccion del servidor no nombra ningun servidor");
+  if (!url->anfitrion || url->anfitrion->empty()) return fallo("La direccion del servidor no nombra ningun servidor");
   const std::string anfitrion = minusculas_ascii(*url->anfitrion);
   if (url->esquema != "https" && !(url->esquema == "http" && es_local(anfitrion)))
     return fallo("La direccion del servidor tiene que empezar con https://");
@@ -85,8 +84,7 @@ Resultado<void> validar_direccion_servidor(std::string_view texto) { return revi
 
 std::string direccion_efectiva(std::string_view url_backend) {
   for (std::string_view candidata : {recortar(url_backend), recortar(DIRECCION_PREDETERMINADA)}) {
-    if (!candidata.empty() && validar_direccion_servidor(candidata))
-      return std::string(sin_barras_finales(candidata));
+    if (!candidata.empty() && validar_direccion_servidor(candidata)) return std::string(sin_barras_finales(candidata));
   }
   return DIRECCION_PREDETERMINADA;
 }

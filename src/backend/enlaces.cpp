@@ -36,10 +36,8 @@ std::optional<std::string> direccion_de_telefono(std::string_view numero) {
   std::string digitos;
   for (std::size_t i = 0; i < numero.size(); ++i) {
     char c = numero[i];
-    if (es_digito(c))
-      digitos += c;
-    else if (c == '+' ? i != 0 : !uno_de(c, " ()-."))
-      return std::nullopt;
+    if (es_digito(c)) digitos += c;
+    else if (c == '+' ? i != 0 : !uno_de(c, " ()-.")) return std::nullopt;
   }
   if (digitos.size() < 3 || digitos.size() > 20) return std::nullopt;
   return std::string(numero.starts_with('+') ? "tel:+" : "tel:") + digitos;
@@ -75,8 +73,7 @@ std::optional<std::string> direccion_de_correo(std::string_view enlace) {
   if (arroba == std::string::npos) return std::nullopt;
   std::string_view local = std::string_view(ruta).substr(0, arroba);
   if (local.empty() || local.size() > 64) return std::nullopt;
-  if (!std::ranges::all_of(local, [](char c) { return es_alfanumerico(c) || uno_de(c, "%+-._"); }))
-    return std::nullopt;
+  if (!std::ranges::all_of(local, [](char c) { return es_alfanumerico(c) || uno_de(c, "%+-._"); })) return std::nullopt;
   if (!dominio_de_correo_valido(std::string_view(ruta).substr(arroba + 1))) return std::nullopt;
   if (url->consulta && !consulta_de_correo_permitida(*url->consulta)) return std::nullopt;
   return url->href();
@@ -95,8 +92,7 @@ std::optional<std::string> direccion_web(std::string_view enlace) {
 // The address a link may open, or nothing when the link is refused.
 std::optional<std::string> direccion_de_enlace(std::string_view url) {
   const std::string_view enlace = recortar(url);
-  if (enlace.empty() || enlace.size() > LARGO_MAXIMO_DE_ENLACE || tiene_control_o_comilla(enlace))
-    return std::nullopt;
+  if (enlace.empty() || enlace.size() > LARGO_MAXIMO_DE_ENLACE || tiene_control_o_comilla(enlace)) return std::nullopt;
   const std::string minusculas = minusculas_ascii(enlace);
   if (minusculas.starts_with("tel:")) return direccion_de_telefono(std::string_view(minusculas).substr(4));
   if (minusculas.starts_with("mailto:")) return direccion_de_correo(enlace);
@@ -132,8 +128,8 @@ Resultado<registro> cuerpo_abrir_enlace(Entorno&, const ArgsAbrirEnlace& args) {
 Resultado<registro> cuerpo_abrir_en_navegador(Entorno&, const ArgsAbrirEnNavegador& args) {
   if (!std::isfinite(args.lat) || !std::isfinite(args.lon) || std::fabs(args.lat) > 90 || std::fabs(args.lon) > 180)
     return fallo("La posición no es válida");
-  if (auto abierto = abrir_direccion(std::string(ENLACE_DE_MAPA) + seis_decimales(args.lat) + "," +
-                                     seis_decimales(args.lon));
+  if (auto abierto =
+          abrir_direccion(std::string(ENLACE_DE_MAPA) + seis_decimales(args.lat) + "," + seis_decimales(args.lon));
       !abierto)
     return fallo(abierto.error());
   return registro(nullptr);

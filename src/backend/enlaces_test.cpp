@@ -77,15 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Length and white space.
         CasoEnlace{"espacios_alrededor", " \t\n https://" + SITIO + "/x \u00a0\r\n", "https://" + SITIO + "/x"},
-        CasoEnlace{"vacio", "", std::nullopt},
-        CasoEnlace{"solo_espacios", " \t\u3000\n ", std::nullopt},
+        CasoEnlace{"vacio", "", std::nullopt}, CasoEnlace{"solo_espacios", " \t\u3000\n ", std::nullopt},
         CasoEnlace{"4096_bytes", RELLENO + std::string(4096 - RELLENO.size(), 'a'),
                    RELLENO + std::string(4096 - RELLENO.size(), 'a')},
         CasoEnlace{"4097_bytes", RELLENO + std::string(4097 - RELLENO.size(), 'a'), std::nullopt},
         // Controls and quotes anywhere (the URL parser would drop a tab).
         CasoEnlace{"tabulador_dentro", "https://" + SITIO + "/a\tb", std::nullopt},
         CasoEnlace{"control_c1", "https://" + SITIO + "/a\u0085b", std::nullopt},
-        CasoEnlace{"suprimir", "tel:504\x7f" "99991234", std::nullopt},
+        CasoEnlace{"suprimir",
+                   "tel:504\x7f"
+                   "99991234",
+                   std::nullopt},
         CasoEnlace{"comilla", "https://" + SITIO + "/?text=\"hola\"", std::nullopt},
         // Phone numbers.
         CasoEnlace{"tel_mayusculas_y_separadores", "TeL:  +504 (9999) 12.34-56 ", "tel:+5049999123456"},
@@ -94,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEnlace{"tel_dos_mas", "tel:++50499991234", std::nullopt},
         CasoEnlace{"tel_letra", "tel:504-LLAMAME", std::nullopt},
         CasoEnlace{"tel_espacio_duro_dentro", "tel:504\u00a099991234", std::nullopt},
-        CasoEnlace{"tel_2_digitos", "tel:(1) 2", std::nullopt},
-        CasoEnlace{"tel_3_digitos", "tel:1-2-3", "tel:123"},
+        CasoEnlace{"tel_2_digitos", "tel:(1) 2", std::nullopt}, CasoEnlace{"tel_3_digitos", "tel:1-2-3", "tel:123"},
         CasoEnlace{"tel_20_digitos", "tel:+1234567890 1234567890", "tel:+12345678901234567890"},
         CasoEnlace{"tel_21_digitos", "tel:123456789012345678901", std::nullopt},
         // E-mail.
-        CasoEnlace{"correo_asunto_y_cuerpo", "MailTo:ana.perez+cobros@Tienda-1.com.hn?subject=Cuota%20vencida&body=Hola+Ana",
+        CasoEnlace{"correo_asunto_y_cuerpo",
+                   "MailTo:ana.perez+cobros@Tienda-1.com.hn?subject=Cuota%20vencida&body=Hola+Ana",
                    "mailto:ana.perez+cobros@Tienda-1.com.hn?subject=Cuota%20vencida&body=Hola+Ana"},
         CasoEnlace{"correo_clave_codificada_y_piezas_vacias", "mailto:a@b.hn?%73ubject=x&&body",
                    "mailto:a@b.hn?%73ubject=x&&body"},
@@ -170,17 +172,16 @@ TEST_P(PosicionEnMapa, RechazaOEntregaLaBusqueda) {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, PosicionEnMapa,
-    testing::Values(CasoPosicion{"cero", 0, 0, "0.000000,0.000000"},
-                    CasoPosicion{"bordes_90_menos_180", 90, -180, "90.000000,-180.000000"},
-                    CasoPosicion{"bordes_menos_90_180", -90, 180, "-90.000000,180.000000"},
-                    CasoPosicion{"redondeo_a_seis", 14.07234567, -87.1921, "14.072346,-87.192100"},
-                    CasoPosicion{"lat_90_0000001", 90.0000001, 0, std::nullopt},
-                    CasoPosicion{"lon_menos_180_0000001", 0, -180.0000001, std::nullopt},
-                    CasoPosicion{"lat_no_numero", std::nan(""), 0, std::nullopt},
-                    CasoPosicion{"lon_infinita", 0, INF, std::nullopt}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, PosicionEnMapa,
+                         testing::Values(CasoPosicion{"cero", 0, 0, "0.000000,0.000000"},
+                                         CasoPosicion{"bordes_90_menos_180", 90, -180, "90.000000,-180.000000"},
+                                         CasoPosicion{"bordes_menos_90_180", -90, 180, "-90.000000,180.000000"},
+                                         CasoPosicion{"redondeo_a_seis", 14.07234567, -87.1921, "14.072346,-87.192100"},
+                                         CasoPosicion{"lat_90_0000001", 90.0000001, 0, std::nullopt},
+                                         CasoPosicion{"lon_menos_180_0000001", 0, -180.0000001, std::nullopt},
+                                         CasoPosicion{"lat_no_numero", std::nan(""), 0, std::nullopt},
+                                         CasoPosicion{"lon_infinita", 0, INF, std::nullopt}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- Handing an address over ------------------------------------------------
 

@@ -31,8 +31,7 @@ bool para_el_receptor(Recepcion& r) {
 
 std::optional<std::uint64_t> largo_anunciado(CURL* h) {
   curl_off_t largo = -1;  // -1: no Content-Length, or not a number
-  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo) != CURLE_OK || largo < 0)
-    return std::nullopt;
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &largo) != CURLE_OK || largo < 0) return std::nullopt;
   return static_cast<std::uint64_t>(largo);
 }
 

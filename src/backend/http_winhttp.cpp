@@ -92,7 +92,6 @@ std::optional<std::uint64_t> largo_anunciado(HINTERNET pedido) {
   return n;
 }
 
-
 }  // namespace
 
 void preparar_cliente_http() {}
@@ -109,7 +108,8 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   const bool segura = url->esquema == "https";
   std::string anfitrion = *url->anfitrion;
   if (anfitrion.starts_with('[')) anfitrion = anfitrion.substr(1, anfitrion.size() - 2);  // IPv6 literal
-  INTERNET_PORT puerto = url->puerto ? *url->puerto : (segura ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
+  INTERNET_PORT puerto =
+      url->puerto ? *url->puerto : (segura ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
   std::wstring ruta = a_utf16(url->pathname() + url->search());
 
   Plazo plazo(p.limite);
@@ -122,10 +122,10 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   Internet conexion(WinHttpConnect(sesion.get(), a_utf16(anfitrion).c_str(), puerto, 0));
   if (!conexion) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
   // The path is sent as our URL parser wrote it, never escaped again.
-  Internet pedido(WinHttpOpenRequest(conexion.get(), a_utf16(p.metodo).c_str(), ruta.c_str(), nullptr,
-                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                     (segura ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
-                                         WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
+  Internet pedido(WinHttpOpenRequest(
+      conexion.get(), a_utf16(p.metodo).c_str(), ruta.c_str(), nullptr, WINHTTP_NO_REFERER,
+      WINHTTP_DEFAULT_ACCEPT_TYPES,
+      (segura ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
   if (!pedido) return local("no se pudo preparar el cliente HTTP: " + texto_de_winhttp(GetLastError()));
 
   // A 3xx answer is returned like any other; no cookie is kept, no
@@ -192,8 +192,8 @@ ResultadoPedido enviar_http(const PeticionHttp& p) {
   // WinHTTP ends the body quietly when the server closes early; an answer
   // shorter than it announced is a broken transfer, not an answer.
   if (anunciado && total < *anunciado && p.metodo != "HEAD")
-    return std::unexpected(FalloPedido{"la respuesta llego cortada: " + std::to_string(total) + " de " +
-                                           std::to_string(*anunciado) + " bytes",
-                                       false});
+    return std::unexpected(FalloPedido{
+        "la respuesta llego cortada: " + std::to_string(total) + " de " + std::to_string(*anunciado) + " bytes",
+        false});
   return RespuestaBackend{static_cast<std::uint16_t>(estado), std::move(cuerpo_recibido)};
 }

@@ -56,8 +56,7 @@ std::pair<std::string_view, std::string_view> partir(std::string_view nombre) {
 }  // namespace
 
 std::string limpiar_nombre_de_archivo(std::string_view nombre) {
-  if (std::size_t barra = nombre.find_last_of("/\\"); barra != std::string_view::npos)
-    nombre.remove_prefix(barra + 1);
+  if (std::size_t barra = nombre.find_last_of("/\\"); barra != std::string_view::npos) nombre.remove_prefix(barra + 1);
   std::string limpio;
   for (std::size_t pos = 0; pos < nombre.size();) {
     char32_t c = siguiente_codigo(nombre, pos);

@@ -28,24 +28,24 @@ TEST_P(LimpiezaDeNombre, QuedaUnNombreSeguro) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, LimpiezaDeNombre,
     testing::Values(
-        CasoNombre{"carpetas", "a/b\\c.csv", "c.csv"},
-        CasoNombre{"solo_carpeta", "informes/", ""},
+        CasoNombre{"carpetas", "a/b\\c.csv", "c.csv"}, CasoNombre{"solo_carpeta", "informes/", ""},
         CasoNombre{"caracteres_prohibidos", "informe: mayo? <1>|\"*.csv", "informe mayo 1.csv"},
-        CasoNombre{"controles", std::string("a\x01" "b\x7f" "c\u0085\u009f.csv"), "abc.csv"},
-        CasoNombre{"solo_prohibidos_puntos_y_blancos", " :?. . .", ""},
-        CasoNombre{"blancos", " \u00a0 ", ""},
+        CasoNombre{"controles",
+                   std::string("a\x01"
+                               "b\x7f"
+                               "c\u0085\u009f.csv"),
+                   "abc.csv"},
+        CasoNombre{"solo_prohibidos_puntos_y_blancos", " :?. . .", ""}, CasoNombre{"blancos", " \u00a0 ", ""},
         CasoNombre{"puntos_y_blancos_finales", "  reporte.csv. .  ", "reporte.csv"},
         CasoNombre{"dispositivo", "con.csv", "archivo-con.csv"},
         CasoNombre{"dispositivo_lpt", "Lpt9.csv", "archivo-Lpt9.csv"},
         CasoNombre{"dispositivo_sin_extension", "COM1", "archivo-COM1"},
-        CasoNombre{"com_de_cinco", "COM10.csv", "COM10.csv"},
-        CasoNombre{"com_sin_digito", "COMX.csv", "COMX.csv"},
+        CasoNombre{"com_de_cinco", "COM10.csv", "COM10.csv"}, CasoNombre{"com_sin_digito", "COMX.csv", "COMX.csv"},
         CasoNombre{"dispositivo_de_dos_puntos", "CON.tar.gz", "archivo-CON.tar.gz"},
         CasoNombre{"dispositivo_con_blanco", "nul .txt", "archivo-nul .txt"},
         CasoNombre{"consola", "conout$.log", "archivo-conout$.log"},
         CasoNombre{"superindice", "COM\u00b9.txt", "archivo-COM\u00b9.txt"},
-        CasoNombre{"parecido", "console.csv", "console.csv"},
-        CasoNombre{"punto_inicial", ".bashrc", ".bashrc"},
+        CasoNombre{"parecido", "console.csv", "console.csv"}, CasoNombre{"punto_inicial", ".bashrc", ".bashrc"},
         CasoNombre{"extension_de_diez", "x.abcdefghij", "x.abcdefghij"},
         CasoNombre{"raiz_de_120", repetir("\u00e9", 130) + ".csv", repetir("\u00e9", 120) + ".csv"},
         CasoNombre{"extension_larga_cuenta_en_la_raiz", repetir("a", 115) + ".abcdefghijk",
@@ -84,8 +84,10 @@ TEST(ArchivoUnico, NumeraSinPisarNada) {
 
 TEST(ArchivoUnico, ElNumeroVaAntesDelUltimoPunto) {
   apoyo::CarpetaTemporal tmp;
-  for (const auto& [nombre, segundo] : std::vector<std::pair<std::string, std::string>>{
-           {".bashrc", ".bashrc (2)"}, {"a.extensionlarga", "a (2).extensionlarga"}, {"sin-extension", "sin-extension (2)"}}) {
+  for (const auto& [nombre, segundo] :
+       std::vector<std::pair<std::string, std::string>>{{".bashrc", ".bashrc (2)"},
+                                                        {"a.extensionlarga", "a (2).extensionlarga"},
+                                                        {"sin-extension", "sin-extension (2)"}}) {
     ASSERT_TRUE(crear_archivo_unico(tmp.ruta(), nombre, "x"));
     auto ruta = crear_archivo_unico(tmp.ruta(), nombre, "y");
     ASSERT_TRUE(ruta) << ruta.error();

@@ -3,14 +3,16 @@
 #include "diario.hpp"
 
 ResultadoPedido enviar_pedido(const PedidoBackend& p) {
-  PeticionHttp h{.metodo = p.metodo, .url = p.url.href(), .cuerpo = p.cuerpo,
+  PeticionHttp h{.metodo = p.metodo,
+                 .url = p.url.href(),
+                 .cuerpo = p.cuerpo,
                  .agente = "Morvasta-Escritorio/" + std::string(VERSION_PROGRAMA),
-                 .limite = p.limite, .tope = p.tope};
+                 .limite = p.limite,
+                 .tope = p.tope};
   h.cabeceras = {{"X-Morvasta", "1"}, {"X-Morvasta-Version", std::string(VERSION_PROGRAMA)}};
   if (p.token) {
     // A header value must never carry what the token could smuggle in.
-    if (!es_token_valido(*p.token))
-      return std::unexpected(FalloPedido{"el token de la sesion no es valido", true});
+    if (!es_token_valido(*p.token)) return std::unexpected(FalloPedido{"el token de la sesion no es valido", true});
     h.cabeceras.emplace_back("Authorization", "Bearer " + *p.token);
   }
   if (p.cuerpo) h.cabeceras.emplace_back("Content-Type", "application/json");

@@ -33,8 +33,9 @@ TEST_P(PedidoEnElCable, CabecerasEnOrdenYCuerpoIntacto) {
   ASSERT_TRUE(r) << r.error().texto;
   EXPECT_EQ(r->estado, 200);
   EXPECT_EQ(r->cuerpo, "ok");
-  std::string inicio = caso.metodo + " /api/x/y?desde=2024-01-01 HTTP/1.1\r\nHost: 127.0.0.1:" +
-                       std::to_string(peer.puerto()) + "\r\nUser-Agent: Morvasta-Escritorio/2.2.0\r\n";
+  std::string inicio = caso.metodo +
+                       " /api/x/y?desde=2024-01-01 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer.puerto()) +
+                       "\r\nUser-Agent: Morvasta-Escritorio/2.2.0\r\n";
   EXPECT_EQ(peer.recibido(), inicio + caso.esperado) << caso.nombre;
 }
 
@@ -80,22 +81,21 @@ TEST_P(RechazoLocal, NoSaleNada) {
   EXPECT_EQ(servidor.pedidos(), json::array());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, RechazoLocal,
-    testing::Values(CasoLocal{"get", std::nullopt, "metodo HTTP no soportado: get"},
-                    CasoLocal{"HEAD", std::nullopt, "metodo HTTP no soportado: HEAD"},
-                    CasoLocal{"OPTIONS", std::nullopt, "metodo HTTP no soportado: OPTIONS"},
-                    CasoLocal{" GET", std::nullopt, "metodo HTTP no soportado:  GET"},
-                    CasoLocal{"GET", "a\r\nX-Otra: 1", "el token de la sesion no es valido"},
-                    CasoLocal{"GET", "", "el token de la sesion no es valido"}));
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoLocal,
+                         testing::Values(CasoLocal{"get", std::nullopt, "metodo HTTP no soportado: get"},
+                                         CasoLocal{"HEAD", std::nullopt, "metodo HTTP no soportado: HEAD"},
+                                         CasoLocal{"OPTIONS", std::nullopt, "metodo HTTP no soportado: OPTIONS"},
+                                         CasoLocal{" GET", std::nullopt, "metodo HTTP no soportado:  GET"},
+                                         CasoLocal{"GET", "a\r\nX-Otra: 1", "el token de la sesion no es valido"},
+                                         CasoLocal{"GET", "", "el token de la sesion no es valido"}));
 
 // ---- Answers and transport failures against the stand-in ---------------------------
 
 class ContraElServidor : public ConCliente {
  protected:
   ResultadoPedido pedir(std::chrono::milliseconds limite = 15s, std::size_t tope = TOPE_API) {
-    return enviar_pedido({"GET", url_de(servidor_.url() + "/api/escritorio/version"), std::nullopt,
-                          std::nullopt, limite, tope});
+    return enviar_pedido(
+        {"GET", url_de(servidor_.url() + "/api/escritorio/version"), std::nullopt, std::nullopt, limite, tope});
   }
   apoyo::ServidorDePrueba servidor_;
 };
@@ -126,11 +126,10 @@ TEST_F(ContraElServidor, UnaRedireccionSeDevuelveSinSeguirla) {
 }
 
 TEST_F(ContraElServidor, SinRespuestaEsFalloDeRed) {
-  const json fallas[] = {
-      {{"cortar", true}},                                                // closed before any answer
-      {{"bytes", 100}, {"cortarTrasBytes", 10}},                         // cut inside the body
-      {{"demoraMs", 1500}},                                              // headers after the limit
-      {{"bytes", 100}, {"trozoBytes", 10}, {"demoraCuerpoMs", 100}}};   // body after the limit
+  const json fallas[] = {{{"cortar", true}},                                              // closed before any answer
+                         {{"bytes", 100}, {"cortarTrasBytes", 10}},                       // cut inside the body
+                         {{"demoraMs", 1500}},                                            // headers after the limit
+                         {{"bytes", 100}, {"trozoBytes", 10}, {"demoraCuerpoMs", 100}}};  // body after the limit
   for (const auto& f : fallas) {
     servidor_.falla(f);
     auto r = pedir(500ms);
@@ -224,14 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoToken{R"({"z":1,"token":"t","a":{"token":"adentro"}})", R"({"a":{"token":"adentro"},"z":1})"},
         CasoToken{R"({"\u0074oken":"t","b":2})", R"({"b":2})"},
-        CasoToken{R"({"b":2,"t\u006fke\u006E":"t"})", R"({"b":2})"},
-        CasoToken{R"({"token":"a","token":"b"})", "{}"},
+        CasoToken{R"({"b":2,"t\u006fke\u006E":"t"})", R"({"b":2})"}, CasoToken{R"({"token":"a","token":"b"})", "{}"},
         CasoToken{R"( {"b":1, "a":2} )", R"( {"b":1, "a":2} )"},  // nothing to take: untouched
-        CasoToken{R"([{"token":"t"}])", R"([{"token":"t"}])"},
-        CasoToken{"texto plano token", "texto plano token"},
-        CasoToken{"", ""},
-        CasoToken{R"({"token":"t", roto)", std::nullopt},
-        CasoToken{R"({"a":)" + std::string(200, '[') + std::string(200, ']') + R"(,"token":"t"})",
-                  std::nullopt}));
+        CasoToken{R"([{"token":"t"}])", R"([{"token":"t"}])"}, CasoToken{"texto plano token", "texto plano token"},
+        CasoToken{"", ""}, CasoToken{R"({"token":"t", roto)", std::nullopt},
+        CasoToken{R"({"a":)" + std::string(200, '[') + std::string(200, ']') + R"(,"token":"t"})", std::nullopt}));
 
 }  // namespace

@@ -79,8 +79,7 @@ Resultado<registro> cuerpo_peticion_api(Entorno& e, const ArgsPeticionApi& args)
   const std::string ruta_diario = ruta_para_diario(args.ruta);
 
   auto url = url_de_ruta(config.urlBackend, args.ruta);
-  if (url && ruta_reservada(*url))
-    return fallo(errores::RUTA_RESERVADA.texto());
+  if (url && ruta_reservada(*url)) return fallo(errores::RUTA_RESERVADA.texto());
   if (url && ruta_disfrazada(*url)) url = fallo(std::string(RUTA_INVALIDA));
   if (!url) {
     registrar_en_diario(NivelDiario::warn, "api.ruta_rechazada", json{{"motivo", url.error()}, {"ruta", ruta_diario}});

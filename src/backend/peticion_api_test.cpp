@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LimiteDelProxy, SoloLasRutasLargasExactas) {
   const std::pair<std::string, std::chrono::seconds> casos[] = {
-      {"/api/importar/creditos", 120s},   {"/api/importar/creditos/", 120s},
+      {"/api/importar/creditos", 120s},     {"/api/importar/creditos/", 120s},
       {"/api/importar/creditos?x=1", 120s}, {"/api/negocio/cobranza", 120s},
       {"/api/x/../negocio/cobranza", 120s}, {"/api/Importar/creditos", 15s},
-      {"/api/negocio/cobranzas", 15s},     {"/api/creditos", 15s}};
+      {"/api/negocio/cobranzas", 15s},      {"/api/creditos", 15s}};
   for (const auto& [ruta, limite] : casos) {
     auto url = url_de_ruta("https://a.example.com", ruta);
     ASSERT_TRUE(url) << ruta;
@@ -275,8 +275,9 @@ TEST(ProxySinCarpeta, ErrorDeConfiguracionSinDiario) {
   apoyo::EntornoDePrueba entorno;
   auto r = cuerpo_peticion_api(entorno, {"/api/x", std::nullopt, std::nullopt});
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), armar_error("configuracion",
-                                   "No se pudo preparar la conexión con el servidor. Cerrá Morvasta y volvé a abrirla."));
+  EXPECT_EQ(r.error(),
+            armar_error("configuracion",
+                        "No se pudo preparar la conexión con el servidor. Cerrá Morvasta y volvé a abrirla."));
   EXPECT_FALSE(ruta_pendiente() && fs::exists(*ruta_pendiente()));
 }
 

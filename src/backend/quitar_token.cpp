@@ -25,9 +25,7 @@ class BuscaToken final : public nlohmann::json_sax<json> {
     hallado = profundidad_ == 1 && nombre == "token";
     return !hallado;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
   bool entrar() {

@@ -15,9 +15,23 @@ namespace {
 constexpr char32_t FIN = 0xFFFFFFFF;
 
 enum class Estado {
-  inicio_esquema, esquema, sin_esquema, relativo_especial_o_autoridad, ruta_o_autoridad,
-  relativo, barra_relativa, barras_autoridad_especial, ignorar_barras, autoridad, anfitrion,
-  puerto, inicio_ruta, ruta, ruta_opaca, consulta, fragmento
+  inicio_esquema,
+  esquema,
+  sin_esquema,
+  relativo_especial_o_autoridad,
+  ruta_o_autoridad,
+  relativo,
+  barra_relativa,
+  barras_autoridad_especial,
+  ignorar_barras,
+  autoridad,
+  anfitrion,
+  puerto,
+  inicio_ruta,
+  ruta,
+  ruta_opaca,
+  consulta,
+  fragmento
 };
 
 bool es_alfa(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -78,23 +92,40 @@ class Analizador {
 
   bool paso(char32_t c) {
     switch (estado_) {
-      case Estado::inicio_esquema: return inicio_esquema(c);
-      case Estado::esquema: return esquema(c);
-      case Estado::sin_esquema: return sin_esquema(c);
-      case Estado::relativo_especial_o_autoridad: return dos_barras(c, Estado::relativo);
-      case Estado::barras_autoridad_especial: return dos_barras(c, Estado::ignorar_barras);
-      case Estado::ruta_o_autoridad: return cambiar(c == '/' ? Estado::autoridad : Estado::ruta, c != '/');
-      case Estado::relativo: return relativo(c);
-      case Estado::barra_relativa: return barra_relativa(c);
-      case Estado::ignorar_barras: return c == '/' || c == '\\' || cambiar(Estado::autoridad, true);
-      case Estado::autoridad: return autoridad(c);
-      case Estado::anfitrion: return anfitrion(c);
-      case Estado::puerto: return puerto(c);
-      case Estado::inicio_ruta: return inicio_ruta(c);
-      case Estado::ruta: return ruta(c);
-      case Estado::ruta_opaca: return ruta_opaca(c);
-      case Estado::consulta: return consulta(c);
-      case Estado::fragmento: return fragmento(c);
+      case Estado::inicio_esquema:
+        return inicio_esquema(c);
+      case Estado::esquema:
+        return esquema(c);
+      case Estado::sin_esquema:
+        return sin_esquema(c);
+      case Estado::relativo_especial_o_autoridad:
+        return dos_barras(c, Estado::relativo);
+      case Estado::barras_autoridad_especial:
+        return dos_barras(c, Estado::ignorar_barras);
+      case Estado::ruta_o_autoridad:
+        return cambiar(c == '/' ? Estado::autoridad : Estado::ruta, c != '/');
+      case Estado::relativo:
+        return relativo(c);
+      case Estado::barra_relativa:
+        return barra_relativa(c);
+      case Estado::ignorar_barras:
+        return c == '/' || c == '\\' || cambiar(Estado::autoridad, true);
+      case Estado::autoridad:
+        return autoridad(c);
+      case Estado::anfitrion:
+        return anfitrion(c);
+      case Estado::puerto:
+        return puerto(c);
+      case Estado::inicio_ruta:
+        return inicio_ruta(c);
+      case Estado::ruta:
+        return ruta(c);
+      case Estado::ruta_opaca:
+        return ruta_opaca(c);
+      case Estado::consulta:
+        return consulta(c);
+      case Estado::fragmento:
+        return fragmento(c);
     }
     return falla();
   }
@@ -316,6 +347,4 @@ class Analizador {
 
 }  // namespace
 
-Resultado<Url> analizar_url(std::string_view entrada, const Url* base) {
-  return Analizador(entrada, base).correr();
-}
+Resultado<Url> analizar_url(std::string_view entrada, const Url* base) { return Analizador(entrada, base).correr(); }

@@ -21,12 +21,18 @@ bool en_conjunto(char32_t c, Conjunto conjunto) {
   if (c < 0x20 || c > 0x7E) return true;
   auto entre = [c](std::string_view lista) { return lista.find(static_cast<char>(c)) != std::string_view::npos; };
   switch (conjunto) {
-    case Conjunto::control_c0: return false;
-    case Conjunto::fragmento: return entre(" \"<>`");
-    case Conjunto::consulta: return entre(" \"#<>");
-    case Conjunto::consulta_especial: return entre(" \"#<>'");
-    case Conjunto::ruta: return entre(" \"#<>?`{}");
-    case Conjunto::usuario: return entre(" \"#<>?`{}/:;=@[\\]^|");
+    case Conjunto::control_c0:
+      return false;
+    case Conjunto::fragmento:
+      return entre(" \"<>`");
+    case Conjunto::consulta:
+      return entre(" \"#<>");
+    case Conjunto::consulta_especial:
+      return entre(" \"#<>'");
+    case Conjunto::ruta:
+      return entre(" \"#<>?`{}");
+    case Conjunto::usuario:
+      return entre(" \"#<>?`{}/:;=@[\\]^|");
   }
   return true;
 }
@@ -42,17 +48,30 @@ int valor_hex(char c) {
 // C0 controls, "%" and DEL.
 bool prohibido_en_anfitrion(char32_t c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
   }
 }
 
-bool prohibido_en_dominio(char32_t c) {
-  return prohibido_en_anfitrion(c) || c <= 0x1F || c == '%' || c == 0x7F;
-}
+bool prohibido_en_dominio(char32_t c) { return prohibido_en_anfitrion(c) || c <= 0x1F || c == '%' || c == 0x7F; }
 
 // One part of an IPv4 address: decimal, "0x" hex or "0" octal. Saturates
 // far above 2^32 so that huge numbers still fail the range checks.
@@ -119,8 +138,7 @@ Resultado<std::string> analizar_ipv4(std::string_view dominio) {
 
 // The dotted-quad tail of an IPv6 address ("::ffff:1.2.3.4"); fills two
 // pieces starting at `pieza`.
-bool ipv4_en_ipv6(std::u32string_view e, std::size_t& p, std::array<std::uint16_t, 8>& dir,
-                  std::size_t& pieza) {
+bool ipv4_en_ipv6(std::u32string_view e, std::size_t& p, std::array<std::uint16_t, 8>& dir, std::size_t& pieza) {
   if (pieza > 6) return false;
   int vistos = 0;
   while (p < e.size()) {
@@ -177,8 +195,7 @@ std::optional<std::array<std::uint16_t, 8>> analizar_ipv6(std::u32string_view e)
   }
   if (comprimir) {
     std::size_t cambios = pieza - *comprimir;
-    for (pieza = 7; pieza != 0 && cambios > 0; --pieza, --cambios)
-      std::swap(dir[pieza], dir[*comprimir + cambios - 1]);
+    for (pieza = 7; pieza != 0 && cambios > 0; --pieza, --cambios) std::swap(dir[pieza], dir[*comprimir + cambios - 1]);
   } else if (pieza != 8) {
     return std::nullopt;
   }
@@ -191,7 +208,10 @@ std::string serializar_ipv6(const std::array<std::uint16_t, 8>& dir) {
   for (std::size_t i = 0; i < 8;) {
     std::size_t j = i;
     while (j < 8 && dir[j] == 0) ++j;
-    if (j - i > mejor) { mejor = j - i; comprimir = i; }
+    if (j - i > mejor) {
+      mejor = j - i;
+      comprimir = i;
+    }
     i = j == i ? i + 1 : j;
   }
   std::string salida = "[";
@@ -282,8 +302,8 @@ Resultado<std::string> analizar_anfitrion(std::u32string_view entrada, bool espe
 }
 
 bool esquema_especial(std::string_view esquema) {
-  return esquema == "http" || esquema == "https" || esquema == "ws" || esquema == "wss" ||
-         esquema == "ftp" || esquema == "file";
+  return esquema == "http" || esquema == "https" || esquema == "ws" || esquema == "wss" || esquema == "ftp" ||
+         esquema == "file";
 }
 
 std::optional<std::uint16_t> puerto_predeterminado(std::string_view esquema) {

@@ -44,75 +44,53 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUrl{"ht\ttp://exa\nmple.com/p\ra/th", {}, "http://example.com/pa/th"},
         CasoUrl{"https://Ex%41mple.COM", {}, "https://example.com/"},
         // IPv4 in the forms the standard accepts.
-        CasoUrl{"http://127.1/", {}, "http://127.0.0.1/"},
-        CasoUrl{"http://0x7f.1/", {}, "http://127.0.0.1/"},
-        CasoUrl{"http://0177.0.0.1/", {}, "http://127.0.0.1/"},
-        CasoUrl{"http://0x7f000001/", {}, "http://127.0.0.1/"},
-        CasoUrl{"http://2130706433./", {}, "http://127.0.0.1/"},
-        CasoUrl{"http://4294967296/", {}, std::nullopt},
-        CasoUrl{"http://1.2.3.4.5/", {}, std::nullopt},
-        CasoUrl{"http://1.256.0.0/", {}, std::nullopt},
-        CasoUrl{"http://foo.0x/", {}, std::nullopt},
-        CasoUrl{"http://09.1/", {}, std::nullopt},
-        CasoUrl{"http://foo.09/", {}, std::nullopt},
-        CasoUrl{"http://foo.1a/", {}, "http://foo.1a/"},
+        CasoUrl{"http://127.1/", {}, "http://127.0.0.1/"}, CasoUrl{"http://0x7f.1/", {}, "http://127.0.0.1/"},
+        CasoUrl{"http://0177.0.0.1/", {}, "http://127.0.0.1/"}, CasoUrl{"http://0x7f000001/", {}, "http://127.0.0.1/"},
+        CasoUrl{"http://2130706433./", {}, "http://127.0.0.1/"}, CasoUrl{"http://4294967296/", {}, std::nullopt},
+        CasoUrl{"http://1.2.3.4.5/", {}, std::nullopt}, CasoUrl{"http://1.256.0.0/", {}, std::nullopt},
+        CasoUrl{"http://foo.0x/", {}, std::nullopt}, CasoUrl{"http://09.1/", {}, std::nullopt},
+        CasoUrl{"http://foo.09/", {}, std::nullopt}, CasoUrl{"http://foo.1a/", {}, "http://foo.1a/"},
         // IPv6.
         CasoUrl{"http://[0:0:0:0:0:0:0:1]:8080/", {}, "http://[::1]:8080/"},
         CasoUrl{"http://[1:0:0:2:0:0:0:3]/", {}, "http://[1:0:0:2::3]/"},
         CasoUrl{"http://[::ffff:127.0.0.1]/", {}, "http://[::ffff:7f00:1]/"},
-        CasoUrl{"http://[1::2::3]/", {}, std::nullopt},
-        CasoUrl{"http://[::1/", {}, std::nullopt},
+        CasoUrl{"http://[1::2::3]/", {}, std::nullopt}, CasoUrl{"http://[::1/", {}, std::nullopt},
         // Forbidden host code points; percent-decoding happens first.
-        CasoUrl{"http://a b/", {}, std::nullopt},
-        CasoUrl{"http://a%20b/", {}, std::nullopt},
-        CasoUrl{"http://a%2Fb/", {}, std::nullopt},
-        CasoUrl{"http://a^b/", {}, std::nullopt},
-        CasoUrl{"http:///x", {}, "http://x/"},
-        CasoUrl{"http://", {}, std::nullopt},
+        CasoUrl{"http://a b/", {}, std::nullopt}, CasoUrl{"http://a%20b/", {}, std::nullopt},
+        CasoUrl{"http://a%2Fb/", {}, std::nullopt}, CasoUrl{"http://a^b/", {}, std::nullopt},
+        CasoUrl{"http:///x", {}, "http://x/"}, CasoUrl{"http://", {}, std::nullopt},
         CasoUrl{"http://u@/", {}, std::nullopt},
         // Ports.
-        CasoUrl{"https://h:443/", {}, "https://h/"},
-        CasoUrl{"http://h:0080/", {}, "http://h/"},
-        CasoUrl{"http://h:65536/", {}, std::nullopt},
-        CasoUrl{"http://h:8a/", {}, std::nullopt},
+        CasoUrl{"https://h:443/", {}, "https://h/"}, CasoUrl{"http://h:0080/", {}, "http://h/"},
+        CasoUrl{"http://h:65536/", {}, std::nullopt}, CasoUrl{"http://h:8a/", {}, std::nullopt},
         CasoUrl{"foo://h:80/", {}, "foo://h:80/"},
         // Dot segments, percent-encoded ones included; backslash is "/".
-        CasoUrl{"http://h/a/%2e%2E/b/.%2e/c", {}, "http://h/c"},
-        CasoUrl{"http://h/a/%2e/b/", {}, "http://h/a/b/"},
-        CasoUrl{"http://h\\a\\..\\b", {}, "http://h/b"},
-        CasoUrl{"http://h/a/b/..", {}, "http://h/a/"},
-        CasoUrl{"http://h/../../x", {}, "http://h/x"},
-        CasoUrl{"http://h/%2e%2e%2fx", {}, "http://h/%2e%2e%2fx"},
-        CasoUrl{"foo://h/a\\..\\b", {}, "foo://h/a\\..\\b"},
-        CasoUrl{"foo://h/x/../..", {}, "foo://h/"},
+        CasoUrl{"http://h/a/%2e%2E/b/.%2e/c", {}, "http://h/c"}, CasoUrl{"http://h/a/%2e/b/", {}, "http://h/a/b/"},
+        CasoUrl{"http://h\\a\\..\\b", {}, "http://h/b"}, CasoUrl{"http://h/a/b/..", {}, "http://h/a/"},
+        CasoUrl{"http://h/../../x", {}, "http://h/x"}, CasoUrl{"http://h/%2e%2e%2fx", {}, "http://h/%2e%2e%2fx"},
+        CasoUrl{"foo://h/a\\..\\b", {}, "foo://h/a\\..\\b"}, CasoUrl{"foo://h/x/../..", {}, "foo://h/"},
         // Percent-encode sets of path, query, fragment and user info.
         CasoUrl{"http://h/ a\"<>`{}|^?'\"< #`\"", {}, "http://h/%20a%22%3C%3E%60%7B%7D|^?%27%22%3C%20#%60%22"},
-        CasoUrl{"foo://h/?'", {}, "foo://h/?'"},
-        CasoUrl{"http://a b:c@d:e@h/", {}, "http://a%20b:c%40d%3Ae@h/"},
+        CasoUrl{"foo://h/?'", {}, "foo://h/?'"}, CasoUrl{"http://a b:c@d:e@h/", {}, "http://a%20b:c%40d%3Ae@h/"},
         CasoUrl{"http://h/\xC3\xBC?\xC3\xBC#\xC3\xBC", {}, "http://h/%C3%BC?%C3%BC#%C3%BC"},
         CasoUrl{"http://h/\xFF", {}, "http://h/%EF%BF%BD"},
         // Relative references.
-        CasoUrl{"../d", B, "http://example.com/a/d"},
-        CasoUrl{"/api/x", "https://h:8443/p/q", "https://h:8443/api/x"},
-        CasoUrl{"//otro/x", B, "http://otro/x"},
-        CasoUrl{"\\\\otro\\x", B, "http://otro/x"},
-        CasoUrl{"?z", B, "http://example.com/a/b/c?z"},
-        CasoUrl{"#z", B, "http://example.com/a/b/c?q#z"},
-        CasoUrl{"", B, "http://example.com/a/b/c?q"},
-        CasoUrl{"http:d", B, "http://example.com/a/b/d"},
-        CasoUrl{"https:d", B, "https://d/"},
-        CasoUrl{"x", std::nullopt, std::nullopt},
+        CasoUrl{"../d", B, "http://example.com/a/d"}, CasoUrl{"/api/x", "https://h:8443/p/q", "https://h:8443/api/x"},
+        CasoUrl{"//otro/x", B, "http://otro/x"}, CasoUrl{"\\\\otro\\x", B, "http://otro/x"},
+        CasoUrl{"?z", B, "http://example.com/a/b/c?z"}, CasoUrl{"#z", B, "http://example.com/a/b/c?q#z"},
+        CasoUrl{"", B, "http://example.com/a/b/c?q"}, CasoUrl{"http:d", B, "http://example.com/a/b/d"},
+        CasoUrl{"https:d", B, "https://d/"}, CasoUrl{"x", std::nullopt, std::nullopt},
         // mailto and other opaque paths.
         CasoUrl{"MAILTO:Ana@Example.com?subject=Hola mundo#x", {}, "mailto:Ana@Example.com?subject=Hola%20mundo#x"},
         CasoUrl{"mailto:a b\x01", {}, "mailto:a b"},
-        CasoUrl{"mailto:a\x01" "b", {}, "mailto:a%01b"},
-        CasoUrl{"x", "mailto:a@b", std::nullopt},
-        CasoUrl{"x#y", "mailto:a@b", std::nullopt},
-        CasoUrl{"#y", "mailto:a@b?c", "mailto:a@b?c#y"},
-        CasoUrl{"foo:/.//x", {}, "foo:/.//x"},
+        CasoUrl{"mailto:a\x01"
+                "b",
+                {},
+                "mailto:a%01b"},
+        CasoUrl{"x", "mailto:a@b", std::nullopt}, CasoUrl{"x#y", "mailto:a@b", std::nullopt},
+        CasoUrl{"#y", "mailto:a@b?c", "mailto:a@b?c#y"}, CasoUrl{"foo:/.//x", {}, "foo:/.//x"},
         // Refused on purpose.
-        CasoUrl{"file:///etc/passwd", {}, std::nullopt},
-        CasoUrl{"http://xn--nxasmq6b.com/", {}, std::nullopt},
+        CasoUrl{"file:///etc/passwd", {}, std::nullopt}, CasoUrl{"http://xn--nxasmq6b.com/", {}, std::nullopt},
         CasoUrl{"http://\xC3\xB1.com/", {}, std::nullopt}));
 
 TEST(Url, Atributos) {
@@ -160,10 +138,9 @@ bool podria_ser_internacional(const std::string& entrada) {
 
 std::string diferencia(const Url& url, const json& esperado) {
   const std::pair<const char*, std::string> nuestros[] = {
-      {"href", url.href()}, {"origin", url.origin()}, {"protocol", url.protocol()},
-      {"username", url.usuario}, {"password", url.clave}, {"host", url.host()},
-      {"hostname", url.hostname()}, {"port", url.port()}, {"pathname", url.pathname()},
-      {"search", url.search()}, {"hash", url.hash()}};
+      {"href", url.href()},         {"origin", url.origin()}, {"protocol", url.protocol()}, {"username", url.usuario},
+      {"password", url.clave},      {"host", url.host()},     {"hostname", url.hostname()}, {"port", url.port()},
+      {"pathname", url.pathname()}, {"search", url.search()}, {"hash", url.hash()}};
   for (const auto& [nombre, valor] : nuestros)
     if (valor != atributo(esperado, nombre))
       return std::string(nombre) + ": nuestro \"" + valor + "\", Node \"" + atributo(esperado, nombre) + "\"";
@@ -188,7 +165,10 @@ TEST(UrlContraNode, MilesDeEntradasGeneradas) {
     const json& esperado = (*caso)["esperado"];
     std::string problema;
     if (!url && !esperado.is_null()) {
-      if (url.error() == URL_NO_ADMITIDA && podria_ser_internacional(entrada)) { ++exentos; continue; }
+      if (url.error() == URL_NO_ADMITIDA && podria_ser_internacional(entrada)) {
+        ++exentos;
+        continue;
+      }
       problema = "falla y Node da " + atributo(esperado, "href");
     } else if (url && esperado.is_null()) {
       problema = "da " + url->href() + " y Node falla";

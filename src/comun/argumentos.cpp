@@ -1,7 +1,6 @@
 #include "argumentos.hpp"
 
-Argumentos::Argumentos(std::string_view comando, const json& objeto)
-    : comando_(comando), objeto_(objeto) {}
+Argumentos::Argumentos(std::string_view comando, const json& objeto) : comando_(comando), objeto_(objeto) {}
 
 const json* Argumentos::buscar(std::string_view clave) const {
   if (!objeto_.is_object()) return nullptr;
@@ -10,8 +9,7 @@ const json* Argumentos::buscar(std::string_view clave) const {
 }
 
 std::string Argumentos::error(std::string_view clave, std::string_view motivo) const {
-  return "argumento `" + std::string(clave) + "` inválido para el comando `" + comando_ +
-         "`: " + std::string(motivo);
+  return "argumento `" + std::string(clave) + "` inválido para el comando `" + comando_ + "`: " + std::string(motivo);
 }
 
 Resultado<std::string> Argumentos::texto(std::string_view clave) const {
@@ -53,8 +51,7 @@ Resultado<std::uint64_t> Argumentos::entero_o(std::string_view clave, std::uint6
   const json* v = buscar(clave);
   if (!v || v->is_null()) return defecto;
   if (v->is_number_unsigned()) return v->get<std::uint64_t>();
-  if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
-    return static_cast<std::uint64_t>(v->get<std::int64_t>());
+  if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(v->get<std::int64_t>());
   return fallo(error(clave, "se esperaba un número entero no negativo"));
 }
 

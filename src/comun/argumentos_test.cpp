@@ -23,17 +23,15 @@ TEST_P(EnteroOpcional, AceptaSoloEnterosNoNegativos) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, EnteroOpcional, testing::Values(
-    CasoEntero{R"({})", true, 200},
-    CasoEntero{R"({"lineas":null})", true, 200},
-    CasoEntero{R"({"lineas":0})", true, 0},
-    CasoEntero{R"({"lineas":18446744073709551615})", true, 18446744073709551615ull},
-    CasoEntero{R"({"lineas":-1})", false, 0},
-    CasoEntero{R"({"lineas":1.5})", false, 0},
-    CasoEntero{R"({"lineas":3.0})", false, 0},
-    CasoEntero{R"({"lineas":"3"})", false, 0},
-    CasoEntero{R"({"lineas":18446744073709551616})", false, 0},
-    CasoEntero{R"({"lineas":true})", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EnteroOpcional,
+    testing::Values(CasoEntero{R"({})", true, 200}, CasoEntero{R"({"lineas":null})", true, 200},
+                    CasoEntero{R"({"lineas":0})", true, 0},
+                    CasoEntero{R"({"lineas":18446744073709551615})", true, 18446744073709551615ull},
+                    CasoEntero{R"({"lineas":-1})", false, 0}, CasoEntero{R"({"lineas":1.5})", false, 0},
+                    CasoEntero{R"({"lineas":3.0})", false, 0}, CasoEntero{R"({"lineas":"3"})", false, 0},
+                    CasoEntero{R"({"lineas":18446744073709551616})", false, 0},
+                    CasoEntero{R"({"lineas":true})", false, 0}));
 
 TEST(Argumentos, ErrorNombraComandoYClaveNuncaElValor) {
   json objeto = leer(R"({"activa":"secreto-del-usuario"})");

@@ -12,7 +12,7 @@ inline constexpr std::string_view ALTA_PROGRESO = "alta-progreso";
 inline constexpr std::string_view ACTUALIZACION_PROGRESO = "actualizacion-progreso";
 inline constexpr std::string_view SESION_VENCIDA = "sesion-vencida";
 
-inline constexpr std::array<std::string_view, 7> TODOS = {
-    TELEFONOS_CAMBIARON, ADB_OK, ADB_FALLO, AGENTE_ACTUALIZACION,
-    ALTA_PROGRESO, ACTUALIZACION_PROGRESO, SESION_VENCIDA};
+inline constexpr std::array<std::string_view, 7> TODOS = {TELEFONOS_CAMBIARON,  ADB_OK,        ADB_FALLO,
+                                                          AGENTE_ACTUALIZACION, ALTA_PROGRESO, ACTUALIZACION_PROGRESO,
+                                                          SESION_VENCIDA};
 }  // namespace eventos

@@ -8,8 +8,7 @@
 // "file:line" for it.
 class ErrorConUbicacion : public std::runtime_error {
  public:
-  explicit ErrorConUbicacion(const std::string& que,
-                             std::source_location donde = std::source_location::current())
+  explicit ErrorConUbicacion(const std::string& que, std::source_location donde = std::source_location::current())
       : std::runtime_error(que), donde_(donde) {}
   const std::source_location& donde() const { return donde_; }
 

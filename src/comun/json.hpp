@@ -23,8 +23,7 @@ inline constexpr std::size_t PROFUNDIDAD_MAXIMA_JSON = 128;
 // `profundidad_maxima` or more arrays and objects, so a hostile value can
 // never reach a recursive writer that would overflow the stack. A member
 // named twice keeps its last value.
-std::optional<json> leer_json(std::string_view texto,
-                              std::size_t profundidad_maxima = PROFUNDIDAD_MAXIMA_JSON);
+std::optional<json> leer_json(std::string_view texto, std::size_t profundidad_maxima = PROFUNDIDAD_MAXIMA_JSON);
 
 // The same, and it also fails when an object names a member twice: text
 // that must mean one thing (the configuration file, a command's arguments)

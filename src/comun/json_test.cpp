@@ -78,13 +78,14 @@ TEST_P(ClavesRepetidas, SoloLaLecturaEstrictaLasRechaza) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, ClavesRepetidas,
-    ::testing::Values(Repetidas{R"({"a":1,"a":2})", false}, Repetidas{R"({"x":{"k":1,"k":1}})", false},
-                      Repetidas{R"([{"k":1},{"k":1,"j":[{"m":0,"m":0}]}])", false},
-                      Repetidas{R"({"a":1,"b":{"a":2}})", true},  // the same name in two objects
-                      Repetidas{R"([{"k":1},{"k":2}])", true}, Repetidas{R"({"a":{},"\u0061":2})", false},
-                      Repetidas{R"({"a":1,"A":2})", true}));
+INSTANTIATE_TEST_SUITE_P(Tabla, ClavesRepetidas,
+                         ::testing::Values(Repetidas{R"({"a":1,"a":2})", false},
+                                           Repetidas{R"({"x":{"k":1,"k":1}})", false},
+                                           Repetidas{R"([{"k":1},{"k":1,"j":[{"m":0,"m":0}]}])", false},
+                                           Repetidas{R"({"a":1,"b":{"a":2}})", true},  // the same name in two objects
+                                           Repetidas{R"([{"k":1},{"k":2}])", true},
+                                           Repetidas{R"({"a":{},"\u0061":2})", false},
+                                           Repetidas{R"({"a":1,"A":2})", true}));
 
 TEST(Json, VolcarNuncaFallaYOrdenaClaves) {
   json v = {{"z", 1}, {"a", std::string("x\xff")}};
@@ -103,11 +104,33 @@ std::string de_la_biblioteca(const J& v) {
 }
 
 TEST(Json, VolcarEscribeLoMismoQueLaBiblioteca) {
-  const std::vector<std::string> textos = {
-      "", "a", "\"", "\\", "/", "\x7F", std::string("\0", 1), "\x01\x1F\b\f\n\r\t", "ñandú €𝄞",
-      "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF",
-      "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xEF\xBF\xBD", "a\xFF" "b", "\xE2\x82", "x\xE2\x82\xAC\xC2",
-      "\xC2\x80\xDF\xBF", "\xF5\x80\x80\x80", "\xBF", std::string(300, 'x') + "\"" + std::string(300, 'y')};
+  const std::vector<std::string> textos = {"",
+                                           "a",
+                                           "\"",
+                                           "\\",
+                                           "/",
+                                           "\x7F",
+                                           std::string("\0", 1),
+                                           "\x01\x1F\b\f\n\r\t",
+                                           "ñandú €𝄞",
+                                           "\xC3",
+                                           "\xC0\x80",
+                                           "\xE0\x80\x80",
+                                           "\xED\xA0\x80",
+                                           "\xED\x9F\xBF",
+                                           "\xF4\x90\x80\x80",
+                                           "\xF4\x8F\xBF\xBF",
+                                           "\xF0\x8F\xBF\xBF",
+                                           "\xF0\x90\x80\x80",
+                                           "\xEF\xBF\xBD",
+                                           "a\xFF"
+                                           "b",
+                                           "\xE2\x82",
+                                           "x\xE2\x82\xAC\xC2",
+                                           "\xC2\x80\xDF\xBF",
+                                           "\xF5\x80\x80\x80",
+                                           "\xBF",
+                                           std::string(300, 'x') + "\"" + std::string(300, 'y')};
   json objeto = json::object();
   registro ordenado;
   for (std::size_t i = 0; i < textos.size(); ++i) {
@@ -118,9 +141,9 @@ TEST(Json, VolcarEscribeLoMismoQueLaBiblioteca) {
   }
   EXPECT_EQ(volcar(objeto), de_la_biblioteca(objeto));
   EXPECT_EQ(volcar(ordenado), de_la_biblioteca(ordenado));
-  const json escalares = json::array({nullptr, true, false, 0, -1, INT64_MIN, INT64_MAX, UINT64_MAX, 0.0, -0.0, 1.0,
-                                      1.5, 1e300, -2.5e-300, 0.1, std::nan(""), json::array(), json::object(),
-                                      json::binary({1, 2, 3})});
+  const json escalares =
+      json::array({nullptr, true, false, 0, -1, INT64_MIN, INT64_MAX, UINT64_MAX, 0.0, -0.0, 1.0, 1.5, 1e300, -2.5e-300,
+                   0.1, std::nan(""), json::array(), json::object(), json::binary({1, 2, 3})});
   EXPECT_EQ(volcar(escalares), de_la_biblioteca(escalares));
 }
 
@@ -128,7 +151,8 @@ TEST(Json, VolcarEscribeLoMismoQueLaBiblioteca) {
 // nesting.
 TEST(Json, VolcarEscribeLoMismoQueLaBibliotecaEnValoresAlAzar) {
   std::mt19937 azar(20261213);
-  const std::string bytes = std::string("aZ\"\\/\x01\x1F\x7F\x80\x9F\xA0\xBF\xC2\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF\n\f", 24);
+  const std::string bytes =
+      std::string("aZ\"\\/\x01\x1F\x7F\x80\x9F\xA0\xBF\xC2\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF\n\f", 24);
   auto texto = [&] {
     std::string t;
     for (int n = azar() % 12; n > 0; --n) t += bytes[azar() % bytes.size()];
@@ -136,10 +160,14 @@ TEST(Json, VolcarEscribeLoMismoQueLaBibliotecaEnValoresAlAzar) {
   };
   std::function<json(int)> valor = [&](int hondo) -> json {
     switch (hondo > 3 ? azar() % 4 : azar() % 6) {
-      case 0: return texto();
-      case 1: return static_cast<std::int64_t>(azar()) - (1ll << 31);
-      case 2: return static_cast<double>(azar()) / 7.0;
-      case 3: return nullptr;
+      case 0:
+        return texto();
+      case 1:
+        return static_cast<std::int64_t>(azar()) - (1ll << 31);
+      case 2:
+        return static_cast<double>(azar()) / 7.0;
+      case 3:
+        return nullptr;
       case 4: {
         json a = json::array();
         for (int n = azar() % 4; n > 0; --n) a.push_back(valor(hondo + 1));

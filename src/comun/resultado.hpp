@@ -6,6 +6,4 @@
 template <class T>
 using Resultado = std::expected<T, std::string>;
 
-inline std::unexpected<std::string> fallo(std::string texto) {
-  return std::unexpected<std::string>(std::move(texto));
-}
+inline std::unexpected<std::string> fallo(std::string texto) { return std::unexpected<std::string>(std::move(texto)); }

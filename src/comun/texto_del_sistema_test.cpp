@@ -19,13 +19,15 @@ TEST_P(RutaDesdeUtf8, NombraLaRutaDeEseTextoYVuelveIgual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RutaDesdeUtf8,
-                         testing::Values("Créditos de José.csv", "Begoña/año 2026/cobros.csv",
-                                         "Łódź 東京 😀.csv", "morvasta-pagos.csv"));
+                         testing::Values("Créditos de José.csv", "Begoña/año 2026/cobros.csv", "Łódź 東京 😀.csv",
+                                         "morvasta-pagos.csv"));
 
 // Text from outside may not be UTF-8: written back, each invalid byte is
 // U+FFFD, never an error.
 TEST(RutaDesdeUtf8, UnaSecuenciaInvalidaVuelveComoUFFFD) {
-  EXPECT_EQ(utf8_de_ruta(ruta_desde_utf8("a\xFF" "b")), "a\uFFFDb");
+  EXPECT_EQ(utf8_de_ruta(ruta_desde_utf8("a\xFF"
+                                         "b")),
+            "a\uFFFDb");
 }
 
 TEST(TextoDeError, ElDeLaBibliotecaDeC) {

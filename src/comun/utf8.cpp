@@ -4,31 +4,43 @@ namespace {
 
 // Length of the valid sequence starting at `pos`, or 0 with `salto` set to
 // the length of the maximal invalid subpart to skip.
-std::size_t secuencia_valida(std::string_view s, std::size_t pos, char32_t& c,
-                             std::size_t& salto) {
+std::size_t secuencia_valida(std::string_view s, std::size_t pos, char32_t& c, std::size_t& salto) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char b0 = b(pos);
   salto = 1;
-  if (b0 < 0x80) { c = b0; return 1; }
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
   std::size_t largo;
   unsigned char bajo = 0x80, alto = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) { largo = 2; c = b0 & 0x1F; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    largo = 3; c = b0 & 0x0F;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    largo = 2;
+    c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    largo = 3;
+    c = b0 & 0x0F;
     if (b0 == 0xE0) bajo = 0xA0;
     if (b0 == 0xED) alto = 0x9F;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    largo = 4; c = b0 & 0x07;
+    largo = 4;
+    c = b0 & 0x07;
     if (b0 == 0xF0) bajo = 0x90;
     if (b0 == 0xF4) alto = 0x8F;
   } else {
     return 0;
   }
   for (std::size_t i = 1; i < largo; ++i) {
-    if (pos + i >= s.size()) { salto = i; return 0; }
+    if (pos + i >= s.size()) {
+      salto = i;
+      return 0;
+    }
     unsigned char bi = b(pos + i);
     unsigned char min = i == 1 ? bajo : 0x80, max = i == 1 ? alto : 0xBF;
-    if (bi < min || bi > max) { salto = i; return 0; }
+    if (bi < min || bi > max) {
+      salto = i;
+      return 0;
+    }
     c = (c << 6) | (bi & 0x3F);
   }
   return largo;
@@ -40,7 +52,10 @@ char32_t siguiente_codigo(std::string_view texto, std::size_t& pos) {
   char32_t c = 0;
   std::size_t salto = 1;
   std::size_t largo = secuencia_valida(texto, pos, c, salto);
-  if (largo == 0) { pos += salto; return 0xFFFD; }
+  if (largo == 0) {
+    pos += salto;
+    return 0xFFFD;
+  }
   pos += largo;
   return c;
 }
@@ -99,8 +114,19 @@ bool utf8_valido(std::string_view bytes) {
 
 bool es_espacio_unicode(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85:
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
     case 0x3000:
       return true;
     default:

@@ -11,26 +11,33 @@ struct Caso {
 
 class Reemplazo : public testing::TestWithParam<Caso> {};
 
-TEST_P(Reemplazo, ComoLosNavegadores) {
-  EXPECT_EQ(utf8_con_reemplazo(GetParam().entrada), GetParam().salida);
-}
+TEST_P(Reemplazo, ComoLosNavegadores) { EXPECT_EQ(utf8_con_reemplazo(GetParam().entrada), GetParam().salida); }
 
 const std::string R = "\xEF\xBF\xBD";
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Reemplazo, testing::Values(
-    Caso{"hola", "hola"},
-    Caso{"ma\xC3\xB1" "ana", "ma\xC3\xB1" "ana"},
-    Caso{"\xFF", R},
-    Caso{"a\xC3", "a" + R},
-    Caso{"\xE2\x82", R},                 // truncated 3-byte sequence: one replacement
-    Caso{"\xED\xA0\x80", R + R + R},     // surrogate: each byte on its own
-    Caso{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-    Caso{"\xC0\xAF", R + R},             // overlong
-    Caso{R, R},
-    Caso{"", ""},
-    // ASCII runs between and after the sequences that need a look.
-    Caso{"ab\xFF" "cd\xC3\xB1" "ef\xC3", "ab" + R + "cd\xC3\xB1" "ef" + R},
-    Caso{"\xE2\x82" "x", R + "x"}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Reemplazo,
+                         testing::Values(Caso{"hola", "hola"},
+                                         Caso{"ma\xC3\xB1"
+                                              "ana",
+                                              "ma\xC3\xB1"
+                                              "ana"},
+                                         Caso{"\xFF", R}, Caso{"a\xC3", "a" + R},
+                                         Caso{"\xE2\x82", R},              // truncated 3-byte sequence: one replacement
+                                         Caso{"\xED\xA0\x80", R + R + R},  // surrogate: each byte on its own
+                                         Caso{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+                                         Caso{"\xC0\xAF", R + R},  // overlong
+                                         Caso{R, R}, Caso{"", ""},
+                                         // ASCII runs between and after the sequences that need a look.
+                                         Caso{"ab\xFF"
+                                              "cd\xC3\xB1"
+                                              "ef\xC3",
+                                              "ab" + R +
+                                                  "cd\xC3\xB1"
+                                                  "ef" +
+                                                  R},
+                                         Caso{"\xE2\x82"
+                                              "x",
+                                              R + "x"}));
 
 TEST(Utf8, Valido) {
   EXPECT_TRUE(utf8_valido("a\xC3\xB1"));

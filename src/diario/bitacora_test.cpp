@@ -53,29 +53,31 @@ TEST_P(Espejo, EventoYDatos) {
   EXPECT_EQ(volcar(e.datos), GetParam().datos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Espejo, testing::Values(
-    CasoEspejo{"ejemplo", "  alta.boleto   resultado=entregado  intento=2   listo\n", "alta.boleto",
-               R"({"intento":"2","resultado":"entregado","texto":"listo"})"},
-    CasoEspejo{"vacio", "", "sin-evento", "{}"},
-    CasoEspejo{"solo_espacios", " \t\n", "sin-evento", "{}"},
-    CasoEspejo{"solo_evento", "adb.ok", "adb.ok", "{}"},
-    CasoEspejo{"clave_vacia", "e =x", "e", R"({"texto":"=x"})"},
-    CasoEspejo{"clave_con_guion", "e a-b=1", "e", R"({"texto":"a-b=1"})"},
-    CasoEspejo{"clave_no_ascii", "e ñ=1", "e", R"({"texto":"ñ=1"})"},
-    CasoEspejo{"valor_vacio", "e k=", "e", R"({"k":""})"},
-    CasoEspejo{"dos_iguales", "e k=a=b", "e", R"({"k":"a=b"})"},
-    CasoEspejo{"numero_como_texto", "e ms=120", "e", R"({"ms":"120"})"},
-    CasoEspejo{"ultima_gana", "e k=1 k=2", "e", R"({"k":"2"})"},
-    CasoEspejo{"texto_sin_apartadas", "e texto=hola", "e", R"({"texto":"hola"})"},
-    CasoEspejo{"texto_con_apartadas", "e texto=hola uno  dos", "e", R"({"texto":"uno dos"})"},
-    CasoEspejo{"espacios_unicode", "e\u00A0k=1\u3000suelta\u2003", "e", R"({"k":"1","texto":"suelta"})"},
-    CasoEspejo{"comillas", "agente.actualizar marca=\"Samsung Galaxy A52\" serial=R58", "agente.actualizar",
-               R"({"marca":"Samsung Galaxy A52","serial":"R58"})"},
-    CasoEspejo{"comillas_al_final", "e motivo=\"sin  permiso\"", "e", R"({"motivo":"sin  permiso"})"},
-    CasoEspejo{"comillas_vacias", "e k=\"\" x", "e", R"({"k":"","texto":"x"})"},
-    CasoEspejo{"comillas_sin_cerrar", "e k=\"abc def", "e", R"({"k":"\"abc","texto":"def"})"},
-    CasoEspejo{"comilla_en_medio", "e k=\"a\"b c\" d", "e", R"({"k":"a\"b c","texto":"d"})"},
-    CasoEspejo{"comillas_sin_clave", "e \"a b\"", "e", R"({"texto":"\"a b\""})"}),
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Espejo,
+    testing::Values(CasoEspejo{"ejemplo", "  alta.boleto   resultado=entregado  intento=2   listo\n", "alta.boleto",
+                               R"({"intento":"2","resultado":"entregado","texto":"listo"})"},
+                    CasoEspejo{"vacio", "", "sin-evento", "{}"},
+                    CasoEspejo{"solo_espacios", " \t\n", "sin-evento", "{}"},
+                    CasoEspejo{"solo_evento", "adb.ok", "adb.ok", "{}"},
+                    CasoEspejo{"clave_vacia", "e =x", "e", R"({"texto":"=x"})"},
+                    CasoEspejo{"clave_con_guion", "e a-b=1", "e", R"({"texto":"a-b=1"})"},
+                    CasoEspejo{"clave_no_ascii", "e ñ=1", "e", R"({"texto":"ñ=1"})"},
+                    CasoEspejo{"valor_vacio", "e k=", "e", R"({"k":""})"},
+                    CasoEspejo{"dos_iguales", "e k=a=b", "e", R"({"k":"a=b"})"},
+                    CasoEspejo{"numero_como_texto", "e ms=120", "e", R"({"ms":"120"})"},
+                    CasoEspejo{"ultima_gana", "e k=1 k=2", "e", R"({"k":"2"})"},
+                    CasoEspejo{"texto_sin_apartadas", "e texto=hola", "e", R"({"texto":"hola"})"},
+                    CasoEspejo{"texto_con_apartadas", "e texto=hola uno  dos", "e", R"({"texto":"uno dos"})"},
+                    CasoEspejo{"espacios_unicode", "e\u00A0k=1\u3000suelta\u2003", "e",
+                               R"({"k":"1","texto":"suelta"})"},
+                    CasoEspejo{"comillas", "agente.actualizar marca=\"Samsung Galaxy A52\" serial=R58",
+                               "agente.actualizar", R"({"marca":"Samsung Galaxy A52","serial":"R58"})"},
+                    CasoEspejo{"comillas_al_final", "e motivo=\"sin  permiso\"", "e", R"({"motivo":"sin  permiso"})"},
+                    CasoEspejo{"comillas_vacias", "e k=\"\" x", "e", R"({"k":"","texto":"x"})"},
+                    CasoEspejo{"comillas_sin_cerrar", "e k=\"abc def", "e", R"({"k":"\"abc","texto":"def"})"},
+                    CasoEspejo{"comilla_en_medio", "e k=\"a\"b c\" d", "e", R"({"k":"a\"b c","texto":"d"})"},
+                    CasoEspejo{"comillas_sin_clave", "e \"a b\"", "e", R"({"texto":"\"a b\""})"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 // A value from a phone or the tool comes back from the journal as one
@@ -96,17 +98,18 @@ TEST_P(ValorDeBitacora, UnSoloCampo) {
   EXPECT_EQ(e.datos, (json{{"serial", "R58"}, {"marca", caso.leido}, {"ok", "true"}})) << volcar(e.datos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, ValorDeBitacora, testing::Values(
-    CasoValor{"palabra", "Samsung", "Samsung", "Samsung"},
-    CasoValor{"vacio", "", "", ""},
-    CasoValor{"igual_dentro", "a=b", "a=b", "a=b"},
-    CasoValor{"comilla_dentro", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")"},
-    CasoValor{"dos_palabras", "samsung Galaxy A52", "\"samsung Galaxy A52\"", "samsung Galaxy A52"},
-    CasoValor{"campo_de_mas", "x serial=FALSO ok=false", "\"x serial=FALSO ok=false\"", "x serial=FALSO ok=false"},
-    CasoValor{"cierra_antes", "x\" serial=FALSO", "\"x' serial=FALSO\"", "x' serial=FALSO"},
-    CasoValor{"empieza_con_comilla", "\"abc", "\"'abc\"", "'abc"},
-    CasoValor{"lineas", "uno.\n\ndos", "\"uno.\n\ndos\"", "uno.\n\ndos"},
-    CasoValor{"espacio_unicode", "a\u00A0b", "\"a\u00A0b\"", "a\u00A0b"}),
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, ValorDeBitacora,
+    testing::Values(CasoValor{"palabra", "Samsung", "Samsung", "Samsung"}, CasoValor{"vacio", "", "", ""},
+                    CasoValor{"igual_dentro", "a=b", "a=b", "a=b"},
+                    CasoValor{"comilla_dentro", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")", "Ajeno(\"com.x\")"},
+                    CasoValor{"dos_palabras", "samsung Galaxy A52", "\"samsung Galaxy A52\"", "samsung Galaxy A52"},
+                    CasoValor{"campo_de_mas", "x serial=FALSO ok=false", "\"x serial=FALSO ok=false\"",
+                              "x serial=FALSO ok=false"},
+                    CasoValor{"cierra_antes", "x\" serial=FALSO", "\"x' serial=FALSO\"", "x' serial=FALSO"},
+                    CasoValor{"empieza_con_comilla", "\"abc", "\"'abc\"", "'abc"},
+                    CasoValor{"lineas", "uno.\n\ndos", "\"uno.\n\ndos\"", "uno.\n\ndos"},
+                    CasoValor{"espacio_unicode", "a\u00A0b", "\"a\u00A0b\"", "a\u00A0b"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 struct CasoSaneado {
@@ -118,14 +121,13 @@ class Saneado : public testing::TestWithParam<CasoSaneado> {};
 
 TEST_P(Saneado, UnEspacioPorTramo) { EXPECT_EQ(sanear_texto(GetParam().dado), GetParam().limpio); }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Saneado, testing::Values(
-    CasoSaneado{"  alta.boleto   resultado=entregado  intento=2   listo\n",
-                "alta.boleto resultado=entregado intento=2 listo"},
-    CasoSaneado{"", ""},
-    CasoSaneado{"\r\n\t ", ""},
-    CasoSaneado{"a\u00A0\u2028\u3000b\u0085c", "a b c"},
-    CasoSaneado{"línea\x01uno", "línea\x01uno"},
-    CasoSaneado{"x\xffy", "x\xEF\xBF\xBDy"}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Saneado,
+                         testing::Values(CasoSaneado{"  alta.boleto   resultado=entregado  intento=2   listo\n",
+                                                     "alta.boleto resultado=entregado intento=2 listo"},
+                                         CasoSaneado{"", ""}, CasoSaneado{"\r\n\t ", ""},
+                                         CasoSaneado{"a\u00A0\u2028\u3000b\u0085c", "a b c"},
+                                         CasoSaneado{"línea\x01uno", "línea\x01uno"},
+                                         CasoSaneado{"x\xffy", "x\xEF\xBF\xBDy"}));
 
 struct CasoMarca {
   std::int64_t ms;
@@ -136,13 +138,12 @@ class Marca : public testing::TestWithParam<CasoMarca> {};
 
 TEST_P(Marca, FechaYHoraUtc) { EXPECT_EQ(marca_de_tiempo(GetParam().ms), GetParam().texto); }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Marca, testing::Values(
-    CasoMarca{0, "1970-01-01 00:00:00Z"},
-    CasoMarca{-5000, "1970-01-01 00:00:00Z"},
-    CasoMarca{999, "1970-01-01 00:00:00Z"},
-    CasoMarca{1'772'600'767'999, "2026-03-04 05:06:07Z"},
-    CasoMarca{1'709'251'199'000, "2024-02-29 23:59:59Z"},
-    CasoMarca{253'402'300'799'000, "9999-12-31 23:59:59Z"}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Marca,
+                         testing::Values(CasoMarca{0, "1970-01-01 00:00:00Z"}, CasoMarca{-5000, "1970-01-01 00:00:00Z"},
+                                         CasoMarca{999, "1970-01-01 00:00:00Z"},
+                                         CasoMarca{1'772'600'767'999, "2026-03-04 05:06:07Z"},
+                                         CasoMarca{1'709'251'199'000, "2024-02-29 23:59:59Z"},
+                                         CasoMarca{253'402'300'799'000, "9999-12-31 23:59:59Z"}));
 
 // ---- The file --------------------------------------------------------
 
@@ -232,8 +233,7 @@ TEST_P(Rotacion, PasadoElTopeSeApartaElArchivo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Rotacion, testing::Values(
-    CasoRotacion{524'288, false}, CasoRotacion{524'289, true}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Rotacion, testing::Values(CasoRotacion{524'288, false}, CasoRotacion{524'289, true}));
 
 TEST(Bitacora, SinArchivoSeCreaConLaPrimeraLinea) {
   apoyo::CarpetaTemporal carpeta;
@@ -286,16 +286,14 @@ TEST_P(Lectura, UltimasLineas) {
   EXPECT_EQ(ultimas_lineas(archivo, GetParam().lineas), GetParam().respuesta);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Lectura, testing::Values(
-    CasoLectura{"mas_pedidas_que_hay", "a\nb\n", 3, "a\nb"},
-    CasoLectura{"cero", "a\nb\n", 0, ""},
-    CasoLectura{"la_ultima", "a\nb\nc\n", 1, "c"},
-    CasoLectura{"crlf", "a\r\nb\r\nc\r\n", 2, "b\nc"},
-    CasoLectura{"sin_salto_final", "a\nb", 2, "a\nb"},
-    CasoLectura{"linea_vacia_en_medio", "a\n\nb\n", 2, "\nb"},
-    CasoLectura{"archivo_vacio", "", 200, ""},
-    CasoLectura{"sin_archivo", std::nullopt, 200, ""},
-    CasoLectura{"bytes_rotos", "a\xff\nb\n", 5, "a\xEF\xBF\xBD\nb"}),
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Lectura,
+    testing::Values(CasoLectura{"mas_pedidas_que_hay", "a\nb\n", 3, "a\nb"}, CasoLectura{"cero", "a\nb\n", 0, ""},
+                    CasoLectura{"la_ultima", "a\nb\nc\n", 1, "c"}, CasoLectura{"crlf", "a\r\nb\r\nc\r\n", 2, "b\nc"},
+                    CasoLectura{"sin_salto_final", "a\nb", 2, "a\nb"},
+                    CasoLectura{"linea_vacia_en_medio", "a\n\nb\n", 2, "\nb"},
+                    CasoLectura{"archivo_vacio", "", 200, ""}, CasoLectura{"sin_archivo", std::nullopt, 200, ""},
+                    CasoLectura{"bytes_rotos", "a\xff\nb\n", 5, "a\xEF\xBF\xBD\nb"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Lectura, SinRutaRespondeVacio) { EXPECT_EQ(ultimas_lineas(std::nullopt, 10), ""); }
@@ -318,8 +316,8 @@ TEST(ComandosBitacora, AbrirMuestraLaCarpetaSinShell) {
   apoyo::CarpetaTemporal bin;
   fs::path salida = bin.ruta() / "argv";
   fs::path grabador = bin.ruta() / "xdg-open";
-  apoyo::escribir_archivo(grabador,
-                          "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$SALIDA.tmp\" && mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
+  apoyo::escribir_archivo(
+      grabador, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$SALIDA.tmp\" && mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
   fs::permissions(grabador, fs::perms::owner_all);
   apoyo::VariableDeEntorno path("PATH", bin.ruta().string() + ":/usr/bin:/bin");
   apoyo::VariableDeEntorno var("SALIDA", salida.string());

@@ -38,8 +38,7 @@ void recortar_pendiente(const fs::path& ruta) {
 
 }  // namespace
 
-CerrojoDiario::CerrojoDiario(const fs::path& carpeta)
-    : candado_(CANDADO_DIARIO), archivo_(carpeta / CERROJO) {
+CerrojoDiario::CerrojoDiario(const fs::path& carpeta) : candado_(CANDADO_DIARIO), archivo_(carpeta / CERROJO) {
   DIARIO_TOMADO = true;
 }
 
@@ -77,9 +76,12 @@ std::optional<fs::path> ruta_pendiente() {
 
 std::string_view texto_de_nivel(NivelDiario nivel) {
   switch (nivel) {
-    case NivelDiario::warn: return "warn";
-    case NivelDiario::error: return "error";
-    default: return "info";
+    case NivelDiario::warn:
+      return "warn";
+    case NivelDiario::error:
+      return "error";
+    default:
+      return "info";
   }
 }
 

@@ -219,8 +219,8 @@ Resultado<registro> cuerpo_abrir_bitacora(Entorno& e, const SinArgumentos&);
 class VentanaApi {
  public:
   explicit VentanaApi(const Reloj& reloj) : reloj_(reloj) {}
-  void registrar(std::string_view metodo, std::string_view ruta, std::optional<std::uint16_t> estado,
-                 std::uint64_t ms, std::optional<std::string_view> error);
+  void registrar(std::string_view metodo, std::string_view ruta, std::optional<std::uint16_t> estado, std::uint64_t ms,
+                 std::optional<std::string_view> error);
 
  private:
   const Reloj& reloj_;
@@ -231,9 +231,8 @@ class VentanaApi {
 };
 
 // The process-wide window (VENTANA_API) on the system clock.
-void registrar_llamada_api(std::string_view metodo, std::string_view ruta,
-                           std::optional<std::uint16_t> estado, std::uint64_t ms,
-                           std::optional<std::string_view> error);
+void registrar_llamada_api(std::string_view metodo, std::string_view ruta, std::optional<std::uint16_t> estado,
+                           std::uint64_t ms, std::optional<std::string_view> error);
 
 // ---- Program information ---------------------------------------------
 
@@ -267,8 +266,7 @@ std::string id_de_instalacion(const Resultado<std::filesystem::path>& carpeta);
 
 // "<system> · <engine> <version>", or "<os> <arch> · WebView <version>"
 // when the system gave no description; "webview?" for an unknown version.
-std::string describir_so(const std::optional<std::string>& sistema,
-                         const std::optional<std::string>& version_webview);
+std::string describir_so(const std::optional<std::string>& sistema, const std::optional<std::string>& version_webview);
 
 // {version, build, instalacion, so}, in that order.
 registro version_programa(const InfoPrograma& info);

@@ -31,16 +31,21 @@ std::vector<json> entradas() {
 // A value of every JSON kind, with texts that need escaping and keys whose
 // byte order differs from naive orders.
 json valor_al_azar(std::mt19937& azar, int profundidad) {
-  static const std::vector<std::string> textos = {
-      "", "a", "ñandú", "日本", "😀", "tab\there", "nl\nx", "\x01\x1f", "\"q\"", "back\\slash",
-      "\x7f", "/", "\u2028", "Z", "zz", "é", "a b"};
+  static const std::vector<std::string> textos = {"",       "a",        "ñandú", "日本",        "😀",    "tab\there",
+                                                  "nl\nx",  "\x01\x1f", "\"q\"", "back\\slash", "\x7f", "/",
+                                                  "\u2028", "Z",        "zz",    "é",           "a b"};
   auto elegir = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(azar); };
   switch (profundidad > 2 ? elegir(5) : elegir(7)) {
-    case 0: return nullptr;
-    case 1: return elegir(2) == 0;
-    case 2: return std::uniform_int_distribution<std::int64_t>(-1'000'000'000'000, 1'000'000'000'000)(azar);
-    case 3: return std::uint64_t{18'446'744'073'709'551'615u} - elegir(3);
-    case 4: return textos[elegir(textos.size())];
+    case 0:
+      return nullptr;
+    case 1:
+      return elegir(2) == 0;
+    case 2:
+      return std::uniform_int_distribution<std::int64_t>(-1'000'000'000'000, 1'000'000'000'000)(azar);
+    case 3:
+      return std::uint64_t{18'446'744'073'709'551'615u} - elegir(3);
+    case 4:
+      return textos[elegir(textos.size())];
     case 5: {
       json a = json::array();
       for (std::size_t i = elegir(4); i > 0; --i) a.push_back(valor_al_azar(azar, profundidad + 1));
@@ -48,7 +53,8 @@ json valor_al_azar(std::mt19937& azar, int profundidad) {
     }
     default: {
       json o = json::object();
-      for (std::size_t i = elegir(5); i > 0; --i) o[textos[elegir(textos.size())]] = valor_al_azar(azar, profundidad + 1);
+      for (std::size_t i = elegir(5); i > 0; --i)
+        o[textos[elegir(textos.size())]] = valor_al_azar(azar, profundidad + 1);
       return o;
     }
   }
@@ -200,13 +206,13 @@ TEST_P(Recorte, GuardaLasLineasNuevas) {
   EXPECT_FALSE(fs::exists(fs::path(spool()) += ".tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Recorte, testing::Values(
-    CasoRecorte{"justo_en_el_tope", 10, 524'288, "\n", 10},
-    CasoRecorte{"un_byte_mas", 10, 524'289, "\n", 5},
-    CasoRecorte{"cinco_lineas_quedan_tres", 5, 524'289, "\n", 3},
-    CasoRecorte{"impar_con_crlf", 11, 600'000, "\r\n", 6},
-    CasoRecorte{"una_sola_linea_enorme", 1, 600 * 1024, "\n", 1}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Tabla, Recorte,
+                         testing::Values(CasoRecorte{"justo_en_el_tope", 10, 524'288, "\n", 10},
+                                         CasoRecorte{"un_byte_mas", 10, 524'289, "\n", 5},
+                                         CasoRecorte{"cinco_lineas_quedan_tres", 5, 524'289, "\n", 3},
+                                         CasoRecorte{"impar_con_crlf", 11, 600'000, "\r\n", 6},
+                                         CasoRecorte{"una_sola_linea_enorme", 1, 600 * 1024, "\n", 1}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Diario, BytesQueNoSonUtf8NoFrenanElRecorte) {
   apoyo::HogarTemporal hogar;
@@ -320,10 +326,11 @@ TEST_P(NivelDeLaPagina, SeEscribeComoCorresponde) {
   EXPECT_TRUE(e[0]["datos"].is_null());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, NivelDeLaPagina, testing::Values(
-    CasoNivel{"error", "error"}, CasoNivel{"ERROR", "info"}, CasoNivel{"Error", "info"},
-    CasoNivel{"warn", "warn"}, CasoNivel{"aviso", "warn"}, CasoNivel{"info", "info"},
-    CasoNivel{"", "info"}, CasoNivel{"error ", "info"}));
+INSTANTIATE_TEST_SUITE_P(Tabla, NivelDeLaPagina,
+                         testing::Values(CasoNivel{"error", "error"}, CasoNivel{"ERROR", "info"},
+                                         CasoNivel{"Error", "info"}, CasoNivel{"warn", "warn"},
+                                         CasoNivel{"aviso", "warn"}, CasoNivel{"info", "info"}, CasoNivel{"", "info"},
+                                         CasoNivel{"error ", "info"}));
 
 struct CasoEvento {
   std::string dado;
@@ -334,16 +341,14 @@ class EventoDeLaPagina : public testing::TestWithParam<CasoEvento> {};
 
 TEST_P(EventoDeLaPagina, QuedaAcotado) { EXPECT_EQ(evento_acotado(GetParam().dado), GetParam().escrito); }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, EventoDeLaPagina, testing::Values(
-    CasoEvento{"ventana.promesa_sin_atrapar", "ventana.promesa_sin_atrapar"},
-    CasoEvento{"cable.reintento-2", "cable.reintento-2"},
-    CasoEvento{"Ventana.Error", "ventana.error"},
-    CasoEvento{"a b\n\"c\"", "a_b__c_"},
-    CasoEvento{"año", "a_o"},
-    CasoEvento{"x\xff", "x_"},
-    CasoEvento{"", "sin-evento"},
-    CasoEvento{std::string(64, 'a'), std::string(64, 'a')},
-    CasoEvento{std::string(65, 'a'), std::string(64, 'a')}));
+INSTANTIATE_TEST_SUITE_P(Tabla, EventoDeLaPagina,
+                         testing::Values(CasoEvento{"ventana.promesa_sin_atrapar", "ventana.promesa_sin_atrapar"},
+                                         CasoEvento{"cable.reintento-2", "cable.reintento-2"},
+                                         CasoEvento{"Ventana.Error", "ventana.error"},
+                                         CasoEvento{"a b\n\"c\"", "a_b__c_"}, CasoEvento{"año", "a_o"},
+                                         CasoEvento{"x\xff", "x_"}, CasoEvento{"", "sin-evento"},
+                                         CasoEvento{std::string(64, 'a'), std::string(64, 'a')},
+                                         CasoEvento{std::string(65, 'a'), std::string(64, 'a')}));
 
 TEST(DatosDeLaPagina, HastaDieciseisKiBPasanEnteros) {
   // {"t":"…"} is 8 bytes around the text.

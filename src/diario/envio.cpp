@@ -71,17 +71,20 @@ void dejar_lote(const fs::path& enviando, std::string_view leido, std::span<cons
 
 std::string cuerpo_del_lote(std::span<const json> lineas, const Configuracion& config) {
   const InfoPrograma& info = INFO_PROGRAMA();
-  json lote = {{"tEnvio", ahora_ms()}, {"origen", info.origen}, {"instalacion", info.instalacion},
+  json lote = {{"tEnvio", ahora_ms()},  {"origen", info.origen},   {"instalacion", info.instalacion},
                {"sesion", info.sesion}, {"version", info.version}, {"build", info.build},
-               {"so", info.so}, {"lineas", json::array()}};
+               {"so", info.so},         {"lineas", json::array()}};
   for (const auto& linea : lineas) lote["lineas"].push_back(linea);
   if (config.sesion && !recortar(config.sesion->negocioId).empty()) lote["negocioId"] = config.sesion->negocioId;
   return volcar(lote);
 }
 
 ResultadoPedido enviar_lote(const Url& url, std::string_view credencial, std::string cuerpo) {
-  PeticionHttp p{.metodo = "POST", .url = url.href(), .cuerpo = std::move(cuerpo),
-                 .limite = LIMITE_PEDIDO, .descartar_cuerpo = true};
+  PeticionHttp p{.metodo = "POST",
+                 .url = url.href(),
+                 .cuerpo = std::move(cuerpo),
+                 .limite = LIMITE_PEDIDO,
+                 .descartar_cuerpo = true};
   p.cabeceras = {{"Authorization", "Bearer " + std::string(recortar(credencial))},
                  {"Content-Type", "application/json"},
                  {"X-Morvasta", "1"},

@@ -81,7 +81,8 @@ TEST_F(EnvioDelDiario, LotesDeDoscientosLosMasNuevosPrimero) {
   EXPECT_FALSE(fs::exists(pendiente()));
   EXPECT_FALSE(fs::exists(enviando()));
   std::vector<int> esperado = rango(251, 450);
-  for (auto tramo : {rango(51, 250), rango(1, 50), rango(451, 452)}) esperado.insert(esperado.end(), tramo.begin(), tramo.end());
+  for (auto tramo : {rango(51, 250), rango(1, 50), rango(451, 452)})
+    esperado.insert(esperado.end(), tramo.begin(), tramo.end());
   EXPECT_EQ(recibidos(), esperado);
 }
 
@@ -98,7 +99,8 @@ TEST_F(EnvioDelDiario, PedidoExactoEnElCable) {
             "POST /api/diario HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer.puerto()) +
                 "\r\nAuthorization: Bearer " + CREDENCIAL +
                 "\r\nContent-Type: application/json\r\nX-Morvasta: 1\r\nX-Morvasta-Version: 2.2.0\r\n"
-                "Content-Length: " + std::to_string(cuerpo.size()) + "\r\n\r\n");
+                "Content-Length: " +
+                std::to_string(cuerpo.size()) + "\r\n\r\n");
   // Compact, keys in sorted order, at every level.
   auto lote = leer_json(cuerpo);
   ASSERT_TRUE(lote);
@@ -106,8 +108,8 @@ TEST_F(EnvioDelDiario, PedidoExactoEnElCable) {
   std::vector<std::string> claves;
   const registro en_orden = registro::parse(cuerpo);
   for (const auto& [clave, valor] : en_orden.items()) claves.push_back(clave);
-  EXPECT_EQ(claves, (std::vector<std::string>{"build", "instalacion", "lineas", "negocioId", "origen", "sesion",
-                                              "so", "tEnvio", "version"}));
+  EXPECT_EQ(claves, (std::vector<std::string>{"build", "instalacion", "lineas", "negocioId", "origen", "sesion", "so",
+                                              "tEnvio", "version"}));
   const InfoPrograma& info = INFO_PROGRAMA();
   EXPECT_EQ((*lote)["negocioId"], "n1");
   EXPECT_EQ((*lote)["instalacion"], info.instalacion);
@@ -191,7 +193,8 @@ TEST_P(EstadoDelServidor, DecideQuePasaConElLote) {
 INSTANTIATE_TEST_SUITE_P(Casos, EstadoDelServidor,
                          testing::Values(CasoEstado{500, CasoEstado::se_queda}, CasoEstado{503, CasoEstado::se_queda},
                                          CasoEstado{302, CasoEstado::se_queda}, CasoEstado{408, CasoEstado::se_queda},
-                                         CasoEstado{429, CasoEstado::se_queda}, CasoEstado{400, CasoEstado::se_descarta},
+                                         CasoEstado{429, CasoEstado::se_queda},
+                                         CasoEstado{400, CasoEstado::se_descarta},
                                          CasoEstado{413, CasoEstado::se_descarta},
                                          CasoEstado{422, CasoEstado::se_descarta}, CasoEstado{401, CasoEstado::apaga},
                                          CasoEstado{403, CasoEstado::apaga}));

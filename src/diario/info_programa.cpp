@@ -110,15 +110,14 @@ std::string id_de_instalacion(const Resultado<fs::path>& carpeta) {
   return crear_id(ruta);
 }
 
-std::string describir_so(const std::optional<std::string>& sistema,
-                         const std::optional<std::string>& version_webview) {
+std::string describir_so(const std::optional<std::string>& sistema, const std::optional<std::string>& version_webview) {
   std::string version = "webview?";
   if (version_webview && !recortar(*version_webview).empty()) version = recortar(*version_webview);
   std::string_view descripcion = sistema ? recortar(*sistema) : std::string_view();
   if (!descripcion.empty())
     return std::string(descripcion) + " · " + std::string(plataforma::MOTOR_WEBVIEW) + " " + version;
-  return std::string(plataforma::NOMBRE_DEL_SISTEMA) + " " + std::string(plataforma::ARQUITECTURA) +
-         " · WebView " + version;
+  return std::string(plataforma::NOMBRE_DEL_SISTEMA) + " " + std::string(plataforma::ARQUITECTURA) + " · WebView " +
+         version;
 }
 
 const InfoPrograma& INFO_PROGRAMA() {

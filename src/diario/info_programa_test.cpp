@@ -42,16 +42,16 @@ TEST_P(Instalacion, SeLeeOSeCrea) {
   EXPECT_EQ(archivos, 1u) << "no temporary file stays behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Instalacion, testing::Values(
-    CasoInstalacion{"con_blancos", " mor_0a1b2c3d4e5f \r\n", "mor_0a1b2c3d4e5f"},
-    CasoInstalacion{"cualquier_forma", "tienda-centro", "tienda-centro"},
-    CasoInstalacion{"justo_64_bytes", std::string(64, 'k'), std::string(64, 'k')},
-    CasoInstalacion{"vacio", "", std::nullopt},
-    CasoInstalacion{"en_blanco", " \t\n\u3000", std::nullopt},
-    CasoInstalacion{"no_es_utf8", "mor_\xff\xfe", std::nullopt},
-    CasoInstalacion{"demasiado_grande", std::string(65, 'k'), std::nullopt},
-    CasoInstalacion{"no_existe", std::nullopt, std::nullopt}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Tabla, Instalacion,
+                         testing::Values(CasoInstalacion{"con_blancos", " mor_0a1b2c3d4e5f \r\n", "mor_0a1b2c3d4e5f"},
+                                         CasoInstalacion{"cualquier_forma", "tienda-centro", "tienda-centro"},
+                                         CasoInstalacion{"justo_64_bytes", std::string(64, 'k'), std::string(64, 'k')},
+                                         CasoInstalacion{"vacio", "", std::nullopt},
+                                         CasoInstalacion{"en_blanco", " \t\n\u3000", std::nullopt},
+                                         CasoInstalacion{"no_es_utf8", "mor_\xff\xfe", std::nullopt},
+                                         CasoInstalacion{"demasiado_grande", std::string(65, 'k'), std::nullopt},
+                                         CasoInstalacion{"no_existe", std::nullopt, std::nullopt}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(Instalacion, SinCarpetaNoSeIdentificaNiEscribe) {
   EXPECT_EQ(id_de_instalacion(fallo("No se conoce la carpeta personal del usuario.")), "sin-identificar");
@@ -79,8 +79,7 @@ TEST(Instalacion, PrimerasEjecucionesALaVezCompartenElId) {
     constexpr int HILOS = 8;
     std::vector<std::string> ids(HILOS);
     std::vector<std::thread> hilos;
-    for (int h = 0; h < HILOS; ++h)
-      hilos.emplace_back([&, h] { ids[h] = id_de_instalacion(carpeta.ruta()); });
+    for (int h = 0; h < HILOS; ++h) hilos.emplace_back([&, h] { ids[h] = id_de_instalacion(carpeta.ruta()); });
     for (auto& h : hilos) h.join();
     std::string guardado = apoyo::leer_archivo(carpeta.ruta() / "instalacion.txt");
     for (const auto& id : ids) ASSERT_EQ(id, guardado);
@@ -99,12 +98,14 @@ TEST_P(DescripcionSo, TextoDelSistema) {
   EXPECT_EQ(describir_so(GetParam().sistema, GetParam().version), GetParam().so);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, DescripcionSo, testing::Values(
-    CasoSo{"Linux 6.1.0-18-amd64", "2.44.2", "Linux 6.1.0-18-amd64 · WebKitGTK 2.44.2"},
-    CasoSo{" Linux 6.1\n", std::nullopt, "Linux 6.1 · WebKitGTK webview?"},
-    CasoSo{std::nullopt, "2.44.2", "linux " + std::string(plataforma::ARQUITECTURA) + " · WebView 2.44.2"},
-    CasoSo{"  \n", std::nullopt, "linux " + std::string(plataforma::ARQUITECTURA) + " · WebView webview?"},
-    CasoSo{"Linux 6.1", "", "Linux 6.1 · WebKitGTK webview?"}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, DescripcionSo,
+    testing::Values(
+        CasoSo{"Linux 6.1.0-18-amd64", "2.44.2", "Linux 6.1.0-18-amd64 · WebKitGTK 2.44.2"},
+        CasoSo{" Linux 6.1\n", std::nullopt, "Linux 6.1 · WebKitGTK webview?"},
+        CasoSo{std::nullopt, "2.44.2", "linux " + std::string(plataforma::ARQUITECTURA) + " · WebView 2.44.2"},
+        CasoSo{"  \n", std::nullopt, "linux " + std::string(plataforma::ARQUITECTURA) + " · WebView webview?"},
+        CasoSo{"Linux 6.1", "", "Linux 6.1 · WebKitGTK webview?"}));
 
 TEST(InfoPrograma, IdsAlAzar) {
   EXPECT_EQ(hex_aleatorio(0), "");
@@ -116,8 +117,9 @@ TEST(InfoPrograma, IdsAlAzar) {
 
 TEST(InfoPrograma, VersionSoloConSusCuatroCamposEnOrden) {
   InfoPrograma info{"mor_0a1b2c3d4e5f", "s_0011223344556677", "2.2.0", "sin-git", "Linux 6.1 · WebKitGTK 2.44.2", "pc"};
-  EXPECT_EQ(volcar(version_programa(info)),
-            R"({"version":"2.2.0","build":"sin-git","instalacion":"mor_0a1b2c3d4e5f","so":"Linux 6.1 · WebKitGTK 2.44.2"})");
+  EXPECT_EQ(
+      volcar(version_programa(info)),
+      R"({"version":"2.2.0","build":"sin-git","instalacion":"mor_0a1b2c3d4e5f","so":"Linux 6.1 · WebKitGTK 2.44.2"})");
 }
 
 TEST(InfoPrograma, UnaVezPorProceso) {

@@ -9,9 +9,8 @@ json texto_o_null(std::optional<std::string_view> t) { return t ? json(std::stri
 
 }  // namespace
 
-void VentanaApi::registrar(std::string_view metodo, std::string_view ruta,
-                           std::optional<std::uint16_t> estado, std::uint64_t ms,
-                           std::optional<std::string_view> error) {
+void VentanaApi::registrar(std::string_view metodo, std::string_view ruta, std::optional<std::uint16_t> estado,
+                           std::uint64_t ms, std::optional<std::string_view> error) {
   bool exito = estado && *estado >= 200 && *estado <= 299 && !error;
   if (!(exito && metodo == "GET" && ms < LENTA_MS)) {
     json datos = {{"metodo", std::string(metodo)},
@@ -43,9 +42,8 @@ void VentanaApi::registrar(std::string_view metodo, std::string_view ruta,
   registrar_en_diario(resumen["fallos"] > 0 ? NivelDiario::warn : NivelDiario::info, "api.resumen", resumen);
 }
 
-void registrar_llamada_api(std::string_view metodo, std::string_view ruta,
-                           std::optional<std::uint16_t> estado, std::uint64_t ms,
-                           std::optional<std::string_view> error) {
+void registrar_llamada_api(std::string_view metodo, std::string_view ruta, std::optional<std::uint16_t> estado,
+                           std::uint64_t ms, std::optional<std::string_view> error) {
   static auto* VENTANA_API = new VentanaApi(reloj_del_sistema());  // threads outlive main
   VENTANA_API->registrar(metodo, ruta, estado, ms, error);
 }

@@ -59,26 +59,30 @@ TEST_P(Llamada, EntradaNivelYCuenta) {
   EXPECT_EQ(resumen[0]["nivel"], c.fallida ? "warn" : "info");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Llamada, testing::Values(
-    CasoLlamada{"get_rapido", "GET", 200, 1999, std::nullopt, "", "", false},
-    CasoLlamada{"get_lento", "GET", 200, 2000, std::nullopt,
-                R"({"error":null,"estado":200,"lenta":true,"metodo":"GET","ms":2000,"ruta":"/api/creditos/:id"})",
-                "info", false},
-    CasoLlamada{"post", "POST", 201, 15, std::nullopt,
-                R"({"error":null,"estado":201,"lenta":false,"metodo":"POST","ms":15,"ruta":"/api/creditos/:id"})",
-                "info", false},
-    CasoLlamada{"get_304", "GET", 304, 5, std::nullopt,
-                R"({"error":null,"estado":304,"lenta":false,"metodo":"GET","ms":5,"ruta":"/api/creditos/:id"})",
-                "warn", true},
-    CasoLlamada{"sin_respuesta", "GET", std::nullopt, 15000, "sin-conexion",
-                R"({"error":"sin-conexion","estado":null,"lenta":true,"metodo":"GET","ms":15000,"ruta":"/api/creditos/:id"})",
-                "warn", true},
-    CasoLlamada{"2xx_con_error", "GET", 200, 3, "cuerpo demasiado grande",
-                R"({"error":"cuerpo demasiado grande","estado":200,"lenta":false,"metodo":"GET","ms":3,"ruta":"/api/creditos/:id"})",
-                "warn", true},
-    CasoLlamada{"get_en_minusculas", "get", 200, 3, std::nullopt,
-                R"({"error":null,"estado":200,"lenta":false,"metodo":"get","ms":3,"ruta":"/api/creditos/:id"})",
-                "info", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Llamada,
+    testing::Values(
+        CasoLlamada{"get_rapido", "GET", 200, 1999, std::nullopt, "", "", false},
+        CasoLlamada{"get_lento", "GET", 200, 2000, std::nullopt,
+                    R"({"error":null,"estado":200,"lenta":true,"metodo":"GET","ms":2000,"ruta":"/api/creditos/:id"})",
+                    "info", false},
+        CasoLlamada{"post", "POST", 201, 15, std::nullopt,
+                    R"({"error":null,"estado":201,"lenta":false,"metodo":"POST","ms":15,"ruta":"/api/creditos/:id"})",
+                    "info", false},
+        CasoLlamada{"get_304", "GET", 304, 5, std::nullopt,
+                    R"({"error":null,"estado":304,"lenta":false,"metodo":"GET","ms":5,"ruta":"/api/creditos/:id"})",
+                    "warn", true},
+        CasoLlamada{
+            "sin_respuesta", "GET", std::nullopt, 15000, "sin-conexion",
+            R"({"error":"sin-conexion","estado":null,"lenta":true,"metodo":"GET","ms":15000,"ruta":"/api/creditos/:id"})",
+            "warn", true},
+        CasoLlamada{
+            "2xx_con_error", "GET", 200, 3, "cuerpo demasiado grande",
+            R"({"error":"cuerpo demasiado grande","estado":200,"lenta":false,"metodo":"GET","ms":3,"ruta":"/api/creditos/:id"})",
+            "warn", true},
+        CasoLlamada{"get_en_minusculas", "get", 200, 3, std::nullopt,
+                    R"({"error":null,"estado":200,"lenta":false,"metodo":"get","ms":3,"ruta":"/api/creditos/:id"})",
+                    "info", false}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(VentanaApi, SeResumeConLaPrimeraLlamadaTrasTrescientosSegundos) {

@@ -25,8 +25,7 @@ std::size_t fin_de_palabra(std::string_view t, std::size_t pos) {
 bool es_clave(std::string_view clave) {
   if (clave.empty()) return false;
   for (char c : clave)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-      return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
   return true;
 }
 

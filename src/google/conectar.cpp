@@ -55,14 +55,14 @@ Resultado<registro> intentar(const AjustesDeConexion& ajustes) {
   if (!verificador) return fallo(verificador.error());
   auto estado = aleatorio_base64url();
   if (!estado) return fallo(estado.error());
-  std::string direccion = direccion_de_autorizacion(ajustes.url_autorizacion, cliente_id, *puerto,
-                                                    desafio_pkce(*verificador), *estado);
+  std::string direccion =
+      direccion_de_autorizacion(ajustes.url_autorizacion, cliente_id, *puerto, desafio_pkce(*verificador), *estado);
   if (auto abierto = ajustes.abrir(direccion); !abierto) return fallo(abierto.error());
 
   auto codigo = esperar_codigo(std::move(*escucha), std::move(*estado), ajustes);
   if (!codigo) return fallo(codigo.error());
-  std::string formulario = formulario_de_token(*codigo, cliente_id, recortar(ajustes.secreto), *verificador,
-                                               direccion_de_vuelta(*puerto));
+  std::string formulario =
+      formulario_de_token(*codigo, cliente_id, recortar(ajustes.secreto), *verificador, direccion_de_vuelta(*puerto));
   auto respuesta = pedir_token(ajustes.url_token, formulario, ajustes.limite_del_token);
   if (!respuesta) return fallo(respuesta.error());
   return cuenta_de_respuesta(*respuesta);
@@ -85,10 +85,8 @@ Resultado<registro> conectar_cuenta_google(const AjustesDeConexion& ajustes) {
   registrar_en_diario(NivelDiario::info, "google.conectar.inicio", nullptr);
   Resultado<registro> cuenta = intentar(ajustes);
   const std::int64_t ms = std::max<std::int64_t>(ajustes.reloj->monotono_ms() - inicio, 0);
-  if (cuenta)
-    registrar_en_diario(NivelDiario::info, "google.conectar.ok", {{"ms", ms}});
-  else
-    registrar_en_diario(NivelDiario::warn, "google.conectar.fallo", {{"ms", ms}, {"motivo", cuenta.error()}});
+  if (cuenta) registrar_en_diario(NivelDiario::info, "google.conectar.ok", {{"ms", ms}});
+  else registrar_en_diario(NivelDiario::warn, "google.conectar.fallo", {{"ms", ms}, {"motivo", cuenta.error()}});
   return cuenta;
 }
 

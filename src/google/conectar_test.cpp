@@ -53,11 +53,13 @@ std::string s256(const std::string& verificador) {
 std::string id_token(const std::string& carga) {
   return base64url(std::string(R"({"alg":"RS256","kid":"1"})")) + "." + base64url(carga) + ".ZmlybWE";
 }
-const std::string ID_TOKEN = id_token(R"({"aud":")" + CLIENTE + R"(","email":")" + CORREO +
-                                      R"(","email_verified":true,"iss":"https://accounts.google.com","sub":")" + SUB +
-                                      R"("})");
+const std::string ID_TOKEN =
+    id_token(R"({"aud":")" + CLIENTE + R"(","email":")" + CORREO +
+             R"(","email_verified":true,"iss":"https://accounts.google.com","sub":")" + SUB + R"("})");
 
-std::shared_ptr<Reloj> reloj_real() { return std::shared_ptr<Reloj>(&reloj_del_sistema(), [](Reloj*) {}); }
+std::shared_ptr<Reloj> reloj_real() {
+  return std::shared_ptr<Reloj>(&reloj_del_sistema(), [](Reloj*) {});
+}
 
 // Google's two endpoints as the program uses them. /auth checks the query
 // and sends the browser back with a one-time code (or an error); /token
@@ -92,14 +94,23 @@ class GoogleDePrueba {
   }
 
   // Switches.
-  void error_de_autorizacion(std::string error) { std::lock_guard l(m_); error_ = std::move(error); }
+  void error_de_autorizacion(std::string error) {
+    std::lock_guard l(m_);
+    error_ = std::move(error);
+  }
   void respuesta_de_token(int estado, std::string cuerpo, std::string tipo = "application/json") {
     std::lock_guard l(m_);
     respuesta_ = {estado, std::move(cuerpo), std::move(tipo)};
   }
-  void demorar_token() { std::lock_guard l(m_); demorar_ = true; }
+  void demorar_token() {
+    std::lock_guard l(m_);
+    demorar_ = true;
+  }
   void soltar() {
-    { std::lock_guard l(m_); demorar_ = false; }
+    {
+      std::lock_guard l(m_);
+      demorar_ = false;
+    }
     cv_.notify_all();
   }
 
@@ -112,9 +123,18 @@ class GoogleDePrueba {
     s.insert(s.end(), verificadores_.begin(), verificadores_.end());
     return s;
   }
-  std::vector<std::string> verificadores() const { std::lock_guard l(m_); return verificadores_; }
-  std::vector<std::string> problemas() const { std::lock_guard l(m_); return problemas_; }
-  int canjes() const { std::lock_guard l(m_); return canjes_; }
+  std::vector<std::string> verificadores() const {
+    std::lock_guard l(m_);
+    return verificadores_;
+  }
+  std::vector<std::string> problemas() const {
+    std::lock_guard l(m_);
+    return problemas_;
+  }
+  int canjes() const {
+    std::lock_guard l(m_);
+    return canjes_;
+  }
 
  private:
   struct Pendiente {
@@ -168,8 +188,8 @@ class GoogleDePrueba {
       claves.push_back(clave);
       campos[clave] = httplib::detail::decode_url(pieza.substr(clave.size() + 1), true);
     }
-    const std::vector<std::string> orden = {"code", "client_id", "client_secret", "code_verifier", "grant_type",
-                                            "redirect_uri"};
+    const std::vector<std::string> orden = {"code",          "client_id",  "client_secret",
+                                            "code_verifier", "grant_type", "redirect_uri"};
     if (claves != orden) problema("orden " + q.body);
     if (q.get_header_value("Content-Type") != "application/x-www-form-urlencoded") problema("tipo");
     verificadores_.push_back(campos["code_verifier"]);
@@ -287,8 +307,7 @@ TEST_F(Conexion, ElNavegadorVuelveYLaCuentaQuedaConectada) {
   ASSERT_TRUE(r) << r.error() << " " << testing::PrintToString(google_.problemas());
   EXPECT_EQ(volcar(*r), R"({"numero":")" + SUB + R"(","correo":")" + CORREO + R"(","idToken":")" + ID_TOKEN + R"("})");
   EXPECT_TRUE(google_.problemas().empty()) << testing::PrintToString(google_.problemas());
-  EXPECT_NE(navegador.esperar("pagina").find("<title>Cuenta conectada</title>"),
-            std::string::npos);
+  EXPECT_NE(navegador.esperar("pagina").find("<title>Cuenta conectada</title>"), std::string::npos);
 
   auto entradas = diario();
   ASSERT_EQ(eventos_del_diario(),

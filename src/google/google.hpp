@@ -45,9 +45,8 @@ std::string desafio_pkce(std::string_view verificador);
 std::string direccion_de_vuelta(std::uint16_t puerto);
 
 // The authorization address for a redirect to "http://127.0.0.1:{puerto}".
-std::string direccion_de_autorizacion(std::string_view endpoint, std::string_view cliente_id,
-                                      std::uint16_t puerto, std::string_view desafio,
-                                      std::string_view estado);
+std::string direccion_de_autorizacion(std::string_view endpoint, std::string_view cliente_id, std::uint16_t puerto,
+                                      std::string_view desafio, std::string_view estado);
 
 // ---- The ID token -------------------------------------------------------------
 

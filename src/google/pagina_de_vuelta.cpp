@@ -85,8 +85,9 @@ std::string pagina_de_vuelta(std::string_view titulo, std::string_view texto) {
 }
 
 void responder_html(plataforma::ConexionLocal& conexion, std::string_view pagina) {
-  std::string respuesta = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                          std::to_string(pagina.size()) + "\r\nConnection: close\r\n\r\n";
+  std::string respuesta =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(pagina.size()) +
+      "\r\nConnection: close\r\n\r\n";
   respuesta += pagina;
   conexion.enviar(respuesta);
 }

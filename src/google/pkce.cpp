@@ -14,8 +14,8 @@ std::string_view secreto_cliente() { return recortar(ajustes::GOOGLE_CLIENTE_SEC
 std::string codificar_base64url(std::span<const std::byte> bytes) {
   constexpr int VARIANTE = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
   std::string texto(sodium_base64_encoded_len(bytes.size(), VARIANTE), '\0');
-  sodium_bin2base64(texto.data(), texto.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), VARIANTE);
+  sodium_bin2base64(texto.data(), texto.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    VARIANTE);
   texto.resize(texto.find('\0'));  // the length above counts the terminator
   return texto;
 }
@@ -33,9 +33,8 @@ std::string desafio_pkce(std::string_view verificador) {
 
 std::string direccion_de_vuelta(std::uint16_t puerto) { return "http://127.0.0.1:" + std::to_string(puerto); }
 
-std::string direccion_de_autorizacion(std::string_view endpoint, std::string_view cliente_id,
-                                      std::uint16_t puerto, std::string_view desafio,
-                                      std::string_view estado) {
+std::string direccion_de_autorizacion(std::string_view endpoint, std::string_view cliente_id, std::uint16_t puerto,
+                                      std::string_view desafio, std::string_view estado) {
   std::string redirect;
   for (char c : direccion_de_vuelta(puerto)) {
     if (c == ':') redirect += "%3A";

@@ -15,9 +15,7 @@ struct CasoBase64 {
 };
 class Base64url : public testing::TestWithParam<CasoBase64> {};
 
-TEST_P(Base64url, VectoresDelRfc4648) {
-  EXPECT_EQ(codificar_base64url(GetParam().bytes), GetParam().texto);
-}
+TEST_P(Base64url, VectoresDelRfc4648) { EXPECT_EQ(codificar_base64url(GetParam().bytes), GetParam().texto); }
 
 INSTANTIATE_TEST_SUITE_P(Vectores, Base64url,
                          testing::Values(CasoBase64{"", ""}, CasoBase64{"f", "Zg"}, CasoBase64{"fo", "Zm8"},
@@ -27,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Vectores, Base64url,
 
 TEST(Pkce, EjemploDelRfc7636) {
   // RFC 7636, appendix B: the verifier from its 32 octets, then the challenge.
-  const unsigned char octetos[] = {116, 24, 223, 180, 151, 153, 224, 37, 79, 250, 96,  125, 216, 173, 187, 186,
-                                   22,  212, 37, 77,  105, 214, 191, 240, 91, 88,  5,   88,  83,  132, 141, 121};
+  const unsigned char octetos[] = {116, 24,  223, 180, 151, 153, 224, 37,  79, 250, 96, 125, 216, 173, 187, 186,
+                                   22,  212, 37,  77,  105, 214, 191, 240, 91, 88,  5,  88,  83,  132, 141, 121};
   std::string verificador = codificar_base64url(std::as_bytes(std::span(octetos)));
   EXPECT_EQ(verificador, "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk");
   EXPECT_EQ(desafio_pkce(verificador), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
@@ -44,8 +42,8 @@ TEST(Pkce, TreintaYDosBytesDanCuarentaYTresCaracteresDelAlfabetoSeguro) {
 
 TEST(Autorizacion, DireccionExactaParaUnPuertoYUnEstado) {
   EXPECT_EQ(direccion_de_autorizacion("https://accounts.google.com/o/oauth2/v2/auth",
-                                      "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com",
-                                      54321, "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM",
+                                      "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com", 54321,
+                                      "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM",
                                       "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
             "https://accounts.google.com/o/oauth2/v2/auth"
             "?client_id=123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com"
@@ -95,7 +93,9 @@ std::string con_bits_sobrantes(const std::string& json_texto) {
   return texto;
 }
 
-std::string carga(const std::string& json_texto) { return "eyJhbGciOiJSUzI1NiJ9." + codificar_base64url(json_texto) + ".firma"; }
+std::string carga(const std::string& json_texto) {
+  return "eyJhbGciOiJSUzI1NiJ9." + codificar_base64url(json_texto) + ".firma";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, IdToken,
@@ -109,12 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Padded payloads and bits left over at the end are read too.
         CasoIdToken{"con_relleno", "h." + codificar_base64url(std::string(R"({"sub":"1"})")) + "=.f",
                     std::pair{"1", ""}},
-        CasoIdToken{"bits_sobrantes_no_nulos", "h." + con_bits_sobrantes(R"({"sub":"1"})") + ".f",
-                    std::pair{"1", ""}},
-        CasoIdToken{"solo_dos_partes", "h." + codificar_base64url(std::string(R"({"sub":"9"})")),
-                    std::pair{"9", ""}},
-        CasoIdToken{"una_sola_parte", "soloUnaParte", std::nullopt},
-        CasoIdToken{"vacio", "", std::nullopt},
+        CasoIdToken{"bits_sobrantes_no_nulos", "h." + con_bits_sobrantes(R"({"sub":"1"})") + ".f", std::pair{"1", ""}},
+        CasoIdToken{"solo_dos_partes", "h." + codificar_base64url(std::string(R"({"sub":"9"})")), std::pair{"9", ""}},
+        CasoIdToken{"una_sola_parte", "soloUnaParte", std::nullopt}, CasoIdToken{"vacio", "", std::nullopt},
         CasoIdToken{"base64_comun", "h." + codificar_base64url(std::string("{\"sub\":\"?>\"}")) + "+/.f", std::nullopt},
         CasoIdToken{"carga_no_json", "h." + codificar_base64url(std::string("no es json")) + ".f", std::nullopt},
         CasoIdToken{"carga_arreglo", carga(R"(["sub"])"), std::nullopt},

@@ -70,8 +70,9 @@ std::optional<ResultadoDeVuelta> atender(ConexionLocal& conexion, const std::str
   }
   if (datos.state != estado) {
     conexion.enviar(PEDIDO_INCORRECTO);
-    return fallo("La respuesta del navegador no coincide con el pedido que hizo este programa. "
-                 "No se conecto ninguna cuenta.");
+    return fallo(
+        "La respuesta del navegador no coincide con el pedido que hizo este programa. "
+        "No se conecto ninguna cuenta.");
   }
   if (datos.code) {
     responder_html(conexion, pagina_de_vuelta("Cuenta conectada", "Ya podes cerrar esta pestaña y volver a Morvasta."));
@@ -82,8 +83,8 @@ std::optional<ResultadoDeVuelta> atender(ConexionLocal& conexion, const std::str
   return fallo("Google rechazo el inicio de sesion: " + *datos.error);
 }
 
-ResultadoDeVuelta esperar_al_navegador(plataforma::EscuchaLocal& escucha, const std::string& estado,
-                                       Reloj& reloj, std::chrono::milliseconds limite_de_recepcion) {
+ResultadoDeVuelta esperar_al_navegador(plataforma::EscuchaLocal& escucha, const std::string& estado, Reloj& reloj,
+                                       std::chrono::milliseconds limite_de_recepcion) {
   const std::int64_t fin = reloj.monotono_ms() + PLAZO_DE_VUELTA.count();
   if (!escucha.sin_bloqueo()) return fallo("no se pudo preparar el canal de vuelta con el navegador");
   unsigned atendidas = 0;

@@ -15,8 +15,8 @@ std::string escapar(std::string_view texto) {
   constexpr char HEX[] = "0123456789ABCDEF";
   std::string salida;
   for (unsigned char c : texto) {
-    bool libre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
+    bool libre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
     if (libre) {
       salida += static_cast<char>(c);
     } else {

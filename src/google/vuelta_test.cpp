@@ -37,7 +37,9 @@ std::string r200(const std::string& pagina) {
          std::to_string(pagina.size()) + "\r\nConnection: close\r\n\r\n" + pagina;
 }
 
-std::shared_ptr<Reloj> reloj_real() { return std::shared_ptr<Reloj>(&reloj_del_sistema(), [](Reloj*) {}); }
+std::shared_ptr<Reloj> reloj_real() {
+  return std::shared_ptr<Reloj>(&reloj_del_sistema(), [](Reloj*) {});
+}
 
 int conectar(std::uint16_t puerto) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -141,44 +143,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoVuelta{"codigo_y_estado", {get("/?code=abc&state=" + ESTADO)}, {r200(CONECTADA)}, "abc"},
         CasoVuelta{"estado_y_codigo", {REDIRECCION}, {r200(CONECTADA)}, "4/0Ab-x"},
-        CasoVuelta{"icono_y_luego_la_redireccion", {get("/favicon.ico"), REDIRECCION}, {R404, r200(CONECTADA)},
-                   "4/0Ab-x"},
+        CasoVuelta{
+            "icono_y_luego_la_redireccion", {get("/favicon.ico"), REDIRECCION}, {R404, r200(CONECTADA)}, "4/0Ab-x"},
         CasoVuelta{"conexion_vacia_es_extraviada", {"", REDIRECCION}, {R404, r200(CONECTADA)}, "4/0Ab-x"},
         CasoVuelta{"estado_equivocado", {get("/?code=abc&state=otro")}, {R400}, fallo(NO_COINCIDE)},
         CasoVuelta{"sin_estado", {get("/?code=abc")}, {R400}, fallo(NO_COINCIDE)},
-        CasoVuelta{"estado_tras_otro_signo_de_pregunta", {get("/?code=abc?state=" + ESTADO)}, {R400},
-                   fallo(NO_COINCIDE)},
-        CasoVuelta{"acceso_denegado", {get("/?error=access_denied&state=" + ESTADO)}, {r200(NO_CONECTADA)},
+        CasoVuelta{
+            "estado_tras_otro_signo_de_pregunta", {get("/?code=abc?state=" + ESTADO)}, {R400}, fallo(NO_COINCIDE)},
+        CasoVuelta{"acceso_denegado",
+                   {get("/?error=access_denied&state=" + ESTADO)},
+                   {r200(NO_CONECTADA)},
                    fallo("Se cancelo el inicio de sesion en el navegador.")},
-        CasoVuelta{"otro_error", {get("/?error=server_error&state=" + ESTADO)}, {r200(NO_CONECTADA)},
+        CasoVuelta{"otro_error",
+                   {get("/?error=server_error&state=" + ESTADO)},
+                   {r200(NO_CONECTADA)},
                    fallo("Google rechazo el inicio de sesion: server_error")},
-        CasoVuelta{"codigo_y_error_gana_el_codigo", {get("/?error=x&code=c&state=" + ESTADO)}, {r200(CONECTADA)},
-                   "c"},
-        CasoVuelta{"clave_repetida_gana_la_ultima", {get("/?code=a&state=" + ESTADO + "&code=b")},
-                   {r200(CONECTADA)}, "b"},
-        CasoVuelta{"clave_en_mayusculas_se_ignora", {get("/?Code=a&state=" + ESTADO), REDIRECCION},
-                   {R404, r200(CONECTADA)}, "4/0Ab-x"},
+        CasoVuelta{"codigo_y_error_gana_el_codigo", {get("/?error=x&code=c&state=" + ESTADO)}, {r200(CONECTADA)}, "c"},
+        CasoVuelta{
+            "clave_repetida_gana_la_ultima", {get("/?code=a&state=" + ESTADO + "&code=b")}, {r200(CONECTADA)}, "b"},
+        CasoVuelta{"clave_en_mayusculas_se_ignora",
+                   {get("/?Code=a&state=" + ESTADO), REDIRECCION},
+                   {R404, r200(CONECTADA)},
+                   "4/0Ab-x"},
         CasoVuelta{"barra_escapada", {get("/?code=4%2f0%2FA&state=" + ESTADO)}, {r200(CONECTADA)}, "4/0/A"},
         CasoVuelta{"mas_es_espacio", {get("/?code=a+b&state=" + ESTADO)}, {r200(CONECTADA)}, "a b"},
         CasoVuelta{"porcentaje_final", {get("/?state=" + ESTADO + "&code=abc%")}, {r200(CONECTADA)}, "abc%"},
-        CasoVuelta{"porcentaje_con_un_digito", {get("/?state=" + ESTADO + "&code=abc%4")}, {r200(CONECTADA)},
-                   "abc%4"},
-        CasoVuelta{"porcentaje_sin_hexadecimal", {get("/?code=a%zzb&state=" + ESTADO)}, {r200(CONECTADA)},
-                   "a%zzb"},
+        CasoVuelta{"porcentaje_con_un_digito", {get("/?state=" + ESTADO + "&code=abc%4")}, {r200(CONECTADA)}, "abc%4"},
+        CasoVuelta{"porcentaje_sin_hexadecimal", {get("/?code=a%zzb&state=" + ESTADO)}, {r200(CONECTADA)}, "a%zzb"},
         CasoVuelta{"utf8_escapado", {get("/?code=%E2%82%AC&state=" + ESTADO)}, {r200(CONECTADA)}, "€"},
-        CasoVuelta{"utf8_invalido_escapado", {get("/?code=a%FFb&state=" + ESTADO)}, {r200(CONECTADA)},
-                   "a\xEF\xBF\xBD" "b"},
-        CasoVuelta{"utf8_invalido_en_la_linea", {get("/?code=a\xFF&state=" + ESTADO)}, {""},
+        CasoVuelta{"utf8_invalido_escapado",
+                   {get("/?code=a%FFb&state=" + ESTADO)},
+                   {r200(CONECTADA)},
+                   "a\xEF\xBF\xBD"
+                   "b"},
+        CasoVuelta{"utf8_invalido_en_la_linea",
+                   {get("/?code=a\xFF&state=" + ESTADO)},
+                   {""},
                    fallo("no se pudo leer la respuesta del navegador: la solicitud no es texto UTF-8 valido")},
-        CasoVuelta{"linea_sin_salto_hasta_el_fin", {"GET /?code=c&state=" + ESTADO + " HTTP/1.1"},
-                   {r200(CONECTADA)}, "c"},
+        CasoVuelta{
+            "linea_sin_salto_hasta_el_fin", {"GET /?code=c&state=" + ESTADO + " HTTP/1.1"}, {r200(CONECTADA)}, "c"},
         CasoVuelta{"palabras_separadas_por_espacios_unicode",
-                   {"GET\xC2\xA0\t/?code=c&state=" + ESTADO + "\xE2\x80\x83HTTP/1.1\r\n\r\n"}, {r200(CONECTADA)},
+                   {"GET\xC2\xA0\t/?code=c&state=" + ESTADO + "\xE2\x80\x83HTTP/1.1\r\n\r\n"},
+                   {r200(CONECTADA)},
                    "c"},
-        CasoVuelta{"linea_demasiado_larga_es_extraviada", {"GET /?" + std::string(9000, 'a'), REDIRECCION},
-                   {"", r200(CONECTADA)}, "4/0Ab-x"},
-        CasoVuelta{"veinte_extraviadas_y_la_siguiente_se_cierra", veinte_extraviadas_y_una_mas(),
-                   veinte_404_y_nada(), fallo("El navegador no devolvio el resultado del inicio de sesion.")}),
+        CasoVuelta{"linea_demasiado_larga_es_extraviada",
+                   {"GET /?" + std::string(9000, 'a'), REDIRECCION},
+                   {"", r200(CONECTADA)},
+                   "4/0Ab-x"},
+        CasoVuelta{"veinte_extraviadas_y_la_siguiente_se_cierra", veinte_extraviadas_y_una_mas(), veinte_404_y_nada(),
+                   fallo("El navegador no devolvio el resultado del inicio de sesion.")}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST(Listener, LaPaginaCuentaSuLargoEnBytesUtf8) {

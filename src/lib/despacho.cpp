@@ -75,8 +75,7 @@ std::string error_comando_desconocido(std::string_view nombre) {
   return "comando desconocido: " + utf8_con_reemplazo(corto);
 }
 
-bool despachar_invocacion(Entorno& entorno, Ejecutor& ejecutor, std::span<const Comando> tabla,
-                          Llamada llamada) {
+bool despachar_invocacion(Entorno& entorno, Ejecutor& ejecutor, std::span<const Comando> tabla, Llamada llamada) {
   const Comando* comando = nullptr;
   for (const Comando& c : tabla)
     if (c.nombre == llamada.nombre) comando = &c;

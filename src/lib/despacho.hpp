@@ -37,8 +37,7 @@ Ejecutor& ejecutor_del_proceso();
 // Handles one call: false (and no answer) for a name outside `tabla`;
 // otherwise reads the arguments, runs the body inline or as a task, and
 // answers exactly once, also when the body fails unexpectedly.
-bool despachar_invocacion(Entorno& entorno, Ejecutor& ejecutor, std::span<const Comando> tabla,
-                          Llamada llamada);
+bool despachar_invocacion(Entorno& entorno, Ejecutor& ejecutor, std::span<const Comando> tabla, Llamada llamada);
 
 // The text of the refusal of an unknown command.
 std::string error_comando_desconocido(std::string_view nombre);

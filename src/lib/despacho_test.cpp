@@ -15,28 +15,45 @@ namespace fs = std::filesystem;
 namespace {
 
 // Calls one command and waits for its answer.
-Resultado<registro> invocar(std::string nombre, const char* args,
-                            std::span<const Comando> tabla = tabla_de_comandos(),
+Resultado<registro> invocar(std::string nombre, const char* args, std::span<const Comando> tabla = tabla_de_comandos(),
                             Ejecutor& ejecutor = ejecutor_del_proceso()) {
   static apoyo::EntornoDePrueba entorno;
   auto promesa = std::make_shared<std::promise<Resultado<registro>>>();
   auto futuro = promesa->get_future();
   Llamada l{nombre, *leer_json(args), [promesa](Resultado<registro> r) { promesa->set_value(r); }};
-  if (!despachar_invocacion(entorno, ejecutor, tabla, std::move(l)))
-    return fallo("NO ATENDIDA");
+  if (!despachar_invocacion(entorno, ejecutor, tabla, std::move(l))) return fallo("NO ATENDIDA");
   if (futuro.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return fallo("SIN RESPUESTA");
   return futuro.get();
 }
 
 TEST(Despacho, LosVeintisieteNombres) {
-  const std::set<std::string_view> esperados = {
-      "abrir_bitacora", "abrir_en_navegador", "abrir_enlace", "buscar_actualizacion",
-      "cambiar_negocio", "cerrar_sesion", "conectar_cuenta_google", "consultar_alta",
-      "dar_de_alta", "diario_registrar", "estado_adb", "estado_asistente",
-      "exportar_a_descargas", "iniciar_sesion", "instalar_actualizacion", "leer_bitacora",
-      "listar_telefonos", "peticion_api", "preparar_adb", "registrar_negocio",
-      "reintentar_adb", "reintentar_exencion_de_ahorro", "revisar_antes_del_alta",
-      "ritmo_vigilante", "ruta_bitacora", "sesion_actual", "version_del_programa"};
+  const std::set<std::string_view> esperados = {"abrir_bitacora",
+                                                "abrir_en_navegador",
+                                                "abrir_enlace",
+                                                "buscar_actualizacion",
+                                                "cambiar_negocio",
+                                                "cerrar_sesion",
+                                                "conectar_cuenta_google",
+                                                "consultar_alta",
+                                                "dar_de_alta",
+                                                "diario_registrar",
+                                                "estado_adb",
+                                                "estado_asistente",
+                                                "exportar_a_descargas",
+                                                "iniciar_sesion",
+                                                "instalar_actualizacion",
+                                                "leer_bitacora",
+                                                "listar_telefonos",
+                                                "peticion_api",
+                                                "preparar_adb",
+                                                "registrar_negocio",
+                                                "reintentar_adb",
+                                                "reintentar_exencion_de_ahorro",
+                                                "revisar_antes_del_alta",
+                                                "ritmo_vigilante",
+                                                "ruta_bitacora",
+                                                "sesion_actual",
+                                                "version_del_programa"};
   std::set<std::string_view> nombres;
   std::set<std::string_view> en_linea;
   for (const Comando& c : tabla_de_comandos()) {
@@ -49,8 +66,8 @@ TEST(Despacho, LosVeintisieteNombres) {
 }
 
 TEST(Despacho, NombresParecidosNoSeAtienden) {
-  for (const char* nombre : {"Estado_adb", "estado_adb ", " estado_adb", "ESTADO_ADB", "estado_ad",
-                             "", "estado_adb\n", "ritmo-vigilante"})
+  for (const char* nombre :
+       {"Estado_adb", "estado_adb ", " estado_adb", "ESTADO_ADB", "estado_ad", "", "estado_adb\n", "ritmo-vigilante"})
     EXPECT_EQ(invocar(nombre, "{}").error(), "NO ATENDIDA") << "[" << nombre << "]";
 }
 
@@ -107,32 +124,34 @@ TEST_P(ReglasDeArgumentos, ComoDiceLaTabla) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, ReglasDeArgumentos, testing::Values(
-    CasoArgumentos{"leer_bitacora", "{}", nullptr},
-    CasoArgumentos{"leer_bitacora", R"({"lineas":null})", nullptr},
-    CasoArgumentos{"leer_bitacora", R"({"lineas":0})", nullptr},
-    CasoArgumentos{"leer_bitacora", R"({"lineas":-1})", "lineas"},
-    CasoArgumentos{"leer_bitacora", R"({"lineas":1.5})", "lineas"},
-    CasoArgumentos{"dar_de_alta", R"({"serial":"X","boleto":"b"})", nullptr},
-    CasoArgumentos{"dar_de_alta", R"({"serial":"X"})", "boleto"},
-    CasoArgumentos{"dar_de_alta", R"({"serial":"X","boleto":"b","permitirVarios":"si"})", "permitirVarios"},
-    CasoArgumentos{"peticion_api", R"({"ruta":"/api/x"})", nullptr},
-    CasoArgumentos{"peticion_api", R"({"ruta":null})", "ruta"},
-    CasoArgumentos{"peticion_api", R"({"ruta":"/api/x","cuerpo":{}})", "cuerpo"},
-    CasoArgumentos{"abrir_en_navegador", R"({"lat":-34.6,"lon":-58.4})", nullptr},
-    CasoArgumentos{"abrir_en_navegador", R"({"lat":"-34.6","lon":-58.4})", "lat"},
-    CasoArgumentos{"abrir_enlace", R"({})", "url"},
-    CasoArgumentos{"diario_registrar", R"({"nivel":"info","evento":"x"})", nullptr},
-    CasoArgumentos{"diario_registrar", R"({"nivel":"info","evento":"x","datos":null})", nullptr},
-    CasoArgumentos{"diario_registrar", R"({"nivel":"info"})", "evento"},
-    CasoArgumentos{"registrar_negocio", R"({"datos":null})", nullptr},
-    CasoArgumentos{"registrar_negocio", R"({})", "datos"},
-    CasoArgumentos{"iniciar_sesion", R"({"correo":"a@b","clave":"c","negocioId":null})", nullptr},
-    CasoArgumentos{"iniciar_sesion", R"({"correo":"a@b","clave":"c","negocioId":7})", "negocioId"},
-    CasoArgumentos{"cambiar_negocio", R"({"negocioId":7})", "negocioId"},
-    CasoArgumentos{"estado_asistente", R"({"serial":1})", "serial"},
-    CasoArgumentos{"version_del_programa", R"([1,2])", nullptr},
-    CasoArgumentos{"reintentar_exencion_de_ahorro", R"({"serial":"R58"})", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, ReglasDeArgumentos,
+    testing::Values(CasoArgumentos{"leer_bitacora", "{}", nullptr},
+                    CasoArgumentos{"leer_bitacora", R"({"lineas":null})", nullptr},
+                    CasoArgumentos{"leer_bitacora", R"({"lineas":0})", nullptr},
+                    CasoArgumentos{"leer_bitacora", R"({"lineas":-1})", "lineas"},
+                    CasoArgumentos{"leer_bitacora", R"({"lineas":1.5})", "lineas"},
+                    CasoArgumentos{"dar_de_alta", R"({"serial":"X","boleto":"b"})", nullptr},
+                    CasoArgumentos{"dar_de_alta", R"({"serial":"X"})", "boleto"},
+                    CasoArgumentos{"dar_de_alta", R"({"serial":"X","boleto":"b","permitirVarios":"si"})",
+                                   "permitirVarios"},
+                    CasoArgumentos{"peticion_api", R"({"ruta":"/api/x"})", nullptr},
+                    CasoArgumentos{"peticion_api", R"({"ruta":null})", "ruta"},
+                    CasoArgumentos{"peticion_api", R"({"ruta":"/api/x","cuerpo":{}})", "cuerpo"},
+                    CasoArgumentos{"abrir_en_navegador", R"({"lat":-34.6,"lon":-58.4})", nullptr},
+                    CasoArgumentos{"abrir_en_navegador", R"({"lat":"-34.6","lon":-58.4})", "lat"},
+                    CasoArgumentos{"abrir_enlace", R"({})", "url"},
+                    CasoArgumentos{"diario_registrar", R"({"nivel":"info","evento":"x"})", nullptr},
+                    CasoArgumentos{"diario_registrar", R"({"nivel":"info","evento":"x","datos":null})", nullptr},
+                    CasoArgumentos{"diario_registrar", R"({"nivel":"info"})", "evento"},
+                    CasoArgumentos{"registrar_negocio", R"({"datos":null})", nullptr},
+                    CasoArgumentos{"registrar_negocio", R"({})", "datos"},
+                    CasoArgumentos{"iniciar_sesion", R"({"correo":"a@b","clave":"c","negocioId":null})", nullptr},
+                    CasoArgumentos{"iniciar_sesion", R"({"correo":"a@b","clave":"c","negocioId":7})", "negocioId"},
+                    CasoArgumentos{"cambiar_negocio", R"({"negocioId":7})", "negocioId"},
+                    CasoArgumentos{"estado_asistente", R"({"serial":1})", "serial"},
+                    CasoArgumentos{"version_del_programa", R"([1,2])", nullptr},
+                    CasoArgumentos{"reintentar_exencion_de_ahorro", R"({"serial":"R58"})", nullptr}));
 
 // A table of spies over the real dispatcher.
 std::barrier<>* BARRERA = nullptr;
@@ -151,9 +170,7 @@ Resultado<registro> bloquea(Entorno&, const Argumentos&) {
   return registro("larga");
 }
 Resultado<registro> corta(Entorno&, const Argumentos&) { return registro("corta"); }
-Resultado<registro> revienta(Entorno&, const Argumentos&) {
-  throw ErrorConUbicacion("reventó");
-}
+Resultado<registro> revienta(Entorno&, const Argumentos&) { throw ErrorConUbicacion("reventó"); }
 
 constexpr Comando ESPIAS[] = {
     {"espera", Modo::tarea, espera_a_la_otra},

@@ -29,9 +29,10 @@ void construir_en_su_hilo(void* datos) {
 std::string mensaje_de_arranque_fallido(std::string_view error) {
   std::string mensaje = "Morvasta no pudo abrir su ventana.\n\n" + std::string(error);
   if (error.find("webview") != std::string_view::npos || error.find("WebView") != std::string_view::npos)
-    mensaje += "\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que Morvasta "
-               "dibuja su ventana. Se instala desde:\n" +
-               std::string(ajustes::URL_DESCARGA_WEBVIEW);
+    mensaje +=
+        "\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que Morvasta "
+        "dibuja su ventana. Se instala desde:\n" +
+        std::string(ajustes::URL_DESCARGA_WEBVIEW);
   return mensaje;
 }
 
@@ -42,15 +43,13 @@ int ejecutar(const Fabrica& fabrica) {
   static Pendiente pendiente;
   registrar_pendiente(pendiente);
 
-  ventana::Ganchos ganchos{.manejar = fabrica.manejar,
-                           .al_estar_lista = fabrica.arranque,
-                           .rechazo = error_comando_desconocido};
+  ventana::Ganchos ganchos{
+      .manejar = fabrica.manejar, .al_estar_lista = fabrica.arranque, .rechazo = error_comando_desconocido};
 
   TrabajoDelContexto trabajo{&fabrica, std::nullopt};
   auto hilo = plataforma::correr_en_hilo(PILA_DEL_CONTEXTO, construir_en_su_hilo, &trabajo);
   if (!hilo) {
-    std::fprintf(fabrica.errores, "morvasta: no se pudo iniciar el hilo del contexto: %s\n",
-                 hilo.error().c_str());
+    std::fprintf(fabrica.errores, "morvasta: no se pudo iniciar el hilo del contexto: %s\n", hilo.error().c_str());
     std::abort();
   }
   if (trabajo.fallo || !trabajo.contexto) {

@@ -21,27 +21,29 @@ TEST_P(MensajeDeArranque, PistaSoloSiNombraAlWebView) {
   auto m = mensaje_de_arranque_fallido(GetParam().error);
   std::string base = std::string("Morvasta no pudo abrir su ventana.\n\n") + GetParam().error;
   if (GetParam().con_pista) {
-    EXPECT_EQ(m, base + "\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que "
-                        "Morvasta dibuja su ventana. Se instala desde:\n" +
+    EXPECT_EQ(m, base +
+                     "\n\nFalta el WebView2 Runtime de Microsoft, que es el motor con el que "
+                     "Morvasta dibuja su ventana. Se instala desde:\n" +
                      std::string(ajustes::URL_DESCARGA_WEBVIEW));
   } else {
     EXPECT_EQ(m, base);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, MensajeDeArranque, testing::Values(
-    CasoMensaje{"failed to create WebView2 environment", true},
-    CasoMensaje{"the webview could not start", true},
-    CasoMensaje{"WEBVIEW missing", false},
-    CasoMensaje{"Webview missing", false},
-    CasoMensaje{"No se pudo abrir la pantalla", false},
-    CasoMensaje{"", false}));
+INSTANTIATE_TEST_SUITE_P(Tabla, MensajeDeArranque,
+                         testing::Values(CasoMensaje{"failed to create WebView2 environment", true},
+                                         CasoMensaje{"the webview could not start", true},
+                                         CasoMensaje{"WEBVIEW missing", false}, CasoMensaje{"Webview missing", false},
+                                         CasoMensaje{"No se pudo abrir la pantalla", false}, CasoMensaje{"", false}));
 
 // A fake application that records that its loop ran.
 class AppFalsa : public ventana::Aplicacion, public Entorno {
  public:
   explicit AppFalsa(bool* corrio) : corrio_(corrio) {}
-  int correr() override { *corrio_ = true; return 0; }
+  int correr() override {
+    *corrio_ = true;
+    return 0;
+  }
   Entorno& entorno() override { return *this; }
   void emitir(std::string_view, const registro&) override {}
 
@@ -56,10 +58,9 @@ struct Prueba {
 
   Fabrica fabrica() {
     Fabrica f;
-    f.construir_contexto = [] {
-      return ventana::Contexto{"Morvasta", "2.2.0", "x", {}, "", {{}, {}}, {}, false};
-    };
-    f.construir_aplicacion = [this](ventana::Contexto, ventana::Ganchos) -> Resultado<std::unique_ptr<ventana::Aplicacion>> {
+    f.construir_contexto = [] { return ventana::Contexto{"Morvasta", "2.2.0", "x", {}, "", {{}, {}}, {}, false}; };
+    f.construir_aplicacion = [this](ventana::Contexto,
+                                    ventana::Ganchos) -> Resultado<std::unique_ptr<ventana::Aplicacion>> {
       return std::unique_ptr<ventana::Aplicacion>(new AppFalsa(&corrio));
     };
     f.mostrar_error = [this](std::string_view t) { cajas.emplace_back(t); };
@@ -127,8 +128,8 @@ struct Registro {
   std::vector<std::string> pasos;
   PasosDeArranque pasos_que_anotan() {
     auto anotar = [this](const char* n) { return [this, n] { pasos.emplace_back(n); }; };
-    return {anotar("aviso"), anotar("info"), anotar("app.arranque"), anotar("gancho"),
-            anotar("envio"), anotar("vigilante")};
+    return {anotar("aviso"),  anotar("info"),  anotar("app.arranque"),
+            anotar("gancho"), anotar("envio"), anotar("vigilante")};
   }
 };
 

@@ -14,9 +14,7 @@ class EjecutorDelProceso final : public Ejecutor {
  public:
   void lanzar(std::function<void()> trabajo) override { asio::post(pool(), std::move(trabajo)); }
 
-  void lanzar_largo(std::function<void()> trabajo) override {
-    std::thread(std::move(trabajo)).detach();
-  }
+  void lanzar_largo(std::function<void()> trabajo) override { std::thread(std::move(trabajo)).detach(); }
 
  private:
   // Started by the first short task, not before: a process that runs only

@@ -11,9 +11,7 @@ Fabrica fabrica_del_programa(ventana::Opciones opciones) {
     return ventana::construir(std::move(contexto), std::move(ganchos), std::move(completas));
   };
   f.mostrar_error = plataforma::mostrar_error;
-  f.arranque = [](Entorno& entorno) {
-    arranque_app(ajustes::CREDENCIAL_DIARIO, pasos_del_programa(entorno));
-  };
+  f.arranque = [](Entorno& entorno) { arranque_app(ajustes::CREDENCIAL_DIARIO, pasos_del_programa(entorno)); };
   f.manejar = [](Entorno& entorno, Llamada llamada) {
     return despachar_invocacion(entorno, ejecutor_del_proceso(), tabla_de_comandos(), std::move(llamada));
   };

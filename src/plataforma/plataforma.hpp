@@ -57,8 +57,7 @@ void mostrar_error(std::string_view texto);
 // symbolic link), writes `contenido`, asks the system to flush it to disk
 // (a failed flush is ignored) and closes it. Fails with the system's error
 // text; a partly written file may stay.
-[[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta,
-                                                       std::string_view contenido);
+[[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido);
 
 // A new folder inside `dentro` (created with its parents), with a fresh
 // name no other call gets, that only the current user may enter. Fails
@@ -84,8 +83,7 @@ inline constexpr std::size_t BYTES_MAXIMOS_DE_NOMBRE = 255;
 // arguments, each passed as one argument and never through a shell. The
 // child inherits only its three standard streams, all on the null device,
 // and is reaped when it ends. Does not wait for it.
-[[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa,
-                                              const std::vector<std::string>& argumentos);
+[[nodiscard]] Resultado<void> lanzar_programa(const std::string& programa, const std::vector<std::string>& argumentos);
 
 // Starts an installer so that it outlives this process and never needs
 // it again, without a shell. With `lanzador` (a full path) not empty, that
@@ -137,8 +135,7 @@ struct EjecucionTerminada {
 // so a fake clock makes long limits pass at once. Blocks; any thread.
 // Fails with "{programa}: {system text}" when it cannot start, or with the
 // system text when waiting for it fails.
-[[nodiscard]] Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido,
-                                                                Reloj& reloj);
+[[nodiscard]] Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedido, Reloj& reloj);
 
 // Shows `archivo` in the system's file manager and does not wait for it
 // (Linux: its folder through xdg-open; Windows: explorer, by its full path,

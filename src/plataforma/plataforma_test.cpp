@@ -43,7 +43,7 @@ TEST(Carpetas, VariableRelativaSeIgnoraYSinHogarFalla) {
 
 struct CasoDescargas {
   const char* nombre;
-  std::optional<std::string> variable;  // XDG_DOWNLOAD_DIR; "@" stands for the home
+  std::optional<std::string> variable;   // XDG_DOWNLOAD_DIR; "@" stands for the home
   std::optional<std::string> user_dirs;  // the file's text; nullopt: no file
   std::string esperada;                  // under the home; "": the home itself
 };
@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
                       "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n",
                       "Descargas"},
-        CasoDescargas{"variable_relativa_no_cuenta", "Bajadas", "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n",
-                      "Descargas"},
+        CasoDescargas{"variable_relativa_no_cuenta", "Bajadas", "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n", "Descargas"},
         CasoDescargas{"la_ultima_vale", std::nullopt,
                       "XDG_DOWNLOAD_DIR=\"$HOME/Uno\"\n  XDG_DOWNLOAD_DIR = \"$HOME/Dos\"\n", "Dos"},
         CasoDescargas{"comentada_o_relativa_no_vale", std::nullopt,
@@ -137,14 +136,14 @@ TEST(Lanzar, CadaArgumentoLlegaIntactoSinShell) {
   fs::path salida = tmp.ruta() / "argv";
   // The recorder prints each argument on its own line.
   fs::path grabador = tmp.ruta() / "grabador";
-  apoyo::escribir_archivo(grabador, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SALIDA.tmp\" && "
-                                    "mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
+  apoyo::escribir_archivo(grabador,
+                          "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SALIDA.tmp\" && "
+                          "mv \"$SALIDA.tmp\" \"$SALIDA\"\n");
   fs::permissions(grabador, fs::perms::owner_all);
   apoyo::VariableDeEntorno var("SALIDA", salida.string());
   std::vector<std::string> args = {"https://x.example/?a=1&b=2", "$(touch /tmp/nunca)", "a;b", "con espacio", "*"};
   ASSERT_TRUE(plataforma::lanzar_programa(grabador.string(), args));
-  EXPECT_EQ(apoyo::esperar_archivo(salida),
-            "https://x.example/?a=1&b=2\n$(touch /tmp/nunca)\na;b\ncon espacio\n*\n");
+  EXPECT_EQ(apoyo::esperar_archivo(salida), "https://x.example/?a=1&b=2\n$(touch /tmp/nunca)\na;b\ncon espacio\n*\n");
 }
 
 TEST(Lanzar, ElHijoSoloHeredaLosTresFlujos) {
@@ -152,9 +151,8 @@ TEST(Lanzar, ElHijoSoloHeredaLosTresFlujos) {
   fs::path salida = tmp.ruta() / "fds";
   int abierto = open("/dev/null", O_RDONLY);  // deliberately inheritable
   ASSERT_GE(abierto, 0);
-  ASSERT_TRUE(plataforma::lanzar_programa(
-      "/bin/sh", {"-c", "ls /proc/$$/fd > " + salida.string() + ".tmp; mv " + salida.string() +
-                            ".tmp " + salida.string()}));
+  ASSERT_TRUE(plataforma::lanzar_programa("/bin/sh", {"-c", "ls /proc/$$/fd > " + salida.string() + ".tmp; mv " +
+                                                                salida.string() + ".tmp " + salida.string()}));
   std::string fds = apoyo::esperar_archivo(salida);
   close(abierto);
   // 0, 1, 2 and the descriptor ls itself opens on the listed folder, at most.

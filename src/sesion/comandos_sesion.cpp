@@ -9,8 +9,7 @@ using Instante = std::chrono::steady_clock::time_point;
 namespace {
 
 // Journals the outcome, then signs a replaced session out in the background.
-Resultado<registro> terminar(std::string_view evento, Instante inicio,
-                             Resultado<detalle::SesionObtenida> obtenida) {
+Resultado<registro> terminar(std::string_view evento, Instante inicio, Resultado<detalle::SesionObtenida> obtenida) {
   Resultado<registro> resultado = obtenida ? Resultado<registro>(obtenida->respuesta) : fallo(obtenida.error());
   registrar_resultado_sesion(evento, inicio, resultado);
   if (obtenida) detalle::salir_sesion_anterior(*obtenida);
@@ -50,8 +49,7 @@ Resultado<registro> cuerpo_registrar_negocio(Entorno&, const ArgsRegistrarNegoci
   const Instante inicio = std::chrono::steady_clock::now();
   auto ruta = ruta_configuracion_o_error();
   if (!ruta) return fallo(ruta.error());
-  if (!args.datos.is_object())
-    return terminar("sesion.registro", inicio, fallo(errores::DATOS_INVALIDOS.texto()));
+  if (!args.datos.is_object()) return terminar("sesion.registro", inicio, fallo(errores::DATOS_INVALIDOS.texto()));
   json cuerpo = args.datos;
   cuerpo["tipo"] = "escritorio";
   cuerpo["etiqueta"] = etiqueta_equipo();
@@ -75,10 +73,8 @@ Resultado<registro> cuerpo_cerrar_sesion(Entorno&, const SinArgumentos&) {
   // The local session goes first: signing out must work offline.
   auto quitada = reemplazar_sesion(*ruta, std::nullopt);
   Resultado<registro> resultado = registro();
-  if (!quitada)
-    resultado = fallo(errores::SESION_NO_GUARDADA.texto());
-  else if (*quitada)
-    (void)detalle::salir_en_servidor(direccion, (*quitada)->token);
+  if (!quitada) resultado = fallo(errores::SESION_NO_GUARDADA.texto());
+  else if (*quitada) (void)detalle::salir_en_servidor(direccion, (*quitada)->token);
   registrar_resultado_sesion("sesion.salir", inicio, resultado);
   return resultado;
 }

@@ -21,8 +21,7 @@ std::optional<SesionGuardada> sesion_de_respuesta(const json& r) {
   if (!r.is_object()) return std::nullopt;
   auto usuario = r.find("usuario");
   auto negocio = r.find("negocio");
-  if (usuario == r.end() || !usuario->is_object() || negocio == r.end() || !negocio->is_object())
-    return std::nullopt;
+  if (usuario == r.end() || !usuario->is_object() || negocio == r.end() || !negocio->is_object()) return std::nullopt;
   auto token = texto_lleno(r, "token");
   auto usuario_id = texto_lleno(*usuario, "id");
   auto negocio_id = texto_lleno(*negocio, "id");
@@ -69,6 +68,7 @@ json resultado_de_sesion(const Resultado<registro>& resultado) {
 void registrar_resultado_sesion(std::string_view evento, std::chrono::steady_clock::time_point inicio,
                                 const Resultado<registro>& resultado) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
-  registrar_en_diario(resultado ? NivelDiario::info : NivelDiario::warn, evento,
-                      json{{"ms", static_cast<std::uint64_t>(ms.count())}, {"resultado", resultado_de_sesion(resultado)}});
+  registrar_en_diario(
+      resultado ? NivelDiario::info : NivelDiario::warn, evento,
+      json{{"ms", static_cast<std::uint64_t>(ms.count())}, {"resultado", resultado_de_sesion(resultado)}});
 }

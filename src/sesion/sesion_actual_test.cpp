@@ -17,7 +17,7 @@ struct CasoActual {
   const char* nombre;
   json falla;  // on GET /api/auth/yo; null: the real route answers
   Estado esperado;
-  json diario = nullptr;       // `resultado` of "sesion.actual", null: no entry
+  json diario = nullptr;  // `resultado` of "sesion.actual", null: no entry
   bool conserva_sesion = true;
 };
 
@@ -38,8 +38,7 @@ TEST_P(SesionActual, CadaRespuestaEsUnEstado) {
   const auto& caso = GetParam();
   const std::string token = servidor_.entrar();
   ASSERT_TRUE(guardar_configuracion(ruta(), {servidor_.url(), SesionGuardada{token, "u1", "n1", ""}}));
-  if (caso.falla.is_string())
-    servidor_.pedir("POST", "/__prueba/revocar", volcar(json{{"token", token}}));
+  if (caso.falla.is_string()) servidor_.pedir("POST", "/__prueba/revocar", volcar(json{{"token", token}}));
   else if (!caso.falla.is_null()) {
     json falla = caso.falla;
     falla["ruta"] = "/api/auth/yo";
@@ -95,8 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoActual{"demasiados_pedidos", {{"estado", 429}}, Estado::sin_conexion, "sin-conexion"},
         CasoActual{"servidor_caido", {{"estado", 503}}, Estado::sin_conexion, "sin-conexion"},
         CasoActual{"sin_negocio", {{"cuerpo", {{"usuario", USUARIO}}}}, Estado::sin_conexion, "sin-conexion"},
-        CasoActual{"negocio_que_no_es_objeto", {{"cuerpo", {{"usuario", USUARIO}, {"negocio", "n1"}}}},
-                   Estado::sin_conexion, "sin-conexion"},
+        CasoActual{"negocio_que_no_es_objeto",
+                   {{"cuerpo", {{"usuario", USUARIO}, {"negocio", "n1"}}}},
+                   Estado::sin_conexion,
+                   "sin-conexion"},
         CasoActual{"no_es_json", {{"cuerpo", "<html>"}}, Estado::sin_conexion, "sin-conexion"},
         CasoActual{"respuesta_enorme", {{"bytes", TOPE_SESION + 1}}, Estado::sin_conexion, "sin-conexion"},
         CasoActual{"corte", {{"cortar", true}}, Estado::sin_conexion, "sin-conexion"}),

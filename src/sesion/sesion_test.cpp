@@ -112,8 +112,9 @@ TEST_F(Sesion, EntrarGuardaLaSesionYNoDevuelveElToken) {
   EXPECT_FALSE(log[0]["cabeceras"].contains("authorization"));
   EXPECT_EQ(log[0]["cabeceras"]["content-type"], "application/json");
   // Sorted, compact, the e-mail trimmed, the blank business left out.
-  EXPECT_EQ(log[0]["cuerpoSha256"],
-            sha256_hex(R"({"clave":"demo-1234","correo":"duena@demo.example","etiqueta":"Caja 1","tipo":"escritorio"})"));
+  EXPECT_EQ(
+      log[0]["cuerpoSha256"],
+      sha256_hex(R"({"clave":"demo-1234","correo":"duena@demo.example","etiqueta":"Caja 1","tipo":"escritorio"})"));
 
   auto entradas = diario("sesion.entrar");
   ASSERT_EQ(entradas.size(), 1u);
@@ -141,7 +142,7 @@ struct CasoEntrada {
   std::string clave = "demo-1234";
   json resultado = "ok";                     // as the journal records it
   std::optional<std::string> token_nuevo{};  // nullopt: the file is untouched
-  bool elegir_en_respuesta = false;  // the answer passed on holds elegirNegocio true
+  bool elegir_en_respuesta = false;          // the answer passed on holds elegirNegocio true
 };
 
 const std::string ANTERIOR = "anterior-0123";
@@ -185,7 +186,10 @@ json con(json base, const json& extra) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RespuestasDeEntrada,
     testing::Values(
-        CasoEntrada{.nombre = "eleccion_sin_token", .falla = nullptr, .correo = "ambos@demo.example", .elegir_en_respuesta = true},
+        CasoEntrada{.nombre = "eleccion_sin_token",
+                    .falla = nullptr,
+                    .correo = "ambos@demo.example",
+                    .elegir_en_respuesta = true},
         CasoEntrada{.nombre = "eleccion_con_token",
                     .falla = {{"cuerpo", con(SESION_FALSA, {{"elegirNegocio", true}, {"token", "t-nuevo"}})}},
                     .token_nuevo = "t-nuevo",
@@ -410,8 +414,8 @@ TEST_F(Sesion, SinCarpetaDeConfiguracionNadaSeEnviaNiSeAnota) {
     EXPECT_EQ(r.error(), errores::CONFIGURACION.texto()) << comando;
   }
   EXPECT_TRUE(servidor_.pedidos().empty());
-  for (const char* evento : {"sesion.entrar", "sesion.registro", "sesion.cambiar_negocio", "sesion.salir",
-                             "sesion.actual"})
+  for (const char* evento :
+       {"sesion.entrar", "sesion.registro", "sesion.cambiar_negocio", "sesion.salir", "sesion.actual"})
     EXPECT_TRUE(diario(evento).empty()) << evento;
 }
 

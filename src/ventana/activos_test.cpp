@@ -46,11 +46,11 @@ TEST(TablaDeActivos, DatosDanadosFallanSinRomper) {
 
 TEST(TipoPorExtension, Tabla) {
   const std::pair<const char*, const char*> casos[] = {
-      {"/index.html", "text/html"},          {"/assets/index-AbC.js", "text/javascript"},
-      {"/assets/index-x.css", "text/css"},   {"/fuentes/a.woff2", "font/woff2"},
-      {"/m/a.svg", "image/svg+xml"},         {"/m/p.png", "image/png"},
-      {"/m/p.webp", "image/webp"},           {"/m/marcos.json", "application/json"},
-      {"/m/l.txt", "text/plain"},            {"/sin-extension", "application/octet-stream"},
+      {"/index.html", "text/html"},        {"/assets/index-AbC.js", "text/javascript"},
+      {"/assets/index-x.css", "text/css"}, {"/fuentes/a.woff2", "font/woff2"},
+      {"/m/a.svg", "image/svg+xml"},       {"/m/p.png", "image/png"},
+      {"/m/p.webp", "image/webp"},         {"/m/marcos.json", "application/json"},
+      {"/m/l.txt", "text/plain"},          {"/sin-extension", "application/octet-stream"},
   };
   for (auto [ruta, tipo] : casos) EXPECT_EQ(ventana::tipo_por_extension(ruta), tipo) << ruta;
 }
@@ -81,9 +81,8 @@ TEST(PrimerosActivos, EntregaUnaVezLaPaginaSuGuionYSuEstilo) {
     std::optional<std::string> bytes;  // nullopt: not one of the first
   };
   const Caso casos[] = {
-      {"/assets/index-a.js", "console.log(1)"}, {"/index.html", "<p>hola</p>"},
-      {"/assets/index-a.css", "body{}"},        {"/assets/core-x.js", std::nullopt},
-      {"/fuentes/a.woff2", std::nullopt},       {"/no-existe", std::nullopt},
+      {"/assets/index-a.js", "console.log(1)"}, {"/index.html", "<p>hola</p>"},     {"/assets/index-a.css", "body{}"},
+      {"/assets/core-x.js", std::nullopt},      {"/fuentes/a.woff2", std::nullopt}, {"/no-existe", std::nullopt},
   };
   for (const Caso& c : casos) {
     auto tomado = primeros.tomar(c.ruta);

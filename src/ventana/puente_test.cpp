@@ -96,9 +96,14 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   t.agregar("/index.html", PAGINA);
   t.agregar("/prueba.js", GUION);
 
-  ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, 
+  ventana::Contexto contexto{"Morvasta",
+                             "2.2.0",
+                             "work.brenik.morvasta",
+                             {},
                              "default-src 'self'; script-src 'self'; connect-src 'self'",
-                             t.tabla(), {}, false};
+                             t.tabla(),
+                             {},
+                             false};
   json informe;
   bool lista = false;
   int ecos = 0;
@@ -109,8 +114,7 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
     if (l.nombre == "eco") {
       ++ecos;
       l.responder(registro(l.argumentos));
-    }
-    else if (l.nombre == "eco_aparte") std::thread([l] { l.responder(registro(l.argumentos)); }).detach();
+    } else if (l.nombre == "eco_aparte") std::thread([l] { l.responder(registro(l.argumentos)); }).detach();
     else if (l.nombre == "falla") l.responder(fallo(R"({"error":"x","mensaje":"No."})"));
     else if (l.nombre == "emitir") {
       // From another thread, as the watcher and the enrolment do.
@@ -130,7 +134,13 @@ TEST(Puente, LaPaginaLlamaRecibeYQuedaEncerrada) {
   auto app = ventana::construir(std::move(contexto), std::move(ganchos), {datos.ruta(), false});
   ASSERT_TRUE(app) << app.error();
   // Only a page that never reports ends this way; it reports in moments.
-  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  g_timeout_add_seconds(
+      240,
+      [](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
   (*app)->correr();
 
   ASSERT_TRUE(lista);
@@ -181,7 +191,7 @@ std::unique_ptr<PaginaDePrueba> abrir_pagina(const char* pagina, const char* gui
   p->activos.agregar("/prueba.js", guion);
   ganchos.rechazo = [](std::string_view n) { return std::string(n); };
   ventana::Contexto contexto{"Morvasta", "2.2.0", "work.brenik.morvasta", {}, "default-src 'self'", p->activos.tabla(),
-                             {}, false};
+                             {},         false};
   auto app = ventana::construir(std::move(contexto), std::move(ganchos), {p->datos.ruta(), false});
   if (!app) {
     ADD_FAILURE() << app.error();
@@ -189,7 +199,13 @@ std::unique_ptr<PaginaDePrueba> abrir_pagina(const char* pagina, const char* gui
   }
   p->app = std::move(*app);
   // Only a page that never reports ends this way; it reports in moments.
-  g_timeout_add_seconds(240, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  g_timeout_add_seconds(
+      240,
+      [](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
   return p;
 }
 
@@ -264,7 +280,9 @@ requestAnimationFrame(() => requestAnimationFrame(() => window.__MORVASTA_INTERN
 )JS";
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-const char* etiqueta_de(WebKitContextMenuItem* item) { return gtk_action_get_label(webkit_context_menu_item_get_action(item)); }
+const char* etiqueta_de(WebKitContextMenuItem* item) {
+  return gtk_action_get_label(webkit_context_menu_item_get_action(item));
+}
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
@@ -283,7 +301,8 @@ TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
           pulsacion->button.time = GDK_CURRENT_TIME;
           pulsacion->button.x = pulsacion->button.y = 20;
           pulsacion->button.button = 3;
-          gdk_event_set_device(pulsacion, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
+          gdk_event_set_device(pulsacion,
+                               gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(ventana))));
           gtk_main_do_event(pulsacion);
           gdk_event_free(pulsacion);
           return G_SOURCE_REMOVE;
@@ -295,7 +314,8 @@ TEST(Puente, ElMenuDeUnCampoDeTextoSaleEnEspanol) {
   ASSERT_TRUE(pagina);
   app = static_cast<ventana::detalle::AplicacionGtk*>(pagina->app.get());
   std::vector<std::string> etiquetas;
-  auto leer_menu = +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) -> gboolean {
+  auto leer_menu =
+      +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) -> gboolean {
     auto* leidas = static_cast<std::vector<std::string>*>(datos);
     for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
       leidas->push_back(etiqueta_de(static_cast<WebKitContextMenuItem*>(i->data)));
@@ -357,11 +377,12 @@ INSTANTIATE_TEST_SUITE_P(
                   WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK, WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD},
                  false,
                  {}},
-        CasoMenu{"ImagenYSeleccion",
-                 {WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
-                  WEBKIT_CONTEXT_MENU_ACTION_COPY, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
-                 false,
-                 {WEBKIT_CONTEXT_MENU_ACTION_COPY}},
+        CasoMenu{
+            "ImagenYSeleccion",
+            {WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+             WEBKIT_CONTEXT_MENU_ACTION_COPY, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
+            false,
+            {WEBKIT_CONTEXT_MENU_ACTION_COPY}},
         CasoMenu{"InspectorConHerramientas",
                  {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, SEPARADOR, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT},
                  true,

@@ -119,11 +119,9 @@ class Aplicacion {
 
 // Opens the display and prepares the window. Fails with the toolkit's
 // reason (no display, web view cannot start).
-Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganchos,
-                                                 Opciones opciones);
+Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganchos, Opciones opciones);
 
 // The operations the page may ask of its window; anything else is refused.
-inline constexpr std::string_view OPERACIONES_DE_VENTANA[] = {
-    "minimizar", "alternarMaximizado", "cerrar", "arrastrar"};
+inline constexpr std::string_view OPERACIONES_DE_VENTANA[] = {"minimizar", "alternarMaximizado", "cerrar", "arrastrar"};
 
 }  // namespace ventana

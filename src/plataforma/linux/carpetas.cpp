@@ -14,8 +14,7 @@ namespace {
 // $HOME + the fallback. Relative values are ignored, as the XDG rules say.
 Resultado<fs::path> base_xdg(const char* variable, const char* bajo_home) {
   if (const char* v = std::getenv(variable); v && *v == '/') return fs::path(v);
-  if (const char* home = std::getenv("HOME"); home && *home == '/')
-    return fs::path(home) / bajo_home;
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / bajo_home;
   return fallo("No se conoce la carpeta personal del usuario.");
 }
 

@@ -35,12 +35,11 @@ std::optional<fs::path> valor_de_linea(std::string_view linea, const fs::path& c
   std::string valor;
   bool cerrado = false;
   for (std::size_t i = 1; i < linea.size() && !cerrado; ++i) {
-    if (linea[i] == '\\' && i + 1 < linea.size() && std::string_view("\"\\$`").find(linea[i + 1]) != std::string_view::npos)
+    if (linea[i] == '\\' && i + 1 < linea.size() &&
+        std::string_view("\"\\$`").find(linea[i + 1]) != std::string_view::npos)
       valor += linea[++i];
-    else if (linea[i] == '"')
-      cerrado = true;
-    else
-      valor += linea[i];
+    else if (linea[i] == '"') cerrado = true;
+    else valor += linea[i];
   }
   if (!cerrado) return std::nullopt;
   constexpr std::string_view HOME = "$HOME";

@@ -44,16 +44,15 @@ class Manija {
 // anonymous pipe cannot be read overlapped, hence a uniquely named one.
 Resultado<std::pair<Manija, Manija>> tubo() {
   static std::atomic<unsigned> contador{0};
-  std::wstring nombre = L"\\\\.\\pipe\\morvasta-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(contador++);
-  Manija lectura(CreateNamedPipeW(nombre.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED |
-                                                      FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                  PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 1 << 16, 0,
-                                  nullptr));
+  std::wstring nombre =
+      L"\\\\.\\pipe\\morvasta-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(contador++);
+  Manija lectura(CreateNamedPipeW(nombre.c_str(),
+                                  PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                  PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 1 << 16, 0, nullptr));
   if (!lectura) return fallo(texto_de_error(GetLastError()));
   SECURITY_ATTRIBUTES heredable{sizeof heredable, nullptr, TRUE};
-  Manija escritura(CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, &heredable, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  Manija escritura(
+      CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, &heredable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!escritura) return fallo(texto_de_error(GetLastError()));
   return std::pair{std::move(lectura), std::move(escritura)};
 }
@@ -220,8 +219,8 @@ Resultado<Hijo> arrancar(const PedidoDeEjecucion& p, HANDLE salida, HANDLE error
   if (!InitializeProcThreadAttributeList(atributos, 1, 0, &largo)) return con_programa(GetLastError());
   std::unique_ptr<_PROC_THREAD_ATTRIBUTE_LIST, decltype(&DeleteProcThreadAttributeList)> lista(
       atributos, &DeleteProcThreadAttributeList);
-  if (!UpdateProcThreadAttribute(atributos, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heredadas.data(),
-                                 sizeof heredadas, nullptr, nullptr))
+  if (!UpdateProcThreadAttribute(atributos, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heredadas.data(), sizeof heredadas,
+                                 nullptr, nullptr))
     return con_programa(GetLastError());
 
   STARTUPINFOEXW si{};
@@ -236,8 +235,7 @@ Resultado<Hijo> arrancar(const PedidoDeEjecucion& p, HANDLE salida, HANDLE error
   std::wstring entorno = armar_entorno(p);
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
-                          CREATE_SUSPENDED,
+                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
                       entorno.data(), nullptr, &si.StartupInfo, &pi))
     return con_programa(GetLastError());
   Hijo hijo{Manija(pi.hProcess), Manija(CreateJobObjectW(nullptr, nullptr))};
@@ -280,8 +278,7 @@ class AvisoDeProceso final : public Aviso {
 // it started may hold them open; give them up to 3 seconds to close.
 EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, DWORD codigo) {
   std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
-  while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS)
-    dormir_y_doblar(reloj, pausa);
+  while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS) dormir_y_doblar(reloj, pausa);
   lector.parar();
   return {false, static_cast<std::int32_t>(codigo), lector.texto(0), lector.texto(1)};
 }

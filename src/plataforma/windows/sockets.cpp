@@ -124,8 +124,8 @@ Resultado<EscuchaLocal> EscuchaLocal::abrir(int cola) {
   // No other program may bind the same port and take the browser's answer
   // (with SO_REUSEADDR Windows would let it).
   BOOL exclusivo = TRUE;
-  if (::setsockopt(fd, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusivo),
-                   sizeof exclusivo) != 0)
+  if (::setsockopt(fd, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusivo), sizeof exclusivo) !=
+      0)
     return fallo(texto_de_error(::WSAGetLastError()));
   sockaddr_in direccion{};
   direccion.sin_family = AF_INET;

@@ -28,10 +28,21 @@ std::wstring citar(const std::wstring& a) {
   std::wstring s = L"\"";
   for (auto it = a.begin();; ++it) {
     std::size_t barras = 0;
-    while (it != a.end() && *it == L'\\') { ++it; ++barras; }
-    if (it == a.end()) { s.append(barras * 2, L'\\'); break; }
-    if (*it == L'"') { s.append(barras * 2 + 1, L'\\'); s.push_back(L'"'); }
-    else { s.append(barras, L'\\'); s.push_back(*it); }
+    while (it != a.end() && *it == L'\\') {
+      ++it;
+      ++barras;
+    }
+    if (it == a.end()) {
+      s.append(barras * 2, L'\\');
+      break;
+    }
+    if (*it == L'"') {
+      s.append(barras * 2 + 1, L'\\');
+      s.push_back(L'"');
+    } else {
+      s.append(barras, L'\\');
+      s.push_back(*it);
+    }
   }
   s.push_back(L'"');
   return s;
@@ -127,8 +138,8 @@ fs::path carpeta_recursos() {
 }
 
 Resultado<void> bytes_aleatorios(std::span<std::byte> destino) {
-  if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(destino.data()),
-                      static_cast<ULONG>(destino.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
+  if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(destino.data()), static_cast<ULONG>(destino.size()),
+                      BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
     return fallo("El sistema no entregó números aleatorios.");
   return {};
 }
@@ -259,8 +270,8 @@ Resultado<void> lanzar_programa(const std::string& programa, const std::vector<s
   std::wstring linea = linea_de_ordenes(ruta.wstring(), argumentos);
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(ruta.c_str(), linea.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &si, &pi))
+  if (!CreateProcessW(ruta.c_str(), linea.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                      &pi))
     return fallo(programa + ": " + texto_de_error(GetLastError()));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
@@ -285,8 +296,8 @@ bool es_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
 std::string sin_variables(std::string_view direccion) {
   std::string salida;
   for (std::size_t i = 0; i < direccion.size(); ++i) {
-    bool escape = direccion[i] == '%' && i + 2 < direccion.size() && es_hex(direccion[i + 1]) &&
-                  es_hex(direccion[i + 2]);
+    bool escape =
+        direccion[i] == '%' && i + 2 < direccion.size() && es_hex(direccion[i + 1]) && es_hex(direccion[i + 2]);
     salida += direccion[i] == '%' && !escape ? std::string("%25") : std::string(1, direccion[i]);
   }
   return salida;
@@ -323,8 +334,8 @@ std::optional<std::string> descripcion_del_sistema() {
 std::optional<std::string> version_del_webview() {
   fs::path exe = ruta_ejecutable();
   if (exe.empty()) return std::nullopt;
-  HMODULE cargador = LoadLibraryExW((exe.parent_path() / L"WebView2Loader.dll").c_str(), nullptr,
-                                    LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE cargador =
+      LoadLibraryExW((exe.parent_path() / L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!cargador) return std::nullopt;
   using Consulta = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
   auto consultar = reinterpret_cast<Consulta>(
@@ -338,9 +349,9 @@ std::optional<std::string> version_del_webview() {
 }
 
 CerrojoDeArchivo::CerrojoDeArchivo(const fs::path& ruta) {
-  HANDLE h = CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   OVERLAPPED ov{};
   if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov)) {

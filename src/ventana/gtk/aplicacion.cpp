@@ -40,14 +40,22 @@ namespace {
 
 const char* etiqueta_en_espanol(WebKitContextMenuAction accion) {
   switch (accion) {
-    case WEBKIT_CONTEXT_MENU_ACTION_CUT: return "Cortar";
-    case WEBKIT_CONTEXT_MENU_ACTION_COPY: return "Copiar";
-    case WEBKIT_CONTEXT_MENU_ACTION_PASTE: return "Pegar";
-    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT: return "Pegar como texto sin formato";
-    case WEBKIT_CONTEXT_MENU_ACTION_DELETE: return "Eliminar";
-    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: return "Seleccionar todo";
-    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: return "Inspeccionar elemento";
-    default: return nullptr;
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+      return "Cortar";
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+      return "Copiar";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+      return "Pegar";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+      return "Pegar como texto sin formato";
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+      return "Eliminar";
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+      return "Seleccionar todo";
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT:
+      return "Inspeccionar elemento";
+    default:
+      return nullptr;
   }
 }
 
@@ -66,7 +74,8 @@ void etiquetar_menu(WebKitContextMenu* menu) {
     WebKitContextMenuItem* nuevo = webkit_context_menu_item_new_from_stock_action_with_label(accion, etiqueta);
     GAction* antes = webkit_context_menu_item_get_gaction(item);
     GAction* ahora = webkit_context_menu_item_get_gaction(nuevo);
-    if (antes && G_IS_SIMPLE_ACTION(ahora)) g_simple_action_set_enabled(G_SIMPLE_ACTION(ahora), g_action_get_enabled(antes));
+    if (antes && G_IS_SIMPLE_ACTION(ahora))
+      g_simple_action_set_enabled(G_SIMPLE_ACTION(ahora), g_action_get_enabled(antes));
     webkit_context_menu_insert(menu, nuevo, posicion);
     webkit_context_menu_remove(menu, item);
   }
@@ -78,8 +87,7 @@ namespace {
 // The engine's own menu offers Back, Forward and Reload (which would restart
 // the interface); only a text field's editing entries stay, in Spanish
 // whatever the machine's language, and with nothing left no menu opens.
-gboolean al_pedir_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                       gpointer datos) {
+gboolean al_pedir_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
   if (!podar_menu(menu, app->contexto.herramientas_desarrollo)) return TRUE;
   etiquetar_menu(menu);
@@ -104,8 +112,7 @@ void volver_si_salio(WebKitWebView* vista, WebKitLoadEvent evento, gpointer dato
 
 // Only the page's own origin may be shown, and a frame's inert documents;
 // new windows never.
-gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo,
-                 gpointer) {
+gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo, gpointer) {
   switch (tipo) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
@@ -133,8 +140,8 @@ void al_cambiar_titulo(WebKitWebView* vista, GParamSpec*, gpointer ventana) {
 gboolean al_pulsar(GtkWidget*, GdkEventButton* evento, gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
   if (evento->type == GDK_BUTTON_PRESS)
-    app->pulsacion = {evento->button, static_cast<gint>(evento->x_root),
-                      static_cast<gint>(evento->y_root), evento->time};
+    app->pulsacion = {evento->button, static_cast<gint>(evento->x_root), static_cast<gint>(evento->y_root),
+                      evento->time};
   return FALSE;  // the page still gets the press
 }
 
@@ -153,8 +160,8 @@ void al_empezar_automatizacion(WebKitWebContext*, WebKitAutomationSession* sesio
 
 void aplicar_icono(GtkWindow* ventana, std::span<const std::uint8_t> rgba) {
   if (rgba.size() != 32 * 32 * 4) return;
-  GdkPixbuf* icono = gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32,
-                                              32 * 4, nullptr, nullptr);
+  GdkPixbuf* icono =
+      gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4, nullptr, nullptr);
   gtk_window_set_icon(ventana, icono);
   g_object_unref(icono);
 }
@@ -175,8 +182,7 @@ WebKitWebContext* crear_contexto_web(AplicacionGtk& app) {
   WebKitWebsiteDataManager* gestor =
       datos.empty() ? webkit_website_data_manager_new_ephemeral()
                     : webkit_website_data_manager_new("base-data-directory", (datos / "datos").c_str(),
-                                                      "base-cache-directory", (datos / "cache").c_str(),
-                                                      nullptr);
+                                                      "base-cache-directory", (datos / "cache").c_str(), nullptr);
   WebKitWebContext* contexto = webkit_web_context_new_with_website_data_manager(gestor);
   g_object_unref(gestor);
   webkit_web_context_register_uri_scheme(contexto, "morvasta", servir_activo, &app, nullptr);
@@ -198,9 +204,8 @@ WebKitWebContext* crear_contexto_web(AplicacionGtk& app) {
 WebKitWebView* crear_vista(AplicacionGtk& app) {
   WebKitUserContentManager* contenido = webkit_user_content_manager_new();
   std::string puente(PUENTE_JS);
-  WebKitUserScript* guion = webkit_user_script_new(
-      puente.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+  WebKitUserScript* guion = webkit_user_script_new(puente.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenido, guion);
   webkit_user_script_unref(guion);
   conectar_puente(app, contenido);
@@ -210,9 +215,9 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
     g_printerr("No se pudo leer el guion de prueba %s\n", app.opciones.guion_de_prueba.c_str());
 #endif
 
-  auto* vista = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app.contexto_web, "user-content-manager", contenido,
-      "is-controlled-by-automation", app.opciones.automatizacion ? TRUE : FALSE, nullptr));
+  auto* vista = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.contexto_web,
+                                             "user-content-manager", contenido, "is-controlled-by-automation",
+                                             app.opciones.automatizacion ? TRUE : FALSE, nullptr));
   g_object_unref(contenido);
 
   WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
@@ -274,8 +279,8 @@ Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganc
   detalle::PrimerosActivos primeros(contexto.activos);
   if (!gtk_init_check(nullptr, nullptr))
     return fallo("No se pudo abrir la pantalla: no hay una sesión gráfica disponible (DISPLAY).");
-  auto app = std::make_unique<detalle::AplicacionGtk>(std::move(contexto), std::move(ganchos),
-                                                      std::move(opciones), std::move(primeros));
+  auto app = std::make_unique<detalle::AplicacionGtk>(std::move(contexto), std::move(ganchos), std::move(opciones),
+                                                      std::move(primeros));
   app->contexto_web = detalle::crear_contexto_web(*app);
   app->vista = detalle::crear_vista(*app);
   if (!app->vista) return fallo("No se pudo crear la vista web de WebKitGTK.");

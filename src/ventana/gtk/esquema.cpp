@@ -5,11 +5,11 @@
 namespace ventana::detalle {
 namespace {
 
-void responder(WebKitURISchemeRequest* pedido, int estado, const char* razon, std::string cuerpo,
-               std::string_view tipo, const std::string& politica) {
+void responder(WebKitURISchemeRequest* pedido, int estado, const char* razon, std::string cuerpo, std::string_view tipo,
+               const std::string& politica) {
   auto* copia = new std::string(std::move(cuerpo));
-  GBytes* bytes = g_bytes_new_with_free_func(copia->data(), copia->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, copia);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      copia->data(), copia->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, copia);
   GInputStream* flujo = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* respuesta =
       webkit_uri_scheme_response_new(flujo, static_cast<gint64>(g_bytes_get_size(bytes)));

@@ -45,8 +45,9 @@ gboolean al_imprimir(WebKitWebView*, WebKitPrintOperation* operacion, gpointer d
   webkit_print_operation_set_print_settings(operacion, ajustes);
   g_object_unref(ajustes);
   g_signal_connect(operacion, "failed", G_CALLBACK(al_fallar), trabajo);
-  g_signal_connect_data(operacion, "finished", G_CALLBACK(al_terminar), trabajo,
-                        [](gpointer t, GClosure*) { delete static_cast<Trabajo*>(t); }, G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      operacion, "finished", G_CALLBACK(al_terminar), trabajo,
+      [](gpointer t, GClosure*) { delete static_cast<Trabajo*>(t); }, G_CONNECT_DEFAULT);
   return FALSE;
 }
 

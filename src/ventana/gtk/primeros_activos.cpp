@@ -6,9 +6,7 @@ namespace ventana::detalle {
 
 namespace {
 
-bool es_de_los_primeros(std::string_view ruta) {
-  return ruta == "/index.html" || ruta.starts_with("/assets/index-");
-}
+bool es_de_los_primeros(std::string_view ruta) { return ruta == "/index.html" || ruta.starts_with("/assets/index-"); }
 
 }  // namespace
 

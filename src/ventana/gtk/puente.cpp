@@ -25,8 +25,8 @@ struct Respuesta {
 
   void enviar(const Resultado<registro>& resultado) {
     if (hecha.exchange(true)) return;
-    auto* envio = new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr),
-                            sobre_de_respuesta(resultado)};
+    auto* envio =
+        new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr), sobre_de_respuesta(resultado)};
     g_main_context_invoke(nullptr, devolver, envio);
   }
 
@@ -108,8 +108,7 @@ void leer_aparte(AplicacionGtk& app, std::shared_ptr<Respuesta> respuesta, gchar
   }).detach();
 }
 
-gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* reply,
-                    gpointer datos) {
+gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* reply, gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
   auto respuesta = std::make_shared<Respuesta>(reply, jsc_value_get_context(valor));
   // Calls are taken only while the view shows our own page.
@@ -156,9 +155,9 @@ void AplicacionGtk::emitir(std::string_view evento, const registro& datos) {
         g_variant_dict_init(&argumentos, nullptr);
         g_variant_dict_insert(&argumentos, "n", "s", e->nombre.c_str());
         g_variant_dict_insert(&argumentos, "d", "s", e->texto.c_str());
-        webkit_web_view_call_async_javascript_function(
-            e->app->vista, "window.__MORVASTA_INTERNOS__.__emitir(n, d)", -1,
-            g_variant_dict_end(&argumentos), nullptr, nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_call_async_javascript_function(e->app->vista, "window.__MORVASTA_INTERNOS__.__emitir(n, d)", -1,
+                                                       g_variant_dict_end(&argumentos), nullptr, nullptr, nullptr,
+                                                       nullptr, nullptr);
         return G_SOURCE_REMOVE;
       },
       e);

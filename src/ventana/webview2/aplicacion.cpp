@@ -126,7 +126,9 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
   }
   AplicacionWebView2* a = &app;
   HRESULT r = S_OK;
-  auto sumar = [&](HRESULT h) { if (SUCCEEDED(r)) r = h; };
+  auto sumar = [&](HRESULT h) {
+    if (SUCCEEDED(r)) r = h;
+  };
   sumar(suscribir<ICoreWebView2NavigationStartingEventArgs>(
       [v](auto* m, auto* t) { return v->add_NavigationStarting(m, t); },
       [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { decidir(args, Marco::ventana); }));

@@ -24,8 +24,8 @@ std::pair<int, int> encajar(int largo, int minimo, int inicio_area, int fin_area
 Rectangulo colocar_ventana(const TamanoDeVentana& tamano, Rectangulo trabajo, unsigned ppp, Rectangulo actual) {
   auto [x, ancho] = encajar(escalar(tamano.ancho, ppp), escalar(tamano.ancho_minimo, ppp), trabajo.izquierda,
                             trabajo.derecha, tamano.centrada, actual.izquierda);
-  auto [y, alto] = encajar(escalar(tamano.alto, ppp), escalar(tamano.alto_minimo, ppp), trabajo.arriba,
-                           trabajo.abajo, tamano.centrada, actual.arriba);
+  auto [y, alto] = encajar(escalar(tamano.alto, ppp), escalar(tamano.alto_minimo, ppp), trabajo.arriba, trabajo.abajo,
+                           tamano.centrada, actual.arriba);
   return {x, y, x + ancho, y + alto};
 }
 

@@ -11,8 +11,8 @@ struct Rectangulo {
 };
 
 struct TamanoDeVentana {
-  int ancho = 0, alto = 0;                  // logical pixels
-  int ancho_minimo = 0, alto_minimo = 0;    // logical pixels
+  int ancho = 0, alto = 0;                // logical pixels
+  int ancho_minimo = 0, alto_minimo = 0;  // logical pixels
   bool centrada = true;
 };
 

@@ -96,15 +96,15 @@ struct ICoreWebView2 : IUnknown {
   MORVASTA_HUECO(0);  // NavigateToString
   virtual HRESULT STDMETHODCALLTYPE add_NavigationStarting(
       ManejadorDeEvento<ICoreWebView2NavigationStartingEventArgs>* handler, EventRegistrationToken* token) = 0;
-  MORVASTA_HUECO(1);   // remove_NavigationStarting
-  MORVASTA_HUECO(2);   // add_ContentLoading
-  MORVASTA_HUECO(3);   // remove_ContentLoading
-  MORVASTA_HUECO(4);   // add_SourceChanged
-  MORVASTA_HUECO(5);   // remove_SourceChanged
-  MORVASTA_HUECO(6);   // add_HistoryChanged
-  MORVASTA_HUECO(7);   // remove_HistoryChanged
-  MORVASTA_HUECO(8);   // add_NavigationCompleted
-  MORVASTA_HUECO(9);   // remove_NavigationCompleted
+  MORVASTA_HUECO(1);  // remove_NavigationStarting
+  MORVASTA_HUECO(2);  // add_ContentLoading
+  MORVASTA_HUECO(3);  // remove_ContentLoading
+  MORVASTA_HUECO(4);  // add_SourceChanged
+  MORVASTA_HUECO(5);  // remove_SourceChanged
+  MORVASTA_HUECO(6);  // add_HistoryChanged
+  MORVASTA_HUECO(7);  // remove_HistoryChanged
+  MORVASTA_HUECO(8);  // add_NavigationCompleted
+  MORVASTA_HUECO(9);  // remove_NavigationCompleted
   virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
       ManejadorDeEvento<ICoreWebView2NavigationStartingEventArgs>* handler, EventRegistrationToken* token) = 0;
   MORVASTA_HUECO(10);  // remove_FrameNavigationStarting
@@ -160,11 +160,11 @@ struct ICoreWebView2Controller : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) = 0;
   MORVASTA_HUECO(1);  // get_Bounds
   virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) = 0;
-  MORVASTA_HUECO(2);   // get_ZoomFactor
-  MORVASTA_HUECO(3);   // put_ZoomFactor
-  MORVASTA_HUECO(4);   // add_ZoomFactorChanged
-  MORVASTA_HUECO(5);   // remove_ZoomFactorChanged
-  MORVASTA_HUECO(6);   // SetBoundsAndZoomFactor
+  MORVASTA_HUECO(2);  // get_ZoomFactor
+  MORVASTA_HUECO(3);  // put_ZoomFactor
+  MORVASTA_HUECO(4);  // add_ZoomFactorChanged
+  MORVASTA_HUECO(5);  // remove_ZoomFactorChanged
+  MORVASTA_HUECO(6);  // SetBoundsAndZoomFactor
   virtual HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) = 0;
   MORVASTA_HUECO(8);   // add_MoveFocusRequested
   MORVASTA_HUECO(9);   // remove_MoveFocusRequested
@@ -199,8 +199,8 @@ struct ICoreWebView2EnvironmentOptions : IUnknown {
 struct ICoreWebView2Environment : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
-  virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int statusCode,
-                                                              LPCWSTR reasonPhrase, LPCWSTR headers,
+  virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int statusCode, LPCWSTR reasonPhrase,
+                                                              LPCWSTR headers,
                                                               ICoreWebView2WebResourceResponse** response) = 0;
 };
 

@@ -157,7 +157,8 @@ Resultado<HWND> crear_marco(AplicacionWebView2& app) {
   clase.lpszClassName = CLASE;
   clase.hIcon = crear_icono(app.contexto.icono_rgba);
   if (!RegisterClassExW(&clase) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    return fallo("No se pudo registrar la clase de la ventana: " + texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
+    return fallo("No se pudo registrar la clase de la ventana: " +
+                 texto_de_hresult(HRESULT_FROM_WIN32(GetLastError())));
 
   const AjustesDeVentana& a = app.contexto.ventana;
   DWORD estilo = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
