@@ -69,7 +69,11 @@ const PANTALLAS = [
   },
   {
     nombre: "clientes",
-    ir: (p) => p.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click(),
+    // The sale was left half typed: leaving it asks first.
+    ir: async (p) => {
+      await p.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click();
+      await p.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
+    },
     listo: (p) => p.getByRole("button", { name: "Ver más clientes" }).waitFor(),
   },
   {

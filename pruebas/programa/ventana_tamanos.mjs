@@ -92,7 +92,13 @@ try {
     },
     {
       nombre: "clientes",
-      ir: () => seccion("Clientes"),
+      // The sale was left half typed: leaving it asks first.
+      ir: async () => {
+        await seccion("Clientes");
+        const salir = "//*[@role='dialog' and .//h2[normalize-space()='¿Salir sin guardar?']]//button[normalize-space()='Salir sin guardar']";
+        await sesion.esperarA(hay(salir));
+        await pulsarEn(salir);
+      },
       listo: hay("//button[normalize-space()='Ver más clientes']"),
     },
     {
