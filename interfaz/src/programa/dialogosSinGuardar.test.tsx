@@ -9,6 +9,7 @@ import { DialogoNuevoUsuario } from "../ajustes/DialogoNuevoUsuario";
 import { FormularioCliente } from "../creditos/clientes/FormularioCliente";
 import { DialogoAjuste } from "../creditos/credito/DialogoAjuste";
 import { DialogoAnulacionDePago } from "../creditos/credito/DialogoAnulacionDePago";
+import { DialogoLiquidacion } from "../creditos/credito/DialogoLiquidacion";
 import { DialogoEdicion } from "../creditos/credito/DialogoEdicion";
 import { DialogoReestructura } from "../creditos/credito/DialogoReestructura";
 import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../creditos/datosDePrueba";
@@ -18,7 +19,10 @@ import { DialogoGestion } from "../creditos/dialogos/DialogoGestion";
 import { DialogoPago } from "../creditos/dialogos/DialogoPago";
 import { leerCreditoDetalle } from "../peticiones/creditos/registros";
 import { instalarServidorFalso } from "../peticiones/servidor-falso";
+import { DialogoConsentimiento } from "../telefonos/alta/DialogoConsentimiento";
 import { DialogoInicioManual } from "../telefonos/alta/DialogoInicioManual";
+import { DialogoAutorizacion } from "../telefonos/dialogos/DialogoAutorizacion";
+import { DialogoBloqueo } from "../telefonos/dialogos/DialogoBloqueo";
 import { DialogoAviso } from "../telefonos/dialogos/DialogoAviso";
 import { DialogoCodigoSinInternet } from "../telefonos/dialogos/DialogoCodigoSinInternet";
 import { DialogoNombre } from "../telefonos/dialogos/DialogoNombre";
@@ -178,5 +182,75 @@ describe.each(CASOS)("$titulo", (caso) => {
     await userEvent.keyboard("{Escape}");
     expect(pregunta()).toBeNull();
     expect(alCerrar).toHaveBeenCalledTimes(1);
+  });
+});
+
+// Edits made by choosing rather than typing: a method, a box, a date.
+interface Eleccion {
+  titulo: string;
+  abrir: (alCerrar: () => void) => ReactElement;
+  elegir: (dialogo: HTMLElement) => Promise<void>;
+  elegido: (dialogo: HTMLElement) => void;
+  // What the dialog loads before it can be changed.
+  carga?: { ruta: string; respuesta: unknown; listo: string };
+}
+
+const enMora = equipoDePrueba({ nombre: "Ana", credito: { id: "c1", codigo: "CR-0012", clienteNombre: "Ana", estadoCobro: "EN_MORA", diasAtraso: 12, vencido: 1000 } });
+const firmo = "El cliente firmó la autorización de bloqueo";
+
+const ELECCIONES: Eleccion[] = [
+  {
+    titulo: "Liquidar el crédito",
+    abrir: (c) => <DialogoLiquidacion sesion={sesion} credito={detalle} alCerrar={c} alLiquidado={() => {}} />,
+    carga: { ruta: "/api/creditos/c1/liquidacion", respuesta: { saldo: 150000, cargoNoDevengado: 20000, montoParaLiquidar: 130000 }, listo: "Para liquidar hoy" },
+    elegir: (d) => userEvent.click(within(d).getByRole("radio", { name: "Transferencia" })),
+    elegido: (d) => expect(within(d).getByRole("radio", { name: "Transferencia" })).toBeChecked(),
+  },
+  {
+    titulo: "Autorización del cliente",
+    abrir: (c) => <DialogoAutorizacion equipo={equipo} hoy="2026-03-10" alGuardar={() => new Promise(() => {})} alCerrar={c} />,
+    elegir: (d) => userEvent.click(within(d).getByRole("checkbox", { name: firmo })),
+    elegido: (d) => expect(within(d).getByRole("checkbox", { name: firmo })).toBeChecked(),
+  },
+  {
+    titulo: "Antes de configurar: lo que firmó el cliente",
+    abrir: (c) => <DialogoConsentimiento creditos={[]} hoy="2026-03-10" alConfirmar={() => {}} alCancelar={c} />,
+    elegir: (d) => userEvent.click(within(d).getByRole("checkbox", { name: firmo })),
+    elegido: (d) => expect(within(d).getByRole("checkbox", { name: firmo })).toBeChecked(),
+  },
+  {
+    titulo: "Desbloquear el equipo de Ana",
+    abrir: (c) => <DialogoBloqueo equipo={enMora} accion="desbloquear" enviando={false} hoy="2026-03-10" clave="HN" alConfirmar={() => {}} alCancelar={c} />,
+    elegir: async (d) => {
+      const fecha = within(d).getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
+      await userEvent.clear(fecha);
+      await userEvent.type(fecha, "2026-03-20");
+    },
+    elegido: (d) => expect(within(d).getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toHaveValue("2026-03-20"),
+  },
+];
+
+describe.each(ELECCIONES)("$titulo", (caso) => {
+  it("con algo elegido, Escape pregunta y seguir editando lo conserva; sin cambios cierra", async () => {
+    const servidor = instalarServidorFalso();
+    if (caso.carga !== undefined) servidor.contestar("GET", caso.carga.ruta, () => caso.carga!.respuesta);
+    const alCerrar = vi.fn();
+    const { unmount } = render(caso.abrir(alCerrar));
+    const dialogo = screen.getByRole("dialog", { name: caso.titulo });
+    if (caso.carga !== undefined) await within(dialogo).findByText(caso.carga.listo);
+    await caso.elegir(dialogo);
+    await userEvent.keyboard("{Escape}");
+    await userEvent.click(within(pregunta()!).getByRole("button", { name: "Seguir editando" }));
+    caso.elegido(dialogo);
+    await userEvent.keyboard("{Escape}");
+    await userEvent.click(within(pregunta()!).getByRole("button", { name: "Salir sin guardar" }));
+    expect(alCerrar).toHaveBeenCalledTimes(1);
+    unmount();
+
+    const alCerrarSinCambios = vi.fn();
+    render(caso.abrir(alCerrarSinCambios));
+    await userEvent.keyboard("{Escape}");
+    expect(pregunta()).toBeNull();
+    expect(alCerrarSinCambios).toHaveBeenCalledTimes(1);
   });
 });
