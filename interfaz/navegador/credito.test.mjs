@@ -422,6 +422,46 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
+  it("un pago con el monto escrito: Escape pregunta, seguir editando lo conserva y el pago queda uno", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo >= 150_000);
+    assert.ok(credito, "the portfolio has a credit up to date that owes at least L 1,500");
+    const antes = (await api(`/api/creditos/${credito.id}`)).pagos.length;
+    const { pagina, problemas, pantalla, enviados } = await abrirCredito(credito);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    const dialogo = pagina.getByRole("dialog", { name: "Registrar pago" });
+    const monto = dialogo.getByLabel("¿Cuánto pagó?");
+    await monto.fill("1325");
+    await pagina.keyboard.press("Escape");
+    const pregunta = pagina.getByRole("dialog", { name: "¿Salir sin guardar?" });
+    await pregunta.waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pago-sin-guardar.png") });
+    // Escape inside the question closes only the question.
+    await pagina.keyboard.press("Escape");
+    await pregunta.waitFor({ state: "detached" });
+    assert.equal(await monto.inputValue(), "1325");
+    await dialogo.getByRole("button", { name: "Cancelar" }).click();
+    await pregunta.getByRole("button", { name: "Seguir editando" }).click();
+    await pregunta.waitFor({ state: "detached" });
+    assert.equal(await monto.inputValue(), "1325");
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    // The result is no form: Escape closes it without a question.
+    const resultado = pagina.getByRole("dialog", { name: "Pago registrado" });
+    await resultado.waitFor();
+    await pagina.keyboard.press("Escape");
+    await resultado.waitFor({ state: "detached" });
+    assert.equal(await pregunta.count(), 0);
+
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.pagos.length, antes + 1);
+    const pagos = enviados.filter((e) => e.ruta.endsWith("/pagos")).map((e) => JSON.parse(e.cuerpo));
+    assert.deepEqual(pagos.map((p) => p.monto), [132_500]);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
   // Each money write of the credit's menu: what the dialog sends first, what
   // is changed before the retry, and what the credit shows once reloaded.
   const CORTES = [

@@ -16,7 +16,8 @@ interface Props {
 
 // Another person's password: the server closes their sessions.
 export function DialogoClaveDeUsuario({ usuario, alCerrar, alCambiada }: Props) {
-  const [clave, setClave] = useState(claveAlAzar);
+  const [inicial] = useState(claveAlAzar);
+  const [clave, setClave] = useState(inicial);
   const [enviando, setEnviando] = useState(false);
   const [falla, setFalla] = useState<string | null>(null);
   const entrada = useRef<HTMLInputElement>(null);
@@ -39,6 +40,7 @@ export function DialogoClaveDeUsuario({ usuario, alCerrar, alCambiada }: Props) 
       alCerrar={alCerrar}
       alAceptar={cambiar}
       ocupado={enviando}
+      conCambios={clave !== inicial}
       primerFoco={entrada}
       pie={
         <PieDeDialogo

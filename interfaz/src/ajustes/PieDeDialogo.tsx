@@ -1,4 +1,5 @@
 import { Boton } from "../kit/Boton";
+import { BotonSalir } from "../kit/Dialogo";
 import { TextoEnviando } from "../kit/TextoEnviando";
 
 interface Props {
@@ -14,9 +15,9 @@ interface Props {
 export function PieDeDialogo({ texto, enviandoTexto, enviando, apagado = false, alCancelar, alAceptar }: Props) {
   return (
     <>
-      <Boton onClick={alCancelar} disabled={enviando}>
+      <BotonSalir alSalir={alCancelar} disabled={enviando}>
         Cancelar
-      </Boton>
+      </BotonSalir>
       <Boton variante="primario" onClick={alAceptar} disabled={enviando || apagado}>
         <TextoEnviando enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} />
       </Boton>

@@ -52,7 +52,8 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
   const clave = claveDe(sesion);
   const t = TEXTOS[tipo];
   const maximo = maximoDeAjuste(tipo, credito);
-  const [monto, setMonto] = useState(tipo === "CONDONACION" && maximo !== null ? montoParaCampo(maximo, clave) : "");
+  const [montoInicial] = useState(tipo === "CONDONACION" && maximo !== null ? montoParaCampo(maximo, clave) : "");
+  const [monto, setMonto] = useState(montoInicial);
   const [errorMonto, setErrorMonto] = useState<string | null>(null);
   const motivo = usarMotivo();
   const envio = usarEnvio();
@@ -107,6 +108,7 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
       subtitulo={subtitulo}
       primerFoco={campo}
       ocupado={envio.enviando}
+      conCambios={monto !== montoInicial || motivo.motivo !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void aplicar()}
       pie={<PieDeEnvio enviando={envio.enviando} texto={t.boton} enviandoTexto="Guardando…" alCancelar={alCerrar} alEnviar={() => void aplicar()} />}

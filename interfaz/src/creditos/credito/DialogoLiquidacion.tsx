@@ -102,6 +102,7 @@ export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alD
       subtitulo={subtitulo}
       ancho="ancho"
       ocupado={envio.enviando}
+      conCambios={metodo !== "EFECTIVO" || referencia !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void liquidar()}
       pie={

@@ -28,7 +28,8 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
   const hoy = hoyDe(sesion);
   const conPausa = enMora(credito.estadoCobro);
   const motivo = usarMotivo();
-  const [pausa, setPausa] = useState(() => sumarDias(hoy, 3));
+  const [pausaInicial] = useState(() => sumarDias(hoy, 3));
+  const [pausa, setPausa] = useState(pausaInicial);
   const envio = usarEnvio();
   const campoMotivo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const pausaValida = !conPausa || fechaEnRango(pausa, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
@@ -57,6 +58,7 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
       subtitulo={credito.codigo}
       primerFoco={campoMotivo}
       ocupado={envio.enviando}
+      conCambios={motivo.motivo !== "" || pausa !== pausaInicial}
       alCerrar={alCerrar}
       alAceptar={() => void desbloquear()}
       pie={pie}

@@ -31,7 +31,7 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const puedeRetrofechar = puede(sesion, "ajustes.credito");
-  const { campos, errores, cambiar, revisar, verNota, abrirNota } = usarFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
+  const { campos, errores, cambiar, revisar, verNota, abrirNota, cambiado } = usarFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
   const envio = usarEnvio();
   const idempotencia = usarClaveDeEnvio();
   const monto = useRef<HTMLInputElement>(null);
@@ -62,6 +62,7 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
       ancho="ancho"
       primerFoco={monto}
       ocupado={envio.enviando}
+      conCambios={cambiado}
       alCerrar={alCerrar}
       alAceptar={() => void registrar()}
       pie={pie}

@@ -1,4 +1,5 @@
 import { Boton } from "../../kit/Boton";
+import { BotonSalir } from "../../kit/Dialogo";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 
 interface Props {
@@ -10,13 +11,14 @@ interface Props {
   deshabilitado?: boolean;
 }
 
-// A dialog's footer: "Cancelar", off while the request runs, and the button that sends.
+// A dialog's footer: "Cancelar" (which asks first while the dialog holds
+// edits), off while the request runs, and the button that sends.
 export function PieDeEnvio({ enviando, texto, enviandoTexto, alCancelar, alEnviar, deshabilitado }: Props) {
   return (
     <>
-      <Boton onClick={alCancelar} disabled={enviando}>
+      <BotonSalir alSalir={alCancelar} disabled={enviando}>
         Cancelar
-      </Boton>
+      </BotonSalir>
       <BotonEnviar enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} disabled={deshabilitado} onClick={alEnviar} />
     </>
   );

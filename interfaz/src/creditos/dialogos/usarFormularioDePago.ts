@@ -45,7 +45,8 @@ interface Contexto {
 }
 
 export function usarFormularioDePago(credito: Credito, ctx: Contexto) {
-  const [campos, setCampos] = useState(() => camposIniciales(credito, ctx.hoy, ctx.clave));
+  const [iniciales] = useState(() => camposIniciales(credito, ctx.hoy, ctx.clave));
+  const [campos, setCampos] = useState(iniciales);
   const [errores, setErrores] = useState<ErroresDePago>({});
   const [conNota, setConNota] = useState(false);
 
@@ -68,5 +69,6 @@ export function usarFormularioDePago(credito: Credito, ctx: Contexto) {
   };
 
   const verNota = campos.eleccion === "otra" || conNota;
-  return { campos, errores, cambiar, revisar, verNota, abrirNota: () => setConNota(true) };
+  const cambiado = (Object.keys(campos) as (keyof CamposDePago)[]).some((k) => campos[k] !== iniciales[k]);
+  return { campos, errores, cambiar, revisar, verNota, abrirNota: () => setConNota(true), cambiado };
 }

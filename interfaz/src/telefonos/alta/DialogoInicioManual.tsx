@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
-import { Dialogo } from "../../kit/Dialogo";
+import { BotonSalir, Dialogo } from "../../kit/Dialogo";
+import { mismoValor } from "../../kit/mismoValor";
 import type { DatosDeAlta } from "../../peticiones/altas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { BloqueImpedimento } from "./BloqueImpedimento";
@@ -38,10 +39,11 @@ export function DialogoInicioManual({ creditos, hoy, alImprimirClausula, impedim
       ancho="ancho"
       primerFoco={campo}
       alCerrar={alCerrar}
+      conCambios={marca !== null || etiqueta !== "" || !mismoValor(valor, CONSENTIMIENTO_INICIAL)}
       alAceptar={listo ? empezar : undefined}
       pie={
         <>
-          <Boton onClick={alCerrar}>Ahora no</Boton>
+          <BotonSalir alSalir={alCerrar}>Ahora no</BotonSalir>
           <Boton
             variante="primario"
             disabled={!listo}

@@ -44,6 +44,7 @@ export function DialogoAviso({ equipo, alEnviar, alCerrar }: Props) {
     <Dialogo
       titulo="Mandar un aviso al teléfono"
       ocupado={envio.enviando}
+      conCambios={titulo !== "" || mensaje !== ""}
       primerFoco={primero}
       alCerrar={alCerrar}
       alAceptar={puede ? enviar : undefined}

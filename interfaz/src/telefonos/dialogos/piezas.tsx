@@ -2,6 +2,7 @@
 // the error mark.
 import type { ReactNode } from "react";
 import { Boton } from "../../kit/Boton";
+import { BotonSalir } from "../../kit/Dialogo";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import { FichaEquipo } from "../../kit/FichaEquipo";
 import type { Equipo } from "../../peticiones/equipos/equipo";
@@ -62,9 +63,9 @@ interface PropsPieDeEnvio {
 export function PieDeEnvio({ texto, enviandoTexto, enviando, apagado, alCancelar, alEnviar }: PropsPieDeEnvio) {
   return (
     <>
-      <Boton disabled={enviando} onClick={alCancelar}>
+      <BotonSalir alSalir={alCancelar} disabled={enviando}>
         Cancelar
-      </Boton>
+      </BotonSalir>
       <Boton variante="primario" disabled={apagado || enviando} onClick={alEnviar}>
         <TextoEnviando enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} />
       </Boton>
