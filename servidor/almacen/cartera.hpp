@@ -11,7 +11,7 @@
 
 #include "base.hpp"
 #include "comun.hpp"
-#include "credito/credito.hpp"
+#include "credito.hpp"
 
 // Creates the tables when missing.
 void crear_esquema_de_cartera(Base& base);

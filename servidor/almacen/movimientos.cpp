@@ -1,7 +1,7 @@
 #include "movimientos.hpp"
 
-#include "credito_comun.hpp"
 #include "cripto.hpp"
+#include "enlace_equipos.hpp"
 
 using namespace credito;
 
@@ -61,4 +61,54 @@ MovimientoHecho registrar_movimiento(Base& base, const Contexto& ctx, const Cred
                  volcar(foto(antes, despues, *hecho.pago_id)), volcar(json(hechas.desbloqueados)));
   refrescar(base, credito.id, ctx);
   return hecho;
+}
+
+namespace {
+std::string nombre_de(const std::vector<EquipoVinculado>& equipos, const std::string& id) {
+  for (const auto& e : equipos)
+    if (e.id == id && !e.nombre.empty()) return e.nombre;
+  return "Equipo";
+}
+
+std::string formateado(const std::string& codigo) { return codigo.substr(0, 4) + " " + codigo.substr(4); }
+}  // namespace
+
+AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c,
+                       const std::vector<EquipoVinculado>& equipos, const Decision& d) {
+  AccionesHechas hechas;
+  json desbloqueo = nullptr, bloqueo = nullptr;
+  if (!d.desbloquear.empty()) {
+    std::string motivo = "desbloqueo al salir de la mora (" + c.codigo() + ")";
+    json ordenes = json::array(), codigos = json::array();
+    // A code only for a phone whose unlock went out.
+    for (const auto& id : d.desbloquear) {
+      auto orden = ordenar(base, ctx, {id}, false, motivo, std::nullopt);
+      if (orden.empty()) continue;
+      ordenes.push_back(orden.front());
+      std::string codigo = codigo_de_desbloqueo(base, ctx.negocio_id, id, motivo, ctx.ahora_ms);
+      codigos.push_back({{"deviceId", id},
+                         {"equipo", nombre_de(equipos, id)},
+                         {"codigo", codigo},
+                         {"formateado", formateado(codigo)}});
+      hechas.desbloqueados.push_back(id);
+    }
+    if (!ordenes.empty())
+      desbloqueo = {{"commandIds", ordenes}, {"codigos", codigos}, {"codigo", nullptr}, {"formateado", nullptr}};
+    // One phone: its code is the one to dictate.
+    if (codigos.size() == 1) {
+      desbloqueo["codigo"] = codigos[0]["codigo"];
+      desbloqueo["formateado"] = codigos[0]["formateado"];
+    }
+  }
+  if (!d.bloquear.empty())
+    if (auto ordenes =
+            ordenar(base, ctx, d.bloquear, true, "vuelve la mora al anular un pago (" + c.codigo() + ")", std::nullopt);
+        !ordenes.empty())
+      bloqueo = {{"commandIds", ordenes}};
+  hechas.acciones = {{"desbloqueo", desbloqueo},
+                     {"bloqueo", bloqueo},
+                     {"sugerirDesbloquear", d.sugerir_desbloquear},
+                     {"sugerirBloquear", d.sugerir_bloquear},
+                     {"sugerirLiberar", d.sugerir_liberar}};
+  return hechas;
 }

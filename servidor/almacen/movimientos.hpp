@@ -1,11 +1,22 @@
 // movimientos: writing a payment and/or an adjustment to a credit, with its
-// receipt's snapshot and what it does to the credit's phones. Inside the
-// caller's transaction, after the caller checked the amounts.
+// receipt's snapshot, and carrying out what a money movement decided for
+// the credit's phones. Inside the caller's transaction, after the caller
+// checked the amounts.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cartera.hpp"
+
+// The `acciones` of a payment, payment annulment, adjustment or settlement:
+// carries out the decision (orders, offline codes) and says what it did.
+struct AccionesHechas {
+  json acciones;
+  std::vector<std::string> desbloqueados;
+};
+AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c,
+                       const std::vector<EquipoVinculado>& equipos, const credito::Decision& d);
 
 struct NuevoPago {
   credito::Dia fecha{};

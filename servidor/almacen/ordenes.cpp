@@ -4,7 +4,7 @@
 
 #include "cripto.hpp"
 #include "fechas.hpp"
-#include "respuestas.hpp"
+#include "textos.hpp"
 
 namespace {
 constexpr std::int64_t MINUTO = 60'000, HORA = 60 * MINUTO, DIA = 24 * HORA;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "nucleo.hpp"
+#include "textos.hpp"
 
 inline constexpr std::string_view NOMBRE_COOKIE = "morvasta_sesion";
 inline constexpr std::int64_t DURACION_SESION_MS = 30LL * 24 * 3600 * 1000;
@@ -30,12 +31,6 @@ std::string cookie_borrada(bool tls);
 
 // The body as a JSON object, or the error answer to give.
 const json* objeto_del_cuerpo(const Pedido& p, Respuesta& error);
-
-// A member that must be text; nullptr when absent or of another type.
-const std::string* texto_de(const json& objeto, std::string_view clave);
-
-// Length in Unicode code points.
-std::size_t caracteres(std::string_view texto);
 
 // The e-mail test of the entry screens: no blanks, one "@", and a dot after
 // it with at least two characters behind.

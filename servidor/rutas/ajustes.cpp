@@ -6,6 +6,7 @@
 // every phone still administered.
 #include "areas.hpp"
 #include "equipos.hpp"
+#include "equipos_al_dia.hpp"
 #include "fechas.hpp"
 #include "google_id.hpp"
 #include "negocio.hpp"

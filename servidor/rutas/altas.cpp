@@ -10,6 +10,7 @@
 #include "cartera.hpp"
 #include "cripto.hpp"
 #include "equipos.hpp"
+#include "equipos_al_dia.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
 #include "ordenes.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "credito/credito.hpp"
+#include "credito.hpp"
 
 // The ageing bucket of a credit on `hoy`: "" when nothing is overdue; "0"
 // when all that is overdue is late fees; else "1-7", "8-30", "31-60",

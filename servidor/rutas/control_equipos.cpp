@@ -5,6 +5,7 @@
 #include "areas.hpp"
 #include "codigos_offline.hpp"
 #include "equipos.hpp"
+#include "equipos_al_dia.hpp"
 #include "fechas.hpp"
 #include "respuestas.hpp"
 #include "simulacion.hpp"

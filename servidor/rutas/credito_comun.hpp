@@ -1,6 +1,6 @@
 // credito_comun: what the credit routes share: the business's day brought
-// up to date, reading a request's fields, and carrying out what a money
-// movement decided for the phones.
+// up to date and reading a request's fields. What a money movement decided
+// for the phones is carried out by the store (movimientos.hpp).
 #pragma once
 #include <expected>
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "cartera.hpp"
 #include "idempotencia.hpp"
+#include "movimientos.hpp"
 #include "nucleo.hpp"
 #include "respuestas.hpp"
 
@@ -73,15 +74,6 @@ std::optional<credito::Dia> leer_fecha_de_venta(const json& c, credito::Dia hoy,
 // The plan part of a new credit, a restructure or a simulation.
 std::optional<credito::Plan> leer_plan(const json& c, Respuesta& error);
 Respuesta rechazo_de_plan(const credito::Rechazo& r);
-
-// The `acciones` of a payment, payment annulment, adjustment or settlement:
-// carries out the decision (orders, offline codes) and says what it did.
-struct AccionesHechas {
-  json acciones;
-  std::vector<std::string> desbloqueados;
-};
-AccionesHechas cumplir(Base& base, const Contexto& ctx, const CreditoGuardado& c,
-                       const std::vector<EquipoVinculado>& equipos, const credito::Decision& d);
 
 Respuesta error_credito_cerrado();
 Respuesta error_excede(credito::Dinero maximo, std::string_view mensaje);

@@ -11,6 +11,7 @@
 #include "codigos_offline.hpp"
 #include "cripto.hpp"
 #include "equipos.hpp"
+#include "equipos_al_dia.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
 #include "ordenes.hpp"

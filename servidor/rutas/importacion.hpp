@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comun.hpp"
-#include "credito/credito.hpp"
+#include "credito.hpp"
 
 inline constexpr std::size_t IMPORTACION_MAXIMA_BYTES = 2'097'152;
 inline constexpr int IMPORTACION_MAXIMA_FILAS = 2000;

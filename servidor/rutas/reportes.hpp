@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "credito/credito.hpp"
+#include "credito.hpp"
 #include "nucleo.hpp"
 
 struct Periodo {

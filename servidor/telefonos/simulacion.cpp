@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "cartera.hpp"
 #include "ordenes.hpp"
 
 namespace {
@@ -140,19 +139,4 @@ void avanzar_equipos(Base& base, std::int64_t ahora_ms) {
     if (avanzar_orden(base, o, it->second, ahora_ms)) cambiados[o.equipo_id] = true;
   }
   for (const auto& [id, cambio] : cambiados) guardar_telefono(base, id, telefonos.at(id));
-}
-
-Manejador al_dia(Manejador manejador) {
-  return [manejador = std::move(manejador)](Estado& e, const Pedido& p) {
-    {
-      Transaccion t(e.base());
-      avanzar_equipos(e.base(), e.ahora());
-      // The credits' day as well: the list shows each device's credit as
-      // of today, and the daily review's locks are orders like any other.
-      if (p.sesion)
-        if (auto ctx = contexto_de(e.base(), p.sesion->negocio_id, e.ahora())) poner_al_dia(e.base(), *ctx);
-      t.confirmar();
-    }
-    return manejador(e, p);
-  };
 }

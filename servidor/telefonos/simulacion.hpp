@@ -6,17 +6,19 @@
 // ends "vencido".
 //
 // Nothing runs by itself: every route that shows or changes devices first
-// brings them up to the server's time (`al_dia`), so a test moves the clock
-// and reads the outcome instead of waiting. Every outcome carries the
-// instant it happened at, not the instant it was noticed.
+// brings them up to the server's time (`al_dia`, equipos_al_dia.hpp), so a
+// test moves the clock and reads the outcome instead of waiting. Every
+// outcome carries the instant it happened at, not the instant it was
+// noticed.
 // Used under the core's lock.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "base.hpp"
+#include "comun.hpp"
 #include "equipos.hpp"
-#include "nucleo.hpp"
 
 inline constexpr std::int64_t INTERVALO_DE_REPORTE_MS = 15 * 60'000;
 
@@ -40,7 +42,3 @@ void guardar_telefono(Base& base, const std::string& equipo_id, const TelefonoSi
 
 // Brings every device, order and enrolment ticket up to `ahora_ms`.
 void avanzar_equipos(Base& base, std::int64_t ahora_ms);
-
-// The handler, run after the devices, and the credits of the session's
-// business, were brought up to the server's time.
-Manejador al_dia(Manejador manejador);
