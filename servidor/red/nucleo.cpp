@@ -6,7 +6,6 @@
 #include <iostream>
 #include <thread>
 
-#include "areas.hpp"
 #include "entrega.hpp"
 #include "fechas.hpp"
 #include "negocio.hpp"
@@ -159,10 +158,8 @@ Rutas::Hallazgo Rutas::buscar(std::string_view metodo, const std::vector<std::st
 
 // ---- Servidor ----
 
-Servidor::Servidor(Estado& estado, bool tls) : estado_(estado), tls_(tls) {
-  registrar_areas(api_);
-  registrar_control(control_);
-}
+Servidor::Servidor(Estado& estado, bool tls, Rutas api, Rutas control)
+    : estado_(estado), tls_(tls), api_(std::move(api)), control_(std::move(control)) {}
 
 void Servidor::instalar(httplib::Server& http) {
   auto h = [this](const httplib::Request& req, httplib::Response& res) { atender(req, res); };

@@ -1,8 +1,9 @@
 // nucleo: the stand-in back end's core. Every request passes, in order:
 // the request log, the injected fault, then either the built interface (web)
 // or the API: version gate, authentication (bearer token or cookie with
-// "X-Morvasta: 1"), route, permission, handler. Routes live in areas/, one
-// file per area, each adding its rows to a Rutas table.
+// "X-Morvasta: 1"), route, permission, handler. Routes live in rutas/, one
+// file per area, each adding its rows to a Rutas table; the core is handed
+// the tables and includes none of them.
 // Threads: cpp-httplib's pool; every use of Estado is under Estado::candado.
 #pragma once
 #include <condition_variable>
@@ -157,7 +158,8 @@ class Rutas {
 
 class Servidor {
  public:
-  Servidor(Estado& estado, bool tls);
+  // `api` answers under /api/, `control` under /__prueba/ in test mode.
+  Servidor(Estado& estado, bool tls, Rutas api, Rutas control);
   // Sends every method of every path through the pipeline above.
   void instalar(httplib::Server& http);
 
