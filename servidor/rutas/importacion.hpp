@@ -1,6 +1,6 @@
 // importacion: the rows of a portfolio import, each checked into the sale
 // it describes, with the same rules as the new-credit form. Pure; any
-// thread. Matching clients and writing credits is areas/importar.cpp's.
+// thread. Matching clients and writing credits is importar.cpp's.
 #pragma once
 #include <array>
 #include <expected>
