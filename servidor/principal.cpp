@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "archivo.hpp"
+#include "areas.hpp"
 #include "codigos_offline.hpp"
 #include "conexiones.hpp"
 #include "cripto.hpp"
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
   http->set_payload_max_length(CUERPO_MAXIMO);
   Estado estado(*o, std::move(*base), *semilla);
   if (inicio != real) estado.fijar_ahora(ahora_ms() - (real - inicio));
-  Servidor servidor(estado, o->certificado.has_value());
+  Rutas api, control;
+  registrar_areas(api);
+  registrar_control(control);
+  Servidor servidor(estado, o->certificado.has_value(), std::move(api), std::move(control));
   servidor.instalar(*http);
 
   auto puerto = http->escuchar_en(o->puerto);
