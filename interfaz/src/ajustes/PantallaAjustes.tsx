@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { CabeceraConMigas } from "../kit/CabeceraConMigas";
 import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
-import type { Negocio } from "../sesion/negocio";
-import type { Sesion } from "../sesion/sesion";
+import type { Negocio } from "../peticiones/sesion/negocio";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { CuentasDeRescate } from "./CuentasDeRescate";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";

@@ -3,7 +3,7 @@ import { ControlSegmentado } from "../kit/ControlSegmentado";
 import { usarSalida } from "../kit/salidaSinGuardar";
 import { esEscritorio, operarVentana } from "../peticiones/host";
 import { alternarMaximizado, cerrarVentana, minimizarVentana } from "../peticiones/programa";
-import type { NegocioDeSesion } from "../sesion/sesion";
+import type { NegocioDeSesion } from "../peticiones/sesion/sesion";
 import { SECCIONES, type Seccion } from "./navegacion";
 import { SelectorDeNegocio } from "./SelectorDeNegocio";
 

@@ -7,7 +7,7 @@ import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../peticiones/sesion/sesion";
 import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";

@@ -1,9 +1,35 @@
-// The users' routes, read through their record.
-import { pedirApi } from "../peticiones/api";
-import { esObjeto } from "../peticiones/errores";
-import { segmento } from "../peticiones/rutas";
-import type { Rol } from "../sesion/sesion";
-import { leerUsuario, type Usuario } from "./usuarios";
+// The people of the business: their record as read from the back end, and
+// the users' routes.
+import { pedirApi } from "./api";
+import { esObjeto } from "./errores";
+import { segmento } from "./rutas";
+import { leerRol, type Rol } from "./sesion/sesion";
+
+export interface Usuario {
+  id: string;
+  nombre: string;
+  correo: string;
+  rol: Rol;
+  activo: boolean;
+  ultimoIngresoAt: string | null;
+  cuentaExistente?: true;
+}
+
+const texto = (v: unknown) => (typeof v === "string" ? v : "");
+
+export function leerUsuario(valor: unknown): Usuario {
+  const u = esObjeto(valor) ? valor : {};
+  const usuario: Usuario = {
+    id: texto(u.id),
+    nombre: texto(u.nombre),
+    correo: texto(u.correo),
+    rol: leerRol(u.rol),
+    activo: u.activo !== false,
+    ultimoIngresoAt: typeof u.ultimoIngresoAt === "string" ? u.ultimoIngresoAt : null,
+  };
+  if (u.cuentaExistente === true) usuario.cuentaExistente = true;
+  return usuario;
+}
 
 export async function listarUsuarios(): Promise<Usuario[]> {
   const r = await pedirApi("/api/usuarios");

@@ -1,8 +1,8 @@
 // The business record as the interface holds it: every member read from the
 // back end's object with a default, the lock-screen brand and the collection
 // policy included.
-import { esObjeto } from "../peticiones/errores";
-import { perfilMonetario } from "../peticiones/paises";
+import { esObjeto } from "../errores";
+import { perfilMonetario } from "../paises";
 
 export interface TelefonoDeMarca {
   numero: string;

@@ -1,14 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { ErrorApi } from "../peticiones/errores";
-import { instalarPuenteFalso } from "../peticiones/puente-falso";
+import { ErrorApi } from "../errores";
+import { obtenerLogo } from "../logo";
+import { instalarPuenteFalso } from "../puente-falso";
 import {
   alVencerSesion,
   cerrarOtraSesion,
   consultarSesion,
   entrar,
   listarSesiones,
-  obtenerLogo,
   obtenerNegocio,
   registrarNegocio,
   salirDeLaSesion,
@@ -35,8 +35,8 @@ function servidor(contestar: (url: string) => Response | Promise<Response>) {
 const json = (cuerpo: unknown, status = 200) => new Response(JSON.stringify(cuerpo), { status });
 
 beforeAll(async () => {
-  await import("../peticiones/escritorio/core");
-  await import("../peticiones/escritorio/event");
+  await import("../escritorio/core");
+  await import("../escritorio/event");
 });
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -1,11 +1,11 @@
 // The session's calls: through the host's session commands in the desktop
 // window (the host keeps the token), through the back end's routes in a
 // browser (its cookie carries the session); the rest through pedirApi on both.
-import { adelantarComando, invocarComando, pedirApi } from "../peticiones/api";
-import { ErrorApi, escucharAvisosDeError, esObjeto } from "../peticiones/errores";
-import { vaciarPlanos } from "../peticiones/equipos/planos";
-import { escuchar, esEscritorio } from "../peticiones/host";
-import { segmento } from "../peticiones/rutas";
+import { adelantarComando, invocarComando, pedirApi } from "../api";
+import { ErrorApi, escucharAvisosDeError, esObjeto } from "../errores";
+import { vaciarPlanos } from "../equipos/planos";
+import { escuchar, esEscritorio } from "../host";
+import { segmento } from "../rutas";
 import { leerNegocio, type MarcaDeBloqueo, type Negocio, type PoliticaDeCobranza } from "./negocio";
 import {
   leerEstadoSesion,
@@ -154,9 +154,6 @@ export async function guardarCobranza(politica: PoliticaDeCobranza): Promise<Neg
 export async function subirLogo(tipo: string, datos: string): Promise<void> {
   await pedirApi("/api/negocio/logo", "PUT", { tipo, datos });
 }
-
-// The logo's reading lives with the request layer, where every area can reach it.
-export { obtenerLogo, type LogoDelNegocio } from "../peticiones/logo";
 
 export async function borrarLogo(): Promise<void> {
   await pedirApi("/api/negocio/logo", "DELETE");

@@ -1,6 +1,6 @@
 // Who is signed in, for which business, and what they may do. Every record
 // here is built by its reader; nothing from the back end is taken as it comes.
-import { esObjeto } from "../peticiones/errores";
+import { esObjeto } from "../errores";
 import { leerNegocio, textoNoVacio, type Negocio } from "./negocio";
 
 export type Rol = "DUENO" | "ADMIN" | "VENDEDOR" | "COBRADOR";
