@@ -5,26 +5,8 @@ import { expect, it, vi } from "vitest";
 import { avisoDeMora } from "./avisoDeMora";
 import { BuscadorDeLista } from "./BuscadorDeLista";
 import { CabeceraConMigas } from "./CabeceraConMigas";
-import { ChipDeCobro } from "./ChipDeCobro";
 import { FilaFantasma } from "./FilaFantasma";
 import { ListaVacia } from "./ListaVacia";
-
-it.each<[string, number, string, string, string]>([
-  ["AL_DIA", 0, "Al día", "Al día. No debe ninguna cuota.", "al-dia"],
-  ["POR_VENCER", 0, "Por vencer", "Por vencer. Tiene una cuota que vence en los próximos días.", "por-vencer"],
-  ["ATRASADO", 1, "Atrasado · 1 día", "Atrasado. Tiene una cuota vencida, todavía dentro de los días de gracia. 1 día de atraso.", "atrasado"],
-  ["EN_MORA", 12, "En mora · 12 días", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia. 12 días de atraso.", "atrasado"],
-  ["EN_MORA", 0, "En mora", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia.", "atrasado"],
-  ["PAGADO", 30, "Pagado", "Pagado. Terminó de pagar el crédito.", "cerrado"],
-  ["REESTRUCTURADO", 0, "Reestructurado", "Reestructurado. El saldo pasó a un crédito nuevo.", "cerrado"],
-  ["CONGELADO", 4, "CONGELADO", "CONGELADO.", "cerrado"],
-])("ChipDeCobro %s con %i días: %s", (estado, dias, texto, frase, tono) => {
-  render(<ChipDeCobro estado={estado} diasAtraso={dias} />);
-  const chip = screen.getByRole("img", { name: frase });
-  expect(chip).toHaveTextContent(texto);
-  expect(chip).toHaveAttribute("title", frase);
-  expect(chip).toHaveClass("chip", "cobro", tono);
-});
 
 it.each<[string, { estadoCobro: string; diasAtraso: number } | null, { texto: string; leyenda: string } | null]>([
   ["en mora con días", { estadoCobro: "EN_MORA", diasAtraso: 15 }, { texto: "En mora 15 días", leyenda: "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia." }],

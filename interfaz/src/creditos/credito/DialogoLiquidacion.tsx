@@ -15,7 +15,7 @@ import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { ResultadoDePago } from "../dialogos/ResultadoDePago";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { PanelDeAcciones } from "../piezas/PanelDeAcciones";
 import { modoDeLiquidacion } from "../reglas/cobro";

@@ -1,5 +1,5 @@
 import { useState, type Ref } from "react";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { revisarMotivo } from "../reglas/motivos";
 
 // The motive a dialog asks for: its text, its error once checked, and the

@@ -17,7 +17,7 @@ import { sumarDias } from "../../peticiones/fechas";
 import { abrirEnlace } from "../../peticiones/programa";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { IconoChat } from "../piezas/Iconos";
 import { enlaceDeChat } from "../reglas/chat";
 import { mensajeRecordatorio } from "../reglas/mensajes";

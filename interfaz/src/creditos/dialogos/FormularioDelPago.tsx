@@ -7,7 +7,7 @@ import { registrarPago, type ResultadoDePago } from "../../peticiones/creditos/l
 import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearMonto, leerMonto, montoParaCampo } from "../../peticiones/dinero";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { maximoPermitido, montosRapidos } from "../reglas/montos";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";

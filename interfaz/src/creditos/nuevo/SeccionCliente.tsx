@@ -10,7 +10,7 @@ import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
 import { cuerpoDeCliente, documentoDeOtro, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { usarBusquedaDeClientes } from "./usarBusquedaDeClientes";
 
 interface Props {

@@ -7,7 +7,7 @@ import { leerMonto, formatearMonto } from "../../peticiones/dinero";
 import { sumarDias } from "../../peticiones/fechas";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { CasillasDeEquipos } from "../piezas/CasillasDeEquipos";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { CamposDePlan } from "../plan/CamposDePlan";

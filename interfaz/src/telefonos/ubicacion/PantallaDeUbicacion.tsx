@@ -2,7 +2,7 @@ import { useEffect } from "react";
 import { AvisoParaLectores } from "../../kit/AvisoParaLectores";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
-import { FichaEquipo } from "../../kit/FichaEquipo";
+import { FichaEquipo } from "../FichaEquipo";
 import { localizacionAutorizada, type Equipo } from "../../peticiones/equipos/equipo";
 import { abrirMapa } from "../../peticiones/equipos/mapa";
 import { EstadoDelPedido } from "./EstadoDelPedido";

@@ -1,5 +1,5 @@
 import type { ReactNode, Ref } from "react";
-import { CampoForm } from "../../kit/CampoForm";
+import { CampoForm } from "./CampoForm";
 
 interface Props {
   etiqueta: ReactNode;

@@ -1,5 +1,5 @@
-import { ChipDeEstado, type EstadoEquipo } from "./ChipDeEstado";
-import { FichaSimple } from "./FichaSimple";
+import { ChipDeEstado, type EstadoEquipo } from "../kit/ChipDeEstado";
+import { FichaSimple } from "../kit/FichaSimple";
 
 export interface EquipoDeFicha {
   nombre: string;

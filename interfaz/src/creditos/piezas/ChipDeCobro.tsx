@@ -4,7 +4,7 @@ import {
   textoDias,
   textoEstadoCobro,
   tonoEstadoCobro,
-} from "../peticiones/creditos/enumeraciones";
+} from "../../peticiones/creditos/enumeraciones";
 
 interface Props {
   estado: string;
