@@ -7,6 +7,7 @@ import { BuscadorDeLista } from "./BuscadorDeLista";
 import { CabeceraConMigas } from "./CabeceraConMigas";
 import { FilaFantasma } from "./FilaFantasma";
 import { ListaVacia } from "./ListaVacia";
+import { PestanasDeFiltro, type PestanaDeFiltro } from "./PestanasDeFiltro";
 
 it.each<[string, { estadoCobro: string; diasAtraso: number } | null, { texto: string; leyenda: string } | null]>([
   ["en mora con días", { estadoCobro: "EN_MORA", diasAtraso: 15 }, { texto: "En mora 15 días", leyenda: "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia." }],
@@ -99,4 +100,22 @@ it("CabeceraConMigas: la ruta con la página actual y el botón de volver", asyn
 it("CabeceraConMigas sin volver no tiene botón", () => {
   render(<CabeceraConMigas migas={["Morvasta"]} />);
   expect(screen.queryByRole("button")).not.toBeInTheDocument();
+});
+
+it("PestanasDeFiltro: clase, punto, conteo y ayuda de cada pestaña; la elegida lleva «elegido»", () => {
+  const pestanas: PestanaDeFiltro<string>[] = [
+    { clave: "todos", texto: "Todos", clase: "", punto: false },
+    { clave: "activo", texto: "Activos", clase: "activo", punto: true, cantidad: 3, titulo: "Los que responden." },
+  ];
+  render(<PestanasDeFiltro nombre="Filtrar" pestanas={pestanas} elegido="activo" alElegir={() => {}} />);
+  const todos = screen.getByRole("tab", { name: "Todos" });
+  expect(todos.className).toBe("filtro");
+  expect(todos.querySelector(".filtro-punto")).toBeNull();
+  expect(todos).not.toHaveAttribute("title");
+  const activos = screen.getByRole("tab", { name: /^Activos/ });
+  expect(activos.className).toBe("filtro activo elegido");
+  expect(activos.querySelector(".filtro-punto")).not.toBeNull();
+  expect(activos.querySelector(".filtro-conteo")).toHaveTextContent("3");
+  expect(activos).toHaveAttribute("title", "Los que responden.");
+  expect(screen.getByRole("tablist", { name: "Filtrar" })).toBeVisible();
 });

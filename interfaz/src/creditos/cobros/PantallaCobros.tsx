@@ -2,6 +2,7 @@
 // the portfolio's totals, and each credit's quick actions without opening it.
 import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
+import { PestanasDeFiltro } from "../../kit/PestanasDeFiltro";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { abrirEnlace } from "../../peticiones/programa";
@@ -15,8 +16,7 @@ import { coincideEnAgenda, resumenDeCobros } from "./agenda";
 import { CabeceraDeCobros } from "./CabeceraDeCobros";
 import { CifrasDeCobros } from "./CifrasDeCobros";
 import { columnasDeCobros } from "./columnasDeCobros";
-import type { FiltroDeCobro } from "./filtros";
-import { FiltrosDeCobro } from "./FiltrosDeCobro";
+import { PESTANAS_DE_COBRO, type FiltroDeCobro } from "./filtros";
 import { usarAtajosDeBusqueda } from "./usarAtajosDeBusqueda";
 import { usarCobros } from "./usarCobros";
 import { usarNota } from "./usarNota";
@@ -115,7 +115,7 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
         alNuevaVenta={alNuevaVenta}
       />
       <CifrasDeCobros totales={cobros.totales} cargando={cobros.totales === null && !cobros.totalesFallaron} clave={clave} tuCaja={!puede(sesion, "reportes.ver")} />
-      <FiltrosDeCobro elegido={filtro} alElegir={setFiltro} />
+      <PestanasDeFiltro nombre="Filtrar créditos" pestanas={PESTANAS_DE_COBRO} elegido={filtro} alElegir={setFiltro} />
       <p className="nota-lista" role="status">
         {nota ?? ""}
       </p>
