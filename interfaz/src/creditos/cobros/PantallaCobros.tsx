@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { PestanasDeFiltro } from "../../kit/PestanasDeFiltro";
 import { TextoEnviando } from "../../kit/TextoEnviando";
+import { useAtajoDeBusqueda } from "../../kit/useAtajoDeBusqueda";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { abrirEnlace } from "../../peticiones/programa";
 import { mensajeDeError } from "../../peticiones/errores";
@@ -17,7 +18,6 @@ import { CabeceraDeCobros } from "./CabeceraDeCobros";
 import { CifrasDeCobros } from "./CifrasDeCobros";
 import { columnasDeCobros } from "./columnasDeCobros";
 import { PESTANAS_DE_COBRO, type FiltroDeCobro } from "./filtros";
-import { usarAtajosDeBusqueda } from "./usarAtajosDeBusqueda";
 import { usarCobros } from "./usarCobros";
 import { usarNota } from "./usarNota";
 import { VacioDeCobros } from "./VacioDeCobros";
@@ -61,7 +61,7 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
   const clave = claveDe(sesion);
   const cobros = usarCobros(filtro, texto, hoy, hayServidor);
   const { nota, avisar } = usarNota(NOTA_DE_COBROS_MS);
-  usarAtajosDeBusqueda(buscador);
+  useAtajoDeBusqueda(buscador, { ctrlF: true });
 
   const filas = filtro === "hoy" ? cobros.filas.filter((f) => coincideEnAgenda(f.credito, texto)) : cobros.filas;
   const busqueda = texto.trim();

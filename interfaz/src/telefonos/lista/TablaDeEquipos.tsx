@@ -7,13 +7,13 @@ import { filasNuevas } from "../../kit/filasNuevas";
 import { navegacionDeFilas } from "../../kit/navegacionDeFilas";
 import { PestanasDeFiltro } from "../../kit/PestanasDeFiltro";
 import { sombraDeScroll } from "../../kit/sombraDeScroll";
+import { useAtajoDeBusqueda } from "../../kit/useAtajoDeBusqueda";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { FilaDeEquipo } from "./FilaDeEquipo";
 import { filtroVigente, pestanas, repartir, textoResumen, vacioDeLista, visibles, type Filtro } from "./filtros";
 import { LiberacionDeEquipo, usarLiberacion } from "./LiberacionDeEquipo";
 import { permitirManejadores, type ManejadoresDeEquipos } from "./manejadores";
 import { avisoDeFila } from "./reglas";
-import { usarAtajoDeBusqueda } from "./usarAtajoDeBusqueda";
 import { VacioDeEquipos } from "./VacioDeEquipos";
 
 interface Props {
@@ -36,7 +36,7 @@ export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, 
   const [elegido, setElegido] = useState<Filtro>("todos");
   const [busqueda, setBusqueda] = useState("");
   const buscador = useRef<HTMLInputElement>(null);
-  usarAtajoDeBusqueda(buscador);
+  useAtajoDeBusqueda(buscador, { ctrlF: false });
   const permitidos = permitirManejadores(manejadores, permisos);
   const liberacion = usarLiberacion(permitidos.alLiberar);
 

@@ -2,13 +2,13 @@ import { useEffect, type RefObject } from "react";
 
 const ESCRIBIBLES = "input, textarea, select, [contenteditable='true']";
 
-// Ctrl+F (Cmd+F) anywhere, or "/" typed outside a text field, goes to the
-// list's search box instead of the browser's own search; not while a dialog
-// or a menu is open.
-export function usarAtajosDeBusqueda(buscador: RefObject<HTMLInputElement | null>): void {
+// "/" typed outside a text field goes to the list's search box; with
+// `ctrlF`, so does Ctrl+F (Cmd+F) anywhere, instead of the browser's own
+// search. Neither while a dialog or a menu is open.
+export function useAtajoDeBusqueda(buscador: RefObject<HTMLInputElement | null>, { ctrlF }: { ctrlF: boolean }): void {
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
-      const buscar = (e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "f";
+      const buscar = ctrlF && (e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "f";
       const barra = e.key === "/" && !e.ctrlKey && !e.metaKey && !e.altKey;
       if (!buscar && !barra) return;
       if (document.querySelector(".velo, [role=menu]") !== null) return;
@@ -22,5 +22,5 @@ export function usarAtajosDeBusqueda(buscador: RefObject<HTMLInputElement | null
     };
     document.addEventListener("keydown", alTecla);
     return () => document.removeEventListener("keydown", alTecla);
-  }, [buscador]);
+  }, [buscador, ctrlF]);
 }
