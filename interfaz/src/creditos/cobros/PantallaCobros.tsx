@@ -18,8 +18,8 @@ import { CabeceraDeCobros } from "./CabeceraDeCobros";
 import { CifrasDeCobros } from "./CifrasDeCobros";
 import { columnasDeCobros } from "./columnasDeCobros";
 import { PESTANAS_DE_COBRO, type FiltroDeCobro } from "./filtros";
-import { usarCobros } from "./usarCobros";
-import { usarNota } from "./usarNota";
+import { useCobros } from "./useCobros";
+import { useNota } from "./useNota";
 import { VacioDeCobros } from "./VacioDeCobros";
 
 export const NOTA_DE_COBROS_MS = 6000;
@@ -59,8 +59,8 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
   const buscador = useRef<HTMLInputElement>(null);
   const hoy = hoyDe(sesion);
   const clave = claveDe(sesion);
-  const cobros = usarCobros(filtro, texto, hoy, hayServidor);
-  const { nota, avisar } = usarNota(NOTA_DE_COBROS_MS);
+  const cobros = useCobros(filtro, texto, hoy, hayServidor);
+  const { nota, avisar } = useNota(NOTA_DE_COBROS_MS);
   useAtajoDeBusqueda(buscador, { ctrlF: true });
 
   const filas = filtro === "hoy" ? cobros.filas.filter((f) => coincideEnAgenda(f.credito, texto)) : cobros.filas;

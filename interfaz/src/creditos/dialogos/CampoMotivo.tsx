@@ -4,7 +4,7 @@ import { revisarMotivo } from "../reglas/motivos";
 
 // The motive a dialog asks for: its text, its error once checked, and the
 // check, which answers the trimmed motive or null.
-export function usarMotivo() {
+export function useMotivo() {
   const [motivo, setMotivo] = useState("");
   const [error, setError] = useState<string | null>(null);
   return {
@@ -25,7 +25,7 @@ export function usarMotivo() {
 interface Props {
   etiqueta: string;
   placeholder: string;
-  estado: ReturnType<typeof usarMotivo>;
+  estado: ReturnType<typeof useMotivo>;
   ref?: Ref<HTMLInputElement & HTMLTextAreaElement>;
 }
 

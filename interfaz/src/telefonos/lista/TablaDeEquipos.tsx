@@ -11,7 +11,7 @@ import { useAtajoDeBusqueda } from "../../kit/useAtajoDeBusqueda";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { FilaDeEquipo } from "./FilaDeEquipo";
 import { filtroVigente, pestanas, repartir, textoResumen, vacioDeLista, visibles, type Filtro } from "./filtros";
-import { LiberacionDeEquipo, usarLiberacion } from "./LiberacionDeEquipo";
+import { LiberacionDeEquipo, useLiberacion } from "./LiberacionDeEquipo";
 import { permitirManejadores, type ManejadoresDeEquipos } from "./manejadores";
 import { avisoDeFila } from "./reglas";
 import { VacioDeEquipos } from "./VacioDeEquipos";
@@ -38,7 +38,7 @@ export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, 
   const buscador = useRef<HTMLInputElement>(null);
   useAtajoDeBusqueda(buscador, { ctrlF: false });
   const permitidos = permitirManejadores(manejadores, permisos);
-  const liberacion = usarLiberacion(permitidos.alLiberar);
+  const liberacion = useLiberacion(permitidos.alLiberar);
 
   const reparto = repartir(equipos);
   const filtro = filtroVigente(elegido, reparto);

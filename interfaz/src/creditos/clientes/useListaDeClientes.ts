@@ -17,7 +17,7 @@ export interface ListaDeClientesEstado {
   error: string | null;
 }
 
-export function usarListaDeClientes(texto: string, hayServidor: boolean) {
+export function useListaDeClientes(texto: string, hayServidor: boolean) {
   const [estado, setEstado] = useState<ListaDeClientesEstado>({
     items: [],
     siguiente: null,

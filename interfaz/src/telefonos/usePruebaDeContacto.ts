@@ -21,7 +21,7 @@ export interface PruebaDeContacto {
 const esperar = (ms: number) => new Promise<void>((listo) => setTimeout(listo, ms));
 
 // `alListaNueva` gets the fresh device list read when the phone answered.
-export function usarPruebaDeContacto(alListaNueva: (equipos: Equipo[]) => void) {
+export function usePruebaDeContacto(alListaNueva: (equipos: Equipo[]) => void) {
   const [prueba, setPrueba] = useState<PruebaDeContacto | null>(null);
   const corrida = useRef(0);
   const ultimaLista = useRef(alListaNueva);

@@ -10,7 +10,7 @@ import { listarEquipos } from "../../peticiones/equipos/llamadas";
 
 const SIN_EQUIPOS: Equipo[] = [];
 
-export function usarCredito(creditoId: string) {
+export function useCredito(creditoId: string) {
   const [vuelta, setVuelta] = useState(0);
   // The device list alone, while a phone applies an order.
   const [vueltaDeEquipos, setVueltaDeEquipos] = useState(0);

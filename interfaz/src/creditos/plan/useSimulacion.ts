@@ -13,7 +13,7 @@ export interface Simulacion {
 
 // The back end's schedule for a plan as it is being typed: asked once the
 // typing pauses, and an answer for a plan since changed is dropped.
-export function usarSimulacion(plan: PlanDeCredito | null, fechaVenta?: string): Simulacion {
+export function useSimulacion(plan: PlanDeCredito | null, fechaVenta?: string): Simulacion {
   const clave = plan === null ? "" : JSON.stringify({ plan, fechaVenta });
   const quieta = usarDemora(clave, DEMORA_DE_SIMULACION_MS);
   const [estado, setEstado] = useState<Simulacion>({ plan: null, falla: null, cargando: false });

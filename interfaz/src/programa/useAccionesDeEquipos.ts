@@ -12,7 +12,7 @@ import { esEscritorio } from "../peticiones/host";
 import type { Firmas } from "../telefonos/dialogos/DialogoAutorizacion";
 import type { PasoDeRescate } from "../telefonos/dialogos/DialogoCuentaDeRescate";
 import type { ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
-import { usarPruebaDeContacto } from "../telefonos/usarPruebaDeContacto";
+import { usePruebaDeContacto } from "../telefonos/usePruebaDeContacto";
 import type { useEquipos } from "./useEquipos";
 
 export type DialogoDeEquipo =
@@ -48,12 +48,12 @@ function falloDeOrden(falla: unknown): { mensaje: string | null; incierto: boole
   return { mensaje: falla instanceof ErrorApi && falla.tipo === "rechazado" ? falla.mensaje : null, incierto: false };
 }
 
-export function usarAccionesDeEquipos(contexto: Contexto) {
+export function useAccionesDeEquipos(contexto: Contexto) {
   const { lista, hoy } = contexto;
   const [dialogo, setDialogo] = useState<DialogoDeEquipo | null>(null);
   const [enviando, setEnviando] = useState(false);
   const ocupado = useRef(false);
-  const contacto = usarPruebaDeContacto(lista.setEquipos);
+  const contacto = usePruebaDeContacto(lista.setEquipos);
   const abrir = (tipo: "codigo" | "aviso" | "autorizacion" | "baja") => (equipo: Equipo) => setDialogo({ tipo, equipo });
 
   // One request at a time for the lock and rename dialogs.
@@ -178,4 +178,4 @@ export function usarAccionesDeEquipos(contexto: Contexto) {
   };
 }
 
-export type AccionesDeEquipos = ReturnType<typeof usarAccionesDeEquipos>;
+export type AccionesDeEquipos = ReturnType<typeof useAccionesDeEquipos>;

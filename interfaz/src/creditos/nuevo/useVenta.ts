@@ -5,7 +5,7 @@ import { useState } from "react";
 import { siguienteVencimiento } from "../../peticiones/creditos/textos";
 import type { ErroresDeVenta, FormularioDeVenta } from "./venta";
 
-export function usarVenta(inicial: () => FormularioDeVenta) {
+export function useVenta(inicial: () => FormularioDeVenta) {
   const [comienzo] = useState(inicial);
   const [form, setForm] = useState<FormularioDeVenta>(comienzo);
   const [errores, setErrores] = useState<ErroresDeVenta>({});

@@ -4,17 +4,17 @@ import type { Equipo } from "../peticiones/equipos/equipo";
 import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../peticiones/servidor-falso";
 import { DialogoPruebaDeContacto } from "./dialogos/DialogoPruebaDeContacto";
 import { equipoDePrueba } from "./equiposDePrueba";
-import { usarPruebaDeContacto } from "./usarPruebaDeContacto";
+import { usePruebaDeContacto } from "./usePruebaDeContacto";
 
 const ANA = equipoDePrueba({ id: "a", nombre: "Ana" });
 const BETO = equipoDePrueba({ id: "b", nombre: "Beto" });
 
 let servidor: ServidorFalso;
 let alListaNueva: (lista: Equipo[]) => void;
-let control: ReturnType<typeof usarPruebaDeContacto>;
+let control: ReturnType<typeof usePruebaDeContacto>;
 
 function Banco() {
-  control = usarPruebaDeContacto(alListaNueva);
+  control = usePruebaDeContacto(alListaNueva);
   const { prueba } = control;
   return prueba && <DialogoPruebaDeContacto equipo={prueba.equipo} paso={prueba.paso} ms={prueba.ms} alCerrar={control.cerrar} />;
 }

@@ -2,7 +2,7 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
 import { SEGUNDA_VUELTA_MS } from "./DialogosDelCredito";
-import { usarSegundaVuelta } from "./usarSegundaVuelta";
+import { useSegundaVuelta } from "./useSegundaVuelta";
 
 afterEach(() => vi.useRealTimers());
 
@@ -13,7 +13,7 @@ it.each([
 ])("%s", (_caso, ordenes, hasta, cerrar, vueltas) => {
   vi.useFakeTimers();
   const refrescar = vi.fn();
-  const { result, unmount } = renderHook(() => usarSegundaVuelta(refrescar));
+  const { result, unmount } = renderHook(() => useSegundaVuelta(refrescar));
   let pasado = 0;
   for (const en of ordenes) {
     vi.advanceTimersByTime(en - pasado);

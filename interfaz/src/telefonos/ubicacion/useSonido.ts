@@ -6,7 +6,7 @@ import { ErrorApi } from "../../peticiones/errores";
 
 export const SEGUNDOS_DE_SONIDO = 30;
 
-export function usarSonido(equipoId: string) {
+export function useSonido(equipoId: string) {
   const [sonando, setSonando] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const reloj = useRef<ReturnType<typeof setTimeout> | null>(null);

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 
 // A notice line that clears itself after `ms`; a new notice starts its time again.
-export function usarNota(ms: number) {
+export function useNota(ms: number) {
   const [nota, setNota] = useState<{ texto: string; vez: number } | null>(null);
   useEffect(() => {
     if (nota === null) return;

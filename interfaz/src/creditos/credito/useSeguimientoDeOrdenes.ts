@@ -10,7 +10,7 @@ export const CADA_ORDEN_LENTA_MS = 20_000;
 // While `enCamino` (a phone of the credit applying a lock, an unlock or a
 // release), asks `recargarEquipos` again until the order reaches its end, so
 // the device card shows what the phone did. Leaving the screen stops it.
-export function usarSeguimientoDeOrdenes(enCamino: boolean, recargarEquipos: () => void) {
+export function useSeguimientoDeOrdenes(enCamino: boolean, recargarEquipos: () => void) {
   useEffect(() => {
     if (!enCamino) return;
     const desde = Date.now();

@@ -7,7 +7,7 @@ export type BusquedaDeClientes = { texto: string; estado: "buscando" | "falla" |
 // The clients that match the text, asked 300 ms after the typing pauses and
 // from 2 characters on; `buscarYa` asks at once (Enter in the box), also again
 // for the same text after a failure. Only the latest answer counts.
-export function usarBusquedaDeClientes(texto: string): { busqueda: BusquedaDeClientes | null; buscarYa: () => void } {
+export function useBusquedaDeClientes(texto: string): { busqueda: BusquedaDeClientes | null; buscarYa: () => void } {
   const escrito = texto.trim();
   const quieto = usarDemora(escrito, 300);
   const [ya, setYa] = useState({ texto: "", vez: 0 });

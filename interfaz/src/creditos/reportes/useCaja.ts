@@ -7,7 +7,7 @@ import type { Periodo } from "./periodos";
 
 export const DEMORA_DE_LA_CAJA_MS = 250;
 
-export function usarCaja(periodo: Periodo, usuarioId: string | undefined, valido: boolean) {
+export function useCaja(periodo: Periodo, usuarioId: string | undefined, valido: boolean) {
   const [datos, setDatos] = useState<Caja | null>(null);
   const [error, setError] = useState<unknown>(null);
   const [cargando, setCargando] = useState(false);

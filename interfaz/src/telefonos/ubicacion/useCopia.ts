@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from "react";
 
 export const MARCA_DE_COPIA_MS = 1_800;
 
-export function usarCopia() {
+export function useCopia() {
   const [copiado, setCopiado] = useState(false);
   const [fallo, setFallo] = useState(false);
   const [anuncio, setAnuncio] = useState("");

@@ -29,7 +29,7 @@ function nueva(mostrada: UbicacionDeEquipo | null, llegada: UbicacionDeEquipo | 
   return mostrada === null || llegada.cuando > mostrada.cuando || llegada.cuando >= desde;
 }
 
-export function usarPedidoDeUbicacion(equipoId: string) {
+export function usePedidoDeUbicacion(equipoId: string) {
   const [ubicacion, setUbicacion] = useState<UbicacionDeEquipo | null>(null);
   const [pedido, setPedido] = useState<Pedido>(QUIETO);
   const mostrada = useRef<UbicacionDeEquipo | null>(null);
@@ -104,7 +104,7 @@ export function usarPedidoDeUbicacion(equipoId: string) {
 }
 
 // Whole seconds since the request began, ticking while it waits.
-export function usarSegundosDeEspera(pedido: Pedido): number {
+export function useSegundosDeEspera(pedido: Pedido): number {
   const esperando = pedido.estado === "enviando" || pedido.estado === "en-camino";
   const [ahora, setAhora] = useState(() => Date.now());
   useEffect(() => {

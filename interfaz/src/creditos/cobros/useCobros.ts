@@ -33,7 +33,7 @@ export interface EstadoDeCobros {
 
 const FALLA = "No se pudieron traer los créditos.";
 
-export function usarCobros(filtro: FiltroDeCobro, texto: string, hoy: string, hayServidor: boolean) {
+export function useCobros(filtro: FiltroDeCobro, texto: string, hoy: string, hayServidor: boolean) {
   const consulta = usarDemora(texto.trim(), DEMORA_DE_BUSQUEDA_MS);
   const pedida = filtro === "hoy" ? "" : consulta;
   const [vuelta, setVuelta] = useState(0);

@@ -4,7 +4,7 @@ import { SEGUNDA_VUELTA_MS } from "./DialogosDelCredito";
 // An order that went out to the phones (the unlock an offline code sends)
 // shows on the screen in moments: the returned function asks now and once
 // more after SEGUNDA_VUELTA_MS. A second pass still pending ends with the screen.
-export function usarSegundaVuelta(refrescar: () => void) {
+export function useSegundaVuelta(refrescar: () => void) {
   const pendiente = useRef<ReturnType<typeof setTimeout> | null>(null);
   useEffect(
     () => () => {

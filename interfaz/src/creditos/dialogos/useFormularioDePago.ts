@@ -44,7 +44,7 @@ interface Contexto {
   puedeRetrofechar: boolean;
 }
 
-export function usarFormularioDePago(credito: Credito, ctx: Contexto) {
+export function useFormularioDePago(credito: Credito, ctx: Contexto) {
   const [iniciales] = useState(() => camposIniciales(credito, ctx.hoy, ctx.clave));
   const [campos, setCampos] = useState(iniciales);
   const [errores, setErrores] = useState<ErroresDePago>({});

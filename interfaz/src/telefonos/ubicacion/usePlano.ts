@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { traerPlano, type PlanoDeUbicacion } from "../../peticiones/equipos/planos";
 import { mensajeDeError } from "../../peticiones/errores";
 
-export function usarPlano(equipoId: string, cuando: number | null) {
+export function usePlano(equipoId: string, cuando: number | null) {
   const [plano, setPlano] = useState<PlanoDeUbicacion | null>(null);
   const [error, setError] = useState<string | null>(null);
   useEffect(() => {

@@ -2,7 +2,7 @@ import { useEffect } from "react";
 
 // Escape takes a sub-screen back, unless something lies on top of it and
 // takes the key first: a dialog's veil or a row menu.
-export function usarEscapeParaVolver(alVolver: () => void): void {
+export function useEscapeParaVolver(alVolver: () => void): void {
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented) return;
