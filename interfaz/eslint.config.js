@@ -1,9 +1,9 @@
 // Lint of the interface's sources: React's rules of hooks, and the areas'
 // boundaries. Areas build on the request layer, the kit and the style
 // sheet, never on each other; only the program window composes them. The
-// request layer stands alone. Settings edit the session's own records, so
-// they read the session model; the collector's phone view reads it for who
-// works in which business, and shares the credit side's rules and pieces.
+// request layer stands alone, with every record it reads (the session's and
+// the business's among them). The collector's phone view shares the credit
+// side's rules and pieces.
 import importX, { createNodeResolver } from "eslint-plugin-import-x";
 import reactHooks from "eslint-plugin-react-hooks";
 
@@ -16,8 +16,8 @@ const PERMITIDAS = {
   sesion: ["sesion", "kit", "peticiones", "estilo"],
   telefonos: ["telefonos", "kit", "peticiones", "estilo"],
   creditos: ["creditos", "kit", "peticiones", "estilo"],
-  ajustes: ["ajustes", "sesion", "kit", "peticiones", "estilo"],
-  cobrador: ["cobrador", "creditos", "sesion", "kit", "peticiones", "estilo"],
+  ajustes: ["ajustes", "kit", "peticiones", "estilo"],
+  cobrador: ["cobrador", "creditos", "kit", "peticiones", "estilo"],
   programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "cobrador", "kit", "peticiones", "estilo"],
 };
 

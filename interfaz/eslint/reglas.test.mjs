@@ -15,10 +15,11 @@ async function reglas(ruta, texto) {
 
 it.each([
   ["los teléfonos no importan del crédito", "src/telefonos/X.tsx", 'import { sesionDePrueba } from "../creditos/datosDePrueba";', ["import/no-restricted-paths"]],
-  ["el kit no importa de la sesión", "src/kit/X.ts", 'import type { Sesion } from "../sesion/sesion";', ["import/no-restricted-paths"]],
+  ["el kit no importa de la sesión", "src/kit/X.ts", 'import { usePuerta } from "../sesion/usePuerta";', ["import/no-restricted-paths"]],
+  ["los ajustes tampoco: sus registros están en las peticiones", "src/ajustes/X.ts", 'import { usePuerta } from "../sesion/usePuerta";', ["import/no-restricted-paths"]],
   ["las peticiones no importan del kit", "src/peticiones/X.ts", 'export { usarCarga } from "../kit/usarCarga";', ["import/no-restricted-paths"]],
   ["tampoco con un import() a destiempo", "src/creditos/X.ts", 'export const ir = () => import("../telefonos/AsistenteDeAlta");', ["import/no-restricted-paths"]],
-  ["el programa compone las áreas", "src/programa/X.ts", 'import type { Sesion } from "../sesion/sesion";\nimport { sesionDePrueba } from "../creditos/datosDePrueba";', []],
+  ["el programa compone las áreas", "src/programa/X.ts", 'import { usePuerta } from "../sesion/usePuerta";\nimport { sesionDePrueba } from "../creditos/datosDePrueba";', []],
   ["el cobrador usa las piezas del crédito", "src/cobrador/X.ts", 'import { sesionDePrueba } from "../creditos/datosDePrueba";', []],
   ["un import que no se puede seguir", "src/kit/X.ts", 'import { nada } from "./no-existe";', ["import/no-unresolved"]],
 ])("%s", async (_caso, ruta, texto, esperadas) => {

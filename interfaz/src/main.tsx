@@ -3,7 +3,7 @@ import { createRoot } from "react-dom/client";
 import { adelantarFuentes } from "./estilo/fuentes";
 import { instalarManejadoresGlobales } from "./peticiones/diario";
 import { esEscritorio } from "./peticiones/host";
-import { adelantarConsultaDeSesion } from "./sesion/llamadas";
+import { adelantarConsultaDeSesion } from "./peticiones/sesion/llamadas";
 import { PuertaRaiz } from "./programa/PuertaRaiz";
 import { RedDeSeguridad } from "./programa/RedDeSeguridad";
 import "./estilo/estilo.css";

@@ -5,8 +5,8 @@ import { createRoot, type Root } from "react-dom/client";
 import "../../src/estilo/estilo.css";
 import { DialogoDeAccion, type AccionDeDialogo, type DesenlaceDeAccion } from "../../src/creditos/dialogos/DialogoDeAccion";
 import { traerCredito } from "../../src/peticiones/creditos/llamadas";
-import { entrar } from "../../src/sesion/llamadas";
-import { esEleccionDeNegocio } from "../../src/sesion/sesion";
+import { entrar } from "../../src/peticiones/sesion/llamadas";
+import { esEleccionDeNegocio } from "../../src/peticiones/sesion/sesion";
 
 const desenlaces: (DesenlaceDeAccion | { accion: "cerrado" })[] = [];
 let raiz: Root | null = null;

@@ -3,7 +3,7 @@
 import { createRoot, type Root } from "react-dom/client";
 import "../../src/estilo/estilo.css";
 import { Boton } from "../../src/kit/Boton";
-import { ChipDeCobro } from "../../src/kit/ChipDeCobro";
+import { ChipDeCobro } from "../../src/creditos/piezas/ChipDeCobro";
 import { MenuDeFila } from "../../src/kit/MenuDeFila";
 import { clausulaDeConsentimiento } from "../../src/peticiones/consentimiento";
 import { leerDatosContrato, leerDatosRecibo } from "../../src/peticiones/creditos/documentos";

@@ -1,6 +1,6 @@
 import { Casilla } from "../kit/Casilla";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
-import type { PoliticaDeCobranza } from "../sesion/negocio";
+import type { PoliticaDeCobranza } from "../peticiones/sesion/negocio";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import { CampoConUnidad } from "./CampoConUnidad";
 import { explicacionDelBloqueo, type FormularioCobranza } from "./cobranza";

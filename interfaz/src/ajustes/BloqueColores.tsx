@@ -1,7 +1,7 @@
 import { Boton } from "../kit/Boton";
 import { CampoForm } from "../kit/CampoForm";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
-import type { MarcaDeBloqueo } from "../sesion/negocio";
+import type { MarcaDeBloqueo } from "../peticiones/sesion/negocio";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import { COLORES_DE_FABRICA, esDeFabrica, normalizarColor, revisarColores, type FormularioMarca } from "./marca";
 

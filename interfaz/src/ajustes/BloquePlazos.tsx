@@ -1,6 +1,6 @@
 import { CampoDinero } from "../kit/CampoDinero";
 import { ControlSegmentado } from "../kit/ControlSegmentado";
-import type { TipoDeMora } from "../sesion/negocio";
+import type { TipoDeMora } from "../peticiones/sesion/negocio";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import { CampoConUnidad } from "./CampoConUnidad";
 import { ejemploDeRecargo, leerPorcentajeDeRecargo, type FormularioCobranza } from "./cobranza";

@@ -4,7 +4,7 @@ import { CampoForm } from "../kit/CampoForm";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
 import { TextoEnviando } from "../kit/TextoEnviando";
 import { mensajeDeError } from "../peticiones/errores";
-import { cambiarClave } from "../sesion/llamadas";
+import { cambiarClave } from "../peticiones/sesion/llamadas";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import { CLAVE_MINIMA, revisarClave } from "./claves";
 import type { ResultadoDeGuardar } from "./PieGuardar";

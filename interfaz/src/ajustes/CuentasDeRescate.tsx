@@ -6,7 +6,7 @@ import { direccionDeDescarga } from "../peticiones/actualizacion";
 import { formatearFecha } from "../peticiones/fechas";
 import { esEscritorio } from "../peticiones/host";
 import { abrirEnlace } from "../peticiones/programa";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { RanuraPuesta, RanuraVacia } from "./RanuraDeCuenta";
 import { confirmadoEl, textoDePropagacion, textoDeVariasCuentas } from "./rescate";
 import { useCuentasDeRescate } from "./useCuentasDeRescate";

@@ -5,8 +5,9 @@ import { mensajeDeError } from "../peticiones/errores";
 import { CampoClaveNueva } from "./CampoClaveNueva";
 import { PieDeDialogo } from "./PieDeDialogo";
 import { claveAlAzar, revisarClave } from "./claves";
-import { cambiarUsuario } from "./llamadasDeUsuarios";
-import { nombreVisible, type Usuario } from "./usuarios";
+import { cambiarUsuario } from "../peticiones/usuarios";
+import type { Usuario } from "../peticiones/usuarios";
+import { nombreVisible } from "./usuarios";
 
 interface Props {
   usuario: Usuario;

@@ -1,6 +1,7 @@
 import { Dialogo } from "../kit/Dialogo";
 import { PieDeDialogo } from "./PieDeDialogo";
-import { nombreVisible, type Usuario } from "./usuarios";
+import type { Usuario } from "../peticiones/usuarios";
+import { nombreVisible } from "./usuarios";
 
 interface Props {
   usuario: Usuario;

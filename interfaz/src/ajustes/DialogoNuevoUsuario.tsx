@@ -4,12 +4,12 @@ import { Dialogo } from "../kit/Dialogo";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
 import { mismoValor } from "../kit/mismoValor";
 import { mensajeDeError } from "../peticiones/errores";
-import type { Rol } from "../sesion/sesion";
+import type { Rol } from "../peticiones/sesion/sesion";
 import { CampoClaveNueva } from "./CampoClaveNueva";
 import { PieDeDialogo } from "./PieDeDialogo";
 import { CLAVE_MINIMA, claveAlAzar, revisarClave } from "./claves";
-import { crearUsuario } from "./llamadasDeUsuarios";
-import { ROLES_EN_ORDEN, correoValido, rolesQuePuedeDar, type Usuario } from "./usuarios";
+import { crearUsuario, type Usuario } from "../peticiones/usuarios";
+import { ROLES_EN_ORDEN, correoValido, rolesQuePuedeDar } from "./usuarios";
 
 interface Props {
   miRol: Rol;

@@ -1,6 +1,6 @@
 import { Boton } from "../kit/Boton";
 import { Dialogo } from "../kit/Dialogo";
-import type { Usuario } from "./usuarios";
+import type { Usuario } from "../peticiones/usuarios";
 
 // The first password is shown once, here; an e-mail that already had an
 // account keeps its own password and gets no new one.

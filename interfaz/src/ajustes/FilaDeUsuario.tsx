@@ -1,8 +1,9 @@
 import { Avatar } from "../kit/Avatar";
 import { Boton } from "../kit/Boton";
 import { formatearFecha } from "../peticiones/fechas";
-import type { Rol } from "../sesion/sesion";
-import { ROLES_EN_ORDEN, nombreVisible, type PermisosSobreUsuario, type Usuario } from "./usuarios";
+import type { Rol } from "../peticiones/sesion/sesion";
+import type { Usuario } from "../peticiones/usuarios";
+import { ROLES_EN_ORDEN, nombreVisible, type PermisosSobreUsuario } from "./usuarios";
 
 interface Props {
   usuario: Usuario;

@@ -1,5 +1,5 @@
 import { Boton } from "../kit/Boton";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { SECCIONES_DE_AJUSTES, seccionesDeAjustes, type SeccionAjustes } from "./secciones";
 
 interface Props {

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { Dialogo } from "../kit/Dialogo";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { PantallaAjustes } from "./PantallaAjustes";
 import { sesionDePrueba } from "./pruebas";
 import type { SeccionAjustes } from "./secciones";

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { CabeceraConMigas } from "../kit/CabeceraConMigas";
-import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
-import type { Negocio } from "../sesion/negocio";
-import type { Sesion } from "../sesion/sesion";
+import { SalidaCuidada, useSalida } from "../kit/salidaSinGuardar";
+import type { Negocio } from "../peticiones/sesion/negocio";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { CuentasDeRescate } from "./CuentasDeRescate";
 import { MenuDeAjustes } from "./MenuDeAjustes";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
@@ -38,7 +38,7 @@ export function PantallaAjustes(props: PropsAjustes) {
 function Ajustes(props: PropsAjustes) {
   const { sesion, alCambiarSeccion, alVolver, alCerrarSesion, alNegocioCambiado } = props;
   const seccion = sesion === null ? "programa" : seccionInicialDeAjustes(sesion, props.seccion);
-  const salida = usarSalida();
+  const salida = useSalida();
   const [seccionConCambios] = useState(() => Symbol("seccion"));
   const alCambios = useCallback((hay: boolean) => salida.marcar(seccionConCambios, hay), [salida, seccionConCambios]);
 

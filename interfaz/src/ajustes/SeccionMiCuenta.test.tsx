@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { leerSesion } from "../sesion/sesion";
+import { leerSesion } from "../peticiones/sesion/sesion";
 import { servidorFalso } from "./pruebas";
 import { SeccionMiCuenta } from "./SeccionMiCuenta";
 

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { Boton } from "../kit/Boton";
 import { mensajeDeError } from "../peticiones/errores";
-import { cerrarOtraSesion, listarSesiones } from "../sesion/llamadas";
-import { etiquetaDeRol, type Sesion } from "../sesion/sesion";
+import { cerrarOtraSesion, listarSesiones } from "../peticiones/sesion/llamadas";
+import { etiquetaDeRol, type Sesion } from "../peticiones/sesion/sesion";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import { CambioDeClave } from "./CambioDeClave";
 import { ListaDeSesiones } from "./ListaDeSesiones";

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { leerNegocio } from "../sesion/negocio";
+import { leerNegocio } from "../peticiones/sesion/negocio";
 import { sesionDePrueba, servidorFalso } from "./pruebas";
 import { SeccionNegocio } from "./SeccionNegocio";
 

@@ -2,9 +2,9 @@ import { useState } from "react";
 import { CampoForm } from "../kit/CampoForm";
 import { mensajeDeError } from "../peticiones/errores";
 import { MONEDAS, perfilMonetario } from "../peticiones/paises";
-import type { Negocio } from "../sesion/negocio";
-import { guardarNegocio } from "../sesion/llamadas";
-import type { Sesion } from "../sesion/sesion";
+import type { Negocio } from "../peticiones/sesion/negocio";
+import { guardarNegocio } from "../peticiones/sesion/llamadas";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { BloqueDeAjuste } from "./BloqueDeAjuste";
 import {
   LIMITES_NEGOCIO,

@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Rol } from "../sesion/sesion";
+import type { Rol } from "../peticiones/sesion/sesion";
 import { sesionDePrueba, servidorFalso } from "./pruebas";
 import { SeccionUsuarios } from "./SeccionUsuarios";
 

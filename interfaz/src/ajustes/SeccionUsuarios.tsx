@@ -1,7 +1,7 @@
 import { Boton } from "../kit/Boton";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
 import { ListaVacia } from "../kit/ListaVacia";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { DialogoClaveDeUsuario } from "./DialogoClaveDeUsuario";
 import { DialogoDesactivar } from "./DialogoDesactivar";
 import { DialogoNuevoUsuario } from "./DialogoNuevoUsuario";

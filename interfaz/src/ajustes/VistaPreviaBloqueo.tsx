@@ -1,7 +1,7 @@
 import type { CSSProperties } from "react";
 import { esFechaValida, formatearFecha, sumarDias } from "../peticiones/fechas";
 import { formatearMonto } from "../peticiones/dinero";
-import type { MarcaDeBloqueo } from "../sesion/negocio";
+import type { MarcaDeBloqueo } from "../peticiones/sesion/negocio";
 import { coloresDeVista } from "./marca";
 
 interface Props {

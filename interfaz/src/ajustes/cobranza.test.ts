@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { leerCobranza, type PoliticaDeCobranza } from "../sesion/negocio";
+import { leerCobranza, type PoliticaDeCobranza } from "../peticiones/sesion/negocio";
 import {
   ejemploDeRecargo,
   explicacionDelBloqueo,

@@ -3,7 +3,7 @@
 // the lock rule, the review hour and the reminder days.
 import { formatearMonto, leerMonto, montoParaCampo } from "../peticiones/dinero";
 import { perfilMonetario } from "../peticiones/paises";
-import type { PoliticaDeCobranza, TipoDeMora } from "../sesion/negocio";
+import type { PoliticaDeCobranza, TipoDeMora } from "../peticiones/sesion/negocio";
 
 export const LIMITES_COBRANZA = {
   diasGracia: { desde: 0, hasta: 30 },

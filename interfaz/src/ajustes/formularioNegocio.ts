@@ -1,7 +1,7 @@
 // The business's own data as the settings form edits it: its checks and the
 // changes it sends, nothing else.
 import { esMonedaConocida } from "../peticiones/paises";
-import type { Negocio } from "../sesion/negocio";
+import type { Negocio } from "../peticiones/sesion/negocio";
 
 export interface FormularioNegocio {
   nombre: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { marcaPorDefecto, type MarcaDeBloqueo } from "../sesion/negocio";
+import { marcaPorDefecto, type MarcaDeBloqueo } from "../peticiones/sesion/negocio";
 import {
   bloqueoDeMarca,
   coloresDeVista,

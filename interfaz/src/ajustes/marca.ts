@@ -1,7 +1,7 @@
 // The lock-screen brand as its editor handles it: the form, the brand it
 // sends, colour arithmetic by the web contrast rules, the checks that block
 // the save, the preview's colours and the logo's own check by its bytes.
-import type { MarcaDeBloqueo, TelefonoDeMarca } from "../sesion/negocio";
+import type { MarcaDeBloqueo, TelefonoDeMarca } from "../peticiones/sesion/negocio";
 
 export const LIMITES_MARCA = { nombreVisible: 40, numero: 24, etiqueta: 24, mensaje: 240, telefonos: 3 } as const;
 export const LOGO_MAXIMO = 262_144;

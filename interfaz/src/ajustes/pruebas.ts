@@ -1,7 +1,7 @@
 // Test helpers of the settings: a session to edit and a scripted back end on
 // the browser road that keeps every request it gets.
 import { vi } from "vitest";
-import { leerSesion, type Sesion } from "../sesion/sesion";
+import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 
 export const TODOS_LOS_AJUSTES = ["negocio.editar", "usuarios.gestionar", "negocio.cuentasRescate"];
 

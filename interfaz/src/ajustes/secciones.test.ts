@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { leerSesion } from "../sesion/sesion";
+import { leerSesion } from "../peticiones/sesion/sesion";
 import { seccionInicialDeAjustes, seccionesDeAjustes } from "./secciones";
 
 const con = (...permisos: string[]) => leerSesion({ permisos });

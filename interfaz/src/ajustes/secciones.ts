@@ -1,5 +1,5 @@
 // The settings sections, in the menu's order, and which of them a session may open.
-import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
+import { tienePermiso, type Permiso, type Sesion } from "../peticiones/sesion/sesion";
 
 export type SeccionAjustes = "negocio" | "marca" | "cobranza" | "usuarios" | "cuentas-rescate" | "mi-cuenta" | "programa";
 

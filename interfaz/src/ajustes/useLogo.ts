@@ -1,7 +1,8 @@
 import { useEffect, useState } from "react";
 import { mensajeDeError } from "../peticiones/errores";
-import type { Negocio } from "../sesion/negocio";
-import { borrarLogo, obtenerLogo, obtenerNegocio, subirLogo } from "../sesion/llamadas";
+import { obtenerLogo } from "../peticiones/logo";
+import { borrarLogo, obtenerNegocio, subirLogo } from "../peticiones/sesion/llamadas";
+import type { Negocio } from "../peticiones/sesion/negocio";
 import { esLogoMostrable, revisarLogo } from "./marca";
 import type { ResultadoDeGuardar } from "./PieGuardar";
 

@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { TonoDeAviso } from "../kit/LineaDeAviso";
 import { mensajeDeError } from "../peticiones/errores";
-import type { Rol } from "../sesion/sesion";
-import { cambiarUsuario, listarUsuarios, type CambioDeUsuario } from "./llamadasDeUsuarios";
-import { ROLES_EN_ORDEN, nombreVisible, type Usuario } from "./usuarios";
+import type { Rol } from "../peticiones/sesion/sesion";
+import { cambiarUsuario, listarUsuarios, type CambioDeUsuario, type Usuario } from "../peticiones/usuarios";
+import { ROLES_EN_ORDEN, nombreVisible } from "./usuarios";
 
 export interface Resultado {
   tono: TonoDeAviso;

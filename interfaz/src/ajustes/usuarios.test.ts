@@ -1,24 +1,8 @@
-// @vitest-environment jsdom
-import { afterEach, describe, expect, it, vi } from "vitest";
-import { cambiarUsuario, crearUsuario, listarUsuarios } from "./llamadasDeUsuarios";
-import { servidorFalso } from "./pruebas";
-import { correoValido, leerUsuario, ordenarUsuarios, permisosSobreUsuario, rolesQuePuedeDar, type Usuario } from "./usuarios";
-
-afterEach(() => vi.unstubAllGlobals());
+import { describe, expect, it } from "vitest";
+import { leerUsuario, type Usuario } from "../peticiones/usuarios";
+import { correoValido, ordenarUsuarios, permisosSobreUsuario, rolesQuePuedeDar } from "./usuarios";
 
 const persona = (id: string, rol: string, datos: Record<string, unknown> = {}): Usuario => leerUsuario({ id, nombre: id, rol, ...datos });
-
-describe("leerUsuario", () => {
-  it.each<[unknown, Partial<Usuario>, boolean]>([
-    [null, { id: "", nombre: "", correo: "", rol: "COBRADOR", activo: true, ultimoIngresoAt: null }, false],
-    [{ rol: "JEFE", activo: "no", cuentaExistente: "true" }, { rol: "COBRADOR", activo: true }, false],
-    [{ activo: false, ultimoIngresoAt: "2026-03-01T10:00:00Z", cuentaExistente: true }, { activo: false, ultimoIngresoAt: "2026-03-01T10:00:00Z" }, true],
-  ])("%j", (valor, esperado, cuentaExistente) => {
-    const u = leerUsuario(valor);
-    expect(u).toMatchObject(esperado);
-    expect("cuentaExistente" in u).toBe(cuentaExistente);
-  });
-});
 
 it.each([
   ["DUENO", ["DUENO", "ADMIN", "VENDEDOR", "COBRADOR"]],
@@ -83,36 +67,4 @@ it("orden: activos primero, después por rol y por nombre como se ordena en espa
     persona("u6", "COBRADOR", { nombre: "", correo: "aaron@x.hn" }),
   ];
   expect(ordenarUsuarios(lista).map((u) => u.id)).toStrictEqual(["u5", "u2", "u6", "u1", "u4", "u3"]);
-});
-
-describe("las llamadas", () => {
-  it.each([
-    ["una lista", [{ id: "u1" }]],
-    ["una lista en items", { items: [{ id: "u1" }] }],
-  ])("listar acepta %s", async (_caso, respuesta) => {
-    servidorFalso({ "GET /api/usuarios": () => ({ cuerpo: respuesta }) });
-    expect((await listarUsuarios()).map((u) => u.id)).toStrictEqual(["u1"]);
-  });
-
-  it("listar sin lista da nada", async () => {
-    servidorFalso({ "GET /api/usuarios": () => ({ cuerpo: { otra: 1 } }) });
-    expect(await listarUsuarios()).toStrictEqual([]);
-  });
-
-  it("crear manda nombre recortado y correo en minúsculas; cambiar manda una sola cosa con el id como segmento", async () => {
-    const servidor = servidorFalso({
-      "POST /api/usuarios": (c) => ({ estado: 201, cuerpo: { id: "u9", ...(c as object), cuentaExistente: true } }),
-      "PATCH /api/usuarios/u%2F9": (c) => ({ cuerpo: { id: "u/9", ...(c as object) } }),
-    });
-    const creado = await crearUsuario({ nombre: "  Rosa Vargas ", correo: " Rosa@Tienda.HN ", rol: "COBRADOR", clave: "abcdefgh23" });
-    expect(servidor.de("POST /api/usuarios")[0]!.cuerpo).toStrictEqual({
-      nombre: "Rosa Vargas",
-      correo: "rosa@tienda.hn",
-      rol: "COBRADOR",
-      clave: "abcdefgh23",
-    });
-    expect(creado.cuentaExistente).toBe(true);
-    expect((await cambiarUsuario("u/9", { activo: false })).activo).toBe(false);
-    expect(servidor.de("PATCH /api/usuarios/u%2F9")[0]!.cuerpo).toStrictEqual({ activo: false });
-  });
 });

@@ -1,35 +1,9 @@
-// The people of the business: the record read from the back end, the roles
-// with their explanations, and the rule of who may change whom. The server
-// enforces the same rule; this one decides what the list offers.
+// The people of the business: the roles with their explanations, and the
+// rule of who may change whom. The server enforces the same rule; this one
+// decides what the list offers.
 import { compararEnEspanol } from "../kit/ordenEspanol";
-import { esObjeto } from "../peticiones/errores";
-import { leerRol, type Rol } from "../sesion/sesion";
-
-export interface Usuario {
-  id: string;
-  nombre: string;
-  correo: string;
-  rol: Rol;
-  activo: boolean;
-  ultimoIngresoAt: string | null;
-  cuentaExistente?: true;
-}
-
-const texto = (v: unknown) => (typeof v === "string" ? v : "");
-
-export function leerUsuario(valor: unknown): Usuario {
-  const u = esObjeto(valor) ? valor : {};
-  const usuario: Usuario = {
-    id: texto(u.id),
-    nombre: texto(u.nombre),
-    correo: texto(u.correo),
-    rol: leerRol(u.rol),
-    activo: u.activo !== false,
-    ultimoIngresoAt: typeof u.ultimoIngresoAt === "string" ? u.ultimoIngresoAt : null,
-  };
-  if (u.cuentaExistente === true) usuario.cuentaExistente = true;
-  return usuario;
-}
+import type { Rol } from "../peticiones/sesion/sesion";
+import type { Usuario } from "../peticiones/usuarios";
 
 export const ROLES_EN_ORDEN: readonly { rol: Rol; etiqueta: string; explicacion: string }[] = [
   { rol: "DUENO", etiqueta: "Dueño", explicacion: "Todo, también las cuentas de rescate. Maneja a todas las personas del negocio." },

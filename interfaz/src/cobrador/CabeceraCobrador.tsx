@@ -1,4 +1,4 @@
-import type { NegocioDeSesion } from "../sesion/sesion";
+import type { NegocioDeSesion } from "../peticiones/sesion/sesion";
 import { formatearFecha } from "../peticiones/fechas";
 
 interface Props {

@@ -2,7 +2,7 @@ import { enlaceDeLlamada } from "../creditos/clientes/formulario";
 import { accionesDelCredito } from "../creditos/reglas/accionesDelCredito";
 import { AvisoParaLectores } from "../kit/AvisoParaLectores";
 import { Boton } from "../kit/Boton";
-import { ChipDeCobro } from "../kit/ChipDeCobro";
+import { ChipDeCobro } from "../creditos/piezas/ChipDeCobro";
 import { ChipDeEstado } from "../kit/ChipDeEstado";
 import { usarCarga } from "../kit/usarCarga";
 import { esCreditoAbierto } from "../peticiones/creditos/enumeraciones";

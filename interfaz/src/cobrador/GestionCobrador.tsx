@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from "react";
-import { CampoTexto } from "../creditos/piezas/CampoTexto";
+import { CampoTexto } from "../kit/CampoTexto";
 import { TEXTO_SIN_SERVIDOR } from "../creditos/reglas/accionesDelCredito";
 import { rangoDePromesa } from "../creditos/reglas/promesa";
 import { CampoDinero } from "../kit/CampoDinero";

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { siYaSeRegistro } from "../creditos/dialogos/claveDeEnvio";
-import { CampoTexto } from "../creditos/piezas/CampoTexto";
+import { CampoTexto } from "../kit/CampoTexto";
 import { maximoPermitido, montosRapidos } from "../creditos/reglas/montos";
 import { CampoDinero } from "../kit/CampoDinero";
 import { usarEnvio } from "../kit/usarEnvio";

@@ -1,4 +1,4 @@
-import { ChipDeCobro } from "../kit/ChipDeCobro";
+import { ChipDeCobro } from "../creditos/piezas/ChipDeCobro";
 import type { Credito } from "../peticiones/creditos/registros";
 import { lineaDeCobro } from "./agenda";
 

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson, type PedidoRecibido, type ServidorFalso } from "../peticiones/servidor-falso";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { CLAVE_COBRO } from "./cobroEnCurso";
 import { AGENDA, CAJA, CREDITO, HOY, sesionDeCobro } from "./pruebas";
 import { VistaCobrador, type ConexionDelCobrador } from "./VistaCobrador";

@@ -1,7 +1,7 @@
 import { useRef } from "react";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { CabeceraCobrador } from "./CabeceraCobrador";
 import { contextoCobrador } from "./contexto";
 import { FichaCobrador } from "./FichaCobrador";

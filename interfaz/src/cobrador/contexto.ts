@@ -2,7 +2,7 @@
 // its money profile, who is working and what they may do.
 import { esFechaValida, fechaEnZona, hoyEnPais } from "../peticiones/fechas";
 import { clavePerfil } from "../peticiones/paises";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 
 export interface ContextoCobrador {
   hoy: string;

@@ -1,6 +1,6 @@
 // Test fixtures of the collector: a session of each kind, a credit in arrears
 // with one locked phone, and a day's agenda.
-import { leerSesion, type Sesion } from "../sesion/sesion";
+import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 
 export const HOY = "2026-05-20";
 

@@ -5,6 +5,7 @@ import { expect, it, vi } from "vitest";
 import { CampoDinero } from "./CampoDinero";
 import { CampoFecha, fechaEnRango } from "./CampoFecha";
 import { CampoForm } from "./CampoForm";
+import { CampoTexto } from "./CampoTexto";
 import { Casilla } from "./Casilla";
 
 it.each([
@@ -86,4 +87,28 @@ it("Casilla avisa el nuevo estado y apagada no cambia", async () => {
   await u.click(screen.getByLabelText("Acepto"));
   expect(alCambiar.mock.calls).toStrictEqual([[true]]);
   expect(screen.getByText("Acepto").closest("label")).toHaveClass("casilla apagada");
+});
+
+it("CampoTexto respeta su largo máximo, y en varias líneas es un área de texto", async () => {
+  function Campos() {
+    const [uno, setUno] = useState("");
+    const [dos, setDos] = useState("");
+    return (
+      <>
+        <CampoTexto etiqueta="Referencia" valor={uno} alCambiar={setUno} maximo={5} error="Hasta 5 letras." />
+        <CampoTexto etiqueta="Nota" valor={dos} alCambiar={setDos} multilinea ayuda="Opcional" />
+      </>
+    );
+  }
+  render(<Campos />);
+  const usuario = userEvent.setup();
+  const referencia = screen.getByRole("textbox", { name: "Referencia" });
+  await usuario.type(referencia, "ABCDEFGH");
+  expect(referencia).toHaveValue("ABCDE");
+  expect(referencia).toHaveAttribute("aria-invalid", "true");
+  expect(referencia).toHaveAccessibleDescription("Hasta 5 letras.");
+  const nota = screen.getByRole("textbox", { name: "Nota" });
+  expect(nota.tagName).toBe("TEXTAREA");
+  await usuario.type(nota, "uno{Enter}dos");
+  expect(nota).toHaveValue("uno\ndos");
 });

@@ -5,26 +5,9 @@ import { expect, it, vi } from "vitest";
 import { avisoDeMora } from "./avisoDeMora";
 import { BuscadorDeLista } from "./BuscadorDeLista";
 import { CabeceraConMigas } from "./CabeceraConMigas";
-import { ChipDeCobro } from "./ChipDeCobro";
 import { FilaFantasma } from "./FilaFantasma";
 import { ListaVacia } from "./ListaVacia";
-
-it.each<[string, number, string, string, string]>([
-  ["AL_DIA", 0, "Al día", "Al día. No debe ninguna cuota.", "al-dia"],
-  ["POR_VENCER", 0, "Por vencer", "Por vencer. Tiene una cuota que vence en los próximos días.", "por-vencer"],
-  ["ATRASADO", 1, "Atrasado · 1 día", "Atrasado. Tiene una cuota vencida, todavía dentro de los días de gracia. 1 día de atraso.", "atrasado"],
-  ["EN_MORA", 12, "En mora · 12 días", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia. 12 días de atraso.", "atrasado"],
-  ["EN_MORA", 0, "En mora", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia.", "atrasado"],
-  ["PAGADO", 30, "Pagado", "Pagado. Terminó de pagar el crédito.", "cerrado"],
-  ["REESTRUCTURADO", 0, "Reestructurado", "Reestructurado. El saldo pasó a un crédito nuevo.", "cerrado"],
-  ["CONGELADO", 4, "CONGELADO", "CONGELADO.", "cerrado"],
-])("ChipDeCobro %s con %i días: %s", (estado, dias, texto, frase, tono) => {
-  render(<ChipDeCobro estado={estado} diasAtraso={dias} />);
-  const chip = screen.getByRole("img", { name: frase });
-  expect(chip).toHaveTextContent(texto);
-  expect(chip).toHaveAttribute("title", frase);
-  expect(chip).toHaveClass("chip", "cobro", tono);
-});
+import { PestanasDeFiltro, type PestanaDeFiltro } from "./PestanasDeFiltro";
 
 it.each<[string, { estadoCobro: string; diasAtraso: number } | null, { texto: string; leyenda: string } | null]>([
   ["en mora con días", { estadoCobro: "EN_MORA", diasAtraso: 15 }, { texto: "En mora 15 días", leyenda: "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia." }],
@@ -117,4 +100,22 @@ it("CabeceraConMigas: la ruta con la página actual y el botón de volver", asyn
 it("CabeceraConMigas sin volver no tiene botón", () => {
   render(<CabeceraConMigas migas={["Morvasta"]} />);
   expect(screen.queryByRole("button")).not.toBeInTheDocument();
+});
+
+it("PestanasDeFiltro: clase, punto, conteo y ayuda de cada pestaña; la elegida lleva «elegido»", () => {
+  const pestanas: PestanaDeFiltro<string>[] = [
+    { clave: "todos", texto: "Todos", clase: "", punto: false },
+    { clave: "activo", texto: "Activos", clase: "activo", punto: true, cantidad: 3, titulo: "Los que responden." },
+  ];
+  render(<PestanasDeFiltro nombre="Filtrar" pestanas={pestanas} elegido="activo" alElegir={() => {}} />);
+  const todos = screen.getByRole("tab", { name: "Todos" });
+  expect(todos.className).toBe("filtro");
+  expect(todos.querySelector(".filtro-punto")).toBeNull();
+  expect(todos).not.toHaveAttribute("title");
+  const activos = screen.getByRole("tab", { name: /^Activos/ });
+  expect(activos.className).toBe("filtro activo elegido");
+  expect(activos.querySelector(".filtro-punto")).not.toBeNull();
+  expect(activos.querySelector(".filtro-conteo")).toHaveTextContent("3");
+  expect(activos).toHaveAttribute("title", "Los que responden.");
+  expect(screen.getByRole("tablist", { name: "Filtrar" })).toBeVisible();
 });

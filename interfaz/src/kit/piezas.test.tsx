@@ -5,7 +5,6 @@ import { Avatar } from "./Avatar";
 import { BandaAltaEnCamino } from "./BandaAltaEnCamino";
 import { BandaCorreoSinVerificar } from "./BandaCorreoSinVerificar";
 import { Boton } from "./Boton";
-import { FichaEquipo } from "./FichaEquipo";
 import { NotaSoloWindows } from "./NotaSoloWindows";
 import { TextoEnviando } from "./TextoEnviando";
 
@@ -74,11 +73,4 @@ it("NotaSoloWindows arma su texto con qué y por qué", () => {
     "Conectar una cuenta de rescate se hace con el programa instalado. Todo lo demás (cobrar, bloquear, desbloquear, ver dónde está) sigue funcionando desde acá.",
   );
   expect(screen.getByRole("button", { name: "Descargar Morvasta para Windows" })).toHaveClass("primario");
-});
-
-it("FichaEquipo muestra nombre y modelo completos en la ayuda y el chip del estado", () => {
-  render(<FichaEquipo equipo={{ nombre: "Caja 3 de la sucursal centro", modelo: "Samsung SM-A155M", estado: "sin-senal", enTransito: true }} />);
-  expect(screen.getByText("Caja 3 de la sucursal centro")).toHaveAttribute("title", "Caja 3 de la sucursal centro");
-  expect(screen.getByText("Samsung SM-A155M")).toHaveClass("ficha-modelo");
-  expect(screen.getByRole("img")).toHaveTextContent("Orden en espera");
 });

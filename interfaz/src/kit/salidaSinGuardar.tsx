@@ -1,5 +1,5 @@
 // Unsaved edits, and the one question before a way out throws them away. A
-// form marks that it holds edits (`usarCambiosSinGuardar`); every way out of
+// form marks that it holds edits (`useCambiosSinGuardar`); every way out of
 // it (its own back and Cancel buttons, Escape, the window's sections, its
 // settings menu) runs through `salir`, which asks "¿Salir sin guardar?"
 // first while any form holds edits. A save that leaves the form goes on
@@ -18,12 +18,12 @@ const ContextoDeSalida = createContext<Salida | null>(null);
 
 const SIN_CUIDADO: Salida = { marcar: () => {}, salir: (irse) => irse() };
 
-export function usarSalida(): Salida {
+export function useSalida(): Salida {
   return useContext(ContextoDeSalida) ?? SIN_CUIDADO;
 }
 
-export function usarCambiosSinGuardar(hay: boolean): void {
-  const { marcar } = usarSalida();
+export function useCambiosSinGuardar(hay: boolean): void {
+  const { marcar } = useSalida();
   const [quien] = useState(() => Symbol("formulario"));
   useEffect(() => marcar(quien, hay), [marcar, quien, hay]);
   useEffect(() => () => marcar(quien, false), [marcar, quien]);
@@ -41,7 +41,7 @@ export function SalidaCuidada({ children }: { children: ReactNode }) {
 // the screen holds edits (the window's sections ask the same).
 export function conSalidaCuidada<P extends object, K extends keyof P>(Pantalla: ComponentType<P>, salida: K): ComponentType<P> {
   function Cuidada(props: P) {
-    const { salir } = usarSalida();
+    const { salir } = useSalida();
     const irse = props[salida] as () => void;
     const cuidada = useCallback(() => salir(irse), [salir, irse]);
     return <Pantalla {...props} {...({ [salida]: cuidada } as Partial<P>)} />;

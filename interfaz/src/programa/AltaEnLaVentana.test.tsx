@@ -4,7 +4,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
 import type { Telefono } from "../peticiones/telefonos";
-import { leerSesion, type Sesion } from "../sesion/sesion";
+import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
 import { VentanaPrograma } from "./VentanaPrograma";
 

@@ -1,9 +1,9 @@
 import { useState, type MouseEvent } from "react";
 import { ControlSegmentado } from "../kit/ControlSegmentado";
-import { usarSalida } from "../kit/salidaSinGuardar";
+import { useSalida } from "../kit/salidaSinGuardar";
 import { esEscritorio, operarVentana } from "../peticiones/host";
 import { alternarMaximizado, cerrarVentana, minimizarVentana } from "../peticiones/programa";
-import type { NegocioDeSesion } from "../sesion/sesion";
+import type { NegocioDeSesion } from "../peticiones/sesion/sesion";
 import { SECCIONES, type Seccion } from "./navegacion";
 import { SelectorDeNegocio } from "./SelectorDeNegocio";
 
@@ -44,7 +44,7 @@ const ENGRANAJE =
 
 export function BarraDeTitulo({ negocio, negocios = [], alCambiarNegocio, secciones = [], seccion = null, alSeccion, alAjustes }: Props) {
   const [escritorio] = useState(esEscritorio);
-  const salida = usarSalida();
+  const salida = useSalida();
   const opciones = SECCIONES.filter((s) => secciones.includes(s.valor));
   return (
     <header className="barra-titulo" onMouseDown={alPulsar} {...ARRASTRE}>

@@ -1,7 +1,7 @@
 import { PantallaAjustes } from "../ajustes/PantallaAjustes";
 import type { SeccionAjustes } from "../ajustes/secciones";
-import type { Negocio } from "../sesion/negocio";
-import type { Sesion } from "../sesion/sesion";
+import type { Negocio } from "../peticiones/sesion/negocio";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import type { Vista } from "./navegacion";
 import { SinConexion } from "./SinConexion";
 import { VISTAS_DE_COBRO, VistaDeCobro } from "./VistaDeCobro";

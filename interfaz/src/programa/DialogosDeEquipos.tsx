@@ -8,7 +8,7 @@ import { DialogoFalloDeOrden } from "../telefonos/dialogos/DialogoFalloDeOrden";
 import { DialogoNombre } from "../telefonos/dialogos/DialogoNombre";
 import { DialogoPruebaDeContacto } from "../telefonos/dialogos/DialogoPruebaDeContacto";
 import { DialogoSoloWindows } from "../telefonos/dialogos/DialogoSoloWindows";
-import type { AccionesDeEquipos } from "./usarAccionesDeEquipos";
+import type { AccionesDeEquipos } from "./useAccionesDeEquipos";
 
 interface Props {
   acciones: AccionesDeEquipos;

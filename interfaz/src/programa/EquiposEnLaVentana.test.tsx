@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
-import { leerSesion, type Sesion } from "../sesion/sesion";
+import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
 import { RECARGA_TRAS_ACCION_MS } from "./useEquipos";
 import { VentanaPrograma } from "./VentanaPrograma";

@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
-import type { NegocioDeSesion } from "../sesion/sesion";
+import type { NegocioDeSesion } from "../peticiones/sesion/sesion";
 
 interface Props {
   nombre: string;

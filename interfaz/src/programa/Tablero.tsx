@@ -1,6 +1,6 @@
 import { useManejadoresEstables } from "../kit/useManejadoresEstables";
 import { esEscritorio } from "../peticiones/host";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { SinEquipos } from "../telefonos/lista/SinEquipos";
 import { TablaDeEquipos } from "../telefonos/lista/TablaDeEquipos";
 import { permitirManejadores, type ManejadoresDeEquipos } from "../telefonos/lista/manejadores";

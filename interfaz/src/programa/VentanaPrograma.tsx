@@ -3,11 +3,11 @@ import { Banda } from "../kit/Banda";
 import { VistaCobrador } from "../cobrador/VistaCobrador";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
-import { SalidaCuidada, usarSalida } from "../kit/salidaSinGuardar";
+import { SalidaCuidada, useSalida } from "../kit/salidaSinGuardar";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
-import { conNegocio, tienePermiso, type Sesion } from "../sesion/sesion";
+import { conNegocio, tienePermiso, type Sesion } from "../peticiones/sesion/sesion";
 import { DialogosDeAlta } from "../telefonos/alta/DialogosDeAlta";
 import { BandaActualizar } from "./actualizacion/BandaActualizar";
 import { BandaVersionNueva } from "./actualizacion/BandaVersionNueva";
@@ -19,7 +19,7 @@ import { CuerpoDeVista } from "./CuerpoDeVista";
 import { sePuedeSalir, seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Seccion, type Vista } from "./navegacion";
 import { BandasDeAlta } from "./BandasDeAlta";
 import { Tablero } from "./Tablero";
-import { usarAccionesDeEquipos } from "./usarAccionesDeEquipos";
+import { useAccionesDeEquipos } from "./useAccionesDeEquipos";
 import { useAltaDeLaVentana } from "./useAltaDeLaVentana";
 import { DialogosDeEquipos } from "./DialogosDeEquipos";
 import { useEquipos } from "./useEquipos";
@@ -77,13 +77,13 @@ function Ventana(props: PropsVentana) {
   const equipos = useEquipos();
   const cable = useTelefonos();
   const movil = useVistaMovil();
-  const salida = usarSalida();
+  const salida = useSalida();
   const libre = sePuedeSalir(vista);
   const irA = (nueva: Vista) => {
     if (libre) setVista(nueva);
   };
   const negocio = contextoDelNegocio(sesion, props.urlDescarga);
-  const acciones = usarAccionesDeEquipos({
+  const acciones = useAccionesDeEquipos({
     lista: equipos,
     hoy: negocio.hoy,
     conSesion: sesion !== null,

@@ -9,7 +9,7 @@ import { PantallaImportar } from "../creditos/importar/PantallaImportar";
 import { hoyDe } from "../creditos/sesionDeCobro";
 import { ListaDeClientes } from "../creditos/clientes/ListaDeClientes";
 import { PantallaReportes } from "../creditos/reportes/PantallaReportes";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 import type { Vista } from "./navegacion";
 

@@ -2,7 +2,7 @@ import { localizacionAutorizada, type Equipo } from "../peticiones/equipos/equip
 import { permitirManejadores } from "../telefonos/lista/manejadores";
 import { PantallaDeUbicacion } from "../telefonos/ubicacion/PantallaDeUbicacion";
 import type { Vista } from "./navegacion";
-import type { AccionesDeEquipos } from "./usarAccionesDeEquipos";
+import type { AccionesDeEquipos } from "./useAccionesDeEquipos";
 
 interface Props {
   vista: Extract<Vista, { en: "ubicacion" }>;

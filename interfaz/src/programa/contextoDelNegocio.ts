@@ -5,7 +5,7 @@ import { direccionDeDescarga } from "../peticiones/actualizacion";
 import { hoyEnPais } from "../peticiones/fechas";
 import { clavePerfil } from "../peticiones/paises";
 import { abrirEnlace } from "../peticiones/programa";
-import type { Sesion } from "../sesion/sesion";
+import type { Sesion } from "../peticiones/sesion/sesion";
 
 export interface ContextoDelNegocio {
   hoy: string;

@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { leerSesion } from "../sesion/sesion";
+import { leerSesion } from "../peticiones/sesion/sesion";
 import { leerEquipo } from "../peticiones/equipos/equipo";
 import { seccionDeVista, seccionesPermitidas, vistaDeSeccion, type Vista } from "./navegacion";
 

@@ -3,7 +3,7 @@
 import type { Equipo } from "../peticiones/equipos/equipo";
 import type { VistaDeAlta } from "../telefonos/alta/vistas";
 import type { SeccionAjustes } from "../ajustes/secciones";
-import { tienePermiso, type Permiso, type Sesion } from "../sesion/sesion";
+import { tienePermiso, type Permiso, type Sesion } from "../peticiones/sesion/sesion";
 
 export type Seccion = "equipos" | "cobros" | "clientes";
 

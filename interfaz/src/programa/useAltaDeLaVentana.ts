@@ -9,7 +9,7 @@ import { ponerMuro } from "../peticiones/equipos/ordenes";
 import { hoyEnPais } from "../peticiones/fechas";
 import { esEscritorio } from "../peticiones/host";
 import type { Telefono } from "../peticiones/telefonos";
-import { tienePermiso, type Sesion } from "../sesion/sesion";
+import { tienePermiso, type Sesion } from "../peticiones/sesion/sesion";
 import { impedimentoDeAlta } from "../telefonos/alta/reglas";
 import type { ServiciosDeEquipos } from "../telefonos/alta/correrAlta";
 import { useAlta } from "../telefonos/alta/useAlta";

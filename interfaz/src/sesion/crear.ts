@@ -1,6 +1,6 @@
 // The create-business form: its values, its checks and the registration it sends.
 import { esPaisConocido, perfilMonetario } from "../peticiones/paises";
-import { soloDigitos } from "./sesion";
+import { soloDigitos } from "../peticiones/sesion/sesion";
 import { errorDeClave, esCorreo } from "./validacion";
 
 export const VERSION_DE_TERMINOS = "2026-09-27";

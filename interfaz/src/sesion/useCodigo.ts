@@ -2,8 +2,8 @@
 // the dialog the program window opens later.
 import { useRef, useState } from "react";
 import { mensajeDeError } from "../peticiones/errores";
-import { reenviarCodigo, verificarCorreo } from "./llamadas";
-import type { Sesion } from "./sesion";
+import { reenviarCodigo, verificarCorreo } from "../peticiones/sesion/llamadas";
+import type { Sesion } from "../peticiones/sesion/sesion";
 import { errorDeCodigo } from "./validacion";
 
 export type Reenvio = "nada" | "enviando" | "enviado" | "fallo";

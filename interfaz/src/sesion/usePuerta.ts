@@ -5,8 +5,8 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { telefonoDeDemostracion } from "../peticiones/configuracion";
 import { escucharAvisosDeError } from "../peticiones/errores";
-import { alVencerSesion, cambiarDeNegocio, consultarSesion, salirDeLaSesion, versionDelServidor } from "./llamadas";
-import type { EstadoSesion, Sesion } from "./sesion";
+import { alVencerSesion, cambiarDeNegocio, consultarSesion, salirDeLaSesion, versionDelServidor } from "../peticiones/sesion/llamadas";
+import type { EstadoSesion, Sesion } from "../peticiones/sesion/sesion";
 
 export interface Aviso {
   tono: "atencion" | "informativa";

@@ -1,6 +1,6 @@
 // The entry forms' checks and the texts they show.
 import { ErrorApi } from "../peticiones/errores";
-import { soloDigitos } from "./sesion";
+import { soloDigitos } from "../peticiones/sesion/sesion";
 
 export const CLAVE_MINIMA = 8;
 export const LARGO_CODIGO = 8;

@@ -1,4 +1,4 @@
-import { ChipDeCobro } from "../../kit/ChipDeCobro";
+import { ChipDeCobro } from "../piezas/ChipDeCobro";
 import { ChipDeEstado } from "../../kit/ChipDeEstado";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";

@@ -10,7 +10,7 @@ import { traerCliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
 import { IconoMas } from "../piezas/Iconos";
 import { claveDe, puede, type SesionDeCobro } from "../sesionDeCobro";
-import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { CarteraDelCliente } from "./CarteraDelCliente";
 import { DatosDelCliente } from "./DatosDelCliente";
 import { FormularioCliente } from "./FormularioCliente";
@@ -27,7 +27,7 @@ interface Props {
 export function FichaDeCliente({ sesion, clienteId, hayServidor, alVolver, alAbrirCredito, alNuevaVenta }: Props) {
   const carga = usarCarga(() => traerCliente(clienteId), [clienteId]);
   const [editando, setEditando] = useState(false);
-  usarEscapeParaVolver(alVolver);
+  useEscapeParaVolver(alVolver);
   const ficha = carga.datos;
 
   const acciones = (

@@ -1,5 +1,5 @@
 import { Boton } from "../../kit/Boton";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import type { ReferenciaEscrita } from "./formulario";
 
 interface Props {

@@ -7,7 +7,7 @@ import { mismoValor } from "../../kit/mismoValor";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { cambiarCliente, crearCliente, MAXIMO_REFERENCIAS, type Cliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { FilaDeReferencia } from "./FilaDeReferencia";
 import {

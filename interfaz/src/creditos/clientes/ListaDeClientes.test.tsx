@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../peticiones/servidor-falso";
 import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
 import { ListaDeClientes } from "./ListaDeClientes";
-import { resumenDeClientes } from "./usarListaDeClientes";
+import { resumenDeClientes } from "./useListaDeClientes";
 
 afterEach(() => {
   vi.useRealTimers();

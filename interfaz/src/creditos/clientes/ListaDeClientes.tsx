@@ -10,7 +10,7 @@ import { TablaDeDatos } from "../piezas/TablaDeDatos";
 import { puede, type SesionDeCobro } from "../sesionDeCobro";
 import { columnasDeClientes } from "./columnasDeClientes";
 import { FormularioCliente } from "./FormularioCliente";
-import { resumenDeClientes, usarListaDeClientes } from "./usarListaDeClientes";
+import { resumenDeClientes, useListaDeClientes } from "./useListaDeClientes";
 
 interface Props {
   sesion: SesionDeCobro;
@@ -22,7 +22,7 @@ interface Props {
 export function ListaDeClientes({ sesion, hayServidor, alAbrirCliente, alNuevaVenta }: Props) {
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
-  const lista = usarListaDeClientes(texto, hayServidor);
+  const lista = useListaDeClientes(texto, hayServidor);
   const editar = puede(sesion, "clientes.editar");
   const columnas = columnasDeClientes({
     zona: sesion.negocio.zonaHoraria,

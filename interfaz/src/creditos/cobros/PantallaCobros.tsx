@@ -2,7 +2,9 @@
 // the portfolio's totals, and each credit's quick actions without opening it.
 import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
+import { PestanasDeFiltro } from "../../kit/PestanasDeFiltro";
 import { TextoEnviando } from "../../kit/TextoEnviando";
+import { useAtajoDeBusqueda } from "../../kit/useAtajoDeBusqueda";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { abrirEnlace } from "../../peticiones/programa";
 import { mensajeDeError } from "../../peticiones/errores";
@@ -15,11 +17,9 @@ import { coincideEnAgenda, resumenDeCobros } from "./agenda";
 import { CabeceraDeCobros } from "./CabeceraDeCobros";
 import { CifrasDeCobros } from "./CifrasDeCobros";
 import { columnasDeCobros } from "./columnasDeCobros";
-import type { FiltroDeCobro } from "./filtros";
-import { FiltrosDeCobro } from "./FiltrosDeCobro";
-import { usarAtajosDeBusqueda } from "./usarAtajosDeBusqueda";
-import { usarCobros } from "./usarCobros";
-import { usarNota } from "./usarNota";
+import { PESTANAS_DE_COBRO, type FiltroDeCobro } from "./filtros";
+import { useCobros } from "./useCobros";
+import { useNota } from "./useNota";
 import { VacioDeCobros } from "./VacioDeCobros";
 
 export const NOTA_DE_COBROS_MS = 6000;
@@ -59,9 +59,9 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
   const buscador = useRef<HTMLInputElement>(null);
   const hoy = hoyDe(sesion);
   const clave = claveDe(sesion);
-  const cobros = usarCobros(filtro, texto, hoy, hayServidor);
-  const { nota, avisar } = usarNota(NOTA_DE_COBROS_MS);
-  usarAtajosDeBusqueda(buscador);
+  const cobros = useCobros(filtro, texto, hoy, hayServidor);
+  const { nota, avisar } = useNota(NOTA_DE_COBROS_MS);
+  useAtajoDeBusqueda(buscador, { ctrlF: true });
 
   const filas = filtro === "hoy" ? cobros.filas.filter((f) => coincideEnAgenda(f.credito, texto)) : cobros.filas;
   const busqueda = texto.trim();
@@ -115,7 +115,7 @@ export function PantallaCobros({ sesion, hayServidor, alAbrirCredito, alAbrirCli
         alNuevaVenta={alNuevaVenta}
       />
       <CifrasDeCobros totales={cobros.totales} cargando={cobros.totales === null && !cobros.totalesFallaron} clave={clave} tuCaja={!puede(sesion, "reportes.ver")} />
-      <FiltrosDeCobro elegido={filtro} alElegir={setFiltro} />
+      <PestanasDeFiltro nombre="Filtrar créditos" pestanas={PESTANAS_DE_COBRO} elegido={filtro} alElegir={setFiltro} />
       <p className="nota-lista" role="status">
         {nota ?? ""}
       </p>

@@ -1,5 +1,5 @@
 import { Avatar } from "../../kit/Avatar";
-import { ChipDeCobro } from "../../kit/ChipDeCobro";
+import { ChipDeCobro } from "../piezas/ChipDeCobro";
 import { formatearMonto } from "../../peticiones/dinero";
 import { LineaDeEquipo } from "../piezas/LineaDeEquipo";
 import type { ColumnaDeDatos } from "../piezas/TablaDeDatos";

@@ -1,5 +1,8 @@
 // The dashboard's filters, in tab order: today's agenda, every credit, and one
 // per collection state, each with what its empty list says.
+import type { PestanaDeFiltro } from "../../kit/PestanasDeFiltro";
+import { tonoEstadoCobro } from "../../peticiones/creditos/enumeraciones";
+
 export type FiltroDeCobro = "hoy" | "todos" | "AL_DIA" | "POR_VENCER" | "ATRASADO" | "EN_MORA" | "PAGADO";
 
 export interface DefinicionDeFiltro {
@@ -43,6 +46,14 @@ export const FILTROS_DE_COBRO: readonly DefinicionDeFiltro[] = [
     vacioTexto: "Cuando alguien termine de pagar, aparece acá.",
   },
 ];
+
+// The tabs: today's and the states' coloured by their tone; "todos" plain.
+export const PESTANAS_DE_COBRO: readonly PestanaDeFiltro<FiltroDeCobro>[] = FILTROS_DE_COBRO.map(({ clave, texto }) => ({
+  clave,
+  texto,
+  clase: clave === "hoy" ? "hoy" : clave === "todos" ? "" : tonoEstadoCobro(clave),
+  punto: clave !== "todos",
+}));
 
 export function definicionDeFiltro(clave: FiltroDeCobro): DefinicionDeFiltro {
   return FILTROS_DE_COBRO.find((f) => f.clave === clave) ?? FILTROS_DE_COBRO[0]!;

@@ -1,5 +1,5 @@
 import { Boton } from "../../kit/Boton";
-import { ChipDeCobro } from "../../kit/ChipDeCobro";
+import { ChipDeCobro } from "../piezas/ChipDeCobro";
 import { MenuDeFila, type ItemDeMenu } from "../../kit/MenuDeFila";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { CreditoDetalle } from "../../peticiones/creditos/registros";

@@ -10,8 +10,8 @@ import { registrarAjuste, type MovimientoDeCobro } from "../../peticiones/credit
 import type { TipoDeAjuste } from "../../peticiones/creditos/enumeraciones";
 import type { CreditoDetalle } from "../../peticiones/creditos/registros";
 import { formatearMonto, montoParaCampo } from "../../peticiones/dinero";
-import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
-import { CampoMotivo, usarMotivo } from "../dialogos/CampoMotivo";
+import { siYaSeRegistro, useClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { CampoMotivo, useMotivo } from "../dialogos/CampoMotivo";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { PanelDeAcciones } from "../piezas/PanelDeAcciones";
@@ -55,9 +55,9 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
   const [montoInicial] = useState(tipo === "CONDONACION" && maximo !== null ? montoParaCampo(maximo, clave) : "");
   const [monto, setMonto] = useState(montoInicial);
   const [errorMonto, setErrorMonto] = useState<string | null>(null);
-  const motivo = usarMotivo();
+  const motivo = useMotivo();
   const envio = usarEnvio();
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const [hecho, setHecho] = useState<MovimientoDeCobro | null>(null);
   const campo = useRef<HTMLInputElement>(null);
   const subtitulo = `${credito.codigo} · ${credito.cliente.nombre}`;

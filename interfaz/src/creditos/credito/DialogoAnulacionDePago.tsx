@@ -9,7 +9,7 @@ import { anularPago, type MovimientoDeCobro } from "../../peticiones/creditos/ll
 import type { CreditoDetalle, Pago } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
-import { CampoMotivo, usarMotivo } from "../dialogos/CampoMotivo";
+import { CampoMotivo, useMotivo } from "../dialogos/CampoMotivo";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { PanelDeAcciones } from "../piezas/PanelDeAcciones";
@@ -38,7 +38,7 @@ function FichaDelPago({ pago, clave }: { pago: Pago; clave: string }) {
 
 export function DialogoAnulacionDePago({ sesion, credito, pago, alCerrar, alAnulado, alBloquear }: Props) {
   const clave = claveDe(sesion);
-  const motivo = usarMotivo();
+  const motivo = useMotivo();
   const envio = usarEnvio();
   const [hecho, setHecho] = useState<MovimientoDeCobro | null>(null);
   const campo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);

@@ -14,7 +14,7 @@ import type { Credito, CreditoDetalle } from "../../peticiones/creditos/registro
 import { listarEquipos } from "../../peticiones/equipos/llamadas";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { CasillasDeEquipos } from "../piezas/CasillasDeEquipos";
 import type { SesionDeCobro } from "../sesionDeCobro";
 import { revisarEdicion, type ErroresDeEdicion, type FormularioDeEdicion } from "./cambios";

@@ -11,11 +11,11 @@ import { liquidarCredito, traerLiquidacion, type ResultadoDeLiquidacion } from "
 import type { CreditoDetalle } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
-import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { siYaSeRegistro, useClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { ResultadoDePago } from "../dialogos/ResultadoDePago";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { PanelDeAcciones } from "../piezas/PanelDeAcciones";
 import { modoDeLiquidacion } from "../reglas/cobro";
@@ -45,7 +45,7 @@ export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alD
   const [metodo, setMetodo] = useState<MetodoDePago>("EFECTIVO");
   const [referencia, setReferencia] = useState("");
   const envio = usarEnvio();
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const [hecho, setHecho] = useState<ResultadoDeLiquidacion | null>(null);
   const subtitulo = `${credito.codigo} · ${credito.cliente.nombre}`;
   const quote = cotizacion.datos;

@@ -12,13 +12,13 @@ import type { Credito, CreditoDetalle } from "../../peticiones/creditos/registro
 import { formatearMonto } from "../../peticiones/dinero";
 import { ErrorApi, esObjeto } from "../../peticiones/errores";
 import { sumarDias } from "../../peticiones/fechas";
-import { siYaSeRegistro, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
-import { CampoMotivo, usarMotivo } from "../dialogos/CampoMotivo";
+import { siYaSeRegistro, useClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { CampoMotivo, useMotivo } from "../dialogos/CampoMotivo";
 import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { TablaDePlan } from "../piezas/TablaDePlan";
 import { CamposDePlan } from "../plan/CamposDePlan";
-import { usarSimulacion } from "../plan/usarSimulacion";
+import { useSimulacion } from "../plan/useSimulacion";
 import { revisarPlan, type ErroresDePlan, type FormularioDePlan } from "../reglas/plan";
 import { claveDe, hoyDe, type SesionDeCobro } from "../sesionDeCobro";
 
@@ -53,11 +53,11 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
   const [form, setForm] = useState<FormularioDePlan>(inicial);
   const [fechaElegida, setFechaElegida] = useState(false);
   const [errores, setErrores] = useState<ErroresDePlan>({});
-  const motivo = usarMotivo();
+  const motivo = useMotivo();
   const envio = usarEnvio();
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const { plan } = revisarPlan(saldo, 0, form, { clave, fechaVenta: hoy });
-  const simulacion = usarSimulacion(plan);
+  const simulacion = useSimulacion(plan);
 
   const cambiar = <K extends keyof FormularioDePlan>(campo: K, valor: FormularioDePlan[K]) => {
     setErrores((e) => ({ ...e, [campo]: undefined }));

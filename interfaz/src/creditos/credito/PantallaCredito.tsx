@@ -16,8 +16,8 @@ import { accionesDelCredito } from "../reglas/accionesDelCredito";
 import { enlaceDeChat } from "../reglas/chat";
 import { mensajeDeRecibo, mensajeRecordatorio } from "../reglas/mensajes";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
-import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
-import { usarNota } from "../cobros/usarNota";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
+import { useNota } from "../cobros/useNota";
 import { BandaDelCredito } from "./BandaDelCredito";
 import { CabeceraDelCredito } from "./CabeceraDelCredito";
 import { notaDeBloqueo, notaDeBloqueoSinMora } from "./detalle";
@@ -29,9 +29,9 @@ import { TarjetaEquipos } from "./TarjetaEquipos";
 import { TarjetaPagos } from "./TarjetaPagos";
 import { TarjetaPlan } from "./TarjetaPlan";
 import { TarjetasDeResumen } from "./TarjetasDeResumen";
-import { usarCredito } from "./usarCredito";
-import { usarSegundaVuelta } from "./usarSegundaVuelta";
-import { usarSeguimientoDeOrdenes } from "./usarSeguimientoDeOrdenes";
+import { useCredito } from "./useCredito";
+import { useSegundaVuelta } from "./useSegundaVuelta";
+import { useSeguimientoDeOrdenes } from "./useSeguimientoDeOrdenes";
 
 export const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
@@ -55,16 +55,16 @@ interface Props {
 
 export function PantallaCredito(props: Props) {
   const { sesion, creditoId, hayServidor, alVolver } = props;
-  const datos = usarCredito(creditoId);
+  const datos = useCredito(creditoId);
   const [abierto, setAbierto] = useState<DialogoAbierto | null>(null);
   const [equipo, setEquipo] = useState<PedidoDeEquipo | null>(null);
   const [imprimiendo, setImprimiendo] = useState(false);
   const [falla, setFalla] = useState<unknown>(null);
-  const { nota, avisar } = usarNota(NOTA_DEL_CREDITO_MS);
-  const ordenAlEquipo = usarSegundaVuelta(datos.refrescar);
-  usarEscapeParaVolver(alVolver);
+  const { nota, avisar } = useNota(NOTA_DEL_CREDITO_MS);
+  const ordenAlEquipo = useSegundaVuelta(datos.refrescar);
+  useEscapeParaVolver(alVolver);
   const credito = datos.credito;
-  usarSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
+  useSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
 
   if (credito === null) {
@@ -112,7 +112,7 @@ interface Estado {
   ordenAlEquipo: () => void;
 }
 
-function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<typeof usarCredito>; estado: Estado }) {
+function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<typeof useCredito>; estado: Estado }) {
   const { sesion, hayServidor, alVolver, credito, datos, estado } = props;
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);

@@ -1,10 +1,10 @@
 import { useState, type Ref } from "react";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { revisarMotivo } from "../reglas/motivos";
 
 // The motive a dialog asks for: its text, its error once checked, and the
 // check, which answers the trimmed motive or null.
-export function usarMotivo() {
+export function useMotivo() {
   const [motivo, setMotivo] = useState("");
   const [error, setError] = useState<string | null>(null);
   return {
@@ -25,7 +25,7 @@ export function usarMotivo() {
 interface Props {
   etiqueta: string;
   placeholder: string;
-  estado: ReturnType<typeof usarMotivo>;
+  estado: ReturnType<typeof useMotivo>;
   ref?: Ref<HTMLInputElement & HTMLTextAreaElement>;
 }
 

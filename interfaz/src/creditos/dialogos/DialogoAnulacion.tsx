@@ -8,7 +8,7 @@ import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearFecha } from "../../peticiones/fechas";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { claveDe, type SesionDeCobro } from "../sesionDeCobro";
-import { CampoMotivo, usarMotivo } from "./CampoMotivo";
+import { CampoMotivo, useMotivo } from "./CampoMotivo";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { consecuenciasDeAnular } from "./textos";
 
@@ -20,7 +20,7 @@ interface Props {
 }
 
 export function DialogoAnulacion({ sesion, credito, alCerrar, alAnulado }: Props) {
-  const motivo = usarMotivo();
+  const motivo = useMotivo();
   const envio = usarEnvio();
   const campoMotivo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
 

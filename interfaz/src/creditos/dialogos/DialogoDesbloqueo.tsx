@@ -11,7 +11,7 @@ import { textoPausa } from "../../peticiones/creditos/textos";
 import { sumarDias } from "../../peticiones/fechas";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { hoyDe, type SesionDeCobro } from "../sesionDeCobro";
-import { CampoMotivo, usarMotivo } from "./CampoMotivo";
+import { CampoMotivo, useMotivo } from "./CampoMotivo";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { equiposPorDesbloquear, fraseDeEquipos } from "./textos";
 
@@ -27,7 +27,7 @@ interface Props {
 export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }: Props) {
   const hoy = hoyDe(sesion);
   const conPausa = enMora(credito.estadoCobro);
-  const motivo = usarMotivo();
+  const motivo = useMotivo();
   const [pausaInicial] = useState(() => sumarDias(hoy, 3));
   const [pausa, setPausa] = useState(pausaInicial);
   const envio = usarEnvio();

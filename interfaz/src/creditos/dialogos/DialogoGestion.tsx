@@ -17,7 +17,7 @@ import { sumarDias } from "../../peticiones/fechas";
 import { abrirEnlace } from "../../peticiones/programa";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { IconoChat } from "../piezas/Iconos";
 import { enlaceDeChat } from "../reglas/chat";
 import { mensajeRecordatorio } from "../reglas/mensajes";
@@ -25,7 +25,7 @@ import { montoSugerido } from "../reglas/montos";
 import { revisarPromesa } from "../reglas/promesa";
 import { claveDe, hoyDe, type SesionDeCobro } from "../sesionDeCobro";
 import { CamposDePromesa } from "./CamposDePromesa";
-import { siYaSeRegistro, usarClaveDeEnvio } from "./claveDeEnvio";
+import { siYaSeRegistro, useClaveDeEnvio } from "./claveDeEnvio";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { GrupoDeOpciones } from "./GrupoDeOpciones";
 
@@ -57,7 +57,7 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada, alYaRegi
   const envio = usarEnvio();
   const conCambios =
     canal !== "LLAMADA" || resultado !== null || nota !== "" || promesa.fecha !== promesaInicial.fecha || promesa.monto !== promesaInicial.monto;
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const quitarError = (campo: keyof Errores) => setErrores(({ [campo]: _quitado, ...resto }) => resto);
 
   const revisar = (): CuerpoGestion | null => {

@@ -7,15 +7,15 @@ import { registrarPago, type ResultadoDePago } from "../../peticiones/creditos/l
 import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearMonto, leerMonto, montoParaCampo } from "../../peticiones/dinero";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { maximoPermitido, montosRapidos } from "../reglas/montos";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
 import { AtajosDeMonto } from "./AtajosDeMonto";
-import { siYaSeRegistro, usarClaveDeEnvio } from "./claveDeEnvio";
+import { siYaSeRegistro, useClaveDeEnvio } from "./claveDeEnvio";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { CuandoPago } from "./CuandoPago";
-import { usarFormularioDePago } from "./usarFormularioDePago";
+import { useFormularioDePago } from "./useFormularioDePago";
 
 interface Props {
   sesion: SesionDeCobro;
@@ -31,9 +31,9 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const puedeRetrofechar = puede(sesion, "ajustes.credito");
-  const { campos, errores, cambiar, revisar, verNota, abrirNota, cambiado } = usarFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
+  const { campos, errores, cambiar, revisar, verNota, abrirNota, cambiado } = useFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
   const envio = usarEnvio();
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const monto = useRef<HTMLInputElement>(null);
   const leido = leerMonto(campos.monto, clave);
   const maximo = maximoPermitido(envio.error);

@@ -8,7 +8,7 @@ import { useState } from "react";
 import { nuevaClaveIdempotencia } from "../../peticiones/creditos/idempotencia";
 import { ErrorApi, esObjeto } from "../../peticiones/errores";
 
-export function usarClaveDeEnvio(): string {
+export function useClaveDeEnvio(): string {
   const [clave] = useState(nuevaClaveIdempotencia);
   return clave;
 }

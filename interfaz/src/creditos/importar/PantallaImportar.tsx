@@ -4,14 +4,14 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
-import { conSalidaCuidada, usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
+import { conSalidaCuidada, useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { esTiempoAgotado } from "../../peticiones/errores";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { puede, type SesionDeCobro } from "../sesionDeCobro";
-import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { leerArchivoCsv, partirCsv, plantillaCsv, revisarCsv, TEXTO_SOLO_ENCABEZADO } from "./csv";
 import { importarEnPartes, type ResultadoEnPartes } from "./enPartes";
 import { TablaDeErrores } from "./TablaDeErrores";
@@ -32,7 +32,7 @@ type Corte = { resultado: ResultadoEnPartes; creando: boolean };
 export const PantallaImportar = conSalidaCuidada(Importar, "alVolver");
 
 function Importar({ sesion, alTerminar, alVolver }: Props) {
-  usarEscapeParaVolver(alVolver);
+  useEscapeParaVolver(alVolver);
   const [texto, setTexto] = useState("");
   const [archivo, setArchivo] = useState<string | null>(null);
   const [problema, setProblema] = useState<string | null>(null);
@@ -46,7 +46,7 @@ function Importar({ sesion, alTerminar, alVolver }: Props) {
   const creando = usarEnvio();
   const elector = useRef<HTMLInputElement>(null);
   const ocupado = revisando.enviando || creando.enviando;
-  usarCambiosSinGuardar(texto.trim() !== "" && hecho === null);
+  useCambiosSinGuardar(texto.trim() !== "" && hecho === null);
 
   if (!puede(sesion, "creditos.importar")) {
     return (

@@ -5,7 +5,7 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
-import { conSalidaCuidada, usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
+import { conSalidaCuidada, useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarCarga } from "../../kit/usarCarga";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { traerCliente, type Cliente } from "../../peticiones/clientes";
@@ -13,17 +13,17 @@ import { creditosParaEquipo } from "../../peticiones/creditos/equipos";
 import { crearCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { listarEquipos } from "../../peticiones/equipos/llamadas";
-import { creditoYaRegistrado, usarClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { creditoYaRegistrado, useClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
-import { usarSimulacion } from "../plan/usarSimulacion";
+import { useSimulacion } from "../plan/useSimulacion";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
-import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { SeccionCliente } from "./SeccionCliente";
 import { SeccionesDeVenta } from "./SeccionesDeVenta";
-import { usarFocoInicial } from "./usarFocoInicial";
-import { usarVenta } from "./usarVenta";
+import { useFocoInicial } from "./useFocoInicial";
+import { useVenta } from "./useVenta";
 import { revisarNuevoCredito, revisarVenta, ventaInicial } from "./venta";
 import { VistaPrevia } from "./VistaPrevia";
 
@@ -45,7 +45,7 @@ export const FormularioNuevoCredito = conSalidaCuidada(NuevoCredito, "alCancelar
 
 function NuevoCredito(props: Props) {
   const { sesion, alCancelar } = props;
-  usarEscapeParaVolver(alCancelar);
+  useEscapeParaVolver(alCancelar);
   if (!puede(sesion, "creditos.crear")) {
     return (
       <section className="nueva-venta" aria-label="Nueva venta al crédito">
@@ -62,9 +62,9 @@ function NuevoCredito(props: Props) {
 function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, alAbrirCredito }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
-  const venta = usarVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
+  const venta = useVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
   const { form, errores, cambiar } = venta;
-  usarCambiosSinGuardar(venta.cambiado);
+  useCambiosSinGuardar(venta.cambiado);
   const [cliente, setCliente] = useState<Cliente | null>(null);
   const dado = usarCarga<Cliente | null>(
     () =>
@@ -83,13 +83,13 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, a
   const equipos = usarCarga(() => listarEquipos(), []);
   const ofrecidos = equipos.datos === null ? [] : [...creditosParaEquipo(equipos.datos, null), ...equipos.datos.filter((e) => form.deviceIds.includes(e.id) && !creditosParaEquipo([e], null).length)];
   const { plan } = revisarVenta(form, clave);
-  const simulacion = usarSimulacion(plan, form.fechaVenta);
+  const simulacion = useSimulacion(plan, form.fechaVenta);
   const envio = usarEnvio();
-  const idempotencia = usarClaveDeEnvio();
+  const idempotencia = useClaveDeEnvio();
   const yaRegistrado = creditoYaRegistrado(envio.error);
   const buscador = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const cuerpo = useRef<HTMLFormElement>(null);
-  usarFocoInicial(cuerpo);
+  useFocoInicial(cuerpo);
 
   const crear = async () => {
     const r = revisarNuevoCredito(form, { clave, hoy, puedeEditarCreditos: puede(sesion, "creditos.editar") });

@@ -5,13 +5,13 @@
 // whole form; Escape with text in the box clears it instead of leaving the sale.
 import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
-import { usarCambiosSinGuardar } from "../../kit/salidaSinGuardar";
+import { useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
 import { cuerpoDeCliente, documentoDeOtro, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
-import { CampoTexto } from "../piezas/CampoTexto";
-import { usarBusquedaDeClientes } from "./usarBusquedaDeClientes";
+import { CampoTexto } from "../../kit/CampoTexto";
+import { useBusquedaDeClientes } from "./useBusquedaDeClientes";
 
 interface Props {
   cliente: Cliente | null;
@@ -26,7 +26,7 @@ const datosDe = (c: Cliente) => [c.telefono, c.documento].filter(Boolean).join("
 
 function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGuardado: (c: Cliente) => void; alCancelar: () => void }) {
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
-  usarCambiosSinGuardar([form.nombre, form.telefono, form.documento].some((t) => t.trim() !== ""));
+  useCambiosSinGuardar([form.nombre, form.telefono, form.documento].some((t) => t.trim() !== ""));
   const [errores, setErrores] = useState<ReturnType<typeof revisarCliente>>({});
   const envio = usarEnvio();
   const guardar = async () => {
@@ -64,7 +64,7 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
 export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador, alElegir }: Props) {
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
-  const { busqueda, buscarYa } = usarBusquedaDeClientes(texto);
+  const { busqueda, buscarYa } = useBusquedaDeClientes(texto);
   const resultados = useRef<HTMLDivElement>(null);
   // Where the focus goes once the section has drawn its next state: the
   // chosen client's "Cambiar", or the search box back after "Cambiar".

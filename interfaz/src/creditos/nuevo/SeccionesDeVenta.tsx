@@ -7,18 +7,18 @@ import { leerMonto, formatearMonto } from "../../peticiones/dinero";
 import { sumarDias } from "../../peticiones/fechas";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import { CasillasDeEquipos } from "../piezas/CasillasDeEquipos";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { CamposDePlan } from "../plan/CamposDePlan";
 import { primerVencimientoMasLejano, ventaMasVieja } from "../reglas/rangoDeFechas";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
-import type { usarVenta } from "./usarVenta";
+import type { useVenta } from "./useVenta";
 import type { TipoDeRecargo } from "./venta";
 
 interface Props {
   sesion: SesionDeCobro;
-  venta: ReturnType<typeof usarVenta>;
+  venta: ReturnType<typeof useVenta>;
   // Null while the device list loads.
   equipos: readonly Equipo[] | null;
 }

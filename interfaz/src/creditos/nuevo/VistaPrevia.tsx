@@ -3,7 +3,7 @@ import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { TablaDePlan } from "../piezas/TablaDePlan";
-import type { Simulacion } from "../plan/usarSimulacion";
+import type { Simulacion } from "../plan/useSimulacion";
 
 // The schedule as the back end would make it, for the plan on screen.
 export function VistaPrevia({ simulacion, frecuencia, clave }: { simulacion: Simulacion; frecuencia: string; clave: string }) {

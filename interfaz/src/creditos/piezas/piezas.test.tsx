@@ -8,7 +8,7 @@ import { ErrorApi } from "../../peticiones/errores";
 import { AvisoDeFalla } from "./AvisoDeFalla";
 import { BloqueCodigo } from "./BloqueCodigo";
 import { BotonEnviar } from "./BotonEnviar";
-import { CampoTexto } from "./CampoTexto";
+import { ChipDeCobro } from "./ChipDeCobro";
 import { CasillasDeEquipos } from "./CasillasDeEquipos";
 import { ElegirMetodo } from "./ElegirMetodo";
 import { FranjaDeCifras } from "./FranjaDeCifras";
@@ -69,28 +69,21 @@ it("BotonEnviar no se deja apretar mientras envía", async () => {
   expect(enviar).toHaveBeenCalledOnce();
 });
 
-it("CampoTexto respeta su largo máximo, y en varias líneas es un área de texto", async () => {
-  function Campos() {
-    const [uno, setUno] = useState("");
-    const [dos, setDos] = useState("");
-    return (
-      <>
-        <CampoTexto etiqueta="Referencia" valor={uno} alCambiar={setUno} maximo={5} error="Hasta 5 letras." />
-        <CampoTexto etiqueta="Nota" valor={dos} alCambiar={setDos} multilinea ayuda="Opcional" />
-      </>
-    );
-  }
-  render(<Campos />);
-  const usuario = userEvent.setup();
-  const referencia = screen.getByRole("textbox", { name: "Referencia" });
-  await usuario.type(referencia, "ABCDEFGH");
-  expect(referencia).toHaveValue("ABCDE");
-  expect(referencia).toHaveAttribute("aria-invalid", "true");
-  expect(referencia).toHaveAccessibleDescription("Hasta 5 letras.");
-  const nota = screen.getByRole("textbox", { name: "Nota" });
-  expect(nota.tagName).toBe("TEXTAREA");
-  await usuario.type(nota, "uno{Enter}dos");
-  expect(nota).toHaveValue("uno\ndos");
+it.each<[string, number, string, string, string]>([
+  ["AL_DIA", 0, "Al día", "Al día. No debe ninguna cuota.", "al-dia"],
+  ["POR_VENCER", 0, "Por vencer", "Por vencer. Tiene una cuota que vence en los próximos días.", "por-vencer"],
+  ["ATRASADO", 1, "Atrasado · 1 día", "Atrasado. Tiene una cuota vencida, todavía dentro de los días de gracia. 1 día de atraso.", "atrasado"],
+  ["EN_MORA", 12, "En mora · 12 días", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia. 12 días de atraso.", "atrasado"],
+  ["EN_MORA", 0, "En mora", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia.", "atrasado"],
+  ["PAGADO", 30, "Pagado", "Pagado. Terminó de pagar el crédito.", "cerrado"],
+  ["REESTRUCTURADO", 0, "Reestructurado", "Reestructurado. El saldo pasó a un crédito nuevo.", "cerrado"],
+  ["CONGELADO", 4, "CONGELADO", "CONGELADO.", "cerrado"],
+])("ChipDeCobro %s con %i días: %s", (estado, dias, texto, frase, tono) => {
+  render(<ChipDeCobro estado={estado} diasAtraso={dias} />);
+  const chip = screen.getByRole("img", { name: frase });
+  expect(chip).toHaveTextContent(texto);
+  expect(chip).toHaveAttribute("title", frase);
+  expect(chip).toHaveClass("chip", "cobro", tono);
 });
 
 it("ElegirMetodo ofrece los seis métodos en su orden y se mueve con las flechas", async () => {

@@ -3,7 +3,7 @@ import { CampoFecha } from "../../kit/CampoFecha";
 import { ControlSegmentado } from "../../kit/ControlSegmentado";
 import { FORMAS_CARGO, FRECUENCIAS, type FormaCargo, type Frecuencia } from "../../peticiones/creditos/enumeraciones";
 import { CampoSegmentado } from "../piezas/CampoSegmentado";
-import { CampoTexto } from "../piezas/CampoTexto";
+import { CampoTexto } from "../../kit/CampoTexto";
 import type { ErroresDePlan, FormularioDePlan } from "../reglas/plan";
 
 interface Props {

@@ -5,7 +5,7 @@ import { useState } from "react";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ControlSegmentado } from "../../kit/ControlSegmentado";
 import { puede, type SesionDeCobro } from "../sesionDeCobro";
-import { usarEscapeParaVolver } from "../usarEscapeParaVolver";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { PestanaCaja } from "./PestanaCaja";
 import { PestanaExportar } from "./PestanaExportar";
 import { PestanaResumen } from "./PestanaResumen";
@@ -33,7 +33,7 @@ interface Props {
 export function PantallaReportes({ sesion, alVolver, alAbrirCredito }: Props) {
   const pestanas = pestanasDeReportes(sesion);
   const [pestana, setPestana] = useState<PestanaDeReportes | null>(pestanas[0]?.valor ?? null);
-  usarEscapeParaVolver(alVolver);
+  useEscapeParaVolver(alVolver);
   const soloCaja = pestanas.length === 1 && pestanas[0]!.valor === "caja";
 
   return (

@@ -18,7 +18,7 @@ import { ElegirPeriodo } from "./ElegirPeriodo";
 import { PagosDeCaja } from "./PagosDeCaja";
 import { revisarPeriodo, textoDelPeriodo, type Periodo } from "./periodos";
 import { ResumenDeCaja } from "./ResumenDeCaja";
-import { usarCaja } from "./usarCaja";
+import { useCaja } from "./useCaja";
 
 interface Props {
   sesion: SesionDeCobro;
@@ -35,7 +35,7 @@ export function PestanaCaja({ sesion, alAbrirCredito }: Props) {
   const [elegido, setElegido] = useState("");
   const problema = revisarPeriodo(periodo, hoy, true);
   const usuarioId = propia ? sesion.usuario.id : elegido || undefined;
-  const caja = usarCaja(periodo, usuarioId, problema === null);
+  const caja = useCaja(periodo, usuarioId, problema === null);
   const personas = usarCarga(() => (!propia && puede(sesion, "usuarios.gestionar") ? listarPersonas() : Promise.resolve([])), []);
 
   const cobradores = useMemo(() => {

@@ -2,7 +2,7 @@ import { useRef } from "react";
 import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { TextoEnviando } from "../../kit/TextoEnviando";
-import type { Sesion } from "../sesion";
+import type { Sesion } from "../../peticiones/sesion/sesion";
 import { useCodigo } from "../useCodigo";
 import { CampoCodigo } from "./CampoCodigo";
 

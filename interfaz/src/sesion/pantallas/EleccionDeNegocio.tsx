@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { etiquetaDeRol, type NegocioDelUsuario } from "../sesion";
+import { etiquetaDeRol, type NegocioDelUsuario } from "../../peticiones/sesion/sesion";
 import { LineaDeError } from "./LineaDeError";
 import { Marco } from "./Marco";
 

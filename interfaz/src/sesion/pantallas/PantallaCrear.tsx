@@ -2,8 +2,8 @@ import { useRef, useState } from "react";
 import { CampoForm } from "../../kit/CampoForm";
 import { MONEDAS, PAISES } from "../../peticiones/paises";
 import { CLAVE_MINIMA } from "../validacion";
-import { registrarNegocio } from "../llamadas";
-import type { Sesion } from "../sesion";
+import { registrarNegocio } from "../../peticiones/sesion/llamadas";
+import type { Sesion } from "../../peticiones/sesion/sesion";
 import { textoDeFalla } from "../validacion";
 import {
   FORMULARIO_VACIO,

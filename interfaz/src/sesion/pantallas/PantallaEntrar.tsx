@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
 import { CampoForm } from "../../kit/CampoForm";
-import { entrar } from "../llamadas";
-import { esEleccionDeNegocio, type NegocioDelUsuario, type Sesion } from "../sesion";
+import { entrar } from "../../peticiones/sesion/llamadas";
+import { esEleccionDeNegocio, type NegocioDelUsuario, type Sesion } from "../../peticiones/sesion/sesion";
 import type { Aviso } from "../usePuerta";
 import { esCorreo, textoDeFalla } from "../validacion";
 import { BotonDeEnvio } from "./BotonDeEnvio";

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { CampoForm } from "../../kit/CampoForm";
-import { confirmarRestablecer, pedirRestablecer } from "../llamadas";
+import { confirmarRestablecer, pedirRestablecer } from "../../peticiones/sesion/llamadas";
 import { CLAVE_MINIMA, errorDeClave, errorDeCodigo, esCorreo, textoDeFalla } from "../validacion";
 import { BotonDeEnvio } from "./BotonDeEnvio";
 import { CampoCorreo } from "./CampoCorreo";

@@ -1,5 +1,5 @@
 import { TextoEnviando } from "../../kit/TextoEnviando";
-import type { Sesion } from "../sesion";
+import type { Sesion } from "../../peticiones/sesion/sesion";
 import { useCodigo } from "../useCodigo";
 import { BotonDeEnvio } from "./BotonDeEnvio";
 import { CampoCodigo } from "./CampoCodigo";

@@ -1,17 +1,18 @@
 // The enrolment as the program window runs it: the detection dialog for the
-// phone on the cable, the guide and its stored record, the checks before a
-// run, the run itself and the closing screens' actions.
+// phone on the cable, the guide and its stored record, the bands and the
+// closing screens' actions. The checks and the run are useCorridaDeAlta's.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { MarcaDeTiempo } from "../../kit/marcaDeTiempo";
-import { MOTIVO_YA_REGISTRADO, type DatosDeAlta } from "../../peticiones/altas";
+import type { DatosDeAlta } from "../../peticiones/altas";
 import { creditosSinEquipo } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { abrirBitacora } from "../../peticiones/programa";
-import { reintentarExencion, revisarAntesDelAlta, type ProgresoAlta, type Telefono } from "../../peticiones/telefonos";
+import { reintentarExencion, type Telefono } from "../../peticiones/telefonos";
 import { elegirCapa } from "../capas";
-import { candidatoDeDeteccion } from "./candidato";
-import { correrAlta, type ServiciosDeEquipos } from "./correrAlta";
-import { codigoDeCredito, equipoConSerial, equiposParaReemplazo, problemasAntesDelAlta, telefonoManual, type EquipoDeAlta, type ProblemaPrevio } from "./reglas";
+import { candidatoDeDeteccion, detalleDeDeteccion } from "./candidato";
+import type { ServiciosDeEquipos } from "./correrAlta";
+import { telefonoManual, type EquipoDeAlta } from "./reglas";
+import { useCorridaDeAlta } from "./useCorridaDeAlta";
 import { useRegistrosDeAlta } from "./useRegistrosDeAlta";
 import { useTelefonosDeAlta } from "./useTelefonosDeAlta";
 import type { DestinoDeAlta, VistaAsistente, VistaDeAlta } from "./vistas";
@@ -34,14 +35,6 @@ export interface EntradaDeAlta<E extends EquipoDeAlta> {
   refrescarEquipos: () => void;
 }
 
-type Corrida = { telefono: Telefono; etiqueta: string; alta: DatosDeAlta };
-
-export type DialogoDeAlta =
-  | { tipo: "manual" }
-  | { tipo: "consentimiento"; telefono: Telefono; etiqueta: string }
-  | ({ tipo: "varios"; cuantos: number } & Corrida)
-  | ({ tipo: "revision"; permitirVarios: boolean; problemas: ProblemaPrevio[]; revisando: boolean } & Corrida);
-
 export const esAsistente = (v: { en: string }): v is VistaAsistente => v.en === "asistente";
 
 export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
@@ -59,12 +52,18 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
   });
   const { pendiente, enCamino, guardarPendiente, olvidarPendiente, ponerEnCamino } = registros;
   const cable = useTelefonosDeAlta(telefonos);
-  const [dialogo, setDialogo] = useState<DialogoDeAlta | null>(null);
-  const [progreso, setProgreso] = useState<ProgresoAlta | null>(null);
   const [creditos, setCreditos] = useState<Credito[] | null>(null);
   const pasoActual = useRef(0);
-  const turnoDeRevision = useRef(0);
-  const corriendo = useRef(false);
+  const corrida = useCorridaDeAlta(ultima, {
+    alEnrolado: (serial) => {
+      cable.descartar(serial);
+      cable.marcarEnrolado(serial);
+      cable.olvidarConsulta(serial);
+    },
+    guardarEnCamino: ponerEnCamino,
+    olvidarPendiente,
+  });
+  const { dialogo, setDialogo, progreso, comenzarAlta } = corrida;
 
   const cargarCreditos = useCallback(() => {
     if (!ultima.current.puede.clientesVer) {
@@ -101,55 +100,6 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     guardarPendiente(telefono, vista.etiqueta, paso ?? 0, vista.alta);
   }, [vista, telefonos, irA, guardarPendiente]);
 
-  const correr = (c: Corrida, permitirVarios: boolean) => {
-    if (corriendo.current) return;
-    corriendo.current = true;
-    const e = ultima.current;
-    void correrAlta(
-      {
-        servicios: e.servicios,
-        equipos: () => ultima.current.equipos,
-        puedeLiberar: e.puede.liberar,
-        demostracion: e.demostracion,
-        irA: e.irA,
-        alProgreso: setProgreso,
-        alEnrolado: (serial) => {
-          cable.descartar(serial);
-          cable.marcarEnrolado(serial);
-          cable.olvidarConsulta(serial);
-        },
-        guardarEnCamino: ponerEnCamino,
-        olvidarPendiente,
-        alEquipos: e.alEquipos,
-        refrescarEquipos: e.refrescarEquipos,
-      },
-      c.telefono,
-      c.etiqueta,
-      c.alta,
-      permitirVarios,
-    ).finally(() => {
-      corriendo.current = false;
-    });
-  };
-
-  const revisar = async (c: Corrida) => {
-    const revision = await revisarAntesDelAlta(c.telefono.serial).catch(() => ({ oemDesbloqueado: false, bateria: c.telefono.bateria }));
-    return problemasAntesDelAlta(revision, ultima.current.hayServidor);
-  };
-
-  const revisarYCorrer = async ({ telefono, etiqueta, alta }: Corrida, permitirVarios: boolean) => {
-    const c = { telefono, etiqueta, alta };
-    const problemas = await revisar(c);
-    if (problemas.length === 0) correr(c, permitirVarios);
-    else setDialogo({ tipo: "revision", ...c, permitirVarios, problemas, revisando: false });
-  };
-
-  const comenzarAlta = (c: Corrida) => {
-    const listos = ultima.current.telefonos.filter((t) => t.situacion === "listo").length;
-    if (listos > 1) setDialogo({ tipo: "varios", ...c, cuantos: listos });
-    else void revisarYCorrer(c, false);
-  };
-
   const abrirGuia = (telefono: Telefono, etiqueta: string, alta: DatosDeAlta) => {
     guardarPendiente(telefono, etiqueta, 0, alta);
     irA({ en: "asistente", telefono, etiqueta, alta });
@@ -185,10 +135,7 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
       setDialogo(null);
       abrirGuia(telefonoManual(fabricante), etiqueta, alta);
     },
-    cerrarDialogo() {
-      turnoDeRevision.current++;
-      setDialogo(null);
-    },
+    cerrarDialogo: corrida.cerrarDialogo,
     // The guide.
     alCambiarPaso(indice: number) {
       pasoActual.current = indice;
@@ -211,30 +158,9 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
       setDialogo(null);
       comenzarAlta({ telefono: dialogo.telefono, etiqueta: dialogo.etiqueta, alta });
     },
-    confirmarVarios() {
-      if (dialogo?.tipo !== "varios") return;
-      setDialogo(null);
-      void revisarYCorrer(dialogo, true);
-    },
-    async revisarDeNuevo() {
-      if (dialogo?.tipo !== "revision" || dialogo.revisando) return;
-      const turno = ++turnoDeRevision.current;
-      setDialogo({ ...dialogo, revisando: true });
-      const problemas = await revisar(dialogo);
-      if (turno !== turnoDeRevision.current) return;
-      if (problemas.length > 0) {
-        setDialogo({ ...dialogo, problemas, revisando: false });
-        return;
-      }
-      setDialogo(null);
-      correr(dialogo, dialogo.permitirVarios);
-    },
-    continuarIgual() {
-      if (dialogo?.tipo !== "revision") return;
-      turnoDeRevision.current++;
-      setDialogo(null);
-      correr(dialogo, dialogo.permitirVarios);
-    },
+    confirmarVarios: corrida.confirmarVarios,
+    revisarDeNuevo: corrida.revisarDeNuevo,
+    continuarIgual: corrida.continuarIgual,
     // The bands.
     descartarPendiente: olvidarPendiente,
     continuarPendiente() {
@@ -264,22 +190,4 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     esAsistente(v) ? ({ ...v, paso: pasoActual.current } as V) : v;
 
   return { deteccion, dialogo, creditos, progreso, pendiente, enCamino, acciones, vistaParaVolver };
-}
-
-function detalleDeDeteccion<E extends EquipoDeAlta>(
-  telefono: Telefono,
-  equipos: readonly E[],
-  consultas: ReadonlyMap<string, { motivo: string | null }>,
-  puedeLiberar: boolean,
-  enCamino: { serial: string; etiqueta: string } | null,
-) {
-  const modo = telefono.yaConfigurado ? ("retomar" as const) : ("nuevo" as const);
-  const listado = equipoConSerial(equipos, telefono.serial);
-  const reemplaza = listado !== null ? { nombre: listado.nombre, codigo: codigoDeCredito(listado), puede: puedeLiberar } : null;
-  const elegirReemplazo =
-    listado === null && consultas.get(telefono.serial)?.motivo === MOTIVO_YA_REGISTRADO
-      ? { equipos: equiposParaReemplazo(equipos), puede: puedeLiberar }
-      : null;
-  const etiquetaInicial = modo === "retomar" && enCamino?.serial === telefono.serial ? enCamino.etiqueta : "";
-  return { telefono, modo, reemplaza, elegirReemplazo, etiquetaInicial };
 }

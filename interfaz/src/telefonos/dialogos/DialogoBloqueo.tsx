@@ -3,7 +3,7 @@ import { textoDias } from "../../peticiones/creditos/enumeraciones";
 import { formatearMonto } from "../../peticiones/dinero";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import type { AccionDeBloqueo } from "../../peticiones/equipos/ordenes";
-import { CampoPausa, usarPausa } from "./pausa";
+import { CampoPausa, usePausa } from "./pausa";
 import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 interface Props {
@@ -33,7 +33,7 @@ function AvisoDeCredito({ equipo, clave }: { equipo: Equipo; clave: string | nul
 }
 
 export function DialogoBloqueo({ equipo, accion, enviando, hoy, clave, alConfirmar, alCancelar }: Props) {
-  const pausa = usarPausa(equipo, hoy);
+  const pausa = usePausa(equipo, hoy);
   const bloquear = accion === "bloquear";
   const verbo = bloquear ? "Bloquear" : "Desbloquear";
   const puede = !enviando && (bloquear || pausa.valida);

@@ -7,7 +7,7 @@ import type { Equipo } from "../../peticiones/equipos/equipo";
 import type { CodigoSinInternet } from "../../peticiones/equipos/llamadas";
 import { mensajeDeError } from "../../peticiones/errores";
 import { textoCodigosErrados } from "../lista/reglas";
-import { CampoPausa, usarPausa } from "./pausa";
+import { CampoPausa, usePausa } from "./pausa";
 import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
 export const MOTIVO_MINIMO = 3;
@@ -41,7 +41,7 @@ function Codigo({ codigo }: { codigo: CodigoSinInternet }) {
 export function DialogoCodigoSinInternet({ equipo, hoy, alPedir, alCerrar }: Props) {
   const [motivo, setMotivo] = useState("");
   const [codigo, setCodigo] = useState<CodigoSinInternet | null>(null);
-  const pausa = usarPausa(equipo, hoy);
+  const pausa = usePausa(equipo, hoy);
   const envio = usarEnvio();
   const entrada = useRef<HTMLInputElement>(null);
   const puede = motivo.trim().length >= MOTIVO_MINIMO && pausa.valida && !envio.enviando;

@@ -25,7 +25,7 @@ export function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boole
   return equipo.credito !== null && enMora(equipo.credito.estadoCobro) && esFechaValida(hoy);
 }
 
-export function usarPausa(equipo: Pick<Equipo, "credito">, hoy: string): Pausa {
+export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string): Pausa {
   const ofrecida = ofrecePausa(equipo, hoy);
   const [inicial] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
   const [valor, setValor] = useState(inicial);

@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import { Boton } from "../../kit/Boton";
 import { BotonSalir } from "../../kit/Dialogo";
 import { TextoEnviando } from "../../kit/TextoEnviando";
-import { FichaEquipo } from "../../kit/FichaEquipo";
+import { FichaEquipo } from "../FichaEquipo";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 
 // The dialogs show the device's state without the in-transit forms.

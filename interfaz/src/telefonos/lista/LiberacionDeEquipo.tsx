@@ -15,7 +15,7 @@ export interface Liberacion {
 
 // The release flow of the list: confirm with the word, send, then "on its
 // way" or the failure with a retry back to the confirmation.
-export function usarLiberacion(alLiberar: ((equipo: Equipo) => Promise<void>) | undefined): Liberacion {
+export function useLiberacion(alLiberar: ((equipo: Equipo) => Promise<void>) | undefined): Liberacion {
   const [abierta, setAbierta] = useState<Liberacion["abierta"]>(null);
   const envio = usarEnvio();
   const seguir = (paso: PasoDeLiberacion) => setAbierta((a) => (a === null ? a : { ...a, paso }));

@@ -5,15 +5,15 @@ import { BuscadorDeLista } from "../../kit/BuscadorDeLista";
 import { FilaFantasma } from "../../kit/FilaFantasma";
 import { filasNuevas } from "../../kit/filasNuevas";
 import { navegacionDeFilas } from "../../kit/navegacionDeFilas";
+import { PestanasDeFiltro } from "../../kit/PestanasDeFiltro";
 import { sombraDeScroll } from "../../kit/sombraDeScroll";
+import { useAtajoDeBusqueda } from "../../kit/useAtajoDeBusqueda";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { FilaDeEquipo } from "./FilaDeEquipo";
 import { filtroVigente, pestanas, repartir, textoResumen, vacioDeLista, visibles, type Filtro } from "./filtros";
-import { FiltrosDeEquipos } from "./FiltrosDeEquipos";
-import { LiberacionDeEquipo, usarLiberacion } from "./LiberacionDeEquipo";
+import { LiberacionDeEquipo, useLiberacion } from "./LiberacionDeEquipo";
 import { permitirManejadores, type ManejadoresDeEquipos } from "./manejadores";
 import { avisoDeFila } from "./reglas";
-import { usarAtajoDeBusqueda } from "./usarAtajoDeBusqueda";
 import { VacioDeEquipos } from "./VacioDeEquipos";
 
 interface Props {
@@ -36,9 +36,9 @@ export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, 
   const [elegido, setElegido] = useState<Filtro>("todos");
   const [busqueda, setBusqueda] = useState("");
   const buscador = useRef<HTMLInputElement>(null);
-  usarAtajoDeBusqueda(buscador);
+  useAtajoDeBusqueda(buscador, { ctrlF: false });
   const permitidos = permitirManejadores(manejadores, permisos);
-  const liberacion = usarLiberacion(permitidos.alLiberar);
+  const liberacion = useLiberacion(permitidos.alLiberar);
 
   const reparto = repartir(equipos);
   const filtro = filtroVigente(elegido, reparto);
@@ -78,7 +78,7 @@ export const TablaDeEquipos = memo(function TablaDeEquipos({ equipos, cargando, 
           )}
         </div>
       </header>
-      <FiltrosDeEquipos pestanas={pestanas(reparto)} elegido={filtro} alElegir={setElegido} />
+      <PestanasDeFiltro nombre="Filtrar por estado" pestanas={pestanas(reparto)} elegido={filtro} alElegir={setElegido} />
       <div className={hayMasAbajo ? "tablero-tabla hay-mas" : "tablero-tabla"} style={COLUMNAS}>
         <div
           ref={cuerpo}

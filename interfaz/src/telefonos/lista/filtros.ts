@@ -1,18 +1,24 @@
 // Which devices the list shows: the state tabs with their counts, the search,
 // the summary line and which empty state applies. Rows keep the back end's
 // order everywhere; nothing is sorted.
+import type { PestanaDeFiltro } from "../../kit/PestanasDeFiltro";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { necesitaAtencion, seUsaElMuro } from "./reglas";
 
 export type Filtro = "atencion" | "todos" | "activo" | "restringido" | "sin-senal" | "liberados";
 
-export interface Pestana {
-  clave: Filtro;
-  texto: string;
-  cantidad: number;
-  // What the count counts, where the label alone does not say it.
-  titulo?: string;
-}
+// Each tab is coloured by its own key; "todos" has no dot. The title says
+// what a count counts, where the label alone does not.
+export type Pestana = PestanaDeFiltro<Filtro> & { cantidad: number };
+
+const pestana = (clave: Filtro, texto: string, cantidad: number, titulo?: string): Pestana => ({
+  clave,
+  texto,
+  clase: clave,
+  punto: clave !== "todos",
+  cantidad,
+  ...(titulo === undefined ? {} : { titulo }),
+});
 
 // "Todos" counts the devices the business administers; the released ones
 // have their own tab and are not in it.
@@ -46,14 +52,14 @@ const conEstado = (lista: readonly Equipo[], estado: string) => lista.filter((e)
 
 export function pestanas({ administrados, liberados, atencion }: Reparto): Pestana[] {
   const lista: Pestana[] = [];
-  if (atencion.length > 0) lista.push({ clave: "atencion", texto: "Necesitan atención", cantidad: atencion.length });
+  if (atencion.length > 0) lista.push(pestana("atencion", "Necesitan atención", atencion.length));
   lista.push(
-    { clave: "todos", texto: "Todos", cantidad: administrados.length, titulo: queCuentaTodos(liberados.length) },
-    { clave: "activo", texto: "Activos", cantidad: conEstado(administrados, "activo") },
-    { clave: "restringido", texto: "Restringidos", cantidad: conEstado(administrados, "restringido") },
-    { clave: "sin-senal", texto: "Sin señal", cantidad: conEstado(administrados, "sin-senal") },
+    pestana("todos", "Todos", administrados.length, queCuentaTodos(liberados.length)),
+    pestana("activo", "Activos", conEstado(administrados, "activo")),
+    pestana("restringido", "Restringidos", conEstado(administrados, "restringido")),
+    pestana("sin-senal", "Sin señal", conEstado(administrados, "sin-senal")),
   );
-  if (liberados.length > 0) lista.push({ clave: "liberados", texto: "Liberados", cantidad: liberados.length });
+  if (liberados.length > 0) lista.push(pestana("liberados", "Liberados", liberados.length));
   return lista;
 }
 

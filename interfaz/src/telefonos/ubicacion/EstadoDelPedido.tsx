@@ -1,5 +1,5 @@
 import { textoEspera } from "./textos";
-import type { Pedido } from "./usarPedidoDeUbicacion";
+import type { Pedido } from "./usePedidoDeUbicacion";
 
 interface Props {
   pedido: Pedido;

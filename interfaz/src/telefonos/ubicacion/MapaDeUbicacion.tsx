@@ -1,6 +1,6 @@
 import type { UbicacionDeEquipo } from "../../peticiones/equipos/llamadas";
 import { cuatroDecimales, horaYMinuto, textoDistancia } from "./textos";
-import { usarPlano } from "./usarPlano";
+import { usePlano } from "./usePlano";
 
 interface Props {
   equipoId: string;
@@ -19,7 +19,7 @@ function Alfiler() {
 // The back end's street plan with the accuracy circle over it, or a sketch
 // of the circle and the point when there is no plan.
 export function MapaDeUbicacion({ equipoId, ubicacion }: Props) {
-  const { plano, error, imagenRota } = usarPlano(equipoId, ubicacion?.cuando ?? null);
+  const { plano, error, imagenRota } = usePlano(equipoId, ubicacion?.cuando ?? null);
   if (ubicacion === null) {
     return (
       <div className="mapa">

@@ -2,16 +2,16 @@ import { useEffect } from "react";
 import { AvisoParaLectores } from "../../kit/AvisoParaLectores";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
-import { FichaEquipo } from "../../kit/FichaEquipo";
+import { FichaEquipo } from "../FichaEquipo";
 import { localizacionAutorizada, type Equipo } from "../../peticiones/equipos/equipo";
 import { abrirMapa } from "../../peticiones/equipos/mapa";
 import { EstadoDelPedido } from "./EstadoDelPedido";
 import { MapaDeUbicacion } from "./MapaDeUbicacion";
 import { PosicionConocida } from "./PosicionConocida";
 import { SinAutorizacion } from "./SinAutorizacion";
-import { usarCopia } from "./usarCopia";
-import { usarPedidoDeUbicacion, usarSegundosDeEspera } from "./usarPedidoDeUbicacion";
-import { SEGUNDOS_DE_SONIDO, usarSonido } from "./usarSonido";
+import { useCopia } from "./useCopia";
+import { usePedidoDeUbicacion, useSegundosDeEspera } from "./usePedidoDeUbicacion";
+import { SEGUNDOS_DE_SONIDO, useSonido } from "./useSonido";
 
 interface Props {
   equipo: Equipo;
@@ -32,10 +32,10 @@ function Altavoz() {
 // the alarm sound, and the coordinates to copy or open in a map page.
 export function PantallaDeUbicacion({ equipo, alVolver, alAutorizacion }: Props) {
   const autorizada = localizacionAutorizada(equipo);
-  const { ubicacion, pedido, pedir } = usarPedidoDeUbicacion(equipo.id);
-  const segundos = usarSegundosDeEspera(pedido);
-  const sonido = usarSonido(equipo.id);
-  const copia = usarCopia();
+  const { ubicacion, pedido, pedir } = usePedidoDeUbicacion(equipo.id);
+  const segundos = useSegundosDeEspera(pedido);
+  const sonido = useSonido(equipo.id);
+  const copia = useCopia();
   const pidiendo = pedido.estado === "enviando" || pedido.estado === "en-camino";
 
   // Escape goes back, unless a dialog is open over the view.
