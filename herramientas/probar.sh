@@ -1,10 +1,13 @@
 #!/bin/sh
 # Every test: installs and builds as needed, then runs the C++ tests, the
-# interface tests and the whole-program tests under a virtual display, builds
-# the release as it ships and signs in through its window, then cross-builds
-# the Windows programs and runs their tests under Wine.
+# interface tests and the whole-program tests under a virtual display; beside
+# them it builds the release as it ships and signs in through its window, and
+# cross-builds the Windows programs and runs their tests under Wine. Each
+# part's time is printed at the end.
 set -eu
 cd "$(dirname "$0")/.."
+inicio=$(date +%s)
+desde() { echo "$(($(date +%s) - inicio)) s"; }
 # The Windows side needs the mingw-w64 cross-compiler and Wine besides.
 MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
@@ -20,24 +23,50 @@ servidores_adb() {
   done
   true
 }
+construido=$(desde)
 estado=0
-# As many entries at once as the machine has cores; entries that start
-# many processes declare the cores they take.
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure --parallel "$(nproc)" ||
-  estado=$?
-
+# The release as it ships and the Windows side are built (and tested) beside
+# the Linux tests, which mostly wait on their pages and windows; the builds
+# run at a lower priority so those pages answer first. Each side's output
+# is kept apart and shown once it is done.
 # The release build has no test hooks: its window is watched from outside
 # (on a display of its own) as it paints the sign-in screen and signs in.
-cmake --preset publicacion >/dev/null
-cmake --build --preset publicacion --target morvasta
-(cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
-  "$PWD/morvasta-telefono") || estado=$?
-
+(
+  cmake --preset publicacion >/dev/null
+  nice -n 10 cmake --build --preset publicacion --target morvasta
+  (cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
+    "$PWD/morvasta-telefono")
+  echo "release side done at $(desde)"
+) >build/publicacion.registro 2>&1 &
+publicacion=$!
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh || estado=$?
+(
+  cmake --preset windows >/dev/null
+  nice -n 10 cmake --build --preset windows
+  xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh
+  echo "Windows side done at $(desde)"
+) >build/windows.registro 2>&1 &
+windows=$!
+
+# As many entries at once as the machine has cores; entries that keep many
+# processes busy declare the cores they take.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure --parallel "$(nproc)" ||
+  estado=$?
+linux=$(desde)
+# lado NAME PID: waits for that side, shows its output and its outcome.
+lado() {
+  resultado=0
+  wait "$2" || resultado=$?
+  echo "== $1"
+  cat "build/$1.registro"
+  if [ "$resultado" -ne 0 ]; then
+    echo "== $1 failed ($resultado)" >&2
+    estado=1
+  fi
+}
+lado publicacion $publicacion
+lado windows $windows
 
 # Tests talk only to the simulated phones; a real adb server started by the
 # run means some test reached the real tool.
@@ -47,4 +76,5 @@ if [ -n "$nuevos" ]; then
   kill $nuevos 2>/dev/null || true
   estado=1
 fi
+echo "built by $construido; Linux tests done at $linux; all done at $(desde)"
 exit $estado

@@ -55,4 +55,19 @@ export default [
       "import/no-unresolved": "error",
     },
   },
+  {
+    // Test files share their worker's modules; one that replaces a module
+    // runs apart (see vite.config.ts).
+    files: ["src/**/*.test.{ts,tsx}"],
+    ignores: ["src/**/*.aparte.test.{ts,tsx}"],
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        {
+          selector: "CallExpression[callee.object.name='vi'][callee.property.name=/^(mock|doMock|unmock|doUnmock)$/]",
+          message: "Un archivo que reemplaza módulos corre aparte: nombralo *.aparte.test.ts(x).",
+        },
+      ],
+    },
+  },
 ];

@@ -1,4 +1,4 @@
-import { defineConfig } from "vitest/config";
+import { configDefaults, defineConfig } from "vitest/config";
 
 // Configuration of the build, with the defaults of the host's own settings
 // (MORVASTA_DOMINIO_PROPIO, MORVASTA_HOST_BACKEND and MORVASTA_ENLACE_DE_MAPA in
@@ -9,6 +9,8 @@ const sitioWeb = entorno.MORVASTA_DOMINIO_PROPIO || "morvasta.app";
 const hostBackend = entorno.MORVASTA_HOST_BACKEND || "api.morvasta.app";
 const enlaceDeMapa = entorno.MORVASTA_ENLACE_DE_MAPA || "https://www.google.com/maps/search/?api=1&query=";
 
+const APARTE = [...configDefaults.exclude, "src/**/*.aparte.test.{ts,tsx}"];
+
 export default defineConfig({
   base: "/",
   define: {
@@ -17,7 +19,8 @@ export default defineConfig({
     __MORVASTA_ENLACE_DE_MAPA__: JSON.stringify(enlaceDeMapa),
   },
   build: {
-    outDir: "dist",
+    // A release build keeps its interface in its own build folder.
+    outDir: entorno.MORVASTA_DIST || "dist",
     emptyOutDir: true,
   },
   server: {
@@ -34,14 +37,28 @@ export default defineConfig({
     // jsdom's set-up costs each file far more than most of its tests: only
     // components (.test.tsx) get it by default, and a test file that needs a
     // document says so in its first line (`// @vitest-environment jsdom`).
+    // Files share their worker's modules and document instead of each
+    // loading its own (a third of the time); a file that replaces a module
+    // (vi.mock) would see the copy another file loaded first, so it is named
+    // *.aparte.test.* and runs apart, as the lint requires.
     // The drawings' checks regenerate and parse hundreds of files: a
     // project of their own, run apart from the others.
     projects: [
-      { extends: true, test: { name: "componentes", environment: "jsdom", include: ["src/**/*.test.tsx"] } },
       {
         extends: true,
-        test: { name: "funciones", environment: "node", include: ["src/**/*.test.ts", "eslint/**/*.test.mjs"] },
+        test: { name: "componentes", environment: "jsdom", include: ["src/**/*.test.tsx"], exclude: APARTE, isolate: false },
       },
+      {
+        extends: true,
+        test: {
+          name: "funciones",
+          environment: "node",
+          include: ["src/**/*.test.ts", "eslint/**/*.test.mjs"],
+          exclude: APARTE,
+          isolate: false,
+        },
+      },
+      { extends: true, test: { name: "aparte", environment: "jsdom", include: ["src/**/*.aparte.test.{ts,tsx}"] } },
       {
         extends: true,
         // Bounds far beyond what generating and parsing them all takes on a busy machine.

@@ -33,3 +33,13 @@ it.each([
 ])("las reglas de los ganchos: %s", async (_caso, texto) => {
   expect(await reglas("src/kit/X.tsx", `${texto}\n`)).toStrictEqual(["react-hooks/rules-of-hooks"]);
 });
+
+// Test files share their worker's modules: only one named to run apart may
+// replace a module.
+it.each([
+  ["vi.mock en un archivo compartido", "src/kit/X.test.tsx", ["no-restricted-syntax"]],
+  ["vi.mock en un archivo que corre aparte", "src/kit/X.aparte.test.tsx", []],
+])("%s", async (_caso, ruta, esperadas) => {
+  const texto = 'import { vi } from "vitest";\nvi.mock("./ChipDeEstado", () => ({}));\n';
+  expect(await reglas(ruta, texto)).toStrictEqual(esperadas);
+});

@@ -12,6 +12,7 @@ import { after, before, beforeEach } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { build } from "vite";
+import "./conexiones.mjs";
 
 export const RAIZ = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 export const DIST = join(RAIZ, "dist");

@@ -3,7 +3,7 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const dist = join(dirname(fileURLToPath(import.meta.url)), "..", "dist");
+const dist = process.env.MORVASTA_DIST || join(dirname(fileURLToPath(import.meta.url)), "..", "dist");
 const fallos = [];
 
 const hash = "[A-Za-z0-9_-]{8}";

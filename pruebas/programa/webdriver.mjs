@@ -6,6 +6,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
+import "../../interfaz/navegador/conexiones.mjs";
 
 export async function puertoLibre() {
   return new Promise((resolve, reject) => {

@@ -104,11 +104,11 @@ describe("por el host", () => {
     ["GET", 20_000, ""],
   ])("sin-conexion del host en un %s tras %i ms → %j", async (metodo, ms, codigo) => {
     vi.useFakeTimers();
-    instalarPuenteFalso().contestar(
-      "peticion_api",
-      () => new Promise((_, rechazar) => setTimeout(() => rechazar("sin-conexion"), ms)),
-    );
+    const falso = instalarPuenteFalso();
+    falso.contestar("peticion_api", () => new Promise((_, rechazar) => setTimeout(() => rechazar("sin-conexion"), ms)));
     const resultado = falla(pedirApi("/api/pagos", metodo, {}));
+    // The host's module may still be loading: the clock moves once the call is out.
+    await vi.waitFor(() => expect(falso.puente.invocar).toHaveBeenCalled());
     await vi.advanceTimersByTimeAsync(ms);
     const e = await resultado;
     expect(e.codigo).toBe(codigo);
