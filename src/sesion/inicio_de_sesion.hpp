@@ -1,4 +1,5 @@
-// What the session commands share; not part of the module's interface.
+// The sign-in requests and their answers, shared by the session commands;
+// not part of the module's interface.
 #pragma once
 #include <filesystem>
 #include <optional>
