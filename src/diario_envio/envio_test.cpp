@@ -5,6 +5,7 @@
 #include "apoyo.hpp"
 #include "backend.hpp"
 #include "diario.hpp"
+#include "diario_envio.hpp"
 #include "servidor_de_prueba.hpp"
 
 namespace fs = std::filesystem;
