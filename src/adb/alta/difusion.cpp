@@ -2,7 +2,7 @@
 // query whether the phone is registered.
 #include <charconv>
 
-#include "adb.hpp"
+#include "alta_adb.hpp"
 #include "diario.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The bridge server: starting it, and what its failures mean to the operator.
 #include <array>
 
-#include "adb.hpp"
+#include "puente_adb.hpp"
 #include "diario.hpp"
 
 namespace {
@@ -57,17 +57,17 @@ struct CausaDelFallo {
   const Textos& operator()(const ErrorAdbCodigo&) const { return NO_RESPONDE; }
 };
 
-void anotar_arranque_fallido(const EstadoAdb& e) {
-  registrar_en_bitacora(NivelDiario::error,
-                        "adb.arranque causa=" + e.causa + " detalle=" + valor_de_bitacora(e.detalle));
-}
-
 std::string primera_linea(std::string_view texto) {
   auto lineas = dividir_en_lineas(texto);
   return lineas.empty() ? "" : std::string(recortar(lineas.front()));
 }
 
 }  // namespace
+
+void anotar_arranque_fallido(const EstadoAdb& e) {
+  registrar_en_bitacora(NivelDiario::error,
+                        "adb.arranque causa=" + e.causa + " detalle=" + valor_de_bitacora(e.detalle));
+}
 
 registro registro_de(const EstadoAdb& e) {
   registro r;
@@ -130,18 +130,4 @@ Resultado<std::string> preparar_adb_con_texto(const ContextoAdb& c) {
   EstadoAdb estado = levantar_adb(c);
   if (!estado.ok) return fallo(mensaje_de(estado));
   return estado.version;
-}
-
-Resultado<std::string> reintentar_adb(const ContextoAdb& c) {
-  registrar_en_bitacora(NivelDiario::info, "adb.reintento pedido por el operador");
-  const SaludoAdb saludo = saludar_al_servidor_adb(c);
-  if (saludo.clase == SaludoAdb::Clase::servidor && saludo.version == version_del_cliente(c))
-    (void)ejecutar_adb(c, {"kill-server"}, 60);
-  CACHE_DE_TELEFONOS().vaciar();
-  c.esperas->dormir(std::chrono::milliseconds(400));
-  if (auto tomado = puerto_tomado_por(saludo)) {
-    anotar_arranque_fallido(*tomado);
-    return fallo(mensaje_de(*tomado));
-  }
-  return preparar_adb_con_texto(c);
 }

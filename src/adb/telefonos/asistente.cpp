@@ -2,7 +2,7 @@
 // with one shell line, and written to the cable log only when it changed.
 #include <charconv>
 
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 #include "diario.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "adb.hpp"
+#include "puente_adb.hpp"
 
 namespace {
 

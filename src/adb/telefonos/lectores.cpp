@@ -1,7 +1,7 @@
 // Readers of what the tool and the phone print, and the serial rules.
 #include <limits>
 
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 #include "diario.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // What a failed install or device-owner run means for the shop operator.
 // The phrases are what phones' tools print; the texts are the operator's.
-#include "adb.hpp"
+#include "alta_adb.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Inside the adb module: one enrolment run, its working state, its stages
 // and its texts for the operator.
 #pragma once
-#include "adb.hpp"
+#include "alta_adb.hpp"
 
 namespace alta {
 
@@ -114,9 +114,6 @@ struct Corrida {
   }
 };
 using Paso = Resultado<void>;
-
-// A boolean in a cable-log line.
-inline std::string si_no(bool valor) { return valor ? "true" : "false"; }
 
 // What the install leaves to do.
 enum class TrasInstalar { hacer_dueno, verificar };

@@ -2,7 +2,7 @@
 // that dropped off the cable.
 #include <array>
 
-#include "adb.hpp"
+#include "alta_adb.hpp"
 
 namespace {
 

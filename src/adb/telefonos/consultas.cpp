@@ -1,5 +1,5 @@
 // The small questions asked of one phone, one run each.
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 #include "diario.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Checks before and after an enrolment: the factory-unlock switch, the
 // battery, and the agent's exemption from Android's battery optimisation.
-#include "adb.hpp"
+#include "alta_adb.hpp"
 #include "diario.hpp"
 
 namespace {

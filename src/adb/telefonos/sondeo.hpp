@@ -1,6 +1,6 @@
 // Inside the adb module: the two steps of a probe, for the probe and its tests.
 #pragma once
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 
 // What to keep of one listed phone: the cached copy when it is fresh, else
 // what the phone answers now (only what the copy does not already know),

@@ -1,7 +1,7 @@
 // What a failed debug-bridge run means, in one line and as a lost cable.
 #include <array>
 
-#include "adb.hpp"
+#include "puente_adb.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Handing the one-time enrolment ticket to the agent. The ticket is a
 // secret until the back end has seen it: it goes only into the broadcast's
 // arguments, never into a log line, an event or an answer.
-#include "adb.hpp"
+#include "alta_adb.hpp"
 #include "diario.hpp"
 
 namespace {

@@ -176,6 +176,11 @@ registro registro_de(const ResultadoAlta& r) {
   return salida;
 }
 
+std::mutex& TRABAJO_DEL_VIGILANTE() {
+  static auto* candado = new std::mutex;  // never destroyed: the watcher outlives main
+  return *candado;
+}
+
 Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                        bool permitir_varios, const std::string& boleto) {
   using namespace alta;
@@ -196,10 +201,4 @@ Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const s
                           "alta.fallo" + campo_serial + " motivo=" + valor_de_bitacora(resultado.error()));
   olvidar_telefono(serial);
   return resultado;
-}
-
-Resultado<registro> cuerpo_dar_de_alta(Entorno& e, const ArgsDarDeAlta& args) {
-  auto resultado = ejecutar_alta(ContextoAdb{}, e, args.serial, args.permitir_varios, args.boleto);
-  if (!resultado) return fallo(resultado.error());
-  return registro_de(*resultado);
 }

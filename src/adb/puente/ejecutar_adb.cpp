@@ -2,7 +2,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "adb.hpp"
+#include "puente_adb.hpp"
 
 namespace fs = std::filesystem;
 

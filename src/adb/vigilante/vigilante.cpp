@@ -2,7 +2,7 @@
 // interface what changed, and keeps the bridge alive.
 #include <thread>
 
-#include "alta.hpp"
+#include "vigilante_adb.hpp"
 #include "diario.hpp"
 
 namespace {
@@ -41,7 +41,6 @@ std::string ultima_palabra(std::string_view texto) {
 }
 
 std::string linea_de_cable(std::string_view tipo, const Telefono& t) {
-  using alta::si_no;
   return "cable." + std::string(tipo) + " serial=" + valor_de_bitacora(t.serial) +
          " estado=" + valor_de_bitacora(t.estado) + " situacion=" + t.situacion +
          " marca=" + valor_de_bitacora(t.fabricante + " " + t.modelo) +
@@ -52,13 +51,7 @@ std::string linea_de_cable(std::string_view tipo, const Telefono& t) {
 
 }  // namespace
 
-std::mutex& TRABAJO_DEL_VIGILANTE() {
-  static auto* candado = new std::mutex;  // never destroyed: the watcher outlives main
-  return *candado;
-}
-
 std::string firma_de(const Telefono& t) {
-  using alta::si_no;
   return campo(t.serial) + "|" + campo(t.estado) + "|" + campo(t.situacion) + "|" + campo(t.fabricante) + "|" +
          campo(t.modelo) + "|" + campo(t.version_android) + "|" + campo(t.que_hacer) + "|" + si_no(t.ya_configurado) +
          "|" + campo(t.version_agente) + "|" + campo(t.version_agente_incluida) + "|" +
@@ -69,7 +62,7 @@ std::string firma_de(const Telefono& t) {
 void Vigilante::arrancar() {
   EstadoAdb estado = levantar_adb(c_);
   registrar_en_bitacora(estado.ok ? NivelDiario::info : NivelDiario::error,
-                        "adb.arranque ok=" + alta::si_no(estado.ok) + " version=" + ultima_palabra(estado.version) +
+                        "adb.arranque ok=" + si_no(estado.ok) + " version=" + ultima_palabra(estado.version) +
                             " causa=" + estado.causa + " detalle=" + valor_de_bitacora(estado.detalle));
   // Not kept as the last failure: the first probe reports its own.
   if (!estado.ok) e_.emitir(eventos::ADB_FALLO, registro_de(estado));

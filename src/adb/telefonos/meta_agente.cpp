@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 #include "archivo.hpp"
 #include "ajustes_compilacion.hpp"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "adb.hpp"
+#include "telefonos_adb.hpp"
 #include "sondeo.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The watcher's automatic agent update: enrolled phones get the agent
 // version the program ships, once per phone and version while it stays
 // plugged in.
-#include "adb.hpp"
+#include "vigilante_adb.hpp"
 #include "diario.hpp"
 
 namespace {
