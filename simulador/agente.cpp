@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador::detalle {
 namespace {

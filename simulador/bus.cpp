@@ -2,7 +2,7 @@
 // server's refusals for phones that cannot be reached.
 #include <cctype>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador::detalle {
 namespace {

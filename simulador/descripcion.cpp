@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador {
 

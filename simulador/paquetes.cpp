@@ -2,7 +2,7 @@
 // Which package a file is comes from the fixture table of SHA-256 sums.
 #include <algorithm>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador::detalle {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador::detalle {
 namespace {

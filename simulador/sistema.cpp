@@ -2,7 +2,7 @@
 // services that show the phone's own state.
 #include <map>
 
-#include "detalle.hpp"
+#include "shell.hpp"
 
 namespace simulador::detalle {
 namespace {

@@ -1,6 +1,12 @@
-// Host commands around an enrolment: the agent query, the assistant's
-// poll, the pre-checks and the exemption retry.
+// Host commands of an enrolment: the enrolment itself, the agent query,
+// the assistant's poll, the pre-checks and the exemption retry.
 #include "adb.hpp"
+
+Resultado<registro> cuerpo_dar_de_alta(Entorno& e, const ArgsDarDeAlta& args) {
+  auto resultado = ejecutar_alta(ContextoAdb{}, e, args.serial, args.permitir_varios, args.boleto);
+  if (!resultado) return fallo(resultado.error());
+  return registro_de(*resultado);
+}
 
 Resultado<registro> cuerpo_consultar_alta(Entorno&, const ArgsSerial& args) {
   auto consulta = consultar_alta(ContextoAdb{}, args.serial);

@@ -1,6 +1,7 @@
 #include "adb.hpp"
 #include "ajustes_compilacion.hpp"
 #include "diario.hpp"
+#include "diario_envio.hpp"
 #include "lib.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // iniciar_sesion, registrar_negocio, cambiar_negocio and cerrar_sesion.
 #include <chrono>
 
-#include "detalle.hpp"
+#include "inicio_de_sesion.hpp"
 
 namespace fs = std::filesystem;
 using Instante = std::chrono::steady_clock::time_point;

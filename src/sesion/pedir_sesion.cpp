@@ -3,7 +3,7 @@
 #include <system_error>
 #include <thread>
 
-#include "detalle.hpp"
+#include "inicio_de_sesion.hpp"
 
 namespace fs = std::filesystem;
 

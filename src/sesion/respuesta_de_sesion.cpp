@@ -1,6 +1,6 @@
 // Reading the back end's sign-in answers, saving their session, and the
 // journal's record of each command's outcome.
-#include "detalle.hpp"
+#include "inicio_de_sesion.hpp"
 #include "diario.hpp"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // sesion_actual: whether the saved session still holds, asked of the server.
-#include "detalle.hpp"
+#include "inicio_de_sesion.hpp"
 #include "diario.hpp"
 
 namespace {
