@@ -88,8 +88,9 @@ TEST_F(ConTelefonos, LosComandosSinLaHerramienta) {
 // its own limit, 60 s for a start, 12 s for a listing).
 struct PuertoTomado {
   std::string nombre;
-  simulador::Falla falla;  // what holds the port
-  std::string detalle;     // with {p} for the port
+  simulador::Falla falla;            // what holds the port
+  std::string detalle;               // with {p} for the port
+  std::chrono::milliseconds saludo;  // the handshake's limit
 };
 
 class ProgramaEnElPuerto : public ConTelefonos, public ::testing::WithParamInterface<PuertoTomado> {
@@ -99,14 +100,15 @@ class ProgramaEnElPuerto : public ConTelefonos, public ::testing::WithParamInter
     sim.programar_falla(GetParam().falla);
   }
   void TearDown() override { sim.quitar_fallas(); }
-  // The handshake's own limit, short: the holder never answers anyway.
-  ContextoAdb corto{RECURSOS_DE_PRUEBA, &quieto, &reloj, std::chrono::milliseconds(200)};
+  ContextoAdb corto{RECURSOS_DE_PRUEBA, &quieto, &reloj, GetParam().saludo};
   std::string detalle() const {
     std::string d = GetParam().detalle;
     return d.replace(d.find("{p}"), 3, *puerto_adb_configurado());
   }
   // Only our handshakes reached the port: the client never ran against it.
   void solo_saludos(std::size_t cuantos) const {
+    // The holder may note a request after our side gave up on it.
+    sim.esperar([&](const auto& t) { return t.size() >= cuantos; });
     auto t = sim.transcripcion();
     EXPECT_EQ(t.size(), cuantos);
     for (const auto& p : t) EXPECT_EQ(p.servicio, "host:version");
@@ -147,11 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Tabla, ProgramaEnElPuerto,
                          ::testing::Values(PuertoTomado{"Mudo",
                                                         {"", "host:version", simulador::TipoFalla::cuelgue, "", "", 0,
                                                          0},
-                                                        "el puerto {p} lo tiene un programa que no contesta"},
+                                                        "el puerto {p} lo tiene un programa que no contesta",
+                                                        // Short: the holder never answers, however long we wait.
+                                                        std::chrono::milliseconds(200)},
                                            PuertoTomado{"QueNoHablaComoAdb",
                                                         {"", "host:version", simulador::TipoFalla::salida,
                                                          "HTTP/1.1 400 Bad Request\r\n\r\n", "", 0, 0},
-                                                        "en el puerto {p} contesta un programa que no habla como adb"}),
+                                                        "en el puerto {p} contesta un programa que no habla como adb",
+                                                        // Long: its wrong answer comes at once, even on a busy machine.
+                                                        std::chrono::seconds(60)}),
                          [](const auto& info) { return info.param.nombre; });
 
 // A start-server that hangs (the server answered the handshake) is cut at
