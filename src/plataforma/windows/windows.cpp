@@ -144,10 +144,6 @@ Resultado<void> bytes_aleatorios(std::span<std::byte> destino) {
   return {};
 }
 
-void mostrar_error(std::string_view texto) {
-  MessageBoxW(nullptr, a_utf16(texto).c_str(), L"Morvasta", MB_ICONERROR | MB_OK);
-}
-
 namespace {
 
 // The shell's open operation on `archivo`, with `parametros` when given.
