@@ -7,12 +7,17 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { RAIZ } from "./banco.mjs";
 
-// The host's own page-side script, as the web-view layer injects it, with a
-// message handler that reaches this process instead of WebKit's.
+// The host's own page-side script, as the web-view layer assembles it over
+// WebKit's channel, with a message handler that reaches this process
+// instead of WebKit's.
 function guionDelHost() {
-  const cabecera = readFileSync(join(RAIZ, "..", "src", "ventana", "gtk", "puente_js.hpp"), "utf8");
-  const guion = /R"JS\(([\s\S]*?)\)JS"/.exec(cabecera)?.[1];
-  if (guion === undefined) throw new Error("no se encontró el guion del puente en puente_js.hpp");
+  const cabecera = readFileSync(join(RAIZ, "..", "src", "ventana", "puente_js.hpp"), "utf8");
+  const pieza = (nombre) => {
+    const texto = new RegExp(`${nombre} = R"JS\\(([\\s\\S]*?)\\)JS"`).exec(cabecera)?.[1];
+    if (texto === undefined) throw new Error(`no se encontró ${nombre} en puente_js.hpp`);
+    return texto;
+  };
+  const guion = pieza("PUENTE_ANTES_DEL_CANAL") + pieza("CANAL_WEBKIT") + pieza("PUENTE_DESPUES_DEL_CANAL");
   const manejador =
     "window.webkit = { messageHandlers: { morvasta: { postMessage: (texto) => window.__puenteDePrueba(texto) } } };";
   return `${manejador}\n${guion}`;

@@ -1,6 +1,7 @@
 // The stand-in back end as a test peer for the Windows tests under Wine:
 // it runs on the Linux side, started, asked and stopped through
-// pruebas/windows/puente_linux.py (its port in MORVASTA_PUENTE_LINUX).
+// pruebas/windows/puente_linux.py (its port in MORVASTA_PUENTE_LINUX); the
+// sockets of PeerCrudo.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "enchufes.hpp"
 #include "servidor_de_prueba.hpp"
 
 namespace fs = std::filesystem;
@@ -77,27 +79,13 @@ CertificadosDePrueba::CertificadosDePrueba(const std::string& nombres) {
   if (!respuesta.starts_with("0 ")) throw std::runtime_error("openssl");
 }
 
-json RespuestaDePrueba::valor() const { return leer_json(cuerpo).value_or(json()); }
+std::string ServidorDePrueba::ruta_para_el_servidor(const fs::path& ruta) { return ruta_linux(ruta); }
 
-ServidorDePrueba::ServidorDePrueba(const std::vector<std::string>& opciones) { arrancar(opciones); }
-
-ServidorDePrueba::ServidorDePrueba(const CertificadosDePrueba& c, const std::vector<std::string>& opciones)
-    : tls_(true) {
-  std::vector<std::string> todas{"--certificado", ruta_linux(c.certificado()), "--clave-privada",
-                                 ruta_linux(c.clave())};
-  todas.insert(todas.end(), opciones.begin(), opciones.end());
-  arrancar(std::move(todas));
-}
-
-void ServidorDePrueba::arrancar(std::vector<std::string> opciones) {
-  std::vector<std::string> args{"--puerto", "0", "--base", ":memory:", "--prueba"};
-  args.insert(args.end(), opciones.begin(), opciones.end());
-  SOCKET s = al_puente({{"op", "arrancar"}, {"args", args}});
+std::uint16_t ServidorDePrueba::lanzar(const std::vector<std::string>& argumentos) {
+  SOCKET s = al_puente({{"op", "arrancar"}, {"args", argumentos}});
   manija_ = static_cast<std::int64_t>(s);
   // The first line is the port it listens on.
-  puerto_ = static_cast<std::uint16_t>(std::atoi(leer_linea(s).c_str()));
-  if (puerto_ == 0) throw std::runtime_error("el servidor de prueba no arrancó");
-  pedir("GET", "/__prueba/fallas");
+  return static_cast<std::uint16_t>(std::atoi(leer_linea(s).c_str()));
 }
 
 ServidorDePrueba::~ServidorDePrueba() {
@@ -108,10 +96,6 @@ ServidorDePrueba::~ServidorDePrueba() {
   shutdown(s, SD_SEND);
   leer_todo(s);
   closesocket(s);
-}
-
-std::string ServidorDePrueba::url() const {
-  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(puerto_);
 }
 
 RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::string& ruta, const std::string& cuerpo,
@@ -130,31 +114,9 @@ RespuestaDePrueba ServidorDePrueba::pedir(const std::string& metodo, const std::
   return {estado, todo.substr(fin + 1, largo)};
 }
 
-json ServidorDePrueba::pedidos() { return pedir("GET", "/__prueba/pedidos").valor(); }
+namespace enchufes {
 
-void ServidorDePrueba::vaciar_pedidos() { pedir("DELETE", "/__prueba/pedidos"); }
-
-void ServidorDePrueba::esperar_pedidos(std::size_t n) {
-  if (!esperar_hasta([&] { return pedidos().size() >= n; })) ADD_FAILURE() << "fewer than " << n << " requests came";
-}
-
-void ServidorDePrueba::soltar() { EXPECT_EQ(pedir("POST", "/__prueba/soltar").estado, 204); }
-
-void ServidorDePrueba::falla(const json& falla) {
-  auto r = pedir("POST", "/__prueba/fallas", volcar(falla));
-  EXPECT_EQ(r.estado, 201) << r.cuerpo;
-}
-
-json ServidorDePrueba::diario() { return pedir("GET", "/__prueba/diario").valor(); }
-
-std::string ServidorDePrueba::entrar(const std::string& correo) {
-  json datos{{"correo", correo}, {"clave", "demo-1234"}, {"tipo", "escritorio"}};
-  auto r = pedir("POST", "/api/auth/entrar", volcar(datos));
-  EXPECT_EQ(r.estado, 200) << r.cuerpo;
-  return r.valor().value("token", "");
-}
-
-PeerCrudo::PeerCrudo() {
+std::intptr_t escuchar(std::uint16_t& puerto) {
   iniciar_winsock();
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in dir{};
@@ -164,44 +126,30 @@ PeerCrudo::PeerCrudo() {
   if (bind(s, reinterpret_cast<sockaddr*>(&dir), largo) != 0 || listen(s, 1) != 0 ||
       getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo) != 0)
     throw std::runtime_error("socket");
-  oyente_ = static_cast<std::intptr_t>(s);
-  puerto_ = ntohs(dir.sin_port);
-  hilo_ = std::thread([this] { atender(); });
+  puerto = ntohs(dir.sin_port);
+  return static_cast<std::intptr_t>(s);
 }
 
-PeerCrudo::~PeerCrudo() {
-  closesocket(static_cast<SOCKET>(oyente_));  // ends an accept still waiting
-  if (hilo_.joinable()) hilo_.join();
+void cerrar_escucha(std::intptr_t oyente, std::thread& hilo) {
+  closesocket(static_cast<SOCKET>(oyente));  // ends an accept still waiting
+  if (hilo.joinable()) hilo.join();
 }
 
-std::string PeerCrudo::url(const std::string& ruta) const {
-  return "http://127.0.0.1:" + std::to_string(puerto_) + ruta;
+std::intptr_t aceptar(std::intptr_t oyente) {
+  SOCKET c = accept(static_cast<SOCKET>(oyente), nullptr, nullptr);
+  return c == INVALID_SOCKET ? -1 : static_cast<std::intptr_t>(c);
 }
 
-std::string PeerCrudo::recibido() {
-  if (hilo_.joinable()) hilo_.join();
-  return recibido_;
+long recibir(std::intptr_t conexion, char* destino, std::size_t largo) {
+  return recv(static_cast<SOCKET>(conexion), destino, static_cast<int>(largo), 0);
 }
 
-void PeerCrudo::atender() {
-  SOCKET c = accept(static_cast<SOCKET>(oyente_), nullptr, nullptr);
-  if (c == INVALID_SOCKET) return;
-  auto completo = [this] {
-    auto fin = recibido_.find("\r\n\r\n");
-    if (fin == std::string::npos) return false;
-    auto p = recibido_.find("Content-Length: ");
-    std::size_t largo = p < fin ? std::stoul(recibido_.substr(p + 16)) : 0;
-    return recibido_.size() >= fin + 4 + largo;
-  };
-  char b[4096];
-  while (!completo()) {
-    int n = recv(c, b, sizeof b, 0);
-    if (n <= 0) break;
-    recibido_.append(b, static_cast<std::size_t>(n));
-  }
-  const char respuesta[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-  send(c, respuesta, sizeof respuesta - 1, 0);
-  closesocket(c);
+void enviar(std::intptr_t conexion, std::string_view bytes) {
+  send(static_cast<SOCKET>(conexion), bytes.data(), static_cast<int>(bytes.size()), 0);
 }
+
+void cerrar(std::intptr_t conexion) { closesocket(static_cast<SOCKET>(conexion)); }
+
+}  // namespace enchufes
 
 }  // namespace apoyo

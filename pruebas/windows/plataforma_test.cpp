@@ -1,6 +1,6 @@
 // The Windows side of plataforma, under Wine: known folders, processes
-// (arguments, console, limits, output), the opener, loopback sockets and
-// the message box. The child is eco.exe, built beside this test.
+// (arguments, console, limits, output), the opener and loopback sockets.
+// The child is eco.exe, built beside this test.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -230,34 +230,6 @@ TEST(SocketsWindows, ConectarAUnPuertoQueEscuchaYAUnoCerrado) {
   escucha->cerrar();
   EXPECT_EQ(plataforma::ConexionLocal::conectar(*puerto, std::chrono::milliseconds(5000)).tipo,
             plataforma::IntentoDeConexion::Tipo::rechazada);
-}
-
-// The box is read and closed from inside its own thread, by a hook on
-// the end of its WM_INITDIALOG (its texts are set by then): no waiting
-// for a window to appear.
-HHOOK gancho = nullptr;
-std::wstring texto_visto, titulo_visto;
-
-LRESULT CALLBACK al_iniciar_dialogo(int codigo, WPARAM w, LPARAM l) {
-  auto* m = reinterpret_cast<CWPRETSTRUCT*>(l);
-  if (codigo == HC_ACTION && m->message == WM_INITDIALOG) {
-    wchar_t buf[1024];
-    GetWindowTextW(m->hwnd, buf, 1024);
-    titulo_visto = buf;
-    GetDlgItemTextW(m->hwnd, 0xFFFF, buf, 1024);  // the box's text control
-    texto_visto = buf;
-    PostMessageW(m->hwnd, WM_COMMAND, IDOK, 0);
-  }
-  return CallNextHookEx(gancho, codigo, w, l);
-}
-
-TEST(CajaDeMensajeWindows, MuestraElTextoConAcentosYSeCierraConAceptar) {
-  gancho = SetWindowsHookExW(WH_CALLWNDPROCRET, al_iniciar_dialogo, nullptr, GetCurrentThreadId());
-  ASSERT_NE(gancho, nullptr);
-  plataforma::mostrar_error("Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
-  UnhookWindowsHookEx(gancho);
-  EXPECT_EQ(titulo_visto, L"Morvasta");
-  EXPECT_EQ(texto_visto, L"Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
 }
 
 TEST(NombresWindows, ProgramasConExtensionYPathSoloAbsoluto) {

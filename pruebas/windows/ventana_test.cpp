@@ -1,5 +1,6 @@
 // The Windows window without the WebView2 runtime: where it opens on its
-// monitor, and where the keys go when it gets the focus.
+// monitor, where the keys go when it gets the focus, and the error box
+// shown when it cannot open.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "aplicacion_webview2.hpp"
 #include "colocacion.hpp"
 #include "com_falso.hpp"
+#include "ventana.hpp"
 
 namespace {
 
@@ -88,5 +90,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Mensaje{"brought to the front by a click", WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 1},
                     Mensaje{"another window comes to the front", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
                     Mensaje{"activated while minimised", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0}));
+
+// The box is read and closed from inside its own thread, by a hook on
+// the end of its WM_INITDIALOG (its texts are set by then): no waiting
+// for a window to appear.
+HHOOK gancho = nullptr;
+std::wstring texto_visto, titulo_visto;
+
+LRESULT CALLBACK al_iniciar_dialogo(int codigo, WPARAM w, LPARAM l) {
+  auto* m = reinterpret_cast<CWPRETSTRUCT*>(l);
+  if (codigo == HC_ACTION && m->message == WM_INITDIALOG) {
+    wchar_t buf[1024];
+    GetWindowTextW(m->hwnd, buf, 1024);
+    titulo_visto = buf;
+    GetDlgItemTextW(m->hwnd, 0xFFFF, buf, 1024);  // the box's text control
+    texto_visto = buf;
+    PostMessageW(m->hwnd, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(gancho, codigo, w, l);
+}
+
+TEST(CajaDeMensajeWindows, MuestraElTextoConAcentosYSeCierraConAceptar) {
+  gancho = SetWindowsHookExW(WH_CALLWNDPROCRET, al_iniciar_dialogo, nullptr, GetCurrentThreadId());
+  ASSERT_NE(gancho, nullptr);
+  ventana::mostrar_error("Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
+  UnhookWindowsHookEx(gancho);
+  EXPECT_EQ(titulo_visto, L"Morvasta");
+  EXPECT_EQ(texto_visto, L"Morvasta no pudo abrir su ventana.\n\nFalta el motor: ñandú, acción");
+}
 
 }  // namespace

@@ -66,6 +66,12 @@ class ServidorDePrueba {
 
  private:
   void arrancar(std::vector<std::string> opciones);
+  // Starts the stand-in with `argumentos`, keeps its handle, and gives the
+  // port it announced (0 when none). One per system.
+  std::uint16_t lanzar(const std::vector<std::string>& argumentos);
+  // A file's path as the stand-in names it: on Windows its Linux name, for
+  // it runs on the Linux side. One per system.
+  static std::string ruta_para_el_servidor(const std::filesystem::path& ruta);
   // The stand-in's process (Linux), or the bridge connection whose end
   // stops it (Windows, where the stand-in runs on the Linux side).
   std::int64_t manija_ = -1;

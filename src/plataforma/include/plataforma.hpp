@@ -47,11 +47,6 @@ std::filesystem::path carpeta_recursos();
 // system refuses, which callers treat as fatal for what they were making.
 [[nodiscard]] Resultado<void> bytes_aleatorios(std::span<std::byte> destino);
 
-// Shows a modal error box without owner window, caption "Morvasta", an
-// error icon and one OK button; returns when it is closed. Does nothing
-// when no display can be opened (the caller has written to stderr already).
-void mostrar_error(std::string_view texto);
-
 // Creates or empties `ruta` as a file that only the current user may read
 // or write (even when it existed with a wider mode; never through a
 // symbolic link), writes `contenido`, asks the system to flush it to disk

@@ -17,5 +17,9 @@ namespace plataforma {
 // and `argumentos` (quotes and the backslashes before them escaped).
 std::wstring linea_de_ordenes(const std::wstring& programa, const std::vector<std::string>& argumentos);
 
+// A system folder as `consultar` (GetSystemDirectoryW, GetWindowsDirectoryW)
+// names it; empty when it cannot be had.
+std::wstring carpeta_del_sistema(UINT (*consultar)(LPWSTR, UINT));
+
 }  // namespace plataforma
 #endif

@@ -203,7 +203,7 @@ WebKitWebContext* crear_contexto_web(AplicacionGtk& app) {
 
 WebKitWebView* crear_vista(AplicacionGtk& app) {
   WebKitUserContentManager* contenido = webkit_user_content_manager_new();
-  std::string puente(PUENTE_JS);
+  std::string puente = puente_js(CANAL_WEBKIT);
   WebKitUserScript* guion = webkit_user_script_new(puente.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenido, guion);

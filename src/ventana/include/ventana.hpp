@@ -121,6 +121,12 @@ class Aplicacion {
 // reason (no display, web view cannot start).
 Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganchos, Opciones opciones);
 
+// Shows a modal error box without owner window, caption "Morvasta", an
+// error icon and one OK button; returns when it is closed. Works when no
+// window could be built; does nothing when no display can be opened (the
+// caller has written to stderr already). Main thread.
+void mostrar_error(std::string_view texto);
+
 // The operations the page may ask of its window; anything else is refused.
 inline constexpr std::string_view OPERACIONES_DE_VENTANA[] = {"minimizar", "alternarMaximizado", "cerrar", "arrastrar"};
 

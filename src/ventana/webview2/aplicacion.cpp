@@ -162,7 +162,7 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
   if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
   // The page's first document must already find the bridge: the window
   // navigates only once the view has taken the script.
-  return agregar_script_al_crear_documento(v, PUENTE_JS);
+  return agregar_script_al_crear_documento(v, puente_js(CANAL_WEBVIEW2));
 }
 
 int AplicacionWebView2::correr() {

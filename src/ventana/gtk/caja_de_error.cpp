@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "plataforma.hpp"
+#include "ventana.hpp"
 
-namespace plataforma {
+namespace ventana {
 
 void mostrar_error(std::string_view texto) {
   if (!gtk_init_check(nullptr, nullptr)) return;
@@ -17,4 +17,4 @@ void mostrar_error(std::string_view texto) {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
-}  // namespace plataforma
+}  // namespace ventana
