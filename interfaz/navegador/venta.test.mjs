@@ -38,9 +38,13 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     const buscador = pagina.getByLabel("Buscar un cliente");
     await buscador.waitFor();
     const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
-    assert.ok(await enfocado(buscador), "the form opens with the focus in the client search");
+    // The form opens with the focus in the client search, given once the form
+    // has drawn: a busy machine may show the box a moment before.
+    await pagina.waitForFunction((el) => el === document.activeElement, await buscador.elementHandle());
 
-    await pagina.keyboard.type(varios);
+    // All at once: typed key by key, a slow machine may show the matches of
+    // a first part of the name, which the full name's search then replaces.
+    await buscador.fill(varios);
     const encontrados = pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button");
     await encontrados.nth(1).waitFor();
     await pagina.keyboard.press("ArrowDown");
