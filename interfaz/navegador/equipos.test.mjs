@@ -2,8 +2,9 @@
 // back end, on both roads: the browser straight to the server, and the
 // desktop window whose requests go through the program's real dispatcher.
 // The stand-in's simulated phones run on its own clock, which the tests move
-// (/__prueba/fecha); the page's reloads run on the page's clock, which the
-// tests move too, so nothing waits for real time to pass.
+// (/__prueba/fecha), and stop while a test looks at an order the phone must
+// not have answered yet, however slow the machine; the page's reloads run on
+// the page's clock, which the tests move too, so nothing waits for real time.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -66,6 +67,12 @@ for (const camino of CAMINOS) {
         await pagina.clock.fastForward(enLaPagina);
       }
 
+      // Until the next pasarEnElServidor, the phones answer nothing.
+      async function detenerElServidor() {
+        const { ahoraMs } = await banco.servidor.control("fecha");
+        await banco.servidor.control("fecha", "PUT", { ahoraMs, quieto: true });
+      }
+
       // The row menu opens on the press itself, as a person's click does.
       async function abrirMenu(pagina, nombre) {
         const boton = pagina.getByRole("button", { name: `Más acciones para el equipo de ${nombre}` });
@@ -92,6 +99,7 @@ for (const camino of CAMINOS) {
         await capturar(pagina, "equipos-lista");
 
         const kevin = fila(pagina, "Kevin Flores");
+        await detenerElServidor();
         await kevin.getByRole("button", { name: "Bloquear el equipo de Kevin Flores" }).click();
         const dialogo = pagina.getByRole("dialog", { name: "Bloquear el equipo de Kevin Flores" });
         await capturar(pagina, "equipos-bloquear");
@@ -109,6 +117,7 @@ for (const camino of CAMINOS) {
       it("liberar con la palabra: sin nombre, la cola de la serie; va en camino y el teléfono lo confirma", async () => {
         const { pagina, problemas } = await entrar("duena@demo.example");
         const blu = fila(pagina, "BLUV1P55120");
+        await detenerElServidor();
         await abrirMenu(pagina, "BLUV1P55120");
         await pagina.getByRole("menuitem", { name: "Liberar equipo" }).click();
         const dialogo = pagina.getByRole("dialog", { name: "Liberar el equipo de BLUV1P55120" });

@@ -71,6 +71,20 @@ pedir GET /api/negocio -H "Authorization: Bearer $T"
 igual "still the 4th in Honduras at 05:30 UTC" 2026-01-04 "$(campo .hoy)"
 json PUT /__prueba/fecha '{"fecha":"2025-02-29"}'
 error 400 datos_invalidos "a date that does not exist"
+# A stopped clock reads the same after other requests, until it is set again.
+json PUT /__prueba/fecha '{"ahoraMs":1767591000000,"quieto":true}'
+pedir GET /api/negocio -H "Authorization: Bearer $T"
+pedir GET /__prueba/fecha
+igual "a stopped clock stays" 1767591000000 "$(campo .ahoraMs)"
+while read -r cuerpo; do
+  json PUT /__prueba/fecha "$cuerpo"
+  igual "refused: $cuerpo" 400 "$ESTADO"
+done <<'TABLA'
+{"ahoraMs":1767591000000,"quieto":"si"}
+{"fecha":"2026-01-05","quieto":true}
+TABLA
+pedir GET /__prueba/fecha
+igual "a refused change keeps it stopped" 1767591000000 "$(campo .ahoraMs)"
 # Both ends of the 64-bit range, and just past what the API can write, are
 # refused; the clock stays where it was.
 while read -r ms estado iso; do

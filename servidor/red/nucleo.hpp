@@ -85,9 +85,11 @@ class Estado {
   // have changed. Throws std::logic_error inside a transaction.
   template <class F>
   auto sin_candado(F&& trabajo) -> decltype(trabajo());
-  // The server's clock: real time moved by the date set in test mode.
+  // The server's clock: real time moved by the date set in test mode, or
+  // stopped there until it is set again.
   std::int64_t ahora() const;
   void fijar_ahora(std::optional<std::int64_t> ms);
+  void detener_en(std::int64_t ms);
 
   // Stands in for e-mail: kept for the control routes and told on stderr.
   void enviar_correo(const std::string& para, const std::string& asunto, const std::string& codigo);
@@ -113,6 +115,7 @@ class Estado {
   std::unique_ptr<Base> base_;
   json semilla_;
   std::int64_t desfase_ms_ = 0;
+  std::optional<std::int64_t> detenido_ms_;
   std::vector<json> correos_;
 };
 
