@@ -1,7 +1,6 @@
 #!/bin/sh
-# Installs what building and testing need on Debian 12, then builds (with
-# --sin-construir, only installs). Safe to run again: it installs only what
-# is missing.
+# Installs what building and testing need on Debian 12, then builds.
+# Safe to run again: it installs only what is missing.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -35,6 +34,5 @@ if [ ! -f interfaz/node_modules/.package-lock.json ] ||
   (cd interfaz && npm ci --no-audit --no-fund)
 fi
 
-[ "${1:-}" = "--sin-construir" ] && exit 0
 cmake --preset predeterminado >/dev/null
 cmake --build --preset predeterminado

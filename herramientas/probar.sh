@@ -3,16 +3,13 @@
 # interface tests and the whole-program tests under a virtual display; beside
 # them it builds the release as it ships and signs in through its window, and
 # cross-builds the Windows programs and runs their tests under Wine. Each
-# side builds once the test build is done (the Windows build embeds that
-# build's interface, and their tests use its stand-in) and then runs beside
-# the Linux tests; the Windows third-party libraries are built meanwhile.
-# Each part's time is printed at the end.
+# part's time is printed at the end.
 set -eu
 cd "$(dirname "$0")/.."
 inicio=$(date +%s)
 desde() { echo "$(($(date +%s) - inicio)) s"; }
 # The Windows side needs the mingw-w64 cross-compiler and Wine besides.
-MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh --sin-construir
+MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
 
 # Every process of this run inherits this mark, a real adb server forked by
@@ -26,23 +23,17 @@ servidores_adb() {
   done
   true
 }
+construido=$(desde)
 estado=0
-# The test build holds this lock until it is done; a side waits on it
-# (closing its inherited copy first).
-mkdir -p build
-exec 9>build/.construyendo
-flock 9
-esperar_la_construccion() {
-  exec 9>&-
-  flock build/.construyendo true
-}
-# Each side's output is kept apart and shown once it is done.
+# The release as it ships and the Windows side are built (and tested) beside
+# the Linux tests, which mostly wait on their pages and windows; the builds
+# run at a lower priority so those pages answer first. Each side's output
+# is kept apart and shown once it is done.
 # The release build has no test hooks: its window is watched from outside
 # (on a display of its own) as it paints the sign-in screen and signs in.
 (
   cmake --preset publicacion >/dev/null
-  esperar_la_construccion
-  cmake --build --preset publicacion --target morvasta
+  nice -n 10 cmake --build --preset publicacion --target morvasta
   (cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
     "$PWD/morvasta-telefono")
   echo "release side done at $(desde)"
@@ -51,24 +42,12 @@ publicacion=$!
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
 (
-  herramientas/windows/terceros.sh build-windows/terceros
-  esperar_la_construccion
   cmake --preset windows >/dev/null
-  cmake --build --preset windows
+  nice -n 10 cmake --build --preset windows
   xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh
   echo "Windows side done at $(desde)"
 ) >build/windows.registro 2>&1 &
 windows=$!
-
-cmake --preset predeterminado >/dev/null
-cmake --build --preset predeterminado || estado=$?
-construido=$(desde)
-flock -u 9
-exec 9>&-
-[ "$estado" -eq 0 ] || {
-  wait
-  exit "$estado"
-}
 
 # As many entries at once as the machine has cores; entries that keep many
 # processes busy declare the cores they take.
