@@ -60,8 +60,9 @@ error 401 sesion "after revoking all"
 json POST /__prueba/revocar '{}'
 error 400 datos_invalidos "revoke what"
 
-# The server's date drives the business's "today".
-json PUT /__prueba/fecha '{"fecha":"2026-01-05"}'
+# The server's date drives the business's "today". The clock is stopped
+# wherever a check reads back the very instant set.
+json PUT /__prueba/fecha '{"fecha":"2026-01-05","quieto":true}'
 igual "date set" 2026-01-05T12:00:00.000Z "$(campo .iso)"
 T=$(entrar duena@demo.example)
 pedir GET /api/negocio -H "Authorization: Bearer $T"
@@ -81,14 +82,15 @@ while read -r cuerpo; do
   igual "refused: $cuerpo" 400 "$ESTADO"
 done <<'TABLA'
 {"ahoraMs":1767591000000,"quieto":"si"}
-{"fecha":"2026-01-05","quieto":true}
+{"fecha":"2026-01-05","quieto":1}
+{"quieto":true}
 TABLA
 pedir GET /__prueba/fecha
 igual "a refused change keeps it stopped" 1767591000000 "$(campo .ahoraMs)"
 # Both ends of the 64-bit range, and just past what the API can write, are
 # refused; the clock stays where it was.
 while read -r ms estado iso; do
-  json PUT /__prueba/fecha "{\"ahoraMs\":$ms}"
+  json PUT /__prueba/fecha "{\"ahoraMs\":$ms,\"quieto\":true}"
   igual "ahoraMs $ms" "$estado" "$ESTADO"
   [ -z "$iso" ] || igual "ahoraMs $ms reads back" "$iso" "$(campo .iso)"
 done <<'TABLA'

@@ -76,27 +76,26 @@ bool instante_valido(const json& v) {
 }
 
 // {"ahoraMs": n} or {"fecha": "YYYY-MM-DD"} (noon UTC); the clock keeps
-// running from there, or with {"ahoraMs": n, "quieto": true} stays at n
-// until it is set again, so the simulated phones move only when a test says.
+// running from there, or with "quieto": true stays there until it is set
+// again, so the simulated phones move only when a test says.
 Respuesta fijar_fecha(Estado& e, const Pedido& p) {
   if (!p.cuerpo || !p.cuerpo->is_object()) return rechazo("{ahoraMs} or {fecha}");
   const json& c = *p.cuerpo;
   const auto quieto = c.find("quieto");
   if (quieto != c.end() && !quieto->is_boolean()) return rechazo("quieto: true or false");
-  const bool detener = quieto != c.end() && quieto->get<bool>();
+  std::int64_t instante = 0;
   if (auto it = c.find("ahoraMs"); it != c.end() && it->is_number_integer()) {
     if (!instante_valido(*it)) return rechazo("ahoraMs: from 0 to " + std::to_string(ULTIMO_INSTANTE_MS));
-    if (detener) {
-      e.detener_en(it->get<std::int64_t>());
-    } else {
-      e.fijar_ahora(it->get<std::int64_t>());
-    }
-  } else if (detener) {
-    return rechazo("quieto: only with ahoraMs");
+    instante = it->get<std::int64_t>();
   } else if (const std::string* fecha = texto_de(c, "fecha"); fecha && mediodia_utc(*fecha)) {
-    e.fijar_ahora(*mediodia_utc(*fecha));
+    instante = *mediodia_utc(*fecha);
   } else {
     return rechazo("{ahoraMs: whole number} or {fecha: \"YYYY-MM-DD\"}");
+  }
+  if (quieto != c.end() && quieto->get<bool>()) {
+    e.detener_en(instante);
+  } else {
+    e.fijar_ahora(instante);
   }
   return leer_fecha(e, p);
 }
