@@ -95,10 +95,7 @@ void Estado::fijar_ahora(std::optional<std::int64_t> ms) {
   desfase_ms_ = ms ? *ms - ::ahora_ms() : 0;
 }
 
-void Estado::detener_en(std::int64_t ms) {
-  fijar_ahora(ms);
-  detenido_ms_ = ms;
-}
+void Estado::detener_en(std::int64_t ms) { detenido_ms_ = ms; }
 
 void Estado::enviar_correo(const std::string& para, const std::string& asunto, const std::string& codigo) {
   correos_.push_back({{"para", para}, {"asunto", asunto}, {"codigo", codigo}, {"ms", ahora()}});
