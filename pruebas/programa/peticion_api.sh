@@ -37,12 +37,18 @@ case "$salida" in *"$token"*) falla "the token reached the answer" ;; esac
 
 # A money write through the dispatcher: paying what the demo credit of a
 # phone locked for its arrears owes takes the credit out of mora, and the
-# answer carries the phone's unlock code.
+# answer carries the phone's unlock code. The credit is one with instalments
+# beyond what is overdue: on some days one in mora has nothing else left.
 directo() { curl -s "$url$1" -H "Authorization: Bearer $token"; }
-credito=$(directo /api/devices | jq -r '[.[] | select(.desiredState == "RESTRICTED" and .bloqueadoPorMora == true)][0].credito.id')
 hoy=$(directo /api/negocio | jq -r .hoy)
-monto=$(directo "/api/creditos/$credito" | jq -r --arg hoy "$hoy" \
-  'if .estadoCobro != "EN_MORA" then "no en mora" elif .proximoVence == $hoy then .vencido + .proximoMonto else .vencido end')
+credito=; monto=
+for c in $(directo /api/devices |
+    jq -r '.[] | select(.desiredState == "RESTRICTED" and .bloqueadoPorMora == true) | .credito.id'); do
+  m=$(directo "/api/creditos/$c" | jq -r --arg hoy "$hoy" 'select(.estadoCobro == "EN_MORA") |
+    (if .proximoVence == $hoy then .vencido + .proximoMonto else .vencido end) as $m | select(.saldo > $m) | $m')
+  if [ -n "$m" ]; then credito=$c; monto=$m; break; fi
+done
+[ -n "$credito" ] || falla "no phone locked for arrears on a credit with instalments ahead"
 cuerpo=$(jq -cn --argjson m "$monto" --arg k "$(cat /proc/sys/kernel/random/uuid)" '{monto: $m, metodo: "EFECTIVO", idempotencia: $k}')
 salida=$("$invocar" peticion_api "$(jq -cn --arg r "/api/creditos/$credito/pagos" --arg c "$cuerpo" \
   '{ruta: $r, metodo: "POST", cuerpo: $c}')")

@@ -55,14 +55,21 @@ done
 # A phone locked for arrears, without signal: paying what is overdue takes
 # its credit out of mora and answers the phone's code, while the unlock
 # order waits for the phone.
+# The phone is one whose credit has instalments beyond that: on some days
+# a credit in mora has nothing left but what is overdue.
 pedir GET /api/devices -H "$A"
 cp "$TMP/cuerpo" "$TMP/equipos"
-D=$(jq -r '[.[] | select(.desiredState == "RESTRICTED" and .bloqueadoPorMora == true)][0].id' "$TMP/equipos")
-C=$(jq -r --arg d "$D" '.[] | select(.id == $d) | .credito.id' "$TMP/equipos")
 HOY=$(curl -s "$URL/api/negocio" -H "$A" | jq -r .hoy)
+jq -r '.[] | select(.desiredState == "RESTRICTED" and .bloqueadoPorMora == true) | "\(.id) \(.credito.id)"' \
+  "$TMP/equipos" >"$TMP/bloqueados"
+D=; C=; MONTO=
+while read -r d c; do
+  pedir GET "/api/creditos/$c" -H "$A"
+  m=$(jq -r --arg hoy "$HOY" 'if .proximoVence == $hoy then .vencido + .proximoMonto else .vencido end' "$TMP/cuerpo")
+  if [ "$(jq -r --argjson m "$m" '.saldo > $m' "$TMP/cuerpo")" = true ]; then D=$d; C=$c; MONTO=$m; break; fi
+done <"$TMP/bloqueados"
+igual "a phone locked for arrears on a credit with instalments ahead" true "$([ -n "$D" ] && echo true)"
 curl -s -X PUT "$URL/__prueba/equipos/$D/telefono" -d '{"silencio":true}' >/dev/null
-pedir GET "/api/creditos/$C" -H "$A"
-MONTO=$(jq -r "if .proximoVence == \"$HOY\" then .vencido + .proximoMonto else .vencido end" "$TMP/cuerpo")
 json POST "/api/creditos/$C/pagos" "{\"monto\":$MONTO,\"metodo\":\"EFECTIVO\",\"idempotencia\":\"$(clave)\"}" -H "$A"
 igual "paid what was overdue: out of mora" "201 true 0 0" "$ESTADO $(jq -r '(.credito.estadoCobro | . == "AL_DIA" or
   . == "POR_VENCER"), .credito.diasAtraso, .credito.vencido' "$TMP/cuerpo" | tr '\n' ' ' | sed 's/ $//')"

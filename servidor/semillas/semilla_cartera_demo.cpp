@@ -232,9 +232,10 @@ std::vector<Miembro> miembros(Base& base, const std::string& negocio) {
 
 // Credits of the business in a state of the device list's credit summary
 // (estadoCobro, or the closing state of a closed credit), not tied to a
-// phone yet, best first: in mora, those whose instalments ahead fall
-// beyond the due-soon window, so that paying what is overdue puts them "al
-// día"; then those with instalments still ahead.
+// phone yet, best first: those with instalments still ahead, and of these
+// the ones whose next instalment falls beyond the due-soon window, so that
+// paying what is overdue puts a credit in mora "al día" and never pays it
+// off; then those with nothing left but what is overdue.
 std::vector<std::string> creditos_libres(Cartera& k, const Contexto& ctx, const std::string& estado,
                                          bool cliente_de_un_credito) {
   std::vector<std::string> ids;
@@ -243,8 +244,8 @@ std::vector<std::string> creditos_libres(Cartera& k, const Contexto& ctx, const 
       "(CASE WHEN c.estado = 'ACTIVO' THEN c.estado_cobro ELSE c.estado END) = ?2 AND "
       "NOT EXISTS (SELECT 1 FROM equipos e WHERE e.credito_id = c.id) AND "
       "(?5 = 0 OR (SELECT COUNT(*) FROM creditos o WHERE o.cliente_id = c.cliente_id) = 1) "
-      "ORDER BY EXISTS (SELECT 1 FROM cuotas q WHERE q.credito_id = c.id AND q.vence >= ?3 AND q.vence <= ?4), "
-      "c.saldo = c.vencido, c.numero",
+      "ORDER BY c.saldo = c.vencido, "
+      "EXISTS (SELECT 1 FROM cuotas q WHERE q.credito_id = c.id AND q.vence >= ?3 AND q.vence <= ?4), c.numero",
       k.negocio, estado, texto_de_dia(ctx.hoy), texto_de_dia(sumar_dias(ctx.hoy, ctx.politica.dias_por_vencer)),
       cliente_de_un_credito);
   while (s.paso()) ids.push_back(s.texto(0));
