@@ -206,6 +206,8 @@ Venta vender(Tienda& k, Perfil p, int cliente) {
     default:
       v.mora = {TipoMora::porcentaje, 500};
   }
+  // Its late fees are what gets forgiven: never a credit without them.
+  if (p == Perfil::condonado && v.mora.tipo == TipoMora::ninguno) v.mora = {TipoMora::porcentaje, 500};
   v.bloqueo = !k.dado.uno_en(4);
   return v;
 }
