@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "calendario.hpp"
 #include "fechas.hpp"
 #include "semilla.hpp"
+
+using namespace credito;
 
 namespace {
 
 // The demo portfolio changes with the day it is seeded on; the tests that
-// use it rely on every kind of credit being there every day. On these days
-// the credit whose late fees were forgiven once had none.
+// use it rely on what it shows being there every day. These are days on
+// which something once was missing.
 class DemoDelDia : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -17,8 +20,9 @@ class DemoDelDia : public ::testing::TestWithParam<const char*> {
     sembrar(*base_, semilla_demo(), *mediodia_utc(GetParam()) + 3 * 3'600'000);
   }
 
-  std::int64_t cuantos(std::string_view sql, const std::string& negocio) {
-    auto s = base_->consulta(sql, negocio);
+  template <class... V>
+  std::int64_t cuantos(std::string_view sql, const V&... valores) {
+    auto s = base_->consulta(sql, valores...);
     s.paso();
     return s.entero(0);
   }
@@ -42,6 +46,19 @@ TEST_P(DemoDelDia, CadaNegocioTieneRecargosCondonados) {
         << negocio;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dias, DemoDelDia, ::testing::Values("2026-12-29", "2027-03-17"));
+// Paying what is overdue on that phone's credit, today or tomorrow, takes it
+// out of mora and leaves it open.
+TEST_P(DemoDelDia, UnEquipoBloqueadoPorMoraTieneCuotasPasadoManana) {
+  const std::string pasado_manana = texto_de_dia(sumar_dias(*leer_dia(GetParam()), 2));
+  for (const auto& negocio : negocios())
+    EXPECT_GT(cuantos("SELECT COUNT(*) FROM equipos e JOIN creditos c ON c.id = e.credito_id "
+                      "WHERE e.negocio_id = ?1 AND e.bloqueado_por_mora = 1 AND c.estado_cobro = 'EN_MORA' AND "
+                      "EXISTS (SELECT 1 FROM cuotas q WHERE q.credito_id = c.id AND q.vence >= ?2)",
+                      negocio, pasado_manana),
+              0)
+        << negocio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dias, DemoDelDia, ::testing::Values("2026-12-29", "2027-03-17", "2027-10-01", "2027-11-24"));
 
 }  // namespace

@@ -104,6 +104,12 @@ void anclar(Venta& v, Dia ancla, int m, const Dia& hoy) {
   v.pagadas = m;
 }
 
+// Lengthens the plan until an instalment falls after tomorrow.
+void con_cuotas_por_delante(Venta& v, const Dia& hoy) {
+  while (vencimiento(v.plan.primer_vencimiento, v.plan.frecuencia, v.plan.numero_cuotas - 1) <= sumar_dias(hoy, 1))
+    ++v.plan.numero_cuotas;
+}
+
 // The plan of a credit sold long enough ago to be paid off.
 void en_el_pasado(Tienda& k, Venta& v) {
   Frecuencia f = v.plan.frecuencia;
@@ -150,6 +156,10 @@ Venta vender(Tienda& k, Perfil p, int cliente) {
     case Perfil::en_mora:
       anclar(v, sumar_dias(hoy, -k.dado.entre(v.gracia + 1, 150)), m, hoy);
       v.atraso_max = 6;
+      // Most owe all they have left; every third still has instalments
+      // ahead, so that paying what is overdue puts it "al día" (and a phone
+      // locked for its arrears has such a credit every day).
+      if (cliente % 3 == 0) con_cuotas_por_delante(v, hoy);
       break;
     case Perfil::condonado:
       anclar(v, sumar_dias(hoy, -12), m, hoy);
