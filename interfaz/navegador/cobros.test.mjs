@@ -205,7 +205,12 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
 
     // A promise from another late row's menu.
     const otro = agenda.find((c) => c.id !== bloqueado.id && (c.estadoCobro === "EN_MORA" || c.estadoCobro === "ATRASADO"));
-    await filas.filter({ hasText: `${otro.codigo} · ` }).getByRole("button", { name: `Más acciones para ${otro.codigo}` }).click();
+    // Any scroll closes a row's menu, and the paid row's leaving and bringing
+    // the button into view both scroll the list: it opens once they are past.
+    const masAcciones = filas.filter({ hasText: `${otro.codigo} · ` }).getByRole("button", { name: `Más acciones para ${otro.codigo}` });
+    await masAcciones.scrollIntoViewIfNeeded();
+    await pagina.evaluate(() => new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo))));
+    await masAcciones.click();
     await pagina.getByRole("menuitem", { name: "Registrar gestión" }).click();
     const gestion = pagina.getByRole("dialog", { name: "Registrar gestión" });
     await gestion.getByRole("radio", { name: "Prometió pagar" }).click();
