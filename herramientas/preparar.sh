@@ -8,7 +8,7 @@ PAQUETES="build-essential cmake ninja-build pkg-config git
   libwebkit2gtk-4.1-dev libgtk-3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libbrotli-dev brotli libsodium-dev libasio-dev libcpp-httplib-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils webkit2gtk-driver imagemagick poppler-utils adb minisign openssl curl jq sqlite3 chromium xdg-utils
+  xvfb xauth xdotool x11-utils webkit2gtk-driver imagemagick poppler-utils adb minisign openssl curl jq sqlite3 chromium chromium-headless-shell xdg-utils
   clang-format nodejs python3 ${MORVASTA_PAQUETES_EXTRA:-}"
 
 faltan=""

@@ -16,7 +16,12 @@ import "./conexiones.mjs";
 
 export const RAIZ = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 export const DIST = join(RAIZ, "dist");
-export const CHROMIUM = process.env.MORVASTA_CHROMIUM || "/usr/bin/chromium";
+// Debian's headless shell: the same engine as its Chromium without the
+// browser's own interface, which costs a window's worth of work per page.
+export const CHROMIUM = process.env.MORVASTA_CHROMIUM || "/usr/bin/chromium-headless-shell";
+// The whole browser, for what only it does as a person's browser would (its
+// print dialog, which never reports its end).
+export const CHROMIUM_COMPLETO = process.env.MORVASTA_CHROMIUM_COMPLETO || "/usr/bin/chromium";
 export const SERVIDOR = process.env.MORVASTA_SERVIDOR || "";
 
 // The page policy the host sends with every asset (its connect-src adds the
@@ -181,9 +186,10 @@ export async function hasta(condicion, que) {
 // Playwright starts Chromium with a new empty --user-data-dir of its own; every
 // page gets its own context, so cookies, storage and a fake clock never leak
 // from one test to the next. Loopback only, nothing in the background.
-export async function abrirChromium() {
+// `completo`: the whole browser instead of the headless shell.
+export async function abrirChromium({ completo = false } = {}) {
   const navegador = await chromium.launch({
-    executablePath: CHROMIUM,
+    executablePath: completo ? CHROMIUM_COMPLETO : CHROMIUM,
     headless: true,
     args: [
       "--headless",
@@ -220,13 +226,13 @@ export async function abrirChromium() {
 }
 
 // The hooks of a suite: the web folder, a server of it (by `servirCon`) and
-// Chromium, for the whole suite.
-export function bancoDePruebas(servirCon = servirPropio) {
+// Chromium (`navegador`: abrirChromium's options), for the whole suite.
+export function bancoDePruebas(servirCon = servirPropio, navegador = {}) {
   const banco = {};
   before(async () => {
     banco.web = await prepararWeb();
     banco.servidor = await servirCon(banco.web.web);
-    banco.chromium = await abrirChromium();
+    banco.chromium = await abrirChromium(navegador);
   });
   after(async () => {
     await banco.chromium?.cerrar();

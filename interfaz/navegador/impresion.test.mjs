@@ -64,7 +64,8 @@ function medir(pagina) {
 }
 
 describe("los documentos impresos en Chromium", { skip: faltaDist() ?? false }, () => {
-  const banco = bancoDePruebas(servirPropio);
+  // The whole browser: its print dialog is the one a shop's Chromium shows.
+  const banco = bancoDePruebas(servirPropio, { completo: true });
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
   for (const [documento, datos] of [["recibo", RECIBO], ["contrato", CONTRATO]]) {
