@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Lightly optimised and without debug information: this build exists to be
 # tested under Wine within the CI run's time, and the statically linked test
 # programs would otherwise cost more in writing and linking than in compiling.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-O1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O1 -DNDEBUG")
+# Cache entries, as CMake puts its own -O3 after any *_INIT flags.
+set(CMAKE_C_FLAGS_RELEASE "-O1 -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-O1 -DNDEBUG" CACHE STRING "")
 
 # Windows 10 and later; everything linked in, so the programs need no
 # compiler DLL beside them.
