@@ -8,14 +8,15 @@ namespace {
 }
 }  // namespace
 
-Sentencia::Sentencia(sqlite3* db, std::string_view sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st_, nullptr) != SQLITE_OK)
-    fallar(db, "preparar");
+Sentencia::Sentencia(Base& base, std::string_view sql) : base_(&base), sql_(sql), st_(base.preparar(sql)) {}
+
+Sentencia::~Sentencia() {
+  if (st_ != nullptr) base_->devolver(std::move(sql_), st_);
 }
 
-Sentencia::~Sentencia() { sqlite3_finalize(st_); }
-
-Sentencia::Sentencia(Sentencia&& otra) noexcept : db_(otra.db_), st_(otra.st_) { otra.st_ = nullptr; }
+Sentencia::Sentencia(Sentencia&& otra) noexcept : base_(otra.base_), sql_(std::move(otra.sql_)), st_(otra.st_) {
+  otra.st_ = nullptr;
+}
 
 void Sentencia::enlazar(int indice, const Valor& valor) {
   int r = SQLITE_OK;
@@ -29,14 +30,14 @@ void Sentencia::enlazar(int indice, const Valor& valor) {
     auto t = std::get<std::string_view>(valor);
     r = sqlite3_bind_text64(st_, indice, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
-  if (r != SQLITE_OK) fallar(db_, "enlazar");
+  if (r != SQLITE_OK) fallar(base_->db_, "enlazar");
 }
 
 bool Sentencia::paso() {
   int r = sqlite3_step(st_);
   if (r == SQLITE_ROW) return true;
   if (r == SQLITE_DONE) return false;
-  fallar(db_, "paso");
+  fallar(base_->db_, "paso");
 }
 
 std::string Sentencia::texto(int columna) const {
@@ -71,7 +72,32 @@ Resultado<std::unique_ptr<Base>> Base::abrir(const std::string& ruta) {
   return base;
 }
 
-Base::~Base() { sqlite3_close(db_); }
+Base::~Base() {
+  for (auto& [sql, st] : guardadas_) sqlite3_finalize(st);
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* Base::preparar(std::string_view sql) {
+  if (auto kept = guardadas_.find(sql); kept != guardadas_.end()) {
+    sqlite3_stmt* st = kept->second;
+    guardadas_.erase(kept);
+    return st;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    fallar(db_, "preparar");
+  return st;
+}
+
+void Base::devolver(std::string sql, sqlite3_stmt* st) {
+  // Reset ends a read left half done, so no statement kept here holds the
+  // database open; one that failed reports it again, which is not news.
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  // Bounded: SQL built at run time (a list of N values) would otherwise grow it.
+  constexpr std::size_t tope = 512;
+  if (guardadas_.size() >= tope || !guardadas_.try_emplace(std::move(sql), st).second) sqlite3_finalize(st);
+}
 
 void Base::guion(std::string_view sql) {
   std::string texto(sql);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "comun.hpp"
@@ -30,9 +31,11 @@ Valor a_valor(const T& v) {
   return Valor(v);
 }
 
+class Base;
+
 class Sentencia {
  public:
-  Sentencia(sqlite3* db, std::string_view sql);
+  Sentencia(Base& base, std::string_view sql);
   ~Sentencia();
   Sentencia(const Sentencia&) = delete;
   Sentencia& operator=(const Sentencia&) = delete;
@@ -47,7 +50,8 @@ class Sentencia {
   bool es_nulo(int columna) const;
 
  private:
-  sqlite3* db_;
+  Base* base_;
+  std::string sql_;
   sqlite3_stmt* st_ = nullptr;
 };
 
@@ -60,7 +64,7 @@ class Base {
   // Prepares `sql` and binds the values to ?1, ?2, ...
   template <class... V>
   Sentencia consulta(std::string_view sql, const V&... valores) {
-    Sentencia s(db_, sql);
+    Sentencia s(*this, sql);
     int i = 1;
     (s.enlazar(i++, a_valor(valores)), ...);
     return s;
@@ -80,8 +84,21 @@ class Base {
   bool en_transaccion() const;
 
  private:
+  friend class Sentencia;
   explicit Base(sqlite3* db) : db_(db) {}
+  // A statement for `sql`: a kept one when there is one free, else a new one.
+  sqlite3_stmt* preparar(std::string_view sql);
+  // Takes a statement back, reset, to be used again by the next of its SQL.
+  void devolver(std::string sql, sqlite3_stmt* st);
+
+  struct HashDeTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
   sqlite3* db_;
+  // Parsing is most of what a small statement costs; the same few hundred
+  // run again and again (a seed runs thousands).
+  std::unordered_map<std::string, sqlite3_stmt*, HashDeTexto, std::equal_to<>> guardadas_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when left without confirmar().
