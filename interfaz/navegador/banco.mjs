@@ -53,18 +53,26 @@ export function faltaServidor() {
   return null;
 }
 
-// Builds the harness page under /banco/ of a web folder that also holds dist/.
-export async function prepararWeb() {
-  const web = mkdtempSync(join(tmpdir(), "morvasta-web-"));
-  cpSync(DIST, web, { recursive: true });
+// Builds the harness page into `destino`, to be served under /banco/.
+export async function construirBanco(destino) {
   await build({
     configFile: join(RAIZ, "vite.config.ts"),
     root: join(RAIZ, "navegador", "banco"),
     base: "/banco/",
     publicDir: false,
     logLevel: "silent",
-    build: { outDir: join(web, "banco"), emptyOutDir: true },
+    build: { outDir: destino, emptyOutDir: true },
   });
+}
+
+// A web folder of its own: dist/ and the harness page under /banco/, the one
+// built once for the whole run when MORVASTA_BANCO names it.
+export async function prepararWeb() {
+  const web = mkdtempSync(join(tmpdir(), "morvasta-web-"));
+  cpSync(DIST, web, { recursive: true });
+  const construido = process.env.MORVASTA_BANCO;
+  if (construido) cpSync(construido, join(web, "banco"), { recursive: true });
+  else await construirBanco(join(web, "banco"));
   return { web, borrar: () => rmSync(web, { recursive: true, force: true }) };
 }
 
