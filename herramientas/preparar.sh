@@ -28,8 +28,9 @@ if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.
   exit 1
 fi
 
-# npm ci only when the lock changed since the last install.
-if [ ! -f interfaz/node_modules/.package-lock.json ] ||
+# npm ci again when the lock changed since the last install. A first
+# install is the build's own, which runs it beside the compiler.
+if [ -d interfaz/node_modules ] &&
    [ interfaz/package-lock.json -nt interfaz/node_modules/.package-lock.json ]; then
   (cd interfaz && npm ci --no-audit --no-fund)
 fi
