@@ -4,6 +4,7 @@
 // A failing statement throws ErrorDeBase, which the core turns into a 500.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>

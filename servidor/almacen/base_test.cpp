@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 std::unique_ptr<Base> abrir(const std::string& ruta) {
   auto base = Base::abrir(ruta);
-  EXPECT_TRUE(base.has_value());
+  if (!base) throw std::runtime_error("no se abrió " + ruta);
   return std::move(*base);
 }
+
+// A folder of the test's own, gone with it whatever the outcome.
+struct CarpetaTemporal {
+  std::filesystem::path ruta = std::filesystem::temp_directory_path() / ("base_test_" + std::to_string(getpid()));
+  CarpetaTemporal() { std::filesystem::create_directories(ruta); }
+  ~CarpetaTemporal() { std::filesystem::remove_all(ruta); }
+};
 
 std::int64_t contar(Base& base) {
   auto s = base.consulta("SELECT count(*) FROM t");
@@ -54,22 +64,18 @@ TEST(Base, NingunValorPasaDeUnUsoAlSiguiente) {
 // A reading left half done keeps no snapshot: the next read sees what
 // another connection wrote since.
 TEST(Base, UnaLecturaDejadaAMediasNoRetieneLaBase) {
-  auto carpeta = std::filesystem::temp_directory_path() / ("base_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(carpeta);
+  CarpetaTemporal carpeta;
+  auto una = abrir((carpeta.ruta / "b.sqlite").string());
+  auto otra = abrir((carpeta.ruta / "b.sqlite").string());
+  una->guion("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2);");
   {
-    auto una = abrir((carpeta / "b.sqlite").string());
-    auto otra = abrir((carpeta / "b.sqlite").string());
-    una->guion("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2);");
-    {
-      auto s = una->consulta("SELECT n FROM t");
-      ASSERT_TRUE(s.paso());
-    }
-    otra->cambiar("INSERT INTO t VALUES (?1)", std::int64_t{3});
-    EXPECT_EQ(contar(*una), 3);
     auto s = una->consulta("SELECT n FROM t");
-    std::int64_t filas = 0;
-    while (s.paso()) ++filas;
-    EXPECT_EQ(filas, 3);
+    ASSERT_TRUE(s.paso());
   }
-  std::filesystem::remove_all(carpeta);
+  otra->cambiar("INSERT INTO t VALUES (?1)", std::int64_t{3});
+  EXPECT_EQ(contar(*una), 3);
+  auto s = una->consulta("SELECT n FROM t");
+  std::int64_t filas = 0;
+  while (s.paso()) ++filas;
+  EXPECT_EQ(filas, 3);
 }
