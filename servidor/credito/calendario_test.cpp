@@ -2,6 +2,8 @@
 
 #include "credito.hpp"
 
+namespace calendario_test {
+
 using namespace credito;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(Calendario, LaRevisionNoCorreDomingosNiFeriadosFijos) {
   EXPECT_TRUE(es_dia_de_revision(d("2026-12-24")));
 }
 }  // namespace
+
+}  // namespace calendario_test

@@ -2,6 +2,8 @@
 
 #include "credito.hpp"
 
+namespace estado_test {
+
 using namespace credito;
 
 namespace {
@@ -222,3 +224,5 @@ TEST(Liquidacion, SeDescuentaElCargoQueTodaviaNoVencio) {
   }
 }
 }  // namespace
+
+}  // namespace estado_test

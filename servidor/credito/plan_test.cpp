@@ -4,6 +4,8 @@
 
 #include "credito.hpp"
 
+namespace plan_test {
+
 using namespace credito;
 
 namespace {
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(
                     "Revisá el cargo: no se entiende el monto."}),
     [](const auto& i) { return nombre_de_caso(i.param.nombre); });
 }  // namespace
+
+}  // namespace plan_test

@@ -4,6 +4,8 @@
 
 #include "difusion.hpp"
 
+namespace agente_test {
+
 using namespace prueba;
 using simulador::Agente;
 using simulador::Conducta;
@@ -102,3 +104,5 @@ TEST_F(ConSimulador, QuitarElAgenteBorraSuRegistroYSuExencion) {
 }
 
 }  // namespace
+
+}  // namespace agente_test

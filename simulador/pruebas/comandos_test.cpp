@@ -5,6 +5,8 @@
 
 #include "con_simulador.hpp"
 
+namespace comandos_test {
+
 using namespace prueba;
 using simulador::Telefono;
 
@@ -168,3 +170,5 @@ INSTANTIATE_TEST_SUITE_P(Telefono, Comandos, ::testing::ValuesIn(CASOS),
                          [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace comandos_test

@@ -5,6 +5,8 @@
 
 #include "con_simulador.hpp"
 
+namespace instalacion_test {
+
 using namespace prueba;
 using simulador::Telefono;
 
@@ -189,3 +191,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace instalacion_test

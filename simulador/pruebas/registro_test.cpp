@@ -12,6 +12,8 @@
 
 #include "difusion.hpp"
 
+namespace registro_test {
+
 using namespace prueba;
 using simulador::Registro;
 using simulador::Telefono;
@@ -215,3 +217,5 @@ TEST(RegistradorHttpSinServidor, NadieEscuchando) {
 }
 
 }  // namespace
+
+}  // namespace registro_test

@@ -8,6 +8,8 @@
 #include "prueba_actualizacion.hpp"
 #include "servidor_de_prueba.hpp"
 
+namespace buscar_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -195,3 +197,5 @@ TEST_F(Busqueda, SinEstadoRegistradoFalla) {
 }
 
 }  // namespace
+
+}  // namespace buscar_test

@@ -3,6 +3,8 @@
 #include "actualizacion.hpp"
 #include "prueba_actualizacion.hpp"
 
+namespace firma_test {
+
 namespace {
 
 // One key pair and two other ones for the whole suite: minisign makes them.
@@ -87,3 +89,5 @@ TEST_F(Firma, LaClaveSeRevisaSinFirmar) {
 }
 
 }  // namespace
+
+}  // namespace firma_test

@@ -12,6 +12,8 @@
 #include "prueba_actualizacion.hpp"
 #include "servidor_de_prueba.hpp"
 
+namespace instalar_test {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -263,3 +265,5 @@ TEST_F(Instalacion, SinLanzadorFallaConClaridad) {
 }
 
 }  // namespace
+
+}  // namespace instalar_test

@@ -4,6 +4,8 @@
 
 #include "actualizacion.hpp"
 
+namespace reglas_test {
+
 namespace {
 
 struct CasoVersion {
@@ -188,3 +190,5 @@ TEST(OrdenDeInstalacion, PaqueteOEjecutable) {
 }
 
 }  // namespace
+
+}  // namespace reglas_test

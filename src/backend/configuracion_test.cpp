@@ -15,6 +15,8 @@
 #include "apoyo.hpp"
 #include "backend.hpp"
 
+namespace configuracion_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -412,3 +414,5 @@ TEST(TokenValido, SoloCaracteresDeB64token) {
 }
 
 }  // namespace
+
+}  // namespace configuracion_test

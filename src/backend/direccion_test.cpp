@@ -7,6 +7,8 @@
 #include "ajustes_compilacion.hpp"
 #include "backend.hpp"
 
+namespace direccion_test {
+
 namespace {
 
 const std::string HOST(ajustes::HOST_BACKEND);
@@ -151,3 +153,5 @@ TEST(UrlDeRutaSeguidas, CadaPedidoUsaSuPropiaDireccion) {
 }
 
 }  // namespace
+
+}  // namespace direccion_test

@@ -8,6 +8,8 @@
 #include "apoyo.hpp"
 #include "backend.hpp"
 
+namespace enlaces_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -227,3 +229,5 @@ TEST(AbrirDireccion, NoBuscaElAbridorEnCarpetasRelativas) {
 }
 
 }  // namespace
+
+}  // namespace enlaces_test

@@ -11,6 +11,8 @@
 #include "plataforma.hpp"
 #include "servidor_de_prueba.hpp"
 
+namespace exportar_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -224,3 +226,5 @@ TEST_F(Exportar, DescargasQueNoEsCarpetaNoGuarda) {
 }
 
 }  // namespace
+
+}  // namespace exportar_test

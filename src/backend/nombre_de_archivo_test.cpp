@@ -7,6 +7,8 @@
 #include "apoyo.hpp"
 #include "backend.hpp"
 
+namespace nombre_de_archivo_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(ArchivoUnico, UnaEscrituraFallidaNoDejaArchivo) {
 }
 
 }  // namespace
+
+}  // namespace nombre_de_archivo_test

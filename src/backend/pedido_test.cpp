@@ -4,6 +4,8 @@
 #include "backend.hpp"
 #include "servidor_de_prueba.hpp"
 
+namespace pedido_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -230,3 +232,5 @@ INSTANTIATE_TEST_SUITE_P(
         CasoToken{R"({"a":)" + std::string(200, '[') + std::string(200, ']') + R"(,"token":"t"})", std::nullopt}));
 
 }  // namespace
+
+}  // namespace pedido_test

@@ -9,6 +9,8 @@
 #include "diario.hpp"
 #include "servidor_de_prueba.hpp"
 
+namespace peticion_api_test {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -341,3 +343,5 @@ TEST_F(Proxy, UnaSesionMasNuevaSeConserva) {
 }
 
 }  // namespace
+
+}  // namespace peticion_api_test

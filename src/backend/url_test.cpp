@@ -7,6 +7,8 @@
 #include "apoyo.hpp"
 #include "backend.hpp"
 
+namespace url_test {
+
 namespace {
 
 struct CasoUrl {
@@ -185,3 +187,5 @@ TEST(UrlContraNode, MilesDeEntradasGeneradas) {
 }
 
 }  // namespace
+
+}  // namespace url_test

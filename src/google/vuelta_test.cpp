@@ -14,6 +14,8 @@
 #include "apoyo.hpp"
 #include "google.hpp"
 
+namespace vuelta_test {
+
 namespace {
 
 const std::string ESTADO = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
@@ -271,3 +273,5 @@ TEST(Canal, SinEnvioElReceptorNoEsperaDeMas) {
 }
 
 }  // namespace
+
+}  // namespace vuelta_test

@@ -7,6 +7,8 @@
 
 void PrintTo(const ResultadoAlta& r, std::ostream* os) { *os << volcar(registro_de(r)); }
 
+namespace alta_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -872,3 +874,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace alta_test

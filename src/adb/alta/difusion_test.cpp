@@ -3,6 +3,8 @@
 // and told to the operator, and that the ticket never leaves the broadcast.
 #include "prueba_telefonos.hpp"
 
+namespace difusion_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -323,3 +325,5 @@ TEST_F(EntregarBoleto, ElRechazoQuedaParaLaConsulta) {
 }
 
 }  // namespace
+
+}  // namespace difusion_test

@@ -5,6 +5,8 @@
 
 #include "adb.hpp"
 
+namespace explicaciones_test {
+
 namespace {
 
 struct Explicacion {
@@ -211,3 +213,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace explicaciones_test

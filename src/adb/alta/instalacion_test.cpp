@@ -3,6 +3,8 @@
 // waits for a phone that left the cable (on a fake clock).
 #include "prueba_telefonos.hpp"
 
+namespace instalacion_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -247,3 +249,5 @@ INSTANTIATE_TEST_SUITE_P(Tabla, EsperarTelefono,
                          [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace instalacion_test

@@ -7,6 +7,8 @@
 
 #include "adb.hpp"
 
+namespace lectores_alta_test {
+
 namespace {
 
 const std::string INTENTO =
@@ -178,3 +180,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace lectores_alta_test

@@ -20,6 +20,8 @@
 #include "adb.hpp"
 #include "apoyo.hpp"
 
+namespace ejecutar_adb_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -408,3 +410,5 @@ TEST_F(EjecutarAdb, CorridasSimultaneasNoSeMezclan) {
 }
 
 }  // namespace
+
+}  // namespace ejecutar_adb_test

@@ -3,6 +3,8 @@
 
 #include "adb.hpp"
 
+namespace errores_adb_test {
+
 namespace {
 
 ErrorAdb codigo(std::string out, std::string err, std::int32_t c) { return ErrorAdbCodigo{{out, err, c}}; }
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace errores_adb_test

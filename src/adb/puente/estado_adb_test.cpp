@@ -3,6 +3,8 @@
 
 #include "adb.hpp"
 
+namespace estado_adb_test {
+
 namespace {
 
 ErrorAdb codigo(std::string out, std::string err, std::int32_t c) { return ErrorAdbCodigo{{out, err, c}}; }
@@ -79,3 +81,5 @@ TEST(EstadoAdb, ElRegistroSigueSuOrdenYElMensajeJuntaTextoYQueHacer) {
 }
 
 }  // namespace
+
+}  // namespace estado_adb_test

@@ -2,6 +2,8 @@
 // /bin/sh stand-ins for what the simulator cannot make the client print.
 #include "prueba_telefonos.hpp"
 
+namespace servidor_adb_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -268,3 +270,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace servidor_adb_test

@@ -2,6 +2,8 @@
 // the real client against the simulated phones.
 #include "prueba_telefonos.hpp"
 
+namespace asistente_test {
+
 namespace {
 
 using prueba::ConAgente;
@@ -194,3 +196,5 @@ TEST_F(ConAgente, ReintentarSinElTelefonoNoPideNada) {
 }
 
 }  // namespace
+
+}  // namespace asistente_test

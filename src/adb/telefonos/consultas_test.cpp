@@ -2,6 +2,8 @@
 // how its answer is read.
 #include "prueba_telefonos.hpp"
 
+namespace consultas_test {
+
 namespace {
 
 using prueba::ConTelefonos;
@@ -154,3 +156,5 @@ TEST_F(ConTelefonos, BuscarPideLaListaCorta) {
 }
 
 }  // namespace
+
+}  // namespace consultas_test

@@ -4,6 +4,8 @@
 
 #include "adb.hpp"
 
+namespace lectores_test {
+
 namespace {
 
 std::string con_crlf(std::string_view texto) {
@@ -235,3 +237,5 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Bateria,
                                            Numero{"  scale: 100\n", std::nullopt}));
 
 }  // namespace
+
+}  // namespace lectores_test

@@ -6,6 +6,8 @@
 #include "ajustes_compilacion.hpp"
 #include "apoyo.hpp"
 
+namespace meta_agente_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -123,3 +125,5 @@ TEST(CargarMetaAgente, ElAgenteQueTraeElPrograma) {
 }
 
 }  // namespace
+
+}  // namespace meta_agente_test

@@ -2,6 +2,8 @@
 // for the cache's ages and the state thresholds.
 #include "prueba_telefonos.hpp"
 
+namespace sondeo_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -413,3 +415,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+}  // namespace sondeo_test
