@@ -5,6 +5,8 @@ SERVIDOR=$1
 TMP=$(mktemp -d)
 FALLAS=0
 PIDS=""
+SALTO='
+'
 
 terminar() {
   for pid in $PIDS; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
@@ -66,11 +68,12 @@ no_contiene() {
 }
 
 # error ESTADO CODIGO DESCRIPTION: the last answer was that status with
-# {"error": CODIGO} and a Spanish message.
+# {"error": CODIGO} and a Spanish message (one jq run reads both).
 error() {
   igual "$3: status" "$1" "$ESTADO"
-  igual "$3: code" "$2" "$(campo .error)"
-  if [ -z "$(campo '.mensaje // empty')" ]; then echo "FAIL: $3: no mensaje"; FALLAS=$((FALLAS + 1)); fi
+  leido=$(jq -r '.error, (if (.mensaje // "") == "" then "sin-mensaje" else "con-mensaje" end)' "$TMP/cuerpo")
+  igual "$3: code" "$2" "${leido%"$SALTO"*}"
+  if [ "${leido##*"$SALTO"}" != con-mensaje ]; then echo "FAIL: $3: no mensaje"; FALLAS=$((FALLAS + 1)); fi
 }
 
 # entrar CORREO [NEGOCIO]: a desktop sign-in; prints the token.
