@@ -1,15 +1,23 @@
 #!/bin/sh
-# comprobar.sh CMAKE BUILD_DIR PROBE=HEADER...: the first probe (a public
-# header) must compile; every other must fail because its header is not
-# found, not for any other reason.
+# comprobar.sh BUILD_DIR PROBE=HEADER...: the first probe (a public header)
+# must compile; every other must fail because its header is not found, not
+# for any other reason. Each probe is checked with its own compile line from
+# the build's compile_commands.json (syntax only): fifteen runs of the build
+# tool would each re-check the whole build first.
 set -u
-cmake=$1 binario=$2
-shift 2
+binario=$1
+shift
+base="$binario/compile_commands.json"
+[ -f "$base" ] || { echo "FALLA: $base is missing"; exit 1; }
 fallas=0
 publica=1
 for caso in "$@"; do
   objetivo=${caso%%=*} cabecera=${caso#*=}
-  salida=$("$cmake" --build "$binario" --target "$objetivo" 2>&1)
+  orden=$(jq -r --arg dir "/$objetivo.dir/" '.[] | select(.file | contains($dir)) | "cd \"\(.directory)\" && \(.command)"' "$base")
+  if [ -z "$orden" ]; then
+    echo "FALLA: no compile line for $objetivo in $base"; fallas=$((fallas + 1)); continue
+  fi
+  salida=$(sh -c "$orden -fsyntax-only" 2>&1)
   rc=$?
   if [ "$publica" = 1 ]; then
     if [ $rc -ne 0 ]; then
