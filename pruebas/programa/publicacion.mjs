@@ -21,6 +21,7 @@ const RAIZ = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const ESPERA_MS = 240_000;
 const hijos = [];
 let telefonos;
+let origenServidor;
 const hogar = mkdtempSync(join(tmpdir(), "morvasta-publicacion-"));
 
 // Asks `condicion` again and again until it answers something truthy.
@@ -53,11 +54,14 @@ const capturar = (nombre) => execFileSync("import", ["-window", "root", join("ca
 
 try {
   // A display of its own: the pictures and the keys never reach another test's window.
-  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], hijos, {
+  // No auto-repeat (-r): on a loaded machine xdotool may be held up between a
+  // key's press and its release, and the server would type that key again and again.
+  const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-r"], hijos, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
   const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
+  origenServidor = origen;
   telefonos = await abrirTelefonos(telefono);
 
   const carpeta = join(hogar, "config", "work.brenik.morvasta");
@@ -110,6 +114,15 @@ try {
   await hasta(pedidoDeEquipos, "the device list asked for with the session");
   capturar("publicacion-sesion.png");
   console.log("ok");
+} catch (falla) {
+  // What the window showed and what reached the stand-in, for whoever reads the failure.
+  try {
+    capturar("publicacion-falla.png");
+    console.error(`the window at the failure: ${join(process.cwd(), "capturas", "publicacion-falla.png")}`);
+    const pedidos = await (await fetch(`${origenServidor}/__prueba/pedidos`)).json();
+    for (const p of pedidos) console.error(`stand-in: ${p.metodo} ${p.objetivo}`);
+  } catch {}
+  throw falla;
 } finally {
   telefonos?.cerrar();
   for (const h of hijos.reverse()) h.kill();
