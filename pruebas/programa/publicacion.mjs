@@ -21,7 +21,7 @@ const RAIZ = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const ESPERA_MS = 240_000;
 const hijos = [];
 let telefonos;
-let origenServidor;
+let origen;
 const hogar = mkdtempSync(join(tmpdir(), "morvasta-publicacion-"));
 
 // Asks `condicion` again and again until it answers something truthy.
@@ -60,8 +60,7 @@ try {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
-  const origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
-  origenServidor = origen;
+  origen = `http://127.0.0.1:${await primeraLinea(servidor, ["--puerto", "0", "--base", ":memory:", "--prueba"], hijos)}`;
   telefonos = await abrirTelefonos(telefono);
 
   const carpeta = join(hogar, "config", "work.brenik.morvasta");
@@ -119,7 +118,7 @@ try {
   try {
     capturar("publicacion-falla.png");
     console.error(`the window at the failure: ${join(process.cwd(), "capturas", "publicacion-falla.png")}`);
-    const pedidos = await (await fetch(`${origenServidor}/__prueba/pedidos`)).json();
+    const pedidos = await (await fetch(`${origen}/__prueba/pedidos`)).json();
     for (const p of pedidos) console.error(`stand-in: ${p.metodo} ${p.objetivo}`);
   } catch {}
   throw falla;
