@@ -13,6 +13,10 @@ struct Caso {
   const char* nombre;
   std::string texto;
   std::string error;  // empty: read
+  // Instead of `texto`, an object of exactly this many bytes, made when the
+  // test runs: made here, two 32 MiB texts would be copied at the start of
+  // every run of this program, whichever test it runs.
+  std::size_t bytes = 0;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
@@ -29,7 +33,7 @@ class Mensajes : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Mensajes, SeLeeOSeRechazaConSuMotivo) {
   const Caso& c = GetParam();
-  auto r = leer_mensaje(c.texto);
+  auto r = leer_mensaje(c.bytes == 0 ? c.texto : objeto_de(c.bytes));
   if (c.error.empty()) {
     ASSERT_TRUE(r) << r.error();
     EXPECT_TRUE(r->is_object());
@@ -47,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"MismoNombreEnObjetosDistintos", R"({"a":{"b":1},"c":{"b":2}})", ""},
                       Caso{"NoEsUnObjeto", R"([1,2])", ILEGIBLE}, Caso{"Texto", R"("hola")", ILEGIBLE},
                       Caso{"Roto", R"({"op":)", ILEGIBLE}, Caso{"Vacio", "", ILEGIBLE},
-                      Caso{"JustoEnElTope", objeto_de(MENSAJE_MAXIMO), ""},
-                      Caso{"UnByteMasQueElTope", objeto_de(MENSAJE_MAXIMO + 1), ILEGIBLE}),
+                      Caso{"JustoEnElTope", "", "", MENSAJE_MAXIMO},
+                      Caso{"UnByteMasQueElTope", "", ILEGIBLE, MENSAJE_MAXIMO + 1}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoAtender {
