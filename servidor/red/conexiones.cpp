@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "piscina.hpp"
+
 namespace conexiones {
 namespace {
 
@@ -276,7 +278,7 @@ void cerrar(int fd, SSL* ssl, bool bien) {
 }  // namespace
 
 ServidorHttp::ServidorHttp(Limites limites, const std::optional<Certificado>& tls) : limites_(limites) {
-  new_task_queue = [] { return new httplib::ThreadPool(TRABAJADORES); };
+  new_task_queue = [] { return new PiscinaCreciente(TRABAJADORES); };
   // No SO_REUSEPORT (cpp-httplib's default): another process must never be
   // able to share this port and take a share of its clients.
   set_socket_options([](socket_t sock) {

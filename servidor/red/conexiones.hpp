@@ -5,8 +5,8 @@
 // is never read into memory, and deadlines so that a slow or idle client
 // holds its worker only for a bounded time (a slow but steady one, as long
 // as it keeps reading or sending).
-// Threads: one worker per open connection, up to TRABAJADORES; the accept
-// loop queues the rest.
+// Threads: one worker per open connection, up to TRABAJADORES, each started
+// when first needed (piscina.hpp); the accept loop queues the rest.
 // Limits: a connection whose descriptor reaches FD_SETSIZE (1024) is
 // answered 500 by cpp-httplib, so the stand-in serves well under a thousand
 // connections at once.
