@@ -29,11 +29,17 @@ estado=0
 # the Linux tests, which mostly wait on their pages and windows; the builds
 # run at a lower priority so those pages answer first. Each side's output
 # is kept apart and shown once it is done.
+# Each takes at most half the cores: the two together never run more
+# compilers than the machine has cores, which the tests leave them in turn;
+# a compiler that shares a core with many others loses its caches at every
+# switch and does the same work at twice the cost.
 # The release build has no test hooks: its window is watched from outside
 # (on a display of its own) as it paints the sign-in screen and signs in.
+trabajos_de_lado=$(($(nproc) / 2))
+[ "$trabajos_de_lado" -ge 1 ] || trabajos_de_lado=1
 (
   cmake --preset publicacion >/dev/null
-  nice -n 10 cmake --build --preset publicacion --target morvasta
+  nice -n 10 cmake --build --preset publicacion --target morvasta --parallel "$trabajos_de_lado"
   (cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
     "$PWD/morvasta-telefono")
   echo "release side done at $(desde)"
@@ -42,8 +48,8 @@ publicacion=$!
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
 (
-  cmake --preset windows >/dev/null
-  nice -n 10 cmake --build --preset windows
+  nice -n 10 cmake --preset windows >/dev/null
+  nice -n 10 cmake --build --preset windows --parallel "$trabajos_de_lado"
   xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh
   echo "Windows side done at $(desde)"
 ) >build/windows.registro 2>&1 &
