@@ -43,17 +43,17 @@ TEST_P(Mensajes, SeLeeOSeRechazaConSuMotivo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, Mensajes,
-    ::testing::Values(Caso{"Llamada", R"({"op":"invocar","nombre":"eco","args":{"a":1}})", ""},
-                      Caso{"RepetidoArriba", R"({"op":"invocar","op":"ventana"})", REPETIDO},
-                      Caso{"RepetidoEnLosArgumentos", R"({"op":"invocar","args":{"a":1,"a":2}})", REPETIDO},
-                      Caso{"MismoNombreEnObjetosDistintos", R"({"a":{"b":1},"c":{"b":2}})", ""},
-                      Caso{"NoEsUnObjeto", R"([1,2])", ILEGIBLE}, Caso{"Texto", R"("hola")", ILEGIBLE},
-                      Caso{"Roto", R"({"op":)", ILEGIBLE}, Caso{"Vacio", "", ILEGIBLE},
-                      Caso{"JustoEnElTope", "", "", MENSAJE_MAXIMO},
-                      Caso{"UnByteMasQueElTope", "", ILEGIBLE, MENSAJE_MAXIMO + 1}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Tabla, Mensajes,
+                         ::testing::Values(Caso{"Llamada", R"({"op":"invocar","nombre":"eco","args":{"a":1}})", ""},
+                                           Caso{"RepetidoArriba", R"({"op":"invocar","op":"ventana"})", REPETIDO},
+                                           Caso{"RepetidoEnLosArgumentos", R"({"op":"invocar","args":{"a":1,"a":2}})",
+                                                REPETIDO},
+                                           Caso{"MismoNombreEnObjetosDistintos", R"({"a":{"b":1},"c":{"b":2}})", ""},
+                                           Caso{"NoEsUnObjeto", R"([1,2])", ILEGIBLE},
+                                           Caso{"Texto", R"("hola")", ILEGIBLE}, Caso{"Roto", R"({"op":)", ILEGIBLE},
+                                           Caso{"Vacio", "", ILEGIBLE}, Caso{"JustoEnElTope", "", "", MENSAJE_MAXIMO},
+                                           Caso{"UnByteMasQueElTope", "", ILEGIBLE, MENSAJE_MAXIMO + 1}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoAtender {
   const char* nombre;
