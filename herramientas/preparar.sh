@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what building and testing need on Debian 12, then builds.
-# Safe to run again: it installs only what is missing.
+# Installs what building and testing need on Debian 12, then builds
+# (not with --sin-construir). Safe to run again: it installs only what is
+# missing.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -35,5 +36,6 @@ if [ -d interfaz/node_modules ] &&
   (cd interfaz && npm ci --no-audit --no-fund)
 fi
 
+[ "${1:-}" = --sin-construir ] && exit 0
 cmake --preset predeterminado >/dev/null
 cmake --build --preset predeterminado

@@ -9,8 +9,20 @@ cd "$(dirname "$0")/.."
 inicio=$(date +%s)
 desde() { echo "$(($(date +%s) - inicio)) s"; }
 # The Windows side needs the mingw-w64 cross-compiler and Wine besides.
-MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
+MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh --sin-construir
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
+mkdir -p build
+# The Windows programs' third-party libraries (fetched and built once) beside
+# the Linux build, which the Windows side needs before it can go on.
+nice -n 10 herramientas/windows/terceros.sh build-windows/terceros >build/terceros.registro 2>&1 &
+terceros=$!
+cmake --preset predeterminado >/dev/null
+cmake --build --preset predeterminado
+if ! wait "$terceros"; then
+  cat build/terceros.registro
+  echo "the Windows programs' third-party libraries did not build" >&2
+  exit 1
+fi
 
 # Every process of this run inherits this mark, a real adb server forked by
 # one of its tests included; another run, or another program on the same
@@ -26,20 +38,23 @@ servidores_adb() {
 construido=$(desde)
 estado=0
 # The release as it ships and the Windows side are built (and tested) beside
-# the Linux tests, which mostly wait on their pages and windows; the builds
-# run at a lower priority so those pages answer first. Each side's output
-# is kept apart and shown once it is done.
-# Each takes at most half the cores: the two together never run more
-# compilers than the machine has cores, which the tests leave them in turn;
-# a compiler that shares a core with many others loses its caches at every
-# switch and does the same work at twice the cost.
+# the Linux tests, each with a few compilers: many compilers sharing the
+# cores the tests leave lose their caches at every switch and do the same
+# work at a far higher cost. Each side's output is kept apart and shown
+# once it is done.
+# The Windows side (its build, then its tests under Wine) is the longer one:
+# a quarter of the cores at the tests' own priority, so that it ends with
+# them rather than after them. The release has time to spare: half the
+# cores, at a lower priority, so the tests' pages answer first.
+trabajos_windows=$(($(nproc) / 4))
+[ "$trabajos_windows" -ge 1 ] || trabajos_windows=1
+trabajos_publicacion=$(($(nproc) / 2))
+[ "$trabajos_publicacion" -ge 1 ] || trabajos_publicacion=1
 # The release build has no test hooks: its window is watched from outside
 # (on a display of its own) as it paints the sign-in screen and signs in.
-trabajos_de_lado=$(($(nproc) / 2))
-[ "$trabajos_de_lado" -ge 1 ] || trabajos_de_lado=1
 (
   cmake --preset publicacion >/dev/null
-  nice -n 10 cmake --build --preset publicacion --target morvasta --parallel "$trabajos_de_lado"
+  nice -n 10 cmake --build --preset publicacion --target morvasta --parallel "$trabajos_publicacion"
   (cd build && node ../pruebas/programa/publicacion.mjs "$PWD/../build-publicacion/morvasta" "$PWD/morvasta-servidor" \
     "$PWD/morvasta-telefono")
   echo "release side done at $(desde)"
@@ -48,8 +63,8 @@ publicacion=$!
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
 (
-  nice -n 10 cmake --preset windows >/dev/null
-  nice -n 10 cmake --build --preset windows --parallel "$trabajos_de_lado"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --parallel "$trabajos_windows"
   xvfb-run -a -s "-screen 0 1920x1080x24" herramientas/windows/probar.sh
   echo "Windows side done at $(desde)"
 ) >build/windows.registro 2>&1 &
