@@ -43,10 +43,11 @@ estado=0
 # work at a far higher cost. Each side's output is kept apart and shown
 # once it is done.
 # The Windows side (its build, then its tests under Wine) is the longer one:
-# a quarter of the cores at the tests' own priority, so that it ends with
-# them rather than after them. The release has time to spare: half the
-# cores, at a lower priority, so the tests' pages answer first.
-trabajos_windows=$(($(nproc) / 4))
+# three eighths of the cores at the tests' own priority, so that it ends
+# before them rather than after (with a quarter, it ended a minute after
+# them). The release has time to spare: half the cores, at a lower
+# priority, so the tests' pages answer first.
+trabajos_windows=$(($(nproc) * 3 / 8))
 [ "$trabajos_windows" -ge 1 ] || trabajos_windows=1
 trabajos_publicacion=$(($(nproc) / 2))
 [ "$trabajos_publicacion" -ge 1 ] || trabajos_publicacion=1
