@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what building and testing need on Debian 12, then builds
-# (not with --sin-construir). Safe to run again: it installs only what is
-# missing.
+# Installs what building and testing need on Debian 12, then builds,
+# unless given --sin-construir. Safe to run again: it installs only what
+# is missing.
 set -eu
 cd "$(dirname "$0")/.."
 

@@ -24,7 +24,7 @@ class PiscinaCreciente : public httplib::TaskQueue {
   // Runs what is queued, then joins every worker.
   void shutdown() override;
 
-  // Threads started so far.
+  // Workers started and not yet joined: none once shut down.
   std::size_t hilos();
 
  private:
