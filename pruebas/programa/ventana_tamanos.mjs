@@ -32,13 +32,18 @@ try {
   const { credito, cliente } = await muestraDeLaTienda(api);
 
   const sesion = await escena.abrir(programa);
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
+  // The next screen may not be drawn yet when its button is looked for
+  // (a busy machine): found once it is there.
+  const elemento = async (xpath) => {
+    await sesion.esperarA(hay(xpath));
+    return Object.values(await sesion.pedir("POST", "/element", { using: "xpath", value: xpath }))[0];
+  };
   const escribirEn = async (xpath, texto) => {
-    const id = await elemento("xpath", xpath);
+    const id = await elemento(xpath);
     await sesion.pedir("POST", `/element/${id}/clear`, {});
     await sesion.pedir("POST", `/element/${id}/value`, { text: texto });
   };
-  const pulsarEn = async (xpath) => sesion.pedir("POST", `/element/${await elemento("xpath", xpath)}/click`, {});
+  const pulsarEn = async (xpath) => sesion.pedir("POST", `/element/${await elemento(xpath)}/click`, {});
   const pulsar = (texto) => pulsarEn(`//button[normalize-space()='${texto}' or @aria-label='${texto}']`);
   const seccion = (texto) => pulsarEn(`//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='${texto}']`);
   const campo = (etiqueta) => `//*[@id=//label[normalize-space()=${JSON.stringify(etiqueta)}]/@for]`;
