@@ -44,9 +44,9 @@ estado=0
 # once it is done.
 # The Windows side (its build, then its tests under Wine) is the longer one:
 # three eighths of the cores at the tests' own priority, so that it ends
-# before them rather than after (with a quarter, it ended a minute after
-# them). The release has time to spare: half the cores, at a lower
-# priority, so the tests' pages answer first.
+# about when they do (with a quarter, it ended a minute after them). The
+# release has time to spare: half the cores, at a lower priority, so the
+# tests' pages answer first.
 trabajos_windows=$(($(nproc) * 3 / 8))
 [ "$trabajos_windows" -ge 1 ] || trabajos_windows=1
 trabajos_publicacion=$(($(nproc) / 2))
