@@ -191,6 +191,22 @@ export async function hasta(condicion, que) {
   }
 }
 
+// Jumps the page's clock `ms` on until `aviso` (a locator) shows. A screen
+// sets its timers in effects, a moment after what the test last waited for
+// was painted; a jump made in that moment passes before the timer exists, so
+// it is made again (one more reload at most) until the answer shows.
+export async function avanzarHasta(pagina, ms, aviso) {
+  for (const fin = Date.now() + ESPERA_MS; ; ) {
+    await pagina.clock.fastForward(ms);
+    try {
+      await aviso.waitFor({ timeout: 5_000 });
+      return;
+    } catch (falla) {
+      if (falla.name !== "TimeoutError" || Date.now() > fin) throw falla;
+    }
+  }
+}
+
 // Playwright starts Chromium with a new empty --user-data-dir of its own; every
 // page gets its own context, so cookies, storage and a fake clock never leak
 // from one test to the next. Loopback only, nothing in the background.

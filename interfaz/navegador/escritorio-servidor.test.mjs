@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { afterEach, describe, it } from "node:test";
-import { bancoConServidor, escribirEntrada, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
+import { avanzarHasta, bancoConServidor, escribirEntrada, faltaDist, faltaServidor, servirConServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -93,11 +93,11 @@ describe(
       await pagina.getByText("Conectado con el servidor").waitFor();
       assert.ok(host.configuracion().sesion.token);
       await banco.servidor.control("revocar", "POST", { correo: "duena@demo.example" });
-      await pagina.clock.fastForward(20_000);
-      await pagina
-        .getByRole("status")
-        .filter({ hasText: "Tu sesión se cerró. Entrá de nuevo para seguir: los teléfonos siguen como estaban." })
-        .waitFor();
+      await avanzarHasta(
+        pagina,
+        20_000,
+        pagina.getByRole("status").filter({ hasText: "Tu sesión se cerró. Entrá de nuevo para seguir: los teléfonos siguen como estaban." }),
+      );
       assert.equal(await pagina.getByLabel("Correo").inputValue(), "duena@demo.example");
       assert.equal(host.configuracion().sesion, undefined);
       assert.deepEqual(problemas, []);

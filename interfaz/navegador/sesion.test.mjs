@@ -4,7 +4,7 @@
 // screens. The server goes back to its seed before each test.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { avanzarHasta, bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
 
 const CLAVE = "demo-1234";
 const AVISO_CERRADA = "Tu sesión se cerró. Entrá de nuevo para seguir: los teléfonos siguen como estaban.";
@@ -79,8 +79,7 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
     assert.equal(await pagina.title(), "Celulares La Esperanza · Morvasta");
     assert.deepEqual(await control("revocar", "POST", { correo: "duena@demo.example" }), { revocadas: 1 });
     // The next reload of the device list meets the closed session.
-    await pagina.clock.fastForward(20_000);
-    await pagina.getByRole("status").filter({ hasText: AVISO_CERRADA }).waitFor();
+    await avanzarHasta(pagina, 20_000, pagina.getByRole("status").filter({ hasText: AVISO_CERRADA }));
     assert.equal(await pagina.getByLabel("Correo").inputValue(), "duena@demo.example");
     assert.equal(await pagina.title(), "Morvasta");
     await entrar(pagina, "duena@demo.example");
@@ -104,13 +103,11 @@ describe("el camino del navegador contra el servidor de prueba", { skip: faltaDi
       estado: 426,
       cuerpo: { error: "actualizar", mensaje: "Hay una versión nueva.", url: "https://morvasta.app/descargar/2.3.0" },
     });
-    await pagina.clock.fastForward(20_000);
-    await banda.waitFor();
+    await avanzarHasta(pagina, 20_000, banda);
     assert.ok(await pagina.getByRole("button", { name: "Descargar la versión nueva" }).isVisible());
 
     // The next reload succeeds; the band stays, in the window and on the entry screens.
-    await pagina.clock.fastForward(20_000);
-    await pagina.getByText("Conectado con el servidor").waitFor();
+    await avanzarHasta(pagina, 20_000, pagina.getByText("Conectado con el servidor"));
     assert.equal(await control("fallas").then((f) => f.length), 0);
     assert.ok(await banda.isVisible());
     await pagina.getByRole("button", { name: "Ajustes" }).click();
