@@ -34,9 +34,8 @@ let sesion;
 try {
   sesion = await escena.abrir(programa);
 
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const clic = async (xpath) => sesion.pedir("POST", `/element/${await elemento("xpath", xpath)}/click`, {});
-  const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
+  const clic = (xpath) => sesion.pulsarEn("xpath", xpath);
+  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
   const pulsar = (texto) => clic(`//button[normalize-space()='${texto}']`);
   const hay = (texto) => sesion.guion(`return document.body.innerText.includes(arguments[0])`, texto);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));

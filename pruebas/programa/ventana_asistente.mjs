@@ -20,10 +20,8 @@ try {
   await telefonos.cambiar("R58N123ABC", { setupTerminado: false });
   const sesion = await escena.abrir(programa);
 
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
-  const pulsar = async (texto) =>
-    sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}']`)}/click`, {});
+  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
+  const pulsar = (texto) => sesion.pulsarEn("xpath", `//button[normalize-space()='${texto}']`);
   const paso = () => sesion.guion(`return document.querySelector(".asistente-texto .progreso")?.textContent ?? null`);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   mkdirSync("capturas", { recursive: true });
@@ -38,7 +36,7 @@ try {
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion input[type=text]"), 60_000);
   await capturar("ventana-real-deteccion.png");
   await escribir(".dialogo.deteccion input[type=text]", "María López");
-  await sesion.pedir("POST", `/element/${await elemento("xpath", "//label[contains(., 'firmó la autorización de bloqueo')]/input")}/click`, {});
+  await sesion.pulsarEn("xpath", "//label[contains(., 'firmó la autorización de bloqueo')]/input");
   await pulsar("Comenzar configuración");
   await sesion.esperarA(() => document.querySelector(".asistente .pantalla-svg svg") && document.querySelector(".halo"), 60_000);
   assert.equal(await paso(), "Paso 1 de 23");

@@ -27,9 +27,8 @@ try {
   delete process.env.XDG_DOWNLOAD_DIR;
   const sesion = await escena.abrir(programa);
 
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
-  const pulsarEn = async (xpath) => sesion.pedir("POST", `/element/${await elemento("xpath", xpath)}/click`, {});
+  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
+  const pulsarEn = (xpath) => sesion.pulsarEn("xpath", xpath);
   const pulsar = (texto) => pulsarEn(`//button[normalize-space()='${texto}']`);
   const esperarTexto = (texto) =>
     sesion.esperarA(`() => document.body.textContent.includes(${JSON.stringify(texto)})`);
@@ -116,8 +115,7 @@ try {
   const cuantos = (await api("/api/creditos")).totales.cantidad;
   const campo = (etiqueta) =>
     `//section[@aria-label='Nueva venta al crédito']//*[@id=//section[@aria-label='Nueva venta al crédito']//label[normalize-space()=${JSON.stringify(etiqueta)}]/@for]`;
-  const escribirEnCampo = async (etiqueta, texto) =>
-    sesion.pedir("POST", `/element/${await elemento("xpath", campo(etiqueta))}/value`, { text: texto });
+  const escribirEnCampo = (etiqueta, texto) => sesion.escribirEn("xpath", campo(etiqueta), texto);
   await pulsar("Cobros");
   await esperarTexto("créditos para atender");
   await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");

@@ -28,10 +28,8 @@ try {
   await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 0 });
   const sesion = await escena.abrir(programa);
 
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const escribir = async (css, texto) => sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
-  const pulsar = async (texto) =>
-    sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
+  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
+  const pulsar = (texto) => sesion.pulsarEn("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   const chipDe = (nombre) =>
     sesion.guion(

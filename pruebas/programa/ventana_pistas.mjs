@@ -40,7 +40,6 @@ async function esperarPista() {
 const escena = await prepararEscena(servidor, telefono);
 try {
   const sesion = await escena.abrir(programa);
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
   await entrar(sesion, DUENA_DEMO);
 
   const seguir = [
@@ -71,7 +70,7 @@ try {
 
     // Back to the list, the pointer away from the link.
     xdotool("mousemove", "0", "0");
-    await sesion.pedir("POST", `/element/${await elemento("xpath", "//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='Equipos']")}/click`, {});
+    await sesion.pulsarEn("xpath", "//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='Equipos']");
   }
   console.log("ok: la ayuda de un enlace se va cuando se lo sigue, por clic o por Enter");
 } finally {

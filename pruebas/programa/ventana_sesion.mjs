@@ -65,11 +65,8 @@ try {
   sesion = await abrirPrograma(programa, entorno);
 
   // Real typing and clicks, through WebDriver's element commands.
-  const elemento = async (using, value) => Object.values(await sesion.pedir("POST", "/element", { using, value }))[0];
-  const escribir = async (css, texto) =>
-    sesion.pedir("POST", `/element/${await elemento("css selector", css)}/value`, { text: texto });
-  const pulsar = async (texto) =>
-    sesion.pedir("POST", `/element/${await elemento("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`)}/click`, {});
+  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
+  const pulsar = (texto) => sesion.pulsarEn("xpath", `//button[normalize-space()='${texto}' or @aria-label='${texto}']`);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
   const textos = (css) => sesion.guion(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)`, css);
 
@@ -123,9 +120,7 @@ try {
   // and this program's own section answered by the host's commands.
   await pulsar("Ajustes");
   await sesion.esperarA(() => document.querySelector(".ajustes-item.elegido")?.textContent === "Negocio");
-  const telefonoDelNegocio = await elemento("css selector", ".ajustes-cuerpo input[inputmode=tel]");
-  await sesion.pedir("POST", `/element/${telefonoDelNegocio}/clear`, {});
-  await sesion.pedir("POST", `/element/${telefonoDelNegocio}/value`, { text: " 2233-9999 " });
+  await sesion.escribirEn("css selector", ".ajustes-cuerpo input[inputmode=tel]", " 2233-9999 ", { limpiar: true });
   await pulsar("Guardar cambios");
   await sesion.esperarA(() => document.querySelector(".pie-guardar [role=status]")?.textContent.startsWith("Listo, quedó guardado."));
   const negocio = await (await fetch(`${origen}/api/negocio`, { headers: { Authorization: `Bearer ${token}` } })).json();

@@ -32,25 +32,8 @@ try {
   const { credito, cliente } = await muestraDeLaTienda(api);
 
   const sesion = await escena.abrir(programa);
-  // `accion` on the element at `xpath`, once the screen has drawn it. A
-  // screen that is still settling may draw it and then replace it: the
-  // element is looked for again, a few times, when it went in between.
-  const conElemento = async (xpath, accion) => {
-    for (let intento = 1; ; intento++) {
-      await sesion.esperarA(hay(xpath));
-      try {
-        return await accion(Object.values(await sesion.pedir("POST", "/element", { using: "xpath", value: xpath }))[0]);
-      } catch (e) {
-        if (intento === 5 || !/no such element|stale element reference/.test(e.message)) throw e;
-      }
-    }
-  };
-  const escribirEn = (xpath, texto) =>
-    conElemento(xpath, async (id) => {
-      await sesion.pedir("POST", `/element/${id}/clear`, {});
-      await sesion.pedir("POST", `/element/${id}/value`, { text: texto });
-    });
-  const pulsarEn = (xpath) => conElemento(xpath, (id) => sesion.pedir("POST", `/element/${id}/click`, {}));
+  const escribirEn = (xpath, texto) => sesion.escribirEn("xpath", xpath, texto, { limpiar: true });
+  const pulsarEn = (xpath) => sesion.pulsarEn("xpath", xpath);
   const pulsar = (texto) => pulsarEn(`//button[normalize-space()='${texto}' or @aria-label='${texto}']`);
   const seccion = (texto) => pulsarEn(`//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='${texto}']`);
   const campo = (etiqueta) => `//*[@id=//label[normalize-space()=${JSON.stringify(etiqueta)}]/@for]`;

@@ -81,6 +81,37 @@ export class Sesion {
     }
   }
 
+  // `accion(id)` on the element `using`/`value` finds ("xpath" or "css
+  // selector"), once the page holds it: WebDriver's own find does not wait.
+  // A screen still settling may draw an element and then replace it; it is
+  // then looked for again, a few times.
+  async conElemento(using, value, accion) {
+    const hallar =
+      using === "xpath"
+        ? `document.evaluate(${JSON.stringify(value)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue`
+        : `document.querySelector(${JSON.stringify(value)})`;
+    for (let intento = 1; ; intento++) {
+      await this.esperarA(`() => ${hallar} !== null`);
+      try {
+        return await accion(Object.values(await this.pedir("POST", "/element", { using, value }))[0]);
+      } catch (falla) {
+        if (intento === 5 || !/no such element|stale element reference/.test(falla.message)) throw falla;
+      }
+    }
+  }
+
+  pulsarEn(using, value) {
+    return this.conElemento(using, value, (id) => this.pedir("POST", `/element/${id}/click`, {}));
+  }
+
+  // Real typing into the element; `limpiar` empties it first.
+  escribirEn(using, value, texto, { limpiar = false } = {}) {
+    return this.conElemento(using, value, async (id) => {
+      if (limpiar) await this.pedir("POST", `/element/${id}/clear`, {});
+      await this.pedir("POST", `/element/${id}/value`, { text: texto });
+    });
+  }
+
   // A picture of the screen at rest: fonts in, entrance animations over.
   async capturarEnReposo(archivo) {
     await this.esperarA(
@@ -129,13 +160,8 @@ export class Sesion {
 // and leaves the window to the test: the simulated phone on the cable pops
 // its detection dialog, which "Ahora no" closes.
 export async function entrar(sesion, { correo, clave }) {
-  const elemento = async (xpath) => Object.values(await sesion.pedir("POST", "/element", { using: "xpath", value: xpath }))[0];
-  const escribirEn = async (xpath, texto) => {
-    const id = await elemento(xpath);
-    await sesion.pedir("POST", `/element/${id}/clear`, {});
-    await sesion.pedir("POST", `/element/${id}/value`, { text: texto });
-  };
-  const pulsar = async (texto) => sesion.pedir("POST", `/element/${await elemento(`//button[normalize-space()='${texto}']`)}/click`, {});
+  const escribirEn = (xpath, texto) => sesion.escribirEn("xpath", xpath, texto, { limpiar: true });
+  const pulsar = (texto) => sesion.pulsarEn("xpath", `//button[normalize-space()='${texto}']`);
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
   await escribirEn("//input[@autocomplete='username']", correo);
   await escribirEn("//input[@autocomplete='current-password']", clave);
