@@ -250,23 +250,47 @@ async function arrancarConductor(entorno) {
   }
 }
 
+// The processes under `pid` (the driver: the program, its web processes),
+// one line each, for a log.
+function arbolDe(pid) {
+  const hijos = spawnSync("pgrep", ["-P", String(pid)], { encoding: "utf8" }).stdout.split("\n").filter(Boolean);
+  const lineas = hijos.map((hijo) => spawnSync("ps", ["-o", "pid=,stat=,etime=,time=,args=", "-p", hijo], { encoding: "utf8" }).stdout.trim());
+  return lineas.concat(...hijos.map(arbolDe));
+}
+
 // Starts WebKitWebDriver and the program under it; `entorno` goes to both.
+// Once in a loaded run the driver answered no new session at all (what the
+// processes were doing is printed then); a driver that has answered nothing
+// within the bound is ended with its program and started once more.
 export async function abrirPrograma(programa, entorno = {}) {
   if (!process.env.DISPLAY) throw new Error("window tests need a display (Xvfb)");
-  const { conductor, base } = await arrancarConductor(entorno);
-  const r = await fetch(`${base}/session`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: programa, args: ["--automation"] } } },
-    }),
-  });
-  const datos = await r.json();
-  if (!datos.value || !datos.value.sessionId) {
-    conductor.kill();
-    throw new Error(`no session: ${JSON.stringify(datos)}`);
+  for (let intento = 1; ; intento++) {
+    const { conductor, base } = await arrancarConductor(entorno);
+    let datos;
+    try {
+      const r = await fetch(`${base}/session`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({
+          capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: programa, args: ["--automation"] } } },
+        }),
+        signal: AbortSignal.timeout(ESPERA_MS),
+      });
+      datos = await r.json();
+    } catch (falla) {
+      const procesos = arbolDe(conductor.pid);
+      matarHijos(conductor.pid);
+      conductor.kill();
+      if (falla.name !== "TimeoutError" || intento === 2) throw falla;
+      console.error(`WebKitWebDriver started no session in ${ESPERA_MS / 1000} s; its processes:\n${procesos.join("\n")}`);
+      continue;
+    }
+    if (!datos.value || !datos.value.sessionId) {
+      conductor.kill();
+      throw new Error(`no session: ${JSON.stringify(datos)}`);
+    }
+    return new Sesion(base, datos.value.sessionId, conductor);
   }
-  return new Sesion(base, datos.value.sessionId, conductor);
 }
 
 // Starts a program of ours that prints what it needs said (a port, a
