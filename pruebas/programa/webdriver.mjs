@@ -281,8 +281,10 @@ export async function abrirPrograma(programa, entorno = {}) {
       const procesos = arbolDe(conductor.pid);
       matarHijos(conductor.pid);
       conductor.kill();
-      if (falla.name !== "TimeoutError" || intento === 2) throw falla;
-      console.error(`WebKitWebDriver started no session in ${ESPERA_MS / 1000} s; its processes:\n${procesos.join("\n")}`);
+      if (falla.name !== "TimeoutError") throw falla;
+      const aviso = `WebKitWebDriver started no session in ${ESPERA_MS / 1000} s; its processes:\n${procesos.join("\n")}`;
+      if (intento === 2) throw new Error(aviso);
+      console.error(aviso);
       continue;
     }
     if (!datos.value || !datos.value.sessionId) {
