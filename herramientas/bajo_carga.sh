@@ -21,12 +21,15 @@ carpeta=$(mktemp -d "${TMPDIR:-/tmp}/morvasta-bajo-carga.XXXXXX")
 echo "clone and logs: $carpeta"
 git clone -q "$PWD" "$carpeta/morvasta" && git -C "$carpeta/morvasta" checkout -q "$commit" || exit 2
 
-# The clone builds once, unloaded, so that every run under load is the
-# test command itself (it still installs and builds what is missing).
-(cd "$carpeta/morvasta" && herramientas/preparar.sh) >"$carpeta/preparar.log" 2>&1 || {
-  echo "the clone does not build; see $carpeta/preparar.log"
+# The test command runs once unloaded first: it builds all three builds (the
+# tests', the release, the Windows programs), so that every run under load is
+# the test command itself, and it shows the clone passes on a quiet machine.
+inicio=$(date +%s)
+(cd "$carpeta/morvasta" && herramientas/probar.sh) >"$carpeta/sin-carga.log" 2>&1 || {
+  echo "the clone does not pass unloaded; see $carpeta/sin-carga.log"
   exit 2
 }
+echo "unloaded run: $(($(date +%s) - inicio)) s: $(tail -n 1 "$carpeta/sin-carga.log")"
 
 nucleos=$(nproc)
 stress-ng --cpu $((2 * nucleos)) --vm 2 --vm-bytes 1G --quiet &
