@@ -17,12 +17,12 @@ mkdir -p build
 nice -n 10 herramientas/windows/terceros.sh build-windows/terceros >build/terceros.registro 2>&1 &
 terceros=$!
 cmake --preset predeterminado >/dev/null
-cmake --build --preset predeterminado
-if ! wait "$terceros"; then
-  cat build/terceros.registro
-  echo "the Windows programs' third-party libraries did not build" >&2
-  exit 1
-fi
+# What the other two builds take from this one comes first (the interface,
+# whose npm build must not run beside another in interfaz/; the asset
+# generator; the stand-in and the phones the Windows tests talk to): they
+# then start beside the rest of this build and fill the cores its last
+# steps leave idle.
+cmake --build --preset predeterminado --target interfaz_construida generar_activos morvasta-servidor morvasta-telefono
 
 # Every process of this run inherits this mark, a real adb server forked by
 # one of its tests included; another run, or another program on the same
@@ -35,13 +35,12 @@ servidores_adb() {
   done
   true
 }
-construido=$(desde)
 estado=0
 # The release as it ships and the Windows side are built (and tested) beside
-# the Linux tests, each with a few compilers: many compilers sharing the
-# cores the tests leave lose their caches at every switch and do the same
-# work at a far higher cost. Each side's output is kept apart and shown
-# once it is done.
+# the rest of the Linux build and its tests, each with a few compilers: many
+# compilers sharing the cores the tests leave lose their caches at every
+# switch and do the same work at a far higher cost. Each side's output is
+# kept apart and shown once it is done.
 # The Windows side (its build, then its tests under Wine) is the longer one:
 # three eighths of the cores at the tests' own priority, so that it ends
 # about when they do (with a quarter, it ended a minute after them). The
@@ -61,6 +60,11 @@ trabajos_publicacion=$(($(nproc) / 2))
   echo "release side done at $(desde)"
 ) >build/publicacion.registro 2>&1 &
 publicacion=$!
+if ! wait "$terceros"; then
+  cat build/terceros.registro
+  echo "the Windows programs' third-party libraries did not build" >&2
+  exit 1
+fi
 # The Windows programs, cross-compiled (third-party libraries built once
 # into build-windows), then their tests under Wine on a display of their own.
 (
@@ -72,9 +76,16 @@ publicacion=$!
 windows=$!
 
 # As many entries at once as the machine has cores; entries that keep many
-# processes busy declare the cores they take.
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure --parallel "$(nproc)" ||
-  estado=$?
+# processes busy declare the cores they take. A failed build still waits
+# for the other two sides and shows them.
+if cmake --build --preset predeterminado; then
+  construido=$(desde)
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset predeterminado --output-on-failure --parallel "$(nproc)" ||
+    estado=$?
+else
+  construido="never (the build failed)"
+  estado=1
+fi
 linux=$(desde)
 # lado NAME PID: waits for that side, shows its output and its outcome.
 lado() {
