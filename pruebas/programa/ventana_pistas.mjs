@@ -29,11 +29,40 @@ function pistasVisibles() {
     .length;
 }
 
-async function esperarPista() {
+// Puts the real pointer on the first credit link, from beside it as a hand
+// would come, and waits for the link's tooltip. The list may still move or
+// draw its rows again after the link was measured (a reload's answer): when
+// the element under the pointer is no longer the link that was measured, it
+// is measured and reached again. Now and then no tooltip shows for a pointer
+// at rest on the link, though the page has the link hovered: the hand then
+// comes again, after a wait that doubles each time, so that a slow machine
+// still has all the time a tooltip needs. Answers that link's code.
+async function senalarElEnlace(sesion) {
+  const ventana = await sesion.pedir("GET", "/window/rect");
   const fin = Date.now() + ESPERA_MS;
-  while (pistasVisibles() === 0) {
-    if (Date.now() > fin) throw new Error("el enlace no mostró su ayuda bajo el puntero");
-    await new Promise((r) => setTimeout(r, 100));
+  for (let paciencia = 2_000; ; paciencia *= 2) {
+    const otraVez = Date.now() + paciencia;
+    const enlace = await sesion.guion(
+      `const e = document.querySelector("[title^='Abrir el crédito']");
+       e.dataset.senalado = "si";
+       const r = e.getBoundingClientRect();
+       return { x: r.x + r.width / 2, y: r.y + r.height / 2, codigo: e.textContent };`,
+    );
+    const x = Math.round(ventana.x + enlace.x);
+    const y = Math.round(ventana.y + enlace.y);
+    xdotool("mousemove", String(x - 40), String(y));
+    xdotool("mousemove", String(x), String(y));
+    for (;;) {
+      if (pistasVisibles() > 0) return enlace;
+      if (Date.now() > fin) throw new Error("el enlace no mostró su ayuda bajo el puntero");
+      const sigue = await sesion.guion(
+        `return document.elementFromPoint(arguments[0], arguments[1])?.closest("[title^='Abrir el crédito']")?.dataset.senalado === "si"`,
+        enlace.x,
+        enlace.y,
+      );
+      if (!sigue || Date.now() > otraVez) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
   }
 }
 
@@ -51,18 +80,7 @@ try {
   ];
   for (const [como, accion] of seguir) {
     await sesion.esperarA(() => document.querySelectorAll(".tablero .fila:not(.fantasma)").length >= 15);
-    const ventana = await sesion.pedir("GET", "/window/rect");
-    const enlace = await sesion.guion(
-      `const e = document.querySelector("[title^='Abrir el crédito']");
-       const r = e.getBoundingClientRect();
-       return { x: r.x + r.width / 2, y: r.y + r.height / 2, codigo: e.textContent };`,
-    );
-    const x = Math.round(ventana.x + enlace.x);
-    const y = Math.round(ventana.y + enlace.y);
-    // Onto the link from beside it, as a hand would come.
-    xdotool("mousemove", String(x - 40), String(y));
-    xdotool("mousemove", String(x), String(y));
-    await esperarPista();
+    const enlace = await senalarElEnlace(sesion);
 
     await accion();
     await sesion.esperarA(`() => document.querySelector("h1")?.textContent.startsWith(${JSON.stringify(`${enlace.codigo} · `)})`);
