@@ -259,9 +259,11 @@ function arbolDe(pid) {
 }
 
 // Starts WebKitWebDriver and the program under it; `entorno` goes to both.
-// Once in a loaded run the driver answered no new session at all (what the
-// processes were doing is printed then); a driver that has answered nothing
-// within the bound is ended with its program and started once more.
+// The driver tells the program which port its inspector listens on, a port
+// it found free and let go; on a busy machine another test's server can take
+// it in between, and the driver then waits for an answer that never comes.
+// A driver that has started no session within the bound is ended with its
+// program (what they were doing is printed) and started once more.
 export async function abrirPrograma(programa, entorno = {}) {
   if (!process.env.DISPLAY) throw new Error("window tests need a display (Xvfb)");
   for (let intento = 1; ; intento++) {
