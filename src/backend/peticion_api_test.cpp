@@ -241,13 +241,17 @@ TEST_F(Proxy, CadaEstadoEsUnaRespuesta) {
 
 TEST_F(Proxy, RespuestaDelTopeYUnByteMas) {
   guardar(std::nullopt);
+  // A route with the long limit: 20 MiB through Wine on a loaded machine
+  // can take longer than an ordinary request's 15 s, which is not what this
+  // test is about.
+  const std::string larga = "/api/negocio/cobranza";
   servidor_.falla({{"bytes", TOPE_API}});
-  auto justo = llamar("/api/x");
+  auto justo = llamar(larga);
   ASSERT_TRUE(justo) << justo.error();
   EXPECT_EQ((*justo)["cuerpo"].get_ref<const std::string&>().size(), TOPE_API);
 
   servidor_.falla({{"bytes", TOPE_API + 1}});
-  auto grande = llamar("/api/x");
+  auto grande = llamar(larga);
   ASSERT_FALSE(grande);
   EXPECT_EQ(grande.error(), FALLO_LOCAL);
   EXPECT_EQ(diario("api").back()["datos"]["error"], "la respuesta del servidor es demasiado grande");
