@@ -38,7 +38,8 @@ export default defineConfig({
     // components (.test.tsx) get it by default, and a test file that needs a
     // document says so in its first line (`// @vitest-environment jsdom`).
     // Files share their worker's modules and document instead of each
-    // loading its own (a third of the time); a file that replaces a module
+    // loading its own (a third of the time), when the run has one worker
+    // and one project, as the test command runs them; a file that replaces a module
     // (vi.mock) would see the copy another file loaded first, so it is named
     // *.aparte.test.* and runs apart, as the lint requires.
     // The drawings' checks regenerate and parse hundreds of files: a
