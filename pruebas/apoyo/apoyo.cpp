@@ -113,8 +113,20 @@ bool esperar_hasta(const std::function<bool()>& condicion) {
 }
 
 std::string esperar_archivo(const fs::path& ruta) {
-  if (!esperar_hasta([&] { return fs::exists(ruta); })) ADD_FAILURE() << ruta << " never came";
-  return leer_archivo(ruta);
+  // Waits until the file opens, not only until it is there: under Wine a
+  // file just moved into place can refuse a reader for a moment, and a
+  // failed open would read as an empty file.
+  std::string texto;
+  const bool leido = esperar_hasta([&] {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f.is_open()) return false;
+    std::stringstream s;
+    s << f.rdbuf();
+    texto = s.str();
+    return true;
+  });
+  if (!leido) ADD_FAILURE() << ruta << " never came";
+  return texto;
 }
 
 }  // namespace apoyo
