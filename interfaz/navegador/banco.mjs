@@ -224,6 +224,9 @@ export async function abrirChromium({ completo = false } = {}) {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      // A test's page lives seconds: V8's optimising compilers cost more
+      // than they save there (an eighth of the suites' CPU).
+      "--js-flags=--max-opt=0",
     ],
   });
   return {
