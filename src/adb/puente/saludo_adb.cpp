@@ -39,8 +39,8 @@ std::optional<int> hex(std::string_view texto) {
 
 SaludoAdb leer_respuesta(std::string_view r, std::uint16_t puerto) {
   if (r.size() == LARGO_DE_LA_RESPUESTA && r.starts_with("OKAY") && hex(r.substr(4, 4)) == 4)
-    if (auto version = hex(r.substr(8, 4))) return {SaludoAdb::Clase::servidor, *version, ""};
-  return {SaludoAdb::Clase::extrano, 0,
+    if (hex(r.substr(8, 4))) return {SaludoAdb::Clase::servidor, ""};
+  return {SaludoAdb::Clase::extrano,
           "en el puerto " + std::to_string(puerto) + " contesta un programa que no habla como adb"};
 }
 
@@ -72,23 +72,6 @@ SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c) {
     break;
   }
   if (respuesta.empty())
-    return {SaludoAdb::Clase::mudo, 0, "el puerto " + std::to_string(puerto) + " lo tiene un programa que no contesta"};
+    return {SaludoAdb::Clase::mudo, "el puerto " + std::to_string(puerto) + " lo tiene un programa que no contesta"};
   return leer_respuesta(respuesta, puerto);
-}
-
-std::optional<int> version_del_cliente(const ContextoAdb& c) {
-  // "Android Debug Bridge version 1.0.41": the last number is the version
-  // its server speaks.
-  auto r = ejecutar_adb(c, {"version"}, 12);
-  if (!r) return std::nullopt;
-  std::string_view salida = r->salida;
-  std::string_view linea = recortar(salida.substr(0, salida.find('\n')));
-  const auto punto = linea.rfind('.');
-  if (punto == std::string_view::npos || punto + 1 >= linea.size()) return std::nullopt;
-  int version = 0;
-  for (char ch : linea.substr(punto + 1)) {
-    if (ch < '0' || ch > '9' || version > 100000) return std::nullopt;
-    version = version * 10 + (ch - '0');
-  }
-  return version;
 }

@@ -178,7 +178,7 @@ TEST_F(ConTelefonos, UnArranqueColgadoSeCortaAlLimite) {
   EXPECT_TRUE(contiene(bitacora(), "  adb.arranque causa=colgado detalle=\"adb no respondio en 60 segundos\"\n"));
 }
 
-TEST_F(ConTelefonos, ReintentarVaciaLaCacheAunqueElArranqueFalle) {
+TEST_F(ConTelefonos, ReintentarDetieneUnServidorDeOtraVersionYVaciaLaCache) {
   sim.agregar(simulador::telefono_de_muestra());
   ASSERT_TRUE(sondear_telefonos(c));
   ASSERT_EQ(CACHE_DE_TELEFONOS().cantidad(), 1u);
@@ -189,10 +189,15 @@ TEST_F(ConTelefonos, ReintentarVaciaLaCacheAunqueElArranqueFalle) {
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("Hay otro programa en esta computadora")) << r.error();
   EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
-  // The other version's server is stopped by the client itself as it
-  // starts; the retry adds no stop of its own.
+  // The server of another version (an old adb left by another tool) is
+  // stopped first, by the real client's kill-server; here it stays, so the
+  // start meets it again and the client's own replacement fails.
   auto t = sim.transcripcion();
-  EXPECT_EQ(std::ranges::count(t, std::string("host:kill"), &simulador::Peticion::servicio), 1);
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(t[0].servicio, "host:version");  // our handshake
+  EXPECT_EQ(t[1].servicio, "host:kill");
+  EXPECT_EQ(t[2].servicio, "host:version");  // the start's own question
+  EXPECT_EQ(std::ranges::count(t, std::string("host:kill"), &simulador::Peticion::servicio), 2);
   EXPECT_EQ(reloj.suenos(), std::vector<std::int64_t>{400});
   std::string b = bitacora();
   auto reintento = b.find("  adb.reintento pedido por el operador\n");

@@ -144,7 +144,6 @@ struct SaludoAdb {
     extrano,   // a program answers that is no bridge server
   };
   Clase clase = Clase::nadie;
-  int version = 0;      // with servidor: the protocol version it speaks
   std::string detalle;  // with mudo and extrano: for EstadoAdb's `detalle`
 };
 // Connects to the port the tool uses (MORVASTA_PUERTO_ADB, else the tool's
@@ -153,9 +152,6 @@ struct SaludoAdb {
 SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c);
 // The "puerto-tomado" record of a silent or strange holder; nothing else.
 std::optional<EstadoAdb> puerto_tomado_por(const SaludoAdb& saludo);
-// The server version this client speaks (the last number of `adb version`'s
-// first line, 12 s); nothing when the tool does not say.
-std::optional<int> version_del_cliente(const ContextoAdb& c);
 
 // Starts the bridge server (start-server, 60 s) and reads the tool's
 // version (12 s), unless the handshake finds the port held by a program

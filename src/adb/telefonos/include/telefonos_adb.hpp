@@ -206,13 +206,12 @@ void olvidar_telefono(const std::string& serial);
 // program that is no server (the cache is then left as it was). Blocks.
 std::expected<std::vector<Telefono>, EstadoAdb> sondear_telefonos(const ContextoAdb& c);
 
-// The operator's retry: logs it, stops the server (kill-server, 60 s,
-// outcome ignored) when the one on the port is of this client's own
-// version (another version's is replaced by the client itself as it
-// starts; a silent program cannot be asked), empties the phone cache,
-// pauses 400 ms on c.esperas and starts again as preparar_adb_con_texto.
-// With a silent program on the port it answers "puerto-tomado" within the
-// handshake's limit.
+// The operator's retry: logs it, stops whatever server holds the port,
+// of any version (kill-server, 60 s, outcome ignored), empties the phone
+// cache, pauses 400 ms on c.esperas and starts again as
+// preparar_adb_con_texto. With a program on the port that is silent or
+// does not speak adb it asks it nothing more and answers "puerto-tomado"
+// within the handshake's limit.
 Resultado<std::string> reintentar_adb(const ContextoAdb& c);
 
 // ---- The assistant's questions ------------------------------------------------
