@@ -3,9 +3,11 @@
 // the program's own file, the device list asked with that token, the
 // program window with its title bar, sections and status bar, then the
 // sign-out. Phones come from morvasta-telefono, so no real adb server starts.
+// Its screen is a small one, 1024×768: the window opens inside it, and its
+// pictures show what a shop with such a screen sees.
 // Usage: node ventana_sesion.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -38,7 +40,7 @@ async function arrancar(ruta, args, lineas = 1, opciones = {}) {
 let sesion;
 try {
   // A display of its own: the pictures never catch another test's window.
-  const [pantalla] = await arrancar("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], 1, {
+  const [pantalla] = await arrancar("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], 1, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
@@ -71,6 +73,18 @@ try {
   const textos = (css) => sesion.guion(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)`, css);
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  // The first size fits the screen (no panel here: the whole screen is the
+  // work area): the whole window, with the edge GTK draws around the page for
+  // resizing, spans its width, centred, and the page fills it; never the
+  // 1100 px that would cut the page's right side.
+  const xwininfo = spawnSync("xwininfo", ["-name", "Morvasta"], { encoding: "utf8" }).stdout;
+  const medida = (nombre) => Number(xwininfo.match(new RegExp(`${nombre}:\\s+(-?\\d+)`))?.[1]);
+  const marco = { x: medida("Absolute upper-left X"), y: medida("Absolute upper-left Y"), ancho: medida("Width"), alto: medida("Height") };
+  assert.equal(marco.x, 0, xwininfo);
+  assert.equal(marco.ancho, 1024, xwininfo);
+  assert.equal(marco.y, Math.floor((768 - marco.alto) / 2), xwininfo);
+  const pagina = await sesion.pedir("GET", "/window/rect");
+  assert.ok(pagina.width >= 1000 && pagina.x + pagina.width <= 1024 && pagina.y + pagina.height <= 768, JSON.stringify(pagina));
   mkdirSync("capturas", { recursive: true });
   await capturar("ventana-real-entrar.png");
 
@@ -114,7 +128,23 @@ try {
   await pulsar("Ahora no");
   await sesion.esperarA(() => !document.querySelector(".velo"));
 
+  // Nothing the shop needs at once lies outside the window.
+  const fuera = await sesion.guion(`
+    const xpath = (x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+    const piezas = {
+      "Agregar equipo": xpath("//button[substring-after(normalize-space(), '+')='Agregar equipo']"),
+      "barra de estado": document.querySelector(".barra-estado"),
+      "Cerrar": document.querySelector(".botones-ventana button[aria-label=Cerrar]"),
+    };
+    return Object.entries(piezas).filter(([, e]) => {
+      const r = e?.getBoundingClientRect();
+      return !r || r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight;
+    }).map(([nombre]) => nombre);`);
+  assert.deepEqual(fuera, []);
   await capturar("ventana-real-sesion.png");
+  // And the whole screen, the window's edges and all.
+  const pantallaEntera = spawnSync("import", ["-window", "root", join("capturas", "ventana-real-pantalla-1024x768.png")]);
+  assert.equal(pantallaEntera.status, 0, String(pantallaEntera.stderr));
 
   // Settings through the real host: the business's phone saved on the server,
   // and this program's own section answered by the host's commands.

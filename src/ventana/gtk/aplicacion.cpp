@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 
 #include "aplicacion_gtk.hpp"
+#include "colocacion.hpp"
 #ifdef MORVASTA_PRUEBAS
 #include "aviso_de_pintado.hpp"
 #include "guion_de_prueba.hpp"
@@ -237,12 +239,44 @@ WebKitWebView* crear_vista(AplicacionGtk& app) {
   return vista;
 }
 
+// The monitor GTK centres a new window on: the one under the pointer,
+// else the middle one.
+GdkMonitor* monitor_de_inicio(GdkDisplay* pantalla) {
+  GdkSeat* asiento = gdk_display_get_default_seat(pantalla);
+  if (GdkDevice* puntero = asiento ? gdk_seat_get_pointer(asiento) : nullptr) {
+    gint x = 0, y = 0;
+    gdk_device_get_position(puntero, nullptr, &x, &y);
+    if (GdkMonitor* monitor = gdk_display_get_monitor_at_point(pantalla, x, y)) return monitor;
+  }
+  return gdk_display_get_monitor(pantalla, gdk_display_get_n_monitors(pantalla) / 2);
+}
+
+// The first size: the window, with the edge GTK draws around the page for
+// resizing (its shadow where windows are composited), no larger than that
+// monitor's work area (the screen less its panels) unless the minimum is,
+// so that on a small screen the page's own title bar and status bar stay
+// in view. The edge is known once the window is realized.
+void fijar_tamano_inicial(GtkWindow* ventana, const AjustesDeVentana& a) {
+  gtk_window_set_default_size(ventana, a.ancho, a.alto);
+  GdkMonitor* monitor = monitor_de_inicio(gtk_widget_get_display(GTK_WIDGET(ventana)));
+  if (!monitor) return;
+  gtk_widget_realize(GTK_WIDGET(ventana));
+  GdkWindow* superficie = gtk_widget_get_window(GTK_WIDGET(ventana));
+  const int borde_x = std::max(0, gdk_window_get_width(superficie) - a.ancho);
+  const int borde_y = std::max(0, gdk_window_get_height(superficie) - a.alto);
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  Rectangulo r =
+      colocar_ventana({a.ancho, a.alto, a.ancho_minimo, a.alto_minimo, a.centrada},
+                      {area.x, area.y, area.x + area.width - borde_x, area.y + area.height - borde_y}, 96, {});
+  gtk_window_set_default_size(ventana, r.derecha - r.izquierda, r.abajo - r.arriba);
+}
+
 GtkWidget* crear_ventana(AplicacionGtk& app) {
   const AjustesDeVentana& a = app.contexto.ventana;
   GtkWidget* ventana = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* w = GTK_WINDOW(ventana);
   gtk_window_set_title(w, a.titulo.c_str());
-  gtk_window_set_default_size(w, a.ancho, a.alto);
   GdkGeometry geometria{};
   geometria.min_width = a.ancho_minimo;
   geometria.min_height = a.alto_minimo;
@@ -252,6 +286,7 @@ GtkWidget* crear_ventana(AplicacionGtk& app) {
   gtk_window_set_role(w, a.etiqueta.c_str());
   aplicar_icono(w, app.contexto.icono_rgba);
   quitar_barra_del_sistema(w);
+  fijar_tamano_inicial(w, a);
   g_signal_connect(ventana, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   return ventana;
 }

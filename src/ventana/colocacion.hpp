@@ -1,5 +1,6 @@
 // Where the window opens on its monitor: a pure function of the monitor's
-// work area and scale, so every screen can be checked. Internal to ventana.
+// work area and scale, so every screen can be checked. Internal to ventana;
+// GTK's coordinates are logical already (scale 96 / 96).
 #pragma once
 
 namespace ventana::detalle {
