@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -52,10 +54,15 @@ struct Arranque {
   std::string errores;
 };
 
+// What a test does with the program's window before it is closed; the
+// program's process is given to wait on.
+using ConLaVentana = std::function<void(HWND ventana, HANDLE proceso)>;
+
 // Runs the program with the variables `extra` added, waits for its box or
 // its window (the program decides which comes; the test only looks again
 // until one is there), reads and closes it, and waits for the program to end.
-Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::vector<std::wstring>& extra = {}) {
+Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::vector<std::wstring>& extra = {},
+                  const ConLaVentana& con_la_ventana = {}) {
   SECURITY_ATTRIBUTES heredable{sizeof heredable, nullptr, TRUE};
   HANDLE lectura = nullptr, escritura = nullptr;
   EXPECT_TRUE(CreatePipe(&lectura, &escritura, &heredable, 0));
@@ -95,6 +102,7 @@ Arranque arrancar(const fs::path& programa, const fs::path& perfil, const std::v
     PostMessageW(caja, WM_COMMAND, IDOK, 0);
   } else if (principal) {
     a.abrio_su_ventana = true;
+    if (con_la_ventana) con_la_ventana(principal, pi.hProcess);
     PostMessageW(principal, WM_CLOSE, 0, 0);
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
@@ -160,17 +168,53 @@ std::vector<std::string> lineas(const fs::path& archivo) {
   return salida;
 }
 
+// Waits until `archivo` holds the line `linea`, while `proceso` runs;
+// false when it ended first.
+bool esperar_linea(const fs::path& archivo, const std::string& linea, HANDLE proceso) {
+  for (;;) {
+    auto vistas = lineas(archivo);
+    if (std::ranges::find(vistas, linea) != vistas.end()) return true;
+    if (WaitForSingleObject(proceso, 20) != WAIT_TIMEOUT) return false;
+  }
+}
+
+// Where the keyboard's focus is in the program's window thread.
+std::string clase_del_foco(HWND ventana) {
+  GUITHREADINFO hilo{sizeof hilo};
+  wchar_t clase[64] = L"(nadie)";
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(ventana, nullptr), &hilo) && hilo.hwndFocus)
+    GetClassNameW(hilo.hwndFocus, clase, 64);
+  return a_utf8(clase);
+}
+
 // The page's first document must find the bridge: the view answers the
 // script through the window's messages, and the page is loaded after that.
-TEST(ArranqueConVista, LaPaginaSeCargaCuandoLaVistaYaTomoElPuente) {
+// Nothing clicked, the first key typed once the window is up goes to the
+// page.
+TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
   apoyo::CarpetaTemporal tmp, perfil;
   fs::path registro = tmp.ruta() / "registro.txt";
+  const std::string pagina = "navegar https://app.morvasta.invalid/index.html";
+  std::string foco;
   Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
-                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()});
+                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()}, [&](HWND ventana, HANDLE proceso) {
+                          // The window is shown before the page is asked for.
+                          if (!esperar_linea(registro, pagina, proceso)) return;
+                          foco = clase_del_foco(ventana);
+                          if (foco != "WebView2Falso") return;  // the key would go nowhere
+                          INPUT teclas[2]{};
+                          for (INPUT& t : teclas) {
+                            t.type = INPUT_KEYBOARD;
+                            t.ki.wVk = 'M';
+                          }
+                          teclas[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                          SendInput(2, teclas, sizeof(INPUT));
+                          esperar_linea(registro, "tecla m", proceso);
+                        });
   EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
   EXPECT_EQ(a.codigo, 0u);
-  EXPECT_EQ(lineas(registro),
-            (std::vector<std::string>{"script", "script-listo", "navegar https://app.morvasta.invalid/index.html"}));
+  EXPECT_EQ(foco, "WebView2Falso") << "the keyboard's focus after start-up";
+  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo", pagina, "tecla m"}));
 }
 
 TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {

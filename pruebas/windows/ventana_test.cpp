@@ -74,6 +74,9 @@ TEST_P(FocoDeLaVentana, LasTeclasVanALaPagina) {
   auto marco = ventana::detalle::crear_marco(app);
   ASSERT_TRUE(marco) << marco.error();
   app.ventana = *marco;
+  // Shown first, with no view yet: active and holding the focus itself, so
+  // that only the message under test can hand it on.
+  ShowWindow(app.ventana, SW_SHOWNORMAL);
   app.controlador = reinterpret_cast<ventana::webview2::ICoreWebView2Controller*>(&controlador);
   veces_con_foco = 0;
   SendMessageW(app.ventana, GetParam().mensaje, GetParam().w, 0);

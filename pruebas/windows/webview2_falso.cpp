@@ -6,6 +6,8 @@
 //   script-listo    the view answered that it took it: always later, through
 //                   the thread's messages, as the real runtime answers
 //   navegar URI     the view was asked to load URI
+//   tecla C         the view got the character C from the keyboard (it
+//                   has the keys once asked to take the focus)
 // With WEBVIEW2_FALSO_SCRIPT=rechazar the view answers the script with
 // E_ACCESSDENIED.
 #include <windows.h>
@@ -82,15 +84,38 @@ Objeto vista{TABLA_DE_LA_VISTA.data()};
 
 // ---- The controller and the environment ----
 
+// The view's own window inside the program's, as the real runtime has one.
+HWND ventana_de_la_vista = nullptr;
+
+LRESULT CALLBACK procesar_vista(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje == WM_CHAR) anotar(L"tecla " + std::wstring(1, static_cast<wchar_t>(w)));
+  return DefWindowProcW(h, mensaje, w, l);
+}
+
 HRESULT STDMETHODCALLTYPE dar_vista(Objeto*, Objeto** salida) {
   *salida = &vista;
   return S_OK;
 }
 
-const Tabla TABLA_DEL_CONTROLADOR = tabla({{VISTA_DEL_CONTROLADOR, reinterpret_cast<const void*>(&dar_vista)}});
+HRESULT STDMETHODCALLTYPE tomar_foco(Objeto*, int) {
+  SetFocus(ventana_de_la_vista);
+  return S_OK;
+}
+
+const Tabla TABLA_DEL_CONTROLADOR = tabla({{VISTA_DEL_CONTROLADOR, reinterpret_cast<const void*>(&dar_vista)},
+                                           {MOVER_FOCO, reinterpret_cast<const void*>(&tomar_foco)}});
 Objeto controlador{TABLA_DEL_CONTROLADOR.data()};
 
-HRESULT STDMETHODCALLTYPE crear_controlador(Objeto*, HWND, void* manejador) {
+HRESULT STDMETHODCALLTYPE crear_controlador(Objeto*, HWND padre, void* manejador) {
+  WNDCLASSW clase{};
+  clase.lpfnWndProc = procesar_vista;
+  clase.hInstance = GetModuleHandleW(nullptr);
+  clase.lpszClassName = L"WebView2Falso";
+  RegisterClassW(&clase);
+  RECT r;
+  GetClientRect(padre, &r);
+  ventana_de_la_vista = CreateWindowExW(0, clase.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, r.right, r.bottom,
+                                        padre, nullptr, clase.hInstance, nullptr);
   return llamar(manejador, INVOKE, S_OK, &controlador);
 }
 

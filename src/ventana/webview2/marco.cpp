@@ -173,7 +173,9 @@ Resultado<HWND> crear_marco(AplicacionWebView2& app) {
   // A one-pixel glass edge gives the frameless window the system's shadow.
   MARGINS sombra{1, 1, 1, 1};
   DwmExtendFrameIntoClientArea(h, &sombra);
-  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  // Not activated here: activated before its view exists, the window would
+  // get no activation when shown, and the page would never get the keys.
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return h;
 }
 
