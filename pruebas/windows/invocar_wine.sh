@@ -78,9 +78,19 @@ curl -s -X POST "$url/__prueba/fallas" \
 salida=$(w peticion_api '{"ruta":"/api/auth/yo"}')
 [ "$(printf '%s\n' "$salida" | head -n 1 | jq -r .estado)" = 302 ] || falla "3xx -> [$salida]"
 
-# The cable log lives in the local folder.
-salida=$(w ruta_bitacora '{}' | head -n 1 | jq -r .)
-case "$salida" in "Z:$tmp/perfil"'\Local\work.brenik.morvasta\logs\morvasta-cable.log') ;;
+# An accented name arrives as typed: the command line is read in UTF-16,
+# not in the ANSI code page (Wine reads this script's UTF-8 by the
+# locale). The cable log, asked in the same run, lives in the local folder.
+mkdir -p "$tmp/perfil/Downloads"
+nombre='Créditos de José Ñandú.csv'
+salida=$(export LC_ALL=C.UTF-8; w exportar_a_descargas \
+  "{\"ruta\":\"/api/reportes/exportar?tipo=pagos&desde=2026-05-01&hasta=2026-05-31\",\"nombre\":\"$nombre\"}" \
+  ruta_bitacora '{}')
+[ "$(printf '%s\n' "$salida" | sed -n 1p | jq -r .)" = "Z:$tmp/perfil\\Downloads\\$nombre" ] ||
+  falla "accented export -> [$salida]"
+[ -s "$tmp/perfil/Downloads/$nombre" ] || falla "no file named $nombre in Downloads"
+case "$(printf '%s\n' "$salida" | sed -n 2p | jq -r .)" in
+  "Z:$tmp/perfil"'\Local\work.brenik.morvasta\logs\morvasta-cable.log') ;;
   *) falla "ruta_bitacora -> [$salida]" ;; esac
 
 # The phone list through the real adb client and the simulated phone.

@@ -10,11 +10,15 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "actualizacion.hpp"
 #include "lib.hpp"
 #include "plataforma.hpp"
+#ifdef _WIN32
+#include "texto_windows.hpp"
+#endif
 
 namespace {
 
@@ -75,20 +79,34 @@ bool invocar(EntornoQueGraba& entorno, const char* nombre, const char* texto) {
   return respuesta.has_value();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The arguments after the program's name, in UTF-8.
+int correr(const std::vector<std::string>& args) {
   plataforma::preparar_proceso();
-  if (argc < 2 || (argc > 3 && argc % 2 == 0)) {
+  if (args.empty() || (args.size() > 2 && args.size() % 2 == 1)) {
     std::fprintf(stderr, "uso: morvasta-invocar NOMBRE ['{\"clave\":valor}'] [NOMBRE '{...}']...\n");
     return 2;
   }
-  // The program's one managed state, as the window registers it; main
+  // The program's one managed state, as the window registers it; this
   // never returns, so it lives as long as the process.
   Pendiente pendiente;
   registrar_pendiente(pendiente);
   std::deque<EntornoQueGraba> entornos;  // one per command, kept until the end
-  for (int i = 1; i < argc; i += 2)
-    if (!invocar(entornos.emplace_back(), argv[i], i + 1 < argc ? argv[i + 1] : "{}")) terminar(2);
+  for (std::size_t i = 0; i < args.size(); i += 2)
+    if (!invocar(entornos.emplace_back(), args[i].c_str(), i + 1 < args.size() ? args[i + 1].c_str() : "{}"))
+      terminar(2);
   terminar(0);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows keeps the command line in UTF-16; a narrow main would get it in
+// the ANSI code page, where an accented name is no longer UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(a_utf8(argv[i]));
+  return correr(args);
+}
+#else
+int main(int argc, char** argv) { return correr({argv + 1, argv + argc}); }
+#endif
