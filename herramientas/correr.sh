@@ -6,7 +6,11 @@
 # user's real folders.
 set -eu
 cd "$(dirname "$0")/.."
-herramientas/preparar.sh
+herramientas/preparar.sh --sin-construir
+# Only what this run starts (the program, with the interface inside; the
+# stand-in; the simulated phones) and the files beside them; no tests.
+cmake --preset predeterminado >/dev/null
+cmake --build --preset predeterminado --target morvasta morvasta-servidor morvasta-telefono recursos
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
 
 DEMO=$PWD/build/demo
