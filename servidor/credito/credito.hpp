@@ -177,9 +177,10 @@ struct Situacion {
 // `dias_por_vencer`: how many days ahead an instalment makes it "por vencer".
 Situacion calcular(const Credito& c, Dia hoy, int dias_por_vencer);
 
-// The most a payment dated `fecha` can carry without going beyond what is
-// owed (a back-dated payment may avoid late fees, so this can be less than
-// today's balance).
+// The most a payment dated `fecha` can carry: what the credit owes on
+// `hoy`, every movement recorded counted whatever its date, less the late
+// fees that its earlier date avoids. Paying it leaves nothing over and
+// takes no discount's place; 0 when nothing is owed.
 Dinero maximo_de_pago(const Credito& c, Dia fecha, Dia hoy);
 
 // ---- Settlement ----

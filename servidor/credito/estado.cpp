@@ -157,17 +157,30 @@ Situacion calcular(const Credito& c, Dia hoy, int dias_por_vencer) {
 }
 
 Dinero maximo_de_pago(const Credito& c, Dia fecha, Dia hoy) {
-  Credito con_pago = c;
+  const Situacion antes = calcular(c, hoy, 0);
   std::int64_t orden = 0;
   for (const auto& m : c.movimientos) orden = std::max(orden, m.orden);
-  // Far beyond anything owed; whatever is left over is what cannot apply.
-  const Dinero todo = MONTO_MAXIMO * 1000;
-  con_pago.movimientos.push_back(
-      {.id = "\x01maximo", .tipo = TipoMovimiento::pago, .fecha = fecha, .orden = orden + 1, .monto = todo});
-  auto e = calcular(con_pago, hoy, 0);
-  for (const auto& ap : e.aplicaciones)
-    if (ap.movimiento == "\x01maximo") return todo - ap.sobrante;
-  return 0;
+  // Whether a payment of `monto` dated `fecha` takes only what is owed: it
+  // leaves nothing over (on itself, or on a payment of a later date that it
+  // would push beyond the balance) and every discount still applies in
+  // full. Both only get worse as the amount grows.
+  auto cabe = [&](Dinero monto) {
+    Credito con_pago = c;
+    con_pago.movimientos.push_back(
+        {.id = "\x01maximo", .tipo = TipoMovimiento::pago, .fecha = fecha, .orden = orden + 1, .monto = monto});
+    auto e = calcular(con_pago, hoy, 0);
+    return e.saldo_a_favor == antes.saldo_a_favor && e.totales.descontado == antes.totales.descontado &&
+           e.totales.saldo_inicial == antes.totales.saldo_inicial;
+  };
+  // Never more than what is owed today, every payment counted; an earlier
+  // date can only lower it (the late fees it avoids).
+  Dinero alcanza = 0, no_alcanza = antes.saldo;
+  if (cabe(no_alcanza)) return no_alcanza;
+  while (no_alcanza - alcanza > 1) {
+    Dinero medio = alcanza + (no_alcanza - alcanza) / 2;
+    (cabe(medio) ? alcanza : no_alcanza) = medio;
+  }
+  return alcanza;
 }
 
 Liquidacion cotizar_liquidacion(const Situacion& e, Dia hoy) {

@@ -192,6 +192,62 @@ TEST(MaximoDePago, UnPagoConFechaAtrasadaPuedeEvitarElRecargo) {
   EXPECT_EQ(maximo_de_pago(c, d("2026-03-10"), d("2026-03-10")), 0);
 }
 
+struct CasoMaximo {
+  const char* que;
+  std::vector<Movimiento> hechos;
+  const char* fecha;
+  Dinero maximo;
+};
+void PrintTo(const CasoMaximo& c, std::ostream* os) { *os << c.que; }
+class MaximoConPagosHechos : public ::testing::TestWithParam<CasoMaximo> {};
+
+// Whether the last movement took more than the credit owed: something left
+// over, or a discount recorded that no longer applies in full.
+bool toma_de_mas(const Credito& con, Dia hoy) {
+  Credito sin = con;
+  sin.movimientos.pop_back();
+  auto antes = calcular(sin, hoy, 3);
+  auto despues = calcular(con, hoy, 3);
+  return despues.saldo_a_favor > antes.saldo_a_favor || despues.totales.descontado < antes.totales.descontado;
+}
+
+// On 10 March (the first instalment's fee charged on the 5th): what the
+// credit owes counts every payment recorded, whatever its date; an earlier
+// date only changes which fees count. The maximum takes nothing beyond what
+// is owed; one cent more does.
+TEST_P(MaximoConPagosHechos, NuncaMasDeLoQueDebe) {
+  const auto& caso = GetParam();
+  auto c = dos_semanas();
+  c.movimientos = caso.hechos;
+  const Dia hoy = d("2026-03-10");
+  const Dinero maximo = maximo_de_pago(c, d(caso.fecha), hoy);
+  EXPECT_EQ(maximo, caso.maximo) << caso.que;
+  c.movimientos.push_back(pago("nuevo", caso.fecha, maximo, 99));
+  EXPECT_FALSE(toma_de_mas(c, hoy)) << caso.que;
+  c.movimientos.back().monto = maximo + 1;
+  EXPECT_TRUE(toma_de_mas(c, hoy)) << caso.que;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, MaximoConPagosHechos,
+    ::testing::Values(
+        CasoMaximo{"paid today, a payment dated before", {pago("p", "2026-03-10", 20500)}, "2026-03-09", 0},
+        CasoMaximo{"paid today, a payment before the fee", {pago("p", "2026-03-10", 20500)}, "2026-03-04", 0},
+        CasoMaximo{"paid back then, a payment today", {pago("p", "2026-03-04", 20000)}, "2026-03-10", 0},
+        CasoMaximo{"paid back then, one on the same day", {pago("p", "2026-03-04", 20000)}, "2026-03-04", 0},
+        CasoMaximo{"paid back then, one before", {pago("p", "2026-03-04", 20000)}, "2026-03-03", 0},
+        // 10000 today paid the fee and 9500: 10500 owed today; dated before
+        // the fee day, 10000 clears the first instalment and the fee goes.
+        CasoMaximo{"part paid today, one before the fee", {pago("p", "2026-03-10", 10000)}, "2026-03-04", 10000},
+        CasoMaximo{"part paid today, one dated yesterday", {pago("p", "2026-03-10", 10000)}, "2026-03-09", 10500},
+        CasoMaximo{"part paid back then, one today", {pago("p", "2026-03-03", 5000)}, "2026-03-10", 15500},
+        // A discount of today that the earlier payment would leave unused.
+        CasoMaximo{
+            "discount today, one dated before",
+            {{.id = "d", .tipo = TipoMovimiento::descuento, .fecha = d("2026-03-10"), .orden = 1, .monto = 5000}},
+            "2026-03-04",
+            15000}));
+
 TEST(Liquidacion, SeDescuentaElCargoQueTodaviaNoVencio) {
   // 300.00 financed with a charge of 30.00: three monthly instalments of
   // 110.00, each holding 10.00 of charge.

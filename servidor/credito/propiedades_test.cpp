@@ -92,13 +92,14 @@ TEST(Propiedades, NadaSeCreaNiSePierdeYNingunSaldoEsNegativo) {
           m.monto = a.entre(1, std::max<Dinero>(1, antes.saldo + 1000));
       }
       c.movimientos.push_back(m);
-      // A payment within its maximum never leaves anything over.
+      // A payment within its maximum takes nothing beyond what is owed:
+      // nothing left over, on it or on a payment of a later date, and
+      // every discount still applies.
       if (hasta_el_maximo) {
-        for (const auto& ap : calcular(c, hoy, 3).aplicaciones) {
-          if (ap.movimiento == m.id) {
-            EXPECT_EQ(ap.sobrante, 0) << "seed " << semilla;
-          }
-        }
+        auto despues = calcular(c, hoy, 3);
+        EXPECT_EQ(despues.saldo_a_favor, antes.saldo_a_favor) << "seed " << semilla;
+        EXPECT_EQ(despues.totales.descontado, antes.totales.descontado) << "seed " << semilla;
+        EXPECT_LE(m.monto, antes.saldo) << "seed " << semilla;
       }
       // Now and then a payment is annulled.
       if (a.entre(0, 9) == 0 && !c.movimientos.empty())

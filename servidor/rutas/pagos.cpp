@@ -58,8 +58,10 @@ Respuesta pagar(Base& base, const Contexto& ctx, const Pedido& p) {
   if (!nota) return nota.error();
   auto fecha = fecha_del_pago(c, ctx, p, *credito, nota->has_value());
   if (!fecha) return fecha.error();
+  // What it owes now, every payment counted whatever its date; the check
+  // and the write share this request's transaction.
+  if (situacion_de(*credito, ctx).saldo == 0) return error_api(409, "sin_saldo", "No tiene saldo pendiente.");
   Dinero maximo = maximo_de_pago(credito->motor, *fecha, ctx.hoy);
-  if (maximo == 0) return error_api(409, "sin_saldo", "No tiene saldo pendiente.");
   if (*monto > maximo) return error_excede(maximo, "Es más de lo que debe.");
 
   NuevoPago n{.fecha = *fecha,
