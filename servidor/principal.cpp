@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::cerr << "morvasta-servidor: " << base.error() << "\n";
     return 1;
   }
-  auto llave = llave_de_codigos(o->base);
+  auto llave = llave_de_codigos(o->base, **base);
   if (!llave) {
     std::cerr << "morvasta-servidor: " << llave.error() << "\n";
     return 1;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 
 #include "archivo.hpp"
 #include "cripto.hpp"
@@ -29,30 +31,74 @@ bool es_llave(const std::string& texto) {
   return true;
 }
 
-// Made only when absent (O_EXCL), readable by its owner only.
-Resultado<std::string> hacer_llave(const std::string& ruta) {
-  std::string nueva = hex_al_azar(BYTES_DE_LA_LLAVE);
-  int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return fallo("cannot make the codes' key " + ruta);
-  std::string texto = nueva + "\n";
-  bool escrito = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
-  bool cerrado = ::close(fd) == 0;
-  if (!escrito || !cerrado) return fallo("cannot write the codes' key " + ruta);
-  return nueva;
-}
-}  // namespace
-
-Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base) {
-  if (ruta_de_la_base == ":memory:") return hex_al_azar(BYTES_DE_LA_LLAVE);
-  const std::string ruta = ruta_de_la_base + ".llave";
-  std::error_code error;
-  if (!std::filesystem::exists(ruta, error)) return hacer_llave(ruta);
+Resultado<std::string> leer_llave(const std::string& ruta) {
   auto texto = leer_archivo_entero(ruta);
   if (!texto) return fallo("cannot read the codes' key " + ruta);
   std::string llave_leida = *texto;
   while (!llave_leida.empty() && std::isspace(static_cast<unsigned char>(llave_leida.back()))) llave_leida.pop_back();
   if (!es_llave(llave_leida)) return fallo(ruta + ": not a key of 64 hexadecimal digits");
   return llave_leida;
+}
+
+bool escribir_entero(int fd, const std::string& texto) {
+  std::size_t hecho = 0;
+  while (hecho < texto.size()) {
+    ssize_t n = ::write(fd, texto.data() + hecho, texto.size() - hecho);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    hecho += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Whole or not at all: written to a temporary file beside it (readable by
+// its owner only), flushed, then linked under its name. A kill midway leaves
+// no key file, never an empty one; and unlike a rename, the link never
+// replaces a key that another start put there meanwhile (that one is used).
+Resultado<std::string> hacer_llave(const std::string& ruta) {
+  std::string nueva = hex_al_azar(BYTES_DE_LA_LLAVE);
+  std::string temporal = ruta + ".XXXXXX";
+  int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
+  if (fd < 0) return fallo("cannot make the codes' key " + ruta);
+  bool escrito = escribir_entero(fd, nueva + "\n") && ::fsync(fd) == 0;
+  bool cerrado = ::close(fd) == 0;
+  if (!escrito || !cerrado) {
+    ::unlink(temporal.c_str());
+    return fallo("cannot write the codes' key " + ruta);
+  }
+  int enlazado = ::link(temporal.c_str(), ruta.c_str()) == 0 ? 0 : errno;
+  ::unlink(temporal.c_str());
+  if (enlazado == EEXIST) return leer_llave(ruta);
+  if (enlazado != 0) return fallo("cannot make the codes' key " + ruta);
+  // The new name lasts only once its folder is on disk.
+  const auto carpeta = std::filesystem::path(ruta).parent_path();
+  if (int d = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  return nueva;
+}
+
+// Whether the database holds anything made with its key.
+bool usa_la_llave(Base& base) {
+  auto s = base.consulta("SELECT EXISTS(SELECT 1 FROM codigos_offline)");
+  return s.paso() && s.entero(0) != 0;
+}
+}  // namespace
+
+Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base, Base& base) {
+  if (ruta_de_la_base == ":memory:") return hex_al_azar(BYTES_DE_LA_LLAVE);
+  const std::string ruta = ruta_de_la_base + ".llave";
+  std::error_code error;
+  if (!std::filesystem::exists(ruta, error)) return hacer_llave(ruta);
+  // What a start of an older build killed between making the file and
+  // writing it left behind; while nothing was made with a key, it is as if
+  // there were none.
+  if (std::filesystem::file_size(ruta, error) == 0 && !error && !usa_la_llave(base)) {
+    std::filesystem::remove(ruta, error);
+    return hacer_llave(ruta);
+  }
+  return leer_llave(ruta);
 }
 
 void fijar_llave_de_codigos(std::string nueva) { llave() = std::move(nueva); }

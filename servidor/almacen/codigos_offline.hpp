@@ -11,11 +11,13 @@
 #include "base.hpp"
 #include "resultado.hpp"
 
-// The digests' key for the database at `ruta_de_la_base`: kept in the file
-// beside it with ".llave" added (64 hexadecimal digits, made on first use,
-// readable by its owner only); a new random one for ":memory:". Fails when
-// the file cannot be read, made, or holds something else.
-Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base);
+// The digests' key for the database at `ruta_de_la_base` (`base`, open):
+// kept in the file beside it with ".llave" added (64 hexadecimal digits,
+// made on first use, whole or not at all, readable by its owner only); an
+// empty file is made anew while the database holds no code; a new random
+// key for ":memory:". Fails when the file cannot be read, made, or holds
+// something else.
+Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base, Base& base);
 // Sets the key before serving; a process that never sets one uses a random
 // key of its own.
 void fijar_llave_de_codigos(std::string llave);

@@ -111,4 +111,20 @@ arrancar --base "$BASE_EN_ARCHIVO"
 read -r equipo codigo <"$TMP/por_equipo"
 igual "a code after a restart" '{"aceptado":true}' \
   "$(curl -s -X POST "$URL/__prueba/equipos/$equipo/codigo" -d "{\"codigo\":\"$codigo\"}" | jq -c .)"
+
+# A first start killed after making the key file and before writing it left
+# it empty: the database never used a key, so the next start makes one.
+NUEVA=$TMP/nueva.sqlite
+arrancar --base "$NUEVA" --semilla "$(dirname "$0")/semilla_cartera.json"
+kill "$PID"; wait "$PID" 2>/dev/null
+: >"$NUEVA.llave"
+arrancar --base "$NUEVA"
+igual "an empty key beside a database that never used one, made anew" "600 1" \
+  "$(stat -c %a "$NUEVA.llave") $(grep -c -x -E '[0-9a-f]{64}' "$NUEVA.llave")"
+# The codes of this database were made with the key it lost: no start.
+kill "$PID"; wait "$PID" 2>/dev/null
+: >"$BASE_EN_ARCHIVO.llave"
+timeout 60 "$SERVIDOR" --puerto 0 --base "$BASE_EN_ARCHIVO" --prueba >/dev/null 2>"$TMP/sin_llave.log"
+igual "an empty key beside a database that used it" "1" "$?"
+contiene "says so" "not a key of 64 hexadecimal digits" "$(cat "$TMP/sin_llave.log")"
 terminar_pruebas
