@@ -475,7 +475,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
         return d.getByRole("button", { name: "Descontar" });
       },
       cambiar: (d) => d.getByLabel("¿Cuánto se descuenta?").fill("20"),
-      rechazo: /^El primer intento ya quedó registrado con otros datos\. Mirá el crédito antes de volver a hacerlo\./,
+      rechazo: /^El primer intento ya quedó registrado con otros datos: es el descuento del crédito C-\d+\. Mirá los ajustes del crédito antes de volver a hacerlo\./,
       hecho: (antes, c) => c.ajustes.slice(antes.ajustes.length).map((a) => [a.tipo, a.monto]),
       esperado: [["DESCUENTO", 1_000]],
       enPantalla: (pantalla) => pantalla.getByRole("region", { name: "Ajustes" }).getByText(/^Descuento: /),

@@ -2,9 +2,11 @@
 # The idempotency store in a database file: the offline unlock codes that
 # payments answered are nowhere in the file nor its journal, nor their plain
 # digests (eight digits are quickly tried), yet a replay still answers them
-# and a phone still takes them after a restart; a key with other data is
-# refused naming what the first attempt recorded; the store grows with the
-# payments, not with their square; keys expire after a week.
+# and a phone still takes them after a restart; a key of any money write
+# that comes back with other data is refused naming what the first attempt
+# recorded; the store grows with the payments, not with their square; keys
+# expire after a week; the codes' key survives a start killed while making
+# it.
 . "$(dirname "$0")/apoyo.sh"
 BASE_EN_ARCHIVO=$TMP/cartera.sqlite
 . "$(dirname "$0")/apoyo_creditos.sh"
@@ -54,6 +56,50 @@ igual "names the credit" "$NUEVO $NUEVO_CODIGO" "$(campo .credito.id) $(campo .c
 contiene "says it plainly" "ya quedó registrado con otros datos: es el crédito $NUEVO_CODIGO" "$(campo .mensaje)"
 pedir GET "/api/creditos?clienteId=k3" -H "$DUENA"
 igual "one credit for the sale" 1 "$(campo .totales.cantidad)"
+
+# Every money write's key that comes back with other data is refused
+# naming what its first attempt recorded, on whatever credit it comes back.
+# reusar WHAT PATH BODY PATH2 CHANGE NAMED: the first attempt on PATH, then
+# its key on PATH2 with the jq filter CHANGE; NAMED is a jq filter on the
+# first answer giving the words the refusal must hold.
+reusar() {
+  k=$(clave)
+  json POST "$2" "$(printf '%s' "$3" | jq -c --arg k "$k" '.idempotencia = $k')" -H "$DUENA"
+  case "$ESTADO" in 2??) ;; *) echo "FAIL: $1: first attempt: $ESTADO $(cat "$TMP/cuerpo")"; FALLAS=$((FALLAS + 1)) ;; esac
+  nombrado=$(jq -r "$6" "$TMP/cuerpo")
+  json POST "$4" "$(printf '%s' "$3" | jq -c --arg k "$k" ".idempotencia = \$k | $5")" -H "$DUENA"
+  error 409 idempotencia_usada "$1"
+  contiene "$1: names what was recorded" "El primer intento ya quedó registrado con otros datos: $nombrado" "$(campo .mensaje)"
+}
+A=$(nuevo_credito '.clienteId = "k2"')
+B=$(nuevo_credito '.clienteId = "k2"')
+R=$(nuevo_credito '.clienteId = "k2"')
+L=$(nuevo_credito '.clienteId = "k2" | .numeroCuotas = 3 | .frecuencia = "MENSUAL" | .primerVencimiento = "2026-04-01" | .cargoFinanciamiento = 3000')
+pedir GET "/api/creditos/$A" -H "$DUENA"
+CODIGO_A=$(campo .codigo)
+DESCUENTO='{"tipo":"DESCUENTO","monto":1000,"motivo":"Pronto pago"}'
+reusar "a discount with another amount" "/api/creditos/$A/ajustes" "$DESCUENTO" "/api/creditos/$A/ajustes" '.monto = 2000' \
+  '"es el descuento del crédito '"$CODIGO_A"'"'
+reusar "a discount's key on another credit" "/api/creditos/$A/ajustes" "$DESCUENTO" "/api/creditos/$B/ajustes" '.' \
+  '"es el descuento del crédito '"$CODIGO_A"'"'
+reusar "forgiveness with another reason" "/api/creditos/$A/ajustes" '{"tipo":"CONDONACION","monto":200,"motivo":"Feriado"}' \
+  "/api/creditos/$A/ajustes" '.motivo = "Otro motivo"' '"son los recargos perdonados del crédito '"$CODIGO_A"'"'
+reusar "a settlement with another method" "/api/creditos/$L/liquidar" '{"monto":20000,"metodo":"EFECTIVO"}' \
+  "/api/creditos/$L/liquidar" '.metodo = "TARJETA"' '"es el recibo \(.pago.recibo)"'
+pedir GET "/api/creditos/$R" -H "$DUENA"
+reusar "a restructure with another plan" "/api/creditos/$R/reestructurar" \
+  "{\"precio\":$(campo .saldo),\"numeroCuotas\":4,\"frecuencia\":\"SEMANAL\",\"primerVencimiento\":\"2026-03-12\",\"motivo\":\"Perdió el trabajo\"}" \
+  "/api/creditos/$R/reestructurar" '.numeroCuotas = 5' '"es el crédito \(.codigo)"'
+IMPORTADOS="cliente,articulo,fecha_venta,precio,cuotas,frecuencia,primer_vencimiento
+Importada Uno,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11
+Importada Dos,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11
+"
+# Credit codes go up by one: the import's two are the next ones.
+pedir GET /api/creditos -H "$DUENA"
+ULTIMO=$(expr "$(campo '.items[0].codigo' | cut -c3-)" + 0)
+reusar "an import with another chunk" /api/importar/creditos "$(jq -cn --arg csv "$IMPORTADOS" '{csv: $csv}')" \
+  /api/importar/creditos '.csv |= sub("Dos"; "Tres")' \
+  "\"creó 2 créditos, del $(printf 'C-%04d' $((ULTIMO + 1))) al $(printf 'C-%04d' $((ULTIMO + 2)))\""
 
 # No code in the file, its write-ahead log or its shared memory, while the
 # server runs and after it closed the file.

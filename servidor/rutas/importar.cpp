@@ -177,12 +177,14 @@ class Trozo {
     // Marks the credit as imported; its id is its own key.
     base_.cambiar("INSERT INTO importaciones(negocio_id, huella, credito_id, creado_ms) VALUES (?1, ?2, ?2, ?3)",
                   ctx_.negocio_id, id, ctx_.ahora_ms);
-    ++creados_;
+    creados_.push_back(id);
   }
+
+  const std::vector<std::string>& creados() const { return creados_; }
 
   Respuesta respuesta() const {
     json cuerpo = {{"validas", validas_}, {"errores", errores_}};
-    if (crear_) cuerpo["creados"] = creados_;
+    if (crear_) cuerpo["creados"] = creados_.size();
     return con_json(200, cuerpo);
   }
 
@@ -193,11 +195,14 @@ class Trozo {
   bool crear_;
   Padron padron_;
   VentasConocidas ventas_;
-  int validas_ = 0, creados_ = 0;
+  int validas_ = 0;
+  std::vector<std::string> creados_;
   json errores_ = json::array();
 };
 
-Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear) {
+// `creados`, when given, gets the ids of the credits the chunk created.
+Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear,
+                   std::vector<std::string>* creados = nullptr) {
   const json& c = *p.cuerpo;
   Respuesta error;
   auto lectura = leer_trozo(c, error);
@@ -227,16 +232,58 @@ Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear)
     if (f) trozo.fila(fila, *f);
     else trozo.error(fila, f.error());
   }
+  if (creados) *creados = trozo.creados();
   return trozo.respuesta();
 }
 
 Respuesta revisar(Base& base, const Contexto& ctx, const Pedido& p) { return procesar(base, ctx, p, false); }
-Respuesta crear(Base& base, const Contexto& ctx, const Pedido& p) { return procesar(base, ctx, p, true); }
 
+// "creó 2 créditos, del C-0041 al C-0042": a chunk's credits are made one
+// after the other, so their codes run on.
+std::string creados_nombrados(Base& base, const Contexto& ctx, const json& guardado) {
+  const json* ids = guardado.is_object() && guardado.contains("$creditos") ? &guardado["$creditos"] : nullptr;
+  std::vector<std::string> codigos;
+  if (ids && ids->is_array())
+    for (const auto& id : *ids)
+      if (id.is_string())
+        if (auto c = cargar_credito(base, ctx.negocio_id, id.get<std::string>())) codigos.push_back(c->codigo());
+  const int cantidad = guardado.is_object() ? guardado.value("creados", 0) : 0;
+  if (cantidad == 0) return "no creó ningún crédito";
+  if (codigos.empty()) return "creó " + std::to_string(cantidad) + (cantidad == 1 ? " crédito" : " créditos");
+  if (cantidad == 1) return "creó el crédito " + codigos.front();
+  return "creó " + std::to_string(cantidad) + " créditos, del " + codigos.front() + " al " + codigos.back();
+}
+
+// Creating keeps, with the answer, the first and last credit it made, so a
+// key that comes back with another chunk is told what went in.
 Respuesta importar(Estado& e, const Pedido& p) {
   // A review writes nothing, so it needs no key.
   if (p.consulta("simular") == "1") return en_transaccion<revisar>(e, p);
-  return una_vez<crear, Clave::obligatoria>(e, p);
+  Contexto ctx = al_dia(e, p);
+  std::vector<std::string> creados;
+  Repeticion repeticion{
+      .guardar =
+          [&creados](const json& respuesta) {
+            json guardado = respuesta;
+            guardado["$creditos"] = json::array();
+            if (!creados.empty()) guardado["$creditos"] = {creados.front(), creados.back()};
+            return guardado;
+          },
+      .rehacer =
+          [](const json& guardado) {
+            json respuesta = guardado;
+            respuesta.erase("$creditos");
+            return respuesta;
+          },
+      .usada =
+          [&e, &ctx](const json& guardado) {
+            return error_api(
+                409, "idempotencia_usada",
+                "El primer intento ya quedó registrado con otros datos: " + creados_nombrados(e.base(), ctx, guardado) +
+                    ". Revisá antes de volver a crear: la revisión marca lo que ya entró.");
+          }};
+  return escribir_una_vez(
+      e, p, Clave::obligatoria, [&] { return procesar(e.base(), ctx, p, true, &creados); }, repeticion);
 }
 
 }  // namespace

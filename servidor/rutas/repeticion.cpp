@@ -19,6 +19,14 @@ json movimiento_guardado(const json& respuesta) {
   json guardado = respuesta;
   for (const char* miembro : {"pago", "credito"})
     if (guardado.contains(miembro)) guardado[miembro] = por_id(guardado[miembro]);
+  // Without a payment the movement was an adjustment: its credit's newest
+  // one, the credit's adjustments being listed in the order they were made.
+  auto credito = respuesta.find("credito");
+  if (guardado.value("pago", json()).is_null() && credito != respuesta.end() && credito->is_object()) {
+    auto ajustes = credito->find("ajustes");
+    if (ajustes != credito->end() && ajustes->is_array() && !ajustes->empty())
+      guardado["ajuste"] = por_id(ajustes->back());
+  }
   return guardado;
 }
 
@@ -30,6 +38,7 @@ std::optional<PagoGuardado> pago_guardado(Base& base, const Contexto& ctx, const
 
 json movimiento_rehecho(Base& base, const Contexto& ctx, const json& guardado) {
   json respuesta = guardado;
+  respuesta.erase("ajuste");
   if (respuesta.contains("pago") && id_guardado(respuesta["pago"])) {
     auto pago = pago_guardado(base, ctx, guardado);
     respuesta["pago"] = pago ? pago_json(base, *pago) : json(nullptr);
@@ -40,11 +49,33 @@ json movimiento_rehecho(Base& base, const Contexto& ctx, const json& guardado) {
   return respuesta;
 }
 
+// "es el descuento del crédito C-0042", or the forgiven late fees.
+std::optional<std::string> ajuste_nombrado(Base& base, const Contexto& ctx, const json& guardado) {
+  const json* id = guardado.is_object() && guardado.contains("ajuste") ? id_guardado(guardado["ajuste"]) : nullptr;
+  if (!id) return std::nullopt;
+  auto s = base.consulta(
+      "SELECT a.tipo, c.numero FROM ajustes a JOIN creditos c ON c.id = a.credito_id "
+      "WHERE a.id = ?1 AND c.negocio_id = ?2",
+      id->get<std::string>(), ctx.negocio_id);
+  if (!s.paso()) return std::nullopt;
+  return std::string(s.texto(0) == "CONDONACION" ? "son los recargos perdonados" : "es el descuento") +
+         " del crédito " + codigo_de_credito(s.entero(1));
+}
+
 Respuesta movimiento_usado(Base& base, const Contexto& ctx, const json& guardado) {
   if (auto pago = pago_guardado(base, ctx, guardado))
     return error_api(409, "idempotencia_usada",
                      "El primer intento ya quedó registrado con otros datos: es el recibo " + pago->recibo +
                          ". Mirá los pagos del crédito antes de cobrar de nuevo.");
+  if (auto ajuste = ajuste_nombrado(base, ctx, guardado))
+    return error_api(409, "idempotencia_usada",
+                     "El primer intento ya quedó registrado con otros datos: " + *ajuste +
+                         ". Mirá los ajustes del crédito antes de volver a hacerlo.");
+  const json* id = guardado.is_object() && guardado.contains("credito") ? id_guardado(guardado["credito"]) : nullptr;
+  if (auto c = id ? cargar_credito(base, ctx.negocio_id, id->get<std::string>()) : std::nullopt)
+    return error_api(409, "idempotencia_usada",
+                     "El primer intento ya quedó registrado con otros datos en el crédito " + c->codigo() +
+                         ". Mirá el crédito antes de volver a hacerlo.");
   return error_api(409, "idempotencia_usada",
                    "El primer intento ya quedó registrado con otros datos. Mirá el crédito antes de volver a "
                    "hacerlo.");
