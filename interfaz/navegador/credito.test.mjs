@@ -636,7 +636,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("importar cartera: un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
+  it("importar cartera: unas comillas sin cerrar en su línea; un archivo de Excel en Windows-1252 con 100 créditos, revisado y creado en partes", async () => {
     const api = await cajero(banco.servidor.origen);
     const antes = (await api("/api/creditos")).totales.cantidad;
     const cabecera = "cliente;telefono;articulo;fecha_venta;precio;prima;cuotas;frecuencia;primer_vencimiento;pagado";
@@ -644,6 +644,13 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
     const { pagina, problemas } = await entrarEnCobros(900, () => {});
     await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    // A quote opened on the file's third line and never closed: reported on that line.
+    const fila = "Moto;2026-09-01;3000;500;10;SEMANAL;2026-09-08;0";
+    await pagina.getByLabel("Contenido del CSV").fill([cabecera, `Ana Uno;7777-0001;${fila}`, `"Ana Dos;7777-0002;${fila}`, `Ana Tres;7777-0003;${fila}`].join("\n"));
+    await pagina.getByRole("button", { name: "Revisar sin crear nada" }).click();
+    const comillas = pagina.getByRole("region", { name: "Resultado de la revisión" }).getByRole("row").filter({ hasText: "Unas comillas se abren acá" });
+    await comillas.waitFor();
+    assert.equal(await comillas.getByRole("cell").first().innerText(), "3");
     await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
     await pagina.getByText("Cargado: cartera.csv").waitFor();
     assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");

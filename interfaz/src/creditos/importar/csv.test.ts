@@ -54,9 +54,9 @@ describe("partirCsv", () => {
     expect(partirCsv(texto).reduce((n, p) => n + p.filas, 0)).toBe(datos);
   });
 
-  it("un texto que termina dentro de comillas va entero en una sola parte", () => {
+  it("un texto que termina dentro de comillas va entero en una sola parte, con sus propias líneas", () => {
     const texto = 'cliente,articulo\nAna,A\n"Luis,B\nRosa,C\n';
-    expect(partirCsv(texto)).toStrictEqual([{ csv: texto, desdeFila: 1, filas: 2 }]);
+    expect(partirCsv(texto)).toStrictEqual([{ csv: texto, filas: 2 }]);
   });
 
   it("solo el encabezado, o nada, no da partes", () => {

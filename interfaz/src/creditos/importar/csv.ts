@@ -143,7 +143,9 @@ export function revisarCsv(texto: string): string | null {
 
 export interface Parte {
   csv: string;
-  desdeFila: number;
+  // The file's line of the chunk's first record; none for the file sent
+  // whole, whose lines are already the file's own.
+  desdeFila?: number;
   filas: number;
 }
 
@@ -151,7 +153,7 @@ export function partirCsv(original: string): Parte[] {
   const texto = sinMarca(original);
   const { registros, abierta } = leerRegistros(texto);
   // An open quote is the back end's to report, on the whole text.
-  if (abierta) return [{ csv: original, desdeFila: 1, filas: Math.max(1, registros.length) }];
+  if (abierta) return [{ csv: original, filas: Math.max(1, registros.length) }];
   const [cabecera, ...datos] = registros;
   if (cabecera === undefined || datos.length === 0) return [];
   const encabezado = texto.slice(cabecera.inicio, cabecera.fin);
