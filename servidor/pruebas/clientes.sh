@@ -159,7 +159,9 @@ error 401 sesion "no session"
 
 # Each person once: a document already on file in the business (written
 # with other blanks, dashes or case) is refused naming who holds it, on a
-# new client and on a change; another business may hold it too.
+# new client and on a change; another business may hold it too. What a
+# clerk types for "no document" (no digit, or only zeros) is kept as typed
+# and never taken for someone's.
 while IFS='|' read -r metodo ruta cuerpo quien estado; do
   json "$metodo" "$ruta" "$cuerpo" -H "$(eval echo \"\$$quien\")"
   igual "$metodo $ruta $cuerpo as $quien" "$estado" "$ESTADO $(campo '.error // .documento')"
@@ -175,6 +177,15 @@ PATCH|/api/clientes/$NUEVO_ID|{"documento":"0801 1985 00001"}|VENDEDOR|200 0801 
 PATCH|/api/clientes/k1|{"notas":"sin cambiar el documento"}|VENDEDOR|200 0801-1990-12345
 POST|/api/clientes|{"nombre":"Otro Peña","documento":"0801-1990-12346"}|VENDEDOR|201 0801-1990-12346
 POST|/api/clientes|{"nombre":"José Peña","documento":"0801-1990-12345"}|OTRO|201 0801-1990-12345
+POST|/api/clientes|{"nombre":"Sin Papeles Uno","documento":"N/A"}|VENDEDOR|201 N/A
+POST|/api/clientes|{"nombre":"Sin Papeles Dos","documento":"n/a"}|VENDEDOR|201 n/a
+POST|/api/clientes|{"nombre":"Sin Papeles Tres","documento":"S/N"}|VENDEDOR|201 S/N
+POST|/api/clientes|{"nombre":"Sin Papeles Cuatro","documento":"S/N"}|VENDEDOR|201 S/N
+POST|/api/clientes|{"nombre":"Sin Papeles Cinco","documento":"0"}|VENDEDOR|201 0
+POST|/api/clientes|{"nombre":"Sin Papeles Seis","documento":"0"}|VENDEDOR|201 0
+POST|/api/clientes|{"nombre":"Sin Papeles Ocho","documento":"0000-0000-00000"}|VENDEDOR|201 0000-0000-00000
+POST|/api/clientes|{"nombre":"Sin Papeles Siete","documento":"-"}|VENDEDOR|201 -
+PATCH|/api/clientes/k2|{"documento":"N/A"}|VENDEDOR|200 N/A
 TABLA
 igual "a refused change kept the document" "0801 1985 00001" "$(curl -s "$URL/api/clientes/$NUEVO_ID" -H "$DUENA" | jq -r .cliente.documento)"
 

@@ -240,6 +240,12 @@ igual("one new client with two credits", (1, 2),
       (len(nuevos), len(pedir("GET", f"/api/clientes/{nuevos[0]['id']}", token=DUENA)[1]["creditos"])))
 igual("only one client was added", len(antes) + 1, len(pedir("GET", "/api/clientes", token=DUENA)[1]["items"]))
 
+# What a clerk typed for "no document" is nobody's: two clients, each found or made by name.
+estado, r = importar(escribir([fila("Sin Papeles Uno", "Moto", documento="N/A"),
+                               fila("Sin Papeles Dos", "Moto", documento="n/a"),
+                               fila("Sin Papeles Tres", "Moto", documento="0")]), True)
+igual("placeholder documents", (3, []), (r["validas"], r["errores"]))
+
 # Two clients of one name: a row without phone or document cannot tell them apart.
 for telefono in ("9000-0010", "9000-0011"):
     pedir("POST", "/api/clientes", {"nombre": "Dos Iguales", "telefono": telefono}, DUENA)

@@ -55,5 +55,7 @@ std::string clave_de_documento(std::string_view documento) {
   std::string clave;
   for (char c : normalizar_texto(documento))
     if (std::isalnum(static_cast<unsigned char>(c))) clave += c;
+  // "N/A", "S/N", "0", "-": what is typed for no document is nobody's.
+  if (clave.find_first_of("123456789") == std::string::npos) return {};
   return clave;
 }

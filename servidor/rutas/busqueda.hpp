@@ -13,7 +13,9 @@ std::string normalizar_texto(std::string_view texto);
 std::string solo_digitos(std::string_view texto);
 
 // A document compared without punctuation, blanks, accents or case:
-// "0801-1990-12345" and "0801 1990 12345" are the same person.
+// "0801-1990-12345" and "0801 1990 12345" are the same person. Empty for
+// what cannot be an identity document (no digit, or only zeros: "N/A",
+// "S/N", "0"), which is compared with nothing.
 std::string clave_de_documento(std::string_view documento);
 
 // What someone typed in a list's search box, read once.

@@ -21,4 +21,10 @@ TEST(Busqueda, SoloDigitos) {
 TEST(ClaveDeDocumento, SinSignosNiMayusculas) {
   EXPECT_EQ(clave_de_documento("0801-1990-12345"), clave_de_documento(" 0801 1990 12345 "));
   EXPECT_EQ(clave_de_documento("Ab-12"), "ab12");
+  EXPECT_EQ(clave_de_documento("PA-0012345"), "pa0012345");
+}
+
+TEST(ClaveDeDocumento, LoQueNoPuedeSerUnDocumentoNoSeCompara) {
+  for (const char* nada : {"N/A", "S/N", "0", "-", "000-0000", "ninguno", "  "})
+    EXPECT_EQ(clave_de_documento(nada), "") << nada;
 }
