@@ -8,7 +8,9 @@
 // a half-typed sale with a sale date out of range, left only after asking;
 // a client whose document another client holds, refused naming the holder;
 // a payment, a discount, a settlement, a restructure and a new sale whose
-// answer was cut, retried with other data under the same key: recorded once.
+// answer was cut, retried with other data under the same key: recorded once;
+// an import whose quote never closes, reported on its line; a payment made
+// with "Hoy" just after the business's midnight, of the new day.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -44,11 +46,13 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   const banco = bancoConServidor(["--semilla", SEMILLA]);
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  // A page signed in as the owner, in "Cobros"; `alPedir` sees every request it sends.
-  async function entrarEnCobros(alto, alPedir) {
+  // A page signed in as the owner, in "Cobros"; `alPedir` sees every request it sends;
+  // `reloj`, an instant, starts the page's own clock there.
+  async function entrarEnCobros(alto, alPedir, reloj = null) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1280, height: alto });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
+    if (reloj !== null) await pagina.clock.install({ time: reloj });
     pagina.on("request", alPedir);
     await pagina.goto(`${banco.servidor.origen}/`);
     await escribirEntrada(pagina, DUENA, CLAVE);
@@ -57,11 +61,15 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     return { pagina, problemas };
   }
 
-  async function abrirCredito(credito) {
+  async function abrirCredito(credito, reloj = null) {
     const enviados = [];
-    const { pagina, problemas } = await entrarEnCobros(860, (r) => {
-      if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
-    });
+    const { pagina, problemas } = await entrarEnCobros(
+      860,
+      (r) => {
+        if (r.method() !== "GET" && r.url().includes("/api/creditos/")) enviados.push({ metodo: r.method(), ruta: new URL(r.url()).pathname, cuerpo: r.postData() });
+      },
+      reloj,
+    );
     await pagina.getByRole("tab", { name: "Todos" }).click();
     // The unfiltered rows give way to the search's answer a moment after typing: a click
     // on one of them in between is lost with the row, so the answer comes first.
@@ -651,6 +659,9 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const comillas = pagina.getByRole("region", { name: "Resultado de la revisión" }).getByRole("row").filter({ hasText: "Unas comillas se abren acá" });
     await comillas.waitFor();
     assert.equal(await comillas.getByRole("cell").first().innerText(), "3");
+    await comillas.scrollIntoViewIfNeeded();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "importar-comillas.png") });
     await pagina.getByLabel("Archivo CSV").setInputFiles({ name: "cartera.csv", mimeType: "text/csv", buffer: archivo });
     await pagina.getByText("Cargado: cartera.csv").waitFor();
     assert.ok((await pagina.getByLabel("Contenido del CSV").inputValue()).includes("José Peña 1;"), "Windows-1252 read as such");
@@ -667,6 +678,44 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.ok(items.some((c) => c.nombre === "José Peña 7"));
     await pagina.getByRole("button", { name: "Ver los créditos" }).click();
     await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+  // The stand-in's clock and the page's move together across the business's
+  // midnight (Honduras, UTC-6), the stand-in's stopped at each instant set.
+  it("un pago 32 s después de la medianoche del negocio, con «Hoy»: es del día nuevo y entra en la caja de ese día", async () => {
+    const DIA_MS = 86_400_000;
+    const fechaEnHonduras = (ms) => new Date(ms - 6 * 3_600_000).toISOString().slice(0, 10);
+    const MESES = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
+    const legible = (fecha) => `${Number(fecha.slice(8))} ${MESES[Number(fecha.slice(5, 7)) - 1]} ${fecha.slice(0, 4)}`;
+    const dia = fechaEnHonduras((await banco.servidor.control("fecha")).ahoraMs);
+    const antes = Date.parse(`${dia}T23:58:00-06:00`);
+    const despues = antes + 152_000;
+    const nuevo = fechaEnHonduras(despues);
+    await banco.servidor.control("fecha", "PUT", { ahoraMs: antes, quieto: true });
+    const api = await cajero(banco.servidor.origen);
+    const { items } = await api("/api/creditos?estado=AL_DIA");
+    const credito = items.find((c) => c.saldo >= 10_000);
+    assert.ok(credito, "the portfolio has a credit up to date that owes at least L 100");
+    const { pagina, problemas, pantalla } = await abrirCredito(credito, antes);
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    const dialogo = pagina.getByRole("dialog", { name: "Registrar pago" });
+    await dialogo.getByRole("radio", { name: `Ayer, ${legible(fechaEnHonduras(antes - DIA_MS))}` }).waitFor();
+    await dialogo.getByLabel("¿Cuánto pagó?").fill("100");
+
+    await banco.servidor.control("fecha", "PUT", { ahoraMs: despues, quieto: true });
+    await pagina.clock.fastForward(Math.max(0, despues - (await pagina.evaluate(() => Date.now()))));
+    await dialogo.getByRole("radio", { name: `Ayer, ${legible(dia)}` }).waitFor();
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-pago-medianoche.png") });
+    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    await pagina.getByRole("dialog", { name: "Pago registrado" }).waitFor();
+
+    const { pagos } = await api(`/api/creditos/${credito.id}`);
+    const pago = pagos.find((p) => p.monto === 10_000 && p.anulado === null);
+    assert.equal(pago?.fecha, nuevo);
+    const caja = await api(`/api/reportes/caja?desde=${nuevo}&hasta=${nuevo}`);
+    assert.deepEqual(caja.pagos.map((p) => p.id), [pago.id]);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -1,6 +1,6 @@
 // What the collector's screens read of the session: today for the business,
 // its money profile, who is working and what they may do.
-import { esFechaValida, fechaEnZona, hoyEnPais } from "../peticiones/fechas";
+import { fechaEnZona, hoyDesde, hoyEnPais } from "../peticiones/fechas";
 import { clavePerfil } from "../peticiones/paises";
 import type { Sesion } from "../peticiones/sesion/sesion";
 
@@ -17,8 +17,9 @@ export interface ContextoCobrador {
 export function contextoCobrador(sesion: Sesion, ahora: number = Date.now()): ContextoCobrador {
   const { negocio, usuario } = sesion;
   const clave = clavePerfil(negocio);
-  // The server's date, else the date in the business's own zone, never the phone's.
-  const hoy = esFechaValida(negocio.hoy) ? negocio.hoy : fechaEnZona(ahora, negocio.zonaHoraria) || hoyEnPais(clave, ahora);
+  // The server's date (turned at the business's midnight since it was read),
+  // else the date in the business's own zone, never the phone's.
+  const hoy = hoyDesde(negocio.hoy, negocio.hoyLeidoEn, negocio.zonaHoraria, ahora) || fechaEnZona(ahora, negocio.zonaHoraria) || hoyEnPais(clave, ahora);
   return {
     hoy,
     clave,

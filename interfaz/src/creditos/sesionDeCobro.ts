@@ -1,7 +1,7 @@
 // What the credit side reads of the signed-in session: who is working, for
 // which business, with which permissions. The window's session record fits
 // this shape as it is, so the credit views never import the session area.
-import { esFechaValida, fechaEnZona, hoyEnPais } from "../peticiones/fechas";
+import { fechaEnZona, hoyDesde, hoyEnPais } from "../peticiones/fechas";
 import { clavePerfil } from "../peticiones/paises";
 
 export interface SesionDeCobro {
@@ -15,6 +15,8 @@ export interface SesionDeCobro {
     documentoFiscal: string | null;
     tieneLogo: boolean;
     hoy: string;
+    // When `hoy` was read; without it, `hoy` stays as it is.
+    hoyLeidoEn?: number | null;
     marca: { mensajePago?: string };
     cobranza: {
       maxDiasPromesa: number;
@@ -35,11 +37,12 @@ export function claveDe(sesion: SesionDeCobro): string {
   return clavePerfil(sesion.negocio);
 }
 
-// The business's today: the server's date, else the date in the business's own
+// The business's today: the server's date, turned at each midnight of the
+// business's zone since it was read; else the date in the business's own
 // zone (never the computer's), else in its country's.
 export function hoyDe(sesion: SesionDeCobro, ahora: number = Date.now()): string {
-  if (esFechaValida(sesion.negocio.hoy)) return sesion.negocio.hoy;
-  return fechaEnZona(ahora, sesion.negocio.zonaHoraria) || hoyEnPais(claveDe(sesion), ahora);
+  const { hoy, hoyLeidoEn, zonaHoraria } = sesion.negocio;
+  return hoyDesde(hoy, hoyLeidoEn, zonaHoraria, ahora) || fechaEnZona(ahora, zonaHoraria) || hoyEnPais(claveDe(sesion), ahora);
 }
 
 // Who is signed in, as a person reads it.

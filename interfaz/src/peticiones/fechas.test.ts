@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, hoyEnPais, sumarAnios, sumarDias } from "./fechas";
+import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, hoyDesde, hoyEnPais, proximaMedianoche, sumarAnios, sumarDias } from "./fechas";
 
 it.each<[string | number | Date | null, string | undefined, string]>([
   ["2026-01-05", undefined, "5 ene 2026"],
@@ -69,4 +69,29 @@ it.each([
   ["2026-02-29", 1, ""],
 ])("sumarAnios(%s, %i) es %s", (fecha, anios, esperada) => {
   expect(sumarAnios(fecha, anios)).toBe(esperada);
+});
+
+// The server said 14 March at 23:58 in Tegucigalpa (UTC-6); the day turns
+// at that zone's midnight, on this computer's clock, never back.
+const LEIDO = Date.parse("2026-03-14T23:58:00-06:00");
+it.each<[string, string, number | null, number, string]>([
+  ["un minuto después", "2026-03-14", LEIDO, Date.parse("2026-03-14T23:59:00-06:00"), "2026-03-14"],
+  ["32 s después de la medianoche", "2026-03-14", LEIDO, Date.parse("2026-03-15T00:00:32-06:00"), "2026-03-15"],
+  ["dos medianoches después", "2026-03-14", LEIDO, Date.parse("2026-03-16T08:00:00-06:00"), "2026-03-16"],
+  ["un reloj atrasado: nunca vuelve atrás", "2026-03-14", LEIDO, Date.parse("2026-03-13T10:00:00-06:00"), "2026-03-14"],
+  ["una fecha del servidor que no es la de la computadora", "2026-01-02", LEIDO, Date.parse("2026-03-15T00:00:32-06:00"), "2026-01-03"],
+  ["sin el instante en que se leyó", "2026-03-14", null, Date.parse("2026-03-16T08:00:00-06:00"), "2026-03-14"],
+  ["sin fecha", "", LEIDO, LEIDO, ""],
+])("hoyDesde: %s", (_caso, hoy, leidoEn, ahora, esperado) => {
+  expect(hoyDesde(hoy, leidoEn, "America/Tegucigalpa", ahora)).toBe(esperado);
+});
+
+it.each<[string, number, number | null]>([
+  ["America/Tegucigalpa", Date.parse("2026-03-14T23:58:00-06:00"), Date.parse("2026-03-15T00:00:00-06:00")],
+  ["America/Costa_Rica", Date.parse("2026-03-14T08:00:00-06:00"), Date.parse("2026-03-15T00:00:00-06:00")],
+  ["America/New_York", Date.parse("2026-03-07T12:00:00-05:00"), Date.parse("2026-03-08T00:00:00-05:00")],
+  ["America/New_York", Date.parse("2026-03-08T12:00:00-04:00"), Date.parse("2026-03-09T00:00:00-04:00")],
+  ["Zona/Inexistente", LEIDO, null],
+])("proximaMedianoche en %s", (zona, ahora, esperado) => {
+  expect(proximaMedianoche(zona, ahora)).toBe(esperado);
 });

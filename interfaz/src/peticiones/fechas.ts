@@ -79,6 +79,38 @@ export function hoyEnPais(clave: string, instante: number = Date.now()): string 
   return fechaEnZona(instante, perfilMonetario(clave).zonaHoraria);
 }
 
+// The server's date `hoy`, read at the instant `leidoEn`, as it stands at
+// `ahora`: moved on by each midnight of the zone passed since on this
+// computer's clock (never back), so the day turns at the business's
+// midnight and not at the next look at the server. "" for an invalid date;
+// `hoy` as it is without the instant or the zone.
+export function hoyDesde(hoy: string, leidoEn: number | null | undefined, zona: string, ahora: number = Date.now()): string {
+  if (!esFechaValida(hoy)) return "";
+  if (leidoEn === null || leidoEn === undefined) return hoy;
+  const desde = fechaEnZona(leidoEn, zona);
+  const hasta = fechaEnZona(ahora, zona);
+  if (desde === "" || hasta === "") return hoy;
+  const dias = diasEntre(desde, hasta);
+  return dias > 0 ? sumarDias(hoy, dias) : hoy;
+}
+
+// The first instant after `ahora` on a date other than its own in the zone:
+// its next midnight (found by halving, so a change of the zone's offset
+// that night is no matter); null for an unknown zone.
+export function proximaMedianoche(zona: string, ahora: number = Date.now()): number | null {
+  const hoy = fechaEnZona(ahora, zona);
+  if (hoy === "") return null;
+  // A calendar day is never longer than 26 hours.
+  let antes = ahora;
+  let despues = ahora + 26 * 3_600_000;
+  while (despues - antes > 1) {
+    const medio = Math.floor((antes + despues) / 2);
+    if (fechaEnZona(medio, zona) === hoy) antes = medio;
+    else despues = medio;
+  }
+  return despues;
+}
+
 export function formatearFecha(valor: string | number | Date | null | undefined, zona?: string): string {
   if (valor === null || valor === undefined || valor === "") return "";
   let fecha: string;

@@ -119,6 +119,21 @@ describe("la fecha del pago según el permiso", () => {
     expect(nota).not.toHaveAccessibleDescription(/contá en una nota/);
   });
 
+  it("a la medianoche del negocio, el diálogo abierto pasa al día nuevo sin esperar al servidor", async () => {
+    vi.useFakeTimers({ now: Date.parse("2026-03-11T23:58:00-06:00") });
+    const servidor = instalarServidorFalso();
+    servidor.contestar("POST", RUTA, () => respuestaDePago(30000));
+    render(
+      <DialogoPago sesion={sesionDePrueba(["pagos.registrar"], { hoyLeidoEn: Date.now() })} credito={creditoDePrueba()} alCerrar={vi.fn()} alPagado={vi.fn()} />,
+    );
+    expect(screen.getByRole("radio", { name: "Ayer, 10 mar 2026" })).toBeInTheDocument();
+    await act(() => vi.advanceTimersByTimeAsync(152_000));
+    expect(screen.getByRole("radio", { name: "Ayer, 11 mar 2026" })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: /^Registrar/ }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(pagosEnviados(servidor)).toMatchObject([{ fecha: "2026-03-12" }]);
+  });
+
   it("un crédito vendido hoy no toma un pago de ayer: sería de antes de la venta; nada se manda", async () => {
     const user = userEvent.setup();
     const servidor = instalarServidorFalso();

@@ -10,7 +10,8 @@ import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoTexto } from "../../kit/CampoTexto";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { maximoPermitido, montosRapidos } from "../reglas/montos";
-import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
+import { claveDe, puede, type SesionDeCobro } from "../sesionDeCobro";
+import { useHoyDe } from "../useHoyDe";
 import { AtajosDeMonto } from "./AtajosDeMonto";
 import { siYaSeRegistro, useClaveDeEnvio } from "./claveDeEnvio";
 import { PieDeEnvio } from "./PieDeEnvio";
@@ -29,7 +30,7 @@ interface Props {
 // The payment form: amount with its suggestions, method, reference, date and note.
 export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alYaRegistrado }: Props) {
   const clave = claveDe(sesion);
-  const hoy = hoyDe(sesion);
+  const hoy = useHoyDe(sesion);
   const puedeRetrofechar = puede(sesion, "ajustes.credito");
   const { campos, errores, cambiar, revisar, verNota, abrirNota, cambiado } = useFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
   const envio = usarEnvio();

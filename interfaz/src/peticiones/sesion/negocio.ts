@@ -51,6 +51,9 @@ export interface Negocio {
   cobranza: PoliticaDeCobranza;
   tieneLogo: boolean;
   hoy: string;
+  // This computer's instant when `hoy` was read (null without it): the day
+  // turns from there at the business's midnight.
+  hoyLeidoEn: number | null;
 }
 
 type Objeto = Record<string, unknown>;
@@ -134,7 +137,7 @@ export function leerCobranza(valor: unknown): PoliticaDeCobranza {
   };
 }
 
-export function leerNegocio(valor: unknown): Negocio {
+export function leerNegocio(valor: unknown, ahora: number = Date.now()): Negocio {
   const n = objeto(valor);
   const textoPais = textoNoVacio(n.pais);
   const pais = perfilMonetario(textoPais ?? "HN");
@@ -156,5 +159,6 @@ export function leerNegocio(valor: unknown): Negocio {
     cobranza: leerCobranza(n.cobranza),
     tieneLogo: booleano(n.tieneLogo, false),
     hoy: textoNoVacio(n.hoy) ?? "",
+    hoyLeidoEn: textoNoVacio(n.hoy) === undefined ? null : ahora,
   };
 }

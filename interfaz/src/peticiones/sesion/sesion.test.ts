@@ -72,9 +72,10 @@ describe("leerNegocio", () => {
     ["textos opcionales en blanco son null", { telefono: "  ", direccion: 4 }, { telefono: null, direccion: null, documentoFiscal: null }],
     ["textos se guardan sin recortar", { telefono: " 9999-0000 ", nombre: " Tito " }, { telefono: " 9999-0000 ", nombre: " Tito " }],
     ["booleanos que no son booleanos: false", { correoVerificado: 1, puedeDarDeAlta: "si", tieneLogo: null }, { correoVerificado: false, puedeDarDeAlta: false, tieneLogo: false }],
-    ["hoy", { hoy: "2026-03-14" }, { hoy: "2026-03-14" }],
+    ["hoy, con el instante en que se leyó", { hoy: "2026-03-14" }, { hoy: "2026-03-14", hoyLeidoEn: 1_773_554_280_000 }],
+    ["sin hoy, sin instante", { hoy: " " }, { hoy: "", hoyLeidoEn: null }],
   ])("%s", (_caso, respuesta, esperado) => {
-    expect(leerNegocio(respuesta)).toMatchObject(esperado);
+    expect(leerNegocio(respuesta, 1_773_554_280_000)).toMatchObject(esperado);
   });
 
   it("algo que no es objeto da todo por defecto, con la marca del nombre por defecto", () => {
