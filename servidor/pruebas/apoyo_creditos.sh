@@ -34,9 +34,13 @@ nuevo_credito() {
   campo .id
 }
 
-# pagar ID MONTO [jq filter] [who]: a payment with a fresh key.
+# pagar ID MONTO [jq filter] [who]: a payment with a fresh key (its body
+# written without jq when there is no filter: some tests pay many times).
 pagar() {
-  json POST "/api/creditos/$1/pagos" \
-    "$(jq -cn --argjson m "$2" --arg k "$(clave)" "{monto: \$m, metodo: \"EFECTIVO\", idempotencia: \$k} | ${3:-.}")" \
-    -H "${4:-$DUENA}"
+  if [ -z "${3:-}" ]; then
+    cuerpo_del_pago=$(printf '{"monto":%s,"metodo":"EFECTIVO","idempotencia":"%s"}' "$2" "$(clave)")
+  else
+    cuerpo_del_pago=$(jq -cn --argjson m "$2" --arg k "$(clave)" "{monto: \$m, metodo: \"EFECTIVO\", idempotencia: \$k} | $3")
+  fi
+  json POST "/api/creditos/$1/pagos" "$cuerpo_del_pago" -H "${4:-$DUENA}"
 }

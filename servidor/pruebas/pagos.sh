@@ -161,40 +161,45 @@ igual "a payment on the cut-off day" 201 "$ESTADO"
 # A paid credit never takes its balance twice, whoever pays first and
 # whatever date each payment carries: on 6 March the first instalment's fee
 # is due (20500 owed, 20000 paid before the 5th); the payment that pays it
-# all, then another dated before, on or after it.
+# all, then others dated before, on or after it, by someone else.
 poner_hora 2026-03-06 10
-while IFS='|' read -r quien1 fecha1 monto1 quien2 fecha2; do
+# fechado ID MONTO FECHA WHO: a payment of that date, with a note.
+fechado() {
+  json POST "/api/creditos/$1/pagos" \
+    "$(printf '{"monto":%s,"metodo":"EFECTIVO","fecha":"%s","nota":"Se anota tarde","idempotencia":"%s"}' "$2" "$3" "$(clave)")" \
+    -H "$(eval echo \"\$$4\")"
+}
+while IFS='|' read -r quien1 fecha1 monto1 despues; do
   T=$(nuevo_credito '.clienteId = "k3"')
-  pagar "$T" "$monto1" ".fecha = \"$fecha1\" | .nota = \"Se anota tarde\"" "$(eval echo \"\$$quien1\")"
+  fechado "$T" "$monto1" "$fecha1" "$quien1"
   igual "$quien1 pays it all on $fecha1" 201 "$ESTADO"
-  pagar "$T" 1000 ".fecha = \"$fecha2\" | .nota = \"Se anota tarde\"" "$(eval echo \"\$$quien2\")"
-  error 409 sin_saldo "then $quien2 on $fecha2"
+  for intento in $despues; do
+    fechado "$T" 1000 "${intento#*:}" "${intento%:*}"
+    error 409 sin_saldo "paid by $quien1 on $fecha1, then ${intento%:*} on ${intento#*:}"
+  done
   pedir GET "/api/creditos/$T" -H "$DUENA"
-  igual "after $quien1 on $fecha1 and $quien2 on $fecha2" "PAGADO 0 0 $monto1 1" \
+  igual "paid by $quien1 on $fecha1, once" "PAGADO 0 0 $monto1 1" \
     "$(jq -r '"\(.estadoCobro) \(.saldo) \(.saldoAFavor) \(.totales.pagado) \([.pagos[] | select(.anulado == null)] | length)"' "$TMP/cuerpo")"
 done <<'TABLA'
-DUENA|2026-03-06|20500|COBRADOR|2026-03-05
-COBRADOR|2026-03-05|20500|DUENA|2026-03-06
-COBRADOR|2026-03-06|20500|ADMIN|2026-03-04
-ADMIN|2026-03-04|20000|COBRADOR|2026-03-06
-DUENA|2026-03-05|20500|ADMIN|2026-03-05
-ADMIN|2026-03-04|20000|DUENA|2026-03-03
+DUENA|2026-03-06|20500|COBRADOR:2026-03-05 ADMIN:2026-03-04
+COBRADOR|2026-03-05|20500|DUENA:2026-03-06 ADMIN:2026-03-05
+ADMIN|2026-03-04|20000|COBRADOR:2026-03-06 DUENA:2026-03-03
 TABLA
 # Part paid today: one dated before the fee's day may take what clears the
 # first instalment, not the whole balance of back then.
 T=$(nuevo_credito '.clienteId = "k3"')
 pagar "$T" 10000
-pagar "$T" 20000 '.fecha = "2026-03-04" | .nota = "Se anota tarde"' "$ADMIN"
+fechado "$T" 20000 2026-03-04 ADMIN
 error 409 excede_saldo "a back-dated payment beyond what is owed now"
 igual "what it may take" 10000 "$(campo .maximo)"
-pagar "$T" 10000 '.fecha = "2026-03-04" | .nota = "Se anota tarde"' "$ADMIN"
+fechado "$T" 10000 2026-03-04 ADMIN
 igual "the rest, dated back: paid, the fee gone, nothing over" "201 PAGADO 0 0" \
   "$ESTADO $(jq -r '.credito | "\(.estadoCobro) \(.saldoAFavor) \(.totales.recargos)"' "$TMP/cuerpo")"
 # A settled credit takes no payment dated before its settlement.
 T=$(nuevo_credito '.clienteId = "k3" | .numeroCuotas = 3 | .frecuencia = "MENSUAL" | .primerVencimiento = "2026-04-01" | .cargoFinanciamiento = 3000')
 json POST "/api/creditos/$T/liquidar" "{\"monto\":20000,\"metodo\":\"EFECTIVO\",\"idempotencia\":\"$(clave)\"}" -H "$ADMIN"
 igual "settled" "200 PAGADO" "$ESTADO $(campo .credito.estadoCobro)"
-pagar "$T" 1000 '.fecha = "2026-03-05"' "$COBRADOR"
+fechado "$T" 1000 2026-03-05 COBRADOR
 error 409 sin_saldo "a payment dated before the settlement"
 # Eight payments of the whole balance at once, by two people, dated today
 # and yesterday: one is taken.
@@ -203,12 +208,12 @@ CURLS=""
 for i in 1 2 3 4 5 6 7 8; do
   if [ $((i % 2)) -eq 0 ]; then quien=$DUENA; fecha=2026-03-06; else quien=$COBRADOR; fecha=2026-03-05; fi
   curl -s -o /dev/null -w '%{http_code}\n' -X POST "$URL/api/creditos/$T/pagos" -H "$quien" -H 'Content-Type: application/json' \
-    --data-binary "{\"monto\":20500,\"metodo\":\"EFECTIVO\",\"fecha\":\"$fecha\",\"idempotencia\":\"$(clave)\"}" >>"$TMP/carrera" &
+    --data-binary "{\"monto\":20500,\"metodo\":\"EFECTIVO\",\"fecha\":\"$fecha\",\"idempotencia\":\"carrera-$$-$i\"}" >>"$TMP/carrera" &
   CURLS="$CURLS $!"
 done
 # shellcheck disable=SC2086
 wait $CURLS
-igual "racing payments: one taken" "1 201 7 409" "$(sort "$TMP/carrera" | uniq -c | tr -s ' ' | sed 's/^ //' | tr '\n' ' ' | sed 's/ $//')"
+igual "racing payments: one taken" "1 7" "$(grep -c '^201$' "$TMP/carrera") $(grep -c '^409$' "$TMP/carrera")"
 pedir GET "/api/creditos/$T" -H "$DUENA"
 igual "racing payments: paid once" "PAGADO 0 20500" "$(jq -r '"\(.estadoCobro) \(.saldoAFavor) \(.totales.pagado)"' "$TMP/cuerpo")"
 
