@@ -38,23 +38,27 @@ class Huella {
   crypto_hash_sha256_state estado_;
 };
 
-struct Colgada {
-  Colgada(Simulador::Estado& e, int fd) : e_(e), fd_(fd) {
+// A connection counted in `conjunto` (the hangs, the waits for a phone)
+// for as long as it is held.
+struct Retenida {
+  Retenida(Simulador::Estado& e, std::multiset<int> Simulador::Estado::*conjunto, int fd)
+      : e_(e), conjunto_(conjunto), fd_(fd) {
     std::lock_guard lock(e_.m);
-    e_.colgadas.insert(fd_);
+    (e_.*conjunto_).insert(fd_);
     e_.cambio.notify_all();
   }
-  ~Colgada() {
+  ~Retenida() {
     std::lock_guard lock(e_.m);
-    e_.colgadas.erase(e_.colgadas.find(fd_));
+    (e_.*conjunto_).erase((e_.*conjunto_).find(fd_));
     e_.cambio.notify_all();
   }
   Simulador::Estado& e_;
+  std::multiset<int> Simulador::Estado::*conjunto_;
   int fd_;
 };
 
 void colgar(Simulador::Estado& e, Enchufe& c) {
-  Colgada marca(e, c.fd());
+  Retenida marca(e, &Simulador::Estado::colgadas, c.fd());
   c.esperar_cierre();
 }
 
@@ -125,7 +129,13 @@ void instalar_por_flujo(Simulador::Estado& e, Enchufe& c, const std::string& ser
 }
 
 // The sync service, as far as a push needs it: STAT, SEND (DATA, DONE), QUIT.
-void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
+// A fault on "sync:" ends the first push at its DONE without an answer
+// (`corte`; with `ejecuta` the file is stored first) or holds it (`cuelgue`).
+void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial, std::optional<Falla> falla) {
+  if (falla && falla->tipo == TipoFalla::salida) {
+    c.fail(falla->error);
+    return c.terminar();
+  }
   c.okay();
   while (true) {
     auto id = c.leer(4);
@@ -164,16 +174,22 @@ void sincronizar(Simulador::Estado& e, Enchufe& c, const std::string& serial) {
     }
     const std::string ruta = arg->substr(0, arg->rfind(','));
     const std::string sha = h.hex();
-    e.con_telefono(serial, [&](Contexto& ctx) {
-      ctx.telefono.archivos[ruta] = sha;
-      return Respuesta{};
-    });
+    if (!falla || falla->ejecuta)
+      e.con_telefono(serial, [&](Contexto& ctx) {
+        ctx.telefono.archivos[ruta] = sha;
+        return Respuesta{};
+      });
+    if (falla) {
+      if (falla->ejecuta) e.cortar_tras_ejecutar(serial, *falla);
+      if (falla->tipo == TipoFalla::cuelgue) return colgar(e, c);
+      return c.terminar();
+    }
     c.escribir("OKAY" + u32_le(0));
   }
 }
 
 void atender_dispositivo(Simulador::Estado& e, Enchufe& c, const std::string& serial, const std::string& pedido) {
-  if (pedido == "sync:") return sincronizar(e, c, serial);
+  if (pedido == "sync:") return sincronizar(e, c, serial, e.tomar_falla(serial, pedido));
   bool shell = pedido.starts_with("shell:") || pedido.starts_with("shell,");
   if (!shell && !pedido.starts_with("exec:")) {
     c.fail("closed");
@@ -233,7 +249,12 @@ bool atender_destino(Simulador::Estado& e, Enchufe& c, const Destino& d, std::st
       std::string elegido;
       return e.elegir(d.serial, elegido).empty();
     };
-    if (c.esperar_hasta(listo)) {
+    bool volvio = false;
+    {
+      Retenida marca(e, &Simulador::Estado::aguardando, c.fd());
+      volvio = c.esperar_hasta(listo);
+    }
+    if (volvio) {
       c.okay();
       c.terminar();
     }

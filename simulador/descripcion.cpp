@@ -122,6 +122,7 @@ const std::map<std::string, Lector<Telefono>>& campos_del_telefono() {
       {"otrosPaquetes", lista(&Telefono::otros_paquetes)},
       {"rechazoInstalacion", texto(&Telefono::rechazo_instalacion)},
       {"aceptaPermisos", booleano(&Telefono::acepta_permisos)},
+      {"desinstalacionesNegadas", entero(&Telefono::desinstalaciones_negadas)},
       {"agente",
        [](Telefono& t, const json& v) {
          auto a = leer_sobre(campos_del_agente(), v, t.agente, "agente");
@@ -171,6 +172,7 @@ json describir(const Telefono& t) {
               {"otrosPaquetes", t.otros_paquetes},
               {"rechazoInstalacion", t.rechazo_instalacion},
               {"aceptaPermisos", t.acepta_permisos},
+              {"desinstalacionesNegadas", t.desinstalaciones_negadas},
               {"agente", agente}};
 }
 
@@ -187,6 +189,7 @@ Resultado<Falla> leer_falla(const json& descripcion) {
       {"error", texto(&Falla::error)},
       {"codigo", entero(&Falla::codigo)},
       {"veces", entero(&Falla::veces)},
+      {"saltar", entero(&Falla::saltar)},
       {"ausencia", entero(&Falla::ausencia)},
       {"ejecuta", booleano(&Falla::ejecuta)},
       {"tamano",

@@ -28,7 +28,8 @@ struct Simulador::Estado {
   std::uint64_t siguiente_transporte = 1;
 
   std::atomic<bool> detenido{false};
-  std::multiset<int> colgadas;  // connections held by a hang, under `m`
+  std::multiset<int> colgadas;    // connections held by a hang, under `m`
+  std::multiset<int> aguardando;  // connections waiting for a phone, under `m`
   int oyente = -1;
   std::uint16_t puerto = 0;
   std::thread aceptador;

@@ -37,7 +37,10 @@ Respuesta listar(const Telefono& t, const Argumentos& args) {
 Respuesta desinstalar(Telefono& t, const std::string& paquete) {
   if (!instalado(t, paquete)) return con_salida("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1);
   // Android keeps an active device owner from being removed.
-  if (t.dueno == paquete) return con_salida("Failure [DELETE_FAILED_DEVICE_POLICY_MANAGER]\n", 1);
+  if (t.dueno == paquete) {
+    ++t.desinstalaciones_negadas;
+    return con_salida("Failure [DELETE_FAILED_DEVICE_POLICY_MANAGER]\n", 1);
+  }
   if (paquete == PAQUETE_AGENTE) {
     t.version_agente.reset();
     t.agente.registrado = false;

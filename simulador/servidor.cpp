@@ -31,6 +31,10 @@ std::optional<Falla> Simulador::Estado::tomar_falla(const std::string& serial, c
   std::lock_guard lock(m);
   for (auto it = fallas.begin(); it != fallas.end(); ++it) {
     if ((!it->serial.empty() && it->serial != serial) || !texto.starts_with(it->prefijo)) continue;
+    if (it->saltar > 0) {
+      --it->saltar;
+      continue;
+    }
     Falla f = *it;
     if (it->veces > 0 && --it->veces == 0) fallas.erase(it);
     if (!f.ejecuta) quitar_del_bus(serial.empty() ? f.serial : serial, f);
@@ -314,16 +318,29 @@ void Simulador::borrar_transcripcion() {
   estado_->transcripcion.clear();
 }
 
-int Simulador::colgadas() const {
-  // A client that went away no longer waits, even before the thread that
-  // held it notices: on a busy machine that thread may run much later.
-  std::lock_guard lock(estado_->m);
+namespace {
+
+// A client that went away no longer waits, even before the thread that
+// held it notices: on a busy machine that thread may run much later.
+int conectados(const std::multiset<int>& conexiones) {
   int vivas = 0;
-  for (int fd : estado_->colgadas) {
+  for (int fd : conexiones) {
     pollfd p{fd, POLLRDHUP, 0};
     if (::poll(&p, 1, 0) == 0) ++vivas;
   }
   return vivas;
+}
+
+}  // namespace
+
+int Simulador::colgadas() const {
+  std::lock_guard lock(estado_->m);
+  return conectados(estado_->colgadas);
+}
+
+int Simulador::aguardando() const {
+  std::lock_guard lock(estado_->m);
+  return conectados(estado_->aguardando);
 }
 
 bool Simulador::esperar_colgadas(int cuantas, std::chrono::milliseconds limite) const {

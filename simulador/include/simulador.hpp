@@ -113,7 +113,10 @@ struct Telefono {
   Agente agente;
 
   std::map<std::string, std::string> archivos;  // pushed files: path -> SHA-256
-  std::uint64_t transporte = 0;                 // set by the simulator
+  // Removals of its device-owner package that Android refused: what a
+  // program that never undoes an owned phone leaves at 0.
+  int desinstalaciones_negadas = 0;
+  std::uint64_t transporte = 0;  // set by the simulator
 };
 
 // The demo phone: a Samsung Galaxy A52 on Android 13, ready to enrol.
@@ -154,6 +157,9 @@ struct Falla {
   // host service's answer stops at 65,535 bytes, the most its four hex
   // digits of length can say.
   std::size_t tamano = 0;
+  // Matching requests let through before it applies (the second
+  // `pm list packages` of a run, the listing after `whitelist +…`).
+  int saltar = 0;
 };
 
 Resultado<Falla> leer_falla(const json& descripcion);
@@ -217,6 +223,9 @@ class Simulador {
   // Requests held open by a hang whose client is still connected, and a
   // wait for the count of hangs still held (the client gone or not).
   int colgadas() const;
+  // Clients waiting for a phone that is not on the bus (the real client's
+  // `wait-for-…`, as its legacy install and uninstall do), still connected.
+  int aguardando() const;
   bool esperar_colgadas(int cuantas, std::chrono::milliseconds limite = std::chrono::seconds(20)) const;
   // Waits (up to `limite`) until `condicion` holds over the transcript.
   bool esperar(const std::function<bool(const std::vector<Peticion>&)>& condicion,

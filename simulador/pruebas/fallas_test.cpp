@@ -234,14 +234,54 @@ TEST_F(Fallas, QuitarUnAgenteDeUnTelefonoAusenteEsperaAQueVuelva) {
   ClienteAdb cliente(puerto, {"-s", S, "uninstall", P});
   ASSERT_TRUE(sim.esperar(
       [](const auto& t) { return !t.empty() && t.back().servicio == "host-serial:" + S + ":wait-for-any-device"; }));
+  EXPECT_TRUE(apoyo::esperar_hasta([&] { return sim.aguardando() == 1; }));
   EXPECT_TRUE(cliente.sigue_corriendo());
   reloj.avanzar(std::chrono::seconds(10));
   Corrida r = cliente.esperar();
+  EXPECT_EQ(sim.aguardando(), 0);
   EXPECT_EQ(r.codigo, 0);
   EXPECT_EQ(r.salida, "Success\n");
   EXPECT_EQ(r.error, "error: device '" + S + "' not found\n- waiting for device -\n");
   EXPECT_FALSE(sim.telefono(S)->version_agente.has_value());
 }
+
+// Android refuses to remove its device owner, and the phone counts it.
+TEST_F(Fallas, QuitarAlDuenoSeNiegaYSeCuenta) {
+  Corrida r = adb({"-s", S, "uninstall", P});
+  EXPECT_EQ(r.salida, "Failure [DELETE_FAILED_DEVICE_POLICY_MANAGER]\n");
+  EXPECT_EQ(sim.telefono(S)->desinstalaciones_negadas, 1);
+  EXPECT_EQ(sim.telefono(S)->version_agente, 140u);
+}
+
+// A fault may let the first matching requests through.
+TEST_F(Fallas, UnaFallaDejaPasarLasPrimeras) {
+  auto f = simulador::leer_falla(json{{"prefijo", "echo"}, {"salida", "no\n"}, {"saltar", 1}});
+  ASSERT_TRUE(f.has_value()) << f.error();
+  sim.programar_falla(*f);
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "ok\n");
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "no\n");
+  EXPECT_EQ(adb({"-s", S, "shell", "echo", "ok"}).salida, "ok\n");
+}
+
+// An old phone's install pushes the package first: a cable pulled at the
+// end of the push leaves the file there or not, and the client's push fails.
+class CorteDeLaCopia : public Fallas, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CorteDeLaCopia, LaCopiaSeGuardaSoloSiSeHizo) {
+  sim.cambiar(S, [](Telefono& t) { t.dueno.clear(), t.version_agente.reset(), t.protocolo_antiguo = true; });
+  simulador::Falla f{S, "sync:", TipoFalla::corte};
+  f.ausencia = 5;
+  f.ejecuta = GetParam();
+  sim.programar_falla(f);
+  Corrida r = adb({"-s", S, "install", "-t", "-r", "-g", APK_INCLUIDO});
+  EXPECT_EQ(r.codigo, 255);
+  EXPECT_TRUE(r.salida.starts_with("Performing Push Install\nadb: error: failed to copy ")) << r.salida;
+  reloj.avanzar(std::chrono::seconds(5));
+  EXPECT_EQ(sim.telefono(S)->archivos.contains("/data/local/tmp/agente.apk"), GetParam());
+  EXPECT_FALSE(sim.telefono(S)->version_agente.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, CorteDeLaCopia, ::testing::Bool());
 
 TEST_F(Fallas, MuchosClientesALaVez) {
   std::vector<std::thread> hilos;
