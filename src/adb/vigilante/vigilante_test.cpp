@@ -220,7 +220,7 @@ TEST_F(Vigila, UnTelefonoSinContestarCambiaDeConsejoALos25Segundos) {
   EXPECT_TRUE(vistas[0].starts_with("cable.cambio serial=R58N123ABC estado=offline situacion=offline ")) << vistas[0];
 }
 
-TEST_F(Vigila, DeDosTelefonosCambiaUnoYSeNombranLosDos) {
+TEST_F(Vigila, DeDosTelefonosCambiaUnoYSoloEseSeNombra) {
   agregar();
   agregar({}, OTRO);
   ciclo();
@@ -228,15 +228,38 @@ TEST_F(Vigila, DeDosTelefonosCambiaUnoYSeNombranLosDos) {
   entorno.nuevos();
   sim.cambiar(OTRO, [](auto& t) { t.estado = "unauthorized"; });
   ciclo();
-  auto vistas = lineas();
-  ASSERT_EQ(vistas.size(), 2u);
-  EXPECT_EQ(vistas[0], "cable.cambio" + LISTO_S.substr(std::string("cable.apareció").size()));
-  EXPECT_EQ(vistas[1],
-            "cable.cambio serial=RF8T40ZZK1 estado=unauthorized situacion=sin-permiso marca=\" \" android= "
-            "configurado=false agente_suelto=false otro_admin= duplicado=false");
+  EXPECT_EQ(lineas(),
+            std::vector<std::string>{
+                "cable.cambio serial=RF8T40ZZK1 estado=unauthorized situacion=sin-permiso marca=\" \" android= "
+                "configurado=false agente_suelto=false otro_admin= duplicado=false"});
   auto eventos = entorno.nuevos();
   ASSERT_EQ(nombres(eventos), std::vector<std::string>{"telefonos-cambiaron"});
   EXPECT_EQ(seriales(eventos[0].datos), (std::vector<std::string>{S, OTRO}));
+}
+
+// Several phones over many cycles, some changing now and then: a phone
+// gets a line when it appears, when its own facts change and when it
+// leaves, never again for nothing.
+TEST_F(Vigila, VariosTelefonosMuchosCiclos) {
+  const std::vector<std::string> todos = {S, OTRO, "R3CT30ABCD", "ZY22DEMO01"};
+  for (const auto& serial : todos) agregar({}, serial);
+  std::map<std::string, std::vector<std::string>> por_telefono;
+  for (int i = 1; i <= 40; ++i) {
+    if (i == 5) sim.cambiar(OTRO, [](auto& t) { t.estado = "unauthorized"; });
+    if (i == 12) sim.cambiar(OTRO, [](auto& t) { t.estado = "device"; });
+    if (i == 15) sim.cambiar(S, [](auto& t) { t.bateria = 40; });
+    if (i == 20) sim.quitar("R3CT30ABCD");
+    ciclo();
+    for (const std::string& l : lineas()) {
+      const auto desde = l.find("serial=") + 7;
+      por_telefono[l.substr(desde, l.find(' ', desde) - desde)].push_back(l.substr(0, l.find(' ')));
+    }
+  }
+  using V = std::vector<std::string>;
+  EXPECT_EQ(por_telefono[S], V{"cable.apareció"});
+  EXPECT_EQ(por_telefono[OTRO], (V{"cable.apareció", "cable.cambio", "cable.cambio"}));
+  EXPECT_EQ(por_telefono["R3CT30ABCD"], (V{"cable.apareció", "cable.se_fue"}));
+  EXPECT_EQ(por_telefono["ZY22DEMO01"], V{"cable.apareció"});
 }
 
 TEST_F(Vigila, ElUltimoQueSeVaSeInformaUnaVez) {
