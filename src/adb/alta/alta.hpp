@@ -40,19 +40,10 @@ inline constexpr std::string_view AVISO_YA_REGISTRADO =
 inline constexpr std::string_view AVISO_SIN_ENLAZAR =
     "El teléfono quedó administrado pero todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a "
     "darlo de alta: se retoma desde donde quedó, sin borrar nada.";
-// W8 with the agent's reason for refusing the ticket, when it gave one.
-inline constexpr std::string_view AVISO_BOLETO_VENCIDO =
-    "El permiso para registrarse venció antes de que el teléfono lo usara, así que quedó administrado pero "
-    "todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde "
-    "quedó, sin borrar nada.";
-inline constexpr std::string_view AVISO_BOLETO_USADO =
-    "El permiso para registrarse ya se había usado, así que el teléfono quedó administrado pero todavía no se "
-    "enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde quedó, sin borrar "
-    "nada.";
 inline constexpr std::string_view AVISO_SIN_EXENCION =
     "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero "
-    "cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo "
-    "de alta con el teléfono conectado.";
+    "cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Con el cable puesto, tocá "
+    "«Reintentar ahora».";
 
 // Failures. Most are two paragraphs separated by a blank line.
 inline constexpr std::string_view FALLO_SERIAL =
@@ -81,6 +72,12 @@ inline constexpr std::string_view FALLO_AJENO =
 inline constexpr std::string_view FALLO_CABLE =
     "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá "
     "el cable, fijate que el equipo esté encendido y volvé a empezar el alta.";
+// The phone left at the end and did not come back: nothing was undone, for
+// it may be ours by now; the next run finishes it.
+inline constexpr std::string_view FALLO_NO_VOLVIO_AL_FINAL =
+    "Se cortó la conexión con el teléfono justo al final y no volvió.\n\nVolvé a conectar el cable y empezá el alta "
+    "de nuevo: sigue desde donde quedó. La aplicación quedó instalada en el teléfono y no hace nada así hasta que "
+    "termine el alta.";
 inline constexpr std::string_view FALLO_QUEDO_INSTALADA =
     "\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo "
     "intento de alta la limpia sola.";

@@ -11,7 +11,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t INTENTOS_DE_INSTALACION = 3;
-constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
 constexpr auto PAUSA_PARA_RECONOCER = 3s;
 
 // What a phone says when it does not know the freshly installed agent yet.
@@ -96,36 +95,69 @@ Paso quedo_puesto() {
   return {};
 }
 
-// After attempt 1 at device owner failed with `error` of kind `tipo`: true
-// to try again. A cut cable is waited for; a cut or a hang may have come
-// after the phone took the command, so what the phone says now decides
-// (`ya_es_dueno`).
-bool reintentar_dueno(Corrida& corrida, TipoDeFallo tipo, const std::string& descripcion, bool& ya_es_dueno) {
+// What follows a failed attempt 1 at device owner.
+enum class TrasElDueno { otra_vez, parar, ya_es_nuestro, no_volvio };
+
+// A cut cable is waited for; a cut or a hang may have come after the phone
+// took the command, so what the phone says now decides.
+TrasElDueno tras_el_primer_dueno(Corrida& corrida, TipoDeFallo tipo, const std::string& descripcion) {
   if (falta_reconocer(descripcion)) {
     corrida.c.esperas->dormir(PAUSA_PARA_RECONOCER);
-    return true;
+    return TrasElDueno::otra_vez;
   }
   if (tipo == TipoDeFallo::cable) {
     corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
-    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
+    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
+      return TrasElDueno::no_volvio;
     corrida.avisar(HACIENDO_DUENO, 2);
   } else if (tipo != TipoDeFallo::tiempo) {
-    return false;
+    return TrasElDueno::parar;
   }
-  ya_es_dueno = es_nuestro(corrida);
-  return !ya_es_dueno;
+  return es_nuestro(corrida) ? TrasElDueno::ya_es_nuestro : TrasElDueno::otra_vez;
 }
 
-// A refused ticket: the agent keeps the back end's reason, and the
-// operator hears whether the ticket was used or had expired.
-std::string aviso_de_boleto_rechazado(Corrida& corrida) {
+// Takes the agent off after a failed device owner, as
+// `deshacer_instalacion` allows.
+Deshecho deshacer_tras_el_dueno(Corrida& corrida) {
+  const Deshecho hecho = deshacer_instalacion(corrida.c, corrida.serial);
+  registrar_en_bitacora(NivelDiario::info, "alta.deshacer limpio=" + si_no(hecho == Deshecho::limpio));
+  return hecho;
+}
+
+// The last step's answer for the operator, by what the undo found.
+Paso tras_deshacer(Deshecho hecho, const std::string& explicacion_limpio, const std::string& explicacion_instalada) {
+  switch (hecho) {
+    case Deshecho::es_nuestro:
+      return quedo_puesto();
+    case Deshecho::limpio:
+      return fallo(explicacion_limpio);
+    case Deshecho::quedo_instalada:
+      return fallo(explicacion_instalada);
+    case Deshecho::sin_telefono:
+      break;
+  }
+  return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
+}
+
+// A refused ticket: the agent keeps the back end's reason, which the cable
+// log takes for whoever looks into it later.
+void anotar_rechazo_del_boleto(Corrida& corrida) {
   auto consulta = consultar_alta_en_agente(corrida.c, corrida.serial);
-  if (!consulta || !consulta->motivo) return std::string(AVISO_SIN_ENLAZAR);
-  registrar_en_bitacora(NivelDiario::info, "alta.boleto rechazo=" + *consulta->motivo);
-  const std::string motivo = minusculas_ascii(*consulta->motivo);
-  if (motivo == "boleto_vencido") return std::string(AVISO_BOLETO_VENCIDO);
-  if (motivo == "boleto_usado") return std::string(AVISO_BOLETO_USADO);
-  return std::string(AVISO_SIN_ENLAZAR);
+  if (consulta && consulta->motivo)
+    registrar_en_bitacora(NivelDiario::info, "alta.boleto rechazo=" + *consulta->motivo);
+}
+
+// The battery exemption. A reading lost to a pulled cable says nothing:
+// the phone is waited for and asked again, unless the delivery before
+// already waited for it in vain.
+bool eximir(Corrida& corrida, bool ya_se_espero) {
+  corrida.avisar(AHORRO_DE_ENERGIA);
+  if (eximir_de_ahorro(corrida.c, corrida.serial)) return true;
+  if (ya_se_espero || sigue_conectado(corrida.c, corrida.serial)) return false;
+  corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
+  if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
+  corrida.avisar(AHORRO_DE_ENERGIA);
+  return eximir_de_ahorro(corrida.c, corrida.serial);
 }
 
 }  // namespace
@@ -157,26 +189,31 @@ Paso poner_dueno(Corrida& corrida) {
                           "alta.dueno intento=" + std::to_string(n) + " error=" + valor_de_bitacora(descripcion));
     const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
     explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_dueno(corrida, descripcion);
-    bool ya_es_dueno = false;
-    if (n == 2 || !reintentar_dueno(corrida, tipo, descripcion, ya_es_dueno)) {
-      if (ya_es_dueno) return quedo_puesto();
-      break;
-    }
+    if (n == 2) break;
+    const TrasElDueno siguiente = tras_el_primer_dueno(corrida, tipo, descripcion);
+    if (siguiente == TrasElDueno::ya_es_nuestro) return quedo_puesto();
+    // Nothing is undone on a phone that is not there: it may be ours by now.
+    if (siguiente == TrasElDueno::no_volvio) return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
+    if (siguiente == TrasElDueno::parar) break;
   }
   // Whatever the failure said, a phone that did take the command is ours:
   // removing the agent now would only be refused, and the lock must stay.
   if (es_nuestro(corrida)) return quedo_puesto();
   corrida.avisar(DESHACIENDO);
-  const bool limpio = deshacer_instalacion(corrida.c, corrida.serial);
-  registrar_en_bitacora(NivelDiario::info, "alta.deshacer limpio=" + si_no(limpio));
-  // A phone back from a cut during the undo may have taken the command.
-  if (!limpio && es_nuestro(corrida)) return quedo_puesto();
-  return fallo(explicacion + (limpio ? "" : std::string(FALLO_QUEDO_INSTALADA)));
+  return tras_deshacer(deshacer_tras_el_dueno(corrida), explicacion, explicacion + std::string(FALLO_QUEDO_INSTALADA));
 }
 
 Paso verificar(Corrida& corrida) {
   corrida.avisar(VERIFICANDO);
   EstadoAgente estado = estado_del_agente(corrida.c, corrida.serial);
+  // A reading cut short by a pulled cable says nothing of the lock.
+  if (estado.clase != EstadoAgente::Nuestro && !sigue_conectado(corrida.c, corrida.serial)) {
+    corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
+    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
+      return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
+    corrida.avisar(VERIFICANDO);
+    estado = estado_del_agente(corrida.c, corrida.serial);
+  }
   if (estado.clase == EstadoAgente::Nuestro) return {};
   if (estado.clase == EstadoAgente::Desconocido) {
     corrida.avisos.emplace_back(AVISO_SIN_VERIFICAR);
@@ -186,18 +223,22 @@ Paso verificar(Corrida& corrida) {
                         "alta.verificacion inesperada estado=" + valor_de_bitacora(texto_de(estado)));
   // A resumed agent was device owner before this run: never undone.
   if (corrida.retomar) return fallo(std::string(FALLO_SIN_DUENO_AL_RETOMAR));
-  return fallo(fallo_sin_candado(deshacer_instalacion(corrida.c, corrida.serial)));
+  return tras_deshacer(deshacer_instalacion(corrida.c, corrida.serial), fallo_sin_candado(true),
+                       fallo_sin_candado(false));
 }
 
 ResultadoAlta terminar(Corrida& corrida) {
   corrida.avisar(ENTREGANDO_BOLETO);
   const ResultadoEntrega entrega = entregar_boleto(corrida.c, corrida.e, corrida.serial, corrida.boleto);
   if (entrega == ResultadoEntrega::ya_registrado) corrida.avisos.emplace_back(AVISO_YA_REGISTRADO);
-  if (entrega == ResultadoEntrega::boleto_invalido) corrida.avisos.emplace_back(aviso_de_boleto_rechazado(corrida));
-  if (entrega == ResultadoEntrega::sin_respuesta) corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
+  if (entrega == ResultadoEntrega::boleto_invalido) anotar_rechazo_del_boleto(corrida);
+  if (entrega == ResultadoEntrega::boleto_invalido || entrega == ResultadoEntrega::sin_respuesta)
+    corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
 
-  corrida.avisar(AHORRO_DE_ENERGIA);
-  const bool exento = eximir_de_ahorro(corrida.c, corrida.serial);
+  // A delivery that got no answer from a phone now off the bus has already
+  // waited for it.
+  const bool ya_se_espero = entrega == ResultadoEntrega::sin_respuesta && !sigue_conectado(corrida.c, corrida.serial);
+  const bool exento = eximir(corrida, ya_se_espero);
   registrar_en_bitacora(NivelDiario::info, "alta.ahorro_energia exento=" + si_no(exento));
   if (!exento) corrida.avisos.emplace_back(AVISO_SIN_EXENCION);
 

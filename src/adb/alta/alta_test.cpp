@@ -466,15 +466,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
                         Escenario{"VerificacionLeeSueltoYNoSeQuita",
                                   {},
+                                  {falla_en(DPM, DETALLE + "\n", "", 0), NO_SE_DEJA_QUITAR},
                                   {},
-                                  [](Simulador& sim, const std::string& e, std::uint32_t) {
-                                    if (e == "verificando")
-                                      sim.programar_falla(falla_en("dumpsys device_policy",
-                                                                   "Current Device Policy Manager state:\n", "", 0));
-                                  },
                                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}},
                                   falla(a::fallo_sin_candado(false)),
                                   {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO}},
+                        // The reading was wrong: asked again before any removal, the phone
+                        // is ours, and the lock stays.
+                        Escenario{
+                            "VerificacionLeeSueltoPeroEsNuestro",
+                            {},
+                            {},
+                            [](Simulador& sim, const std::string& e, std::uint32_t) {
+                              if (e == "verificando")
+                                sim.programar_falla(
+                                    falla_en("dumpsys device_policy", "Current Device Policy Manager state:\n", "", 0));
+                            },
+                            NUEVO,
+                            exito(),
+                            lineas_de_exito({"alta.verificacion inesperada estado=Suelto", "alta.dueno ya_era_dueno"})},
                         Escenario{"RetomadoSinDueno",
                                   [](auto& t) { nuestro(t); },
                                   {},
@@ -487,13 +497,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
                                   {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto",
                                    FALLO}},
-                        // A refused ticket says why: used or expired.
+                        // A refused ticket gets the same warning whatever the reason; the
+                        // agent's reason goes to the cable log.
                         Escenario{"BoletoUsado",
                                   [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; },
                                   {},
                                   {},
                                   NUEVO,
-                                  exito({std::string(a::AVISO_BOLETO_USADO)}, ResultadoEntrega::boleto_invalido),
+                                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
                                   {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
                                    "alta.boleto rechazo=BOLETO_USADO", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
@@ -502,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   {},
                                   NUEVO,
-                                  exito({std::string(a::AVISO_BOLETO_VENCIDO)}, ResultadoEntrega::boleto_invalido),
+                                  exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
                                   {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
                                    "alta.boleto rechazo=boleto_vencido", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},

@@ -10,7 +10,6 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t INTENTOS_DE_ENTREGA = 3;
 constexpr auto PAUSA_SIN_RESPUESTA = 2s;
-constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
 
 ResultadoEntrega entrega_de(std::optional<std::int32_t> codigo) {
   if (codigo == 1) return ResultadoEntrega::entregado;

@@ -89,10 +89,16 @@ bool sigue_conectado(const ContextoAdb& c, const std::string& serial) {
   return entrada && entrada->estado == "device";
 }
 
-bool deshacer_instalacion(const ContextoAdb& c, const std::string& serial) {
-  if (desinstalar_agente(c, serial)) return true;
-  if (esperar_telefono(c, serial, ESPERA_PARA_DESHACER_S) != RegresoDelTelefono::volvio) return false;
-  return desinstalar_agente(c, serial);
+Deshecho deshacer_instalacion(const ContextoAdb& c, const std::string& serial) {
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    if (!sigue_conectado(c, serial) &&
+        esperar_telefono(c, serial, ESPERA_PARA_DESHACER_S) != RegresoDelTelefono::volvio)
+      return Deshecho::sin_telefono;
+    const EstadoAgente estado = estado_del_agente(c, serial);
+    if (estado.clase == EstadoAgente::Nuestro) return Deshecho::es_nuestro;
+    if (estado.clase == EstadoAgente::Limpio || desinstalar_agente(c, serial)) return Deshecho::limpio;
+  }
+  return Deshecho::quedo_instalada;
 }
 
 bool es_conflicto_de_version(std::string_view descripcion) {
@@ -105,9 +111,12 @@ bool es_conflicto_de_version(std::string_view descripcion) {
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error) {
   if (std::holds_alternative<ErrorAdbTiempo>(error)) return TipoDeFallo::tiempo;
   const std::string descripcion = describir_error_adb(error);
+  const std::string texto = minusculas_ascii(descripcion);
   // The client's "error: device unauthorized." also holds the lost-cable
   // marker "error: device", but waiting for a cable changes nothing there.
-  if (contiene(minusculas_ascii(descripcion), "device unauthorized")) return TipoDeFallo::sin_permiso;
-  if (es_conexion_perdida(descripcion)) return TipoDeFallo::cable;
+  if (contiene(texto, "device unauthorized")) return TipoDeFallo::sin_permiso;
+  // An old phone's push install waits for a phone that left in the middle
+  // ("- waiting for device -") and ends without "Success" once it is back.
+  if (contiene(texto, "waiting for device") || es_conexion_perdida(descripcion)) return TipoDeFallo::cable;
   return TipoDeFallo::otro;
 }

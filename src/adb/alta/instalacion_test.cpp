@@ -142,72 +142,58 @@ TEST_F(ConAgente, ConCuentasSeNiegaYDeshacerDejaElTelefonoLimpio) {
   ASSERT_TRUE(instalar_agente(ca, S, APK));
   ASSERT_FALSE(hacer_dueno(ca, S));
   sim.borrar_transcripcion();
-  EXPECT_TRUE(deshacer_instalacion(ca, S));
+  EXPECT_EQ(deshacer_instalacion(ca, S), Deshecho::limpio);
   EXPECT_EQ(contar(servicios_de(S), "uninstall"), 1u);
   EXPECT_EQ(estado_del_agente(ca, S).clase, EstadoAgente::Limpio);
   EXPECT_TRUE(pausas().empty());
 }
 
-// Android keeps an active device owner: both removals are refused.
-TEST_F(ConAgente, DeshacerUnDuenoActivoSeNiegaDosVeces) {
+// The owner is read first: a phone our agent owns is never sent a removal.
+TEST_F(ConAgente, DeshacerNoTocaUnTelefonoQueYaEsNuestro) {
   agregar([](Telefono& t) { t.version_agente = 140, t.dueno = simulador::PAQUETE_AGENTE; });
-  EXPECT_FALSE(desinstalar_agente(ca, S));
-  sim.borrar_transcripcion();
-  EXPECT_FALSE(deshacer_instalacion(ca, S));
-  EXPECT_EQ(contar(servicios_de(S), "uninstall"), 2u);
-  EXPECT_EQ(pausas(), std::vector<std::int64_t>{1200});  // the phone was there at the first look
+  EXPECT_EQ(deshacer_instalacion(ca, S), Deshecho::es_nuestro);
+  EXPECT_EQ(contar(servicios_de(S), "uninstall"), 0u);
+  EXPECT_EQ(sim.telefono(S)->version_agente, 140u);
+  EXPECT_TRUE(pausas().empty());
 }
 
-// The real client waits for an absent phone instead of failing; the clock
-// jumps past the removal's 60 s once per such wait.
-class RelojDeEsperasDelCliente : public Reloj {
- public:
-  explicit RelojDeEsperasDelCliente(simulador::Simulador& sim) : sim_(sim) {}
-  std::int64_t ahora_ms() const override { return ms_; }
-  std::int64_t monotono_ms() const override { return ms_; }
-  void dormir(std::chrono::milliseconds d) override {
-    std::this_thread::sleep_for(std::min(d, std::chrono::milliseconds(20)));
-    int vistas = 0;
-    for (const auto& p : sim_.transcripcion()) vistas += p.servicio.ends_with(":wait-for-any-device");
-    if (vistas > saltos_) ++saltos_, ms_ += 61'000;
-  }
-  int saltos() const { return saltos_; }
-
- private:
-  simulador::Simulador& sim_;
-  std::atomic<std::int64_t> ms_{0};
-  int saltos_ = 0;
-};
+TEST_F(ConAgente, UnaQuitadaRechazadaSeRepiteUnaVez) {
+  agregar([](Telefono& t) { t.version_agente = 140; });
+  sim.programar_falla({"", "cmd package 'uninstall'", simulador::TipoFalla::salida,
+                       "Failure [DELETE_FAILED_INTERNAL_ERROR]\n", "", 1, 0});
+  EXPECT_EQ(deshacer_instalacion(ca, S), Deshecho::quedo_instalada);
+  EXPECT_EQ(contar(servicios_de(S), "uninstall"), 2u);
+}
 
 struct Ausencia {
   std::string nombre;
   std::chrono::seconds duracion;
-  bool limpio;
+  Deshecho deshecho;
   std::size_t quitadas;      // removals that reached the phone
-  std::int64_t esperado_ms;  // the wait after the failed removal
+  std::int64_t esperado_ms;  // the wait for the phone
 };
 
 class DeshacerSinElTelefono : public ConAgente, public ::testing::WithParamInterface<Ausencia> {};
 
-TEST_P(DeshacerSinElTelefono, UnaQuitadaQueEsperaYOtraSiVuelve) {
+// Nothing is sent to a phone that is away (the client would hold the
+// removal and run it the moment the phone returns): it is waited for.
+TEST_P(DeshacerSinElTelefono, NadaHastaQueVuelva) {
   agregar([](Telefono& t) { t.version_agente = 140; });
   sim.ausentar(S, GetParam().duracion);
-  RelojDeEsperasDelCliente cliente(sim);
-  ContextoAdb c{RECURSOS_DE_PRUEBA, &cliente, &esperas};
   std::int64_t antes = esperas.monotono_ms();
-  EXPECT_EQ(deshacer_instalacion(c, S), GetParam().limpio);
-  EXPECT_EQ(cliente.saltos(), 1);  // the first removal ran into its limit
+  EXPECT_EQ(deshacer_instalacion(ca, S), GetParam().deshecho);
+  EXPECT_EQ(contar(servicios_del_servidor(), "wait-for"), 0u);
   EXPECT_EQ(contar(servicios_de(S), "uninstall"), GetParam().quitadas);
   EXPECT_EQ(esperas.monotono_ms() - antes, GetParam().esperado_ms);
-  EXPECT_EQ(sim.telefono(S)->version_agente.has_value(), !GetParam().limpio);
+  EXPECT_EQ(sim.telefono(S)->version_agente.has_value(), GetParam().deshecho != Deshecho::limpio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, DeshacerSinElTelefono,
                          ::testing::Values(
-                             // Lookups every 0.8 s until 30 s have passed; no second removal.
-                             Ausencia{"NoVuelve", 1h, false, 0, 30'400},
-                             // Seen back by the lookup at 10.4 s, then removed.
-                             Ausencia{"VuelveALos10", 10s, true, 1, 10'400 + 1200}),
+                             // Lookups every 0.8 s until 30 s have passed; no removal at all.
+                             Ausencia{"NoVuelve", 1h, Deshecho::sin_telefono, 0, 30'400},
+                             // Seen back by the lookup at 10.4 s, read, then removed.
+                             Ausencia{"VuelveALos10", 10s, Deshecho::limpio, 1, 10'400 + 1200}),
                          [](const auto& info) { return info.param.nombre; });
 
 // ---- Waiting for a phone ----------------------------------------------------------

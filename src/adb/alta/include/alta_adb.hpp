@@ -41,9 +41,20 @@ enum class RegresoDelTelefono { volvio, sin_permiso, no_volvio };
 // the limit is checked only before each lookup.
 RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s);
 
-// Removes the agent; when that fails, waits up to 30 s for the phone and
-// tries once more. True when a removal succeeded (the phone is clean).
-bool deshacer_instalacion(const ContextoAdb& c, const std::string& serial);
+// How long the enrolment waits for a phone whose cable was pulled.
+inline constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
+
+// How an undo of the install ended: the agent removed (or never there); a
+// removal refused; nothing removed because our agent owns the phone; or
+// nothing sent because the phone was not on the bus.
+enum class Deshecho { limpio, quedo_instalada, es_nuestro, sin_telefono };
+
+// Takes the agent off a phone whose enrolment could not be finished. Sends
+// no removal to a phone that is not on the bus (the client would hold it
+// and run it the moment the phone returns) nor to a phone our agent owns:
+// it reads the owner first. A phone that is away, or leaves during it, is
+// waited for up to 30 s, and a removal that failed is tried once more.
+Deshecho deshacer_instalacion(const ContextoAdb& c, const std::string& serial);
 
 // A failed install's description says an installed copy blocks the new one.
 bool es_conflicto_de_version(std::string_view descripcion);
@@ -51,7 +62,8 @@ bool es_conflicto_de_version(std::string_view descripcion);
 // Why a run failed, for the callers that wait for a phone and retry. A
 // time-out (a hung agent or tool) and a phone that withdrew its permission
 // are told apart from a cut cable, though es_conexion_perdida counts all
-// three as a lost connection.
+// three as a lost connection. A client that says it waited for the device
+// saw the phone leave: a cut cable, whatever else it printed.
 enum class TipoDeFallo { otro, cable, tiempo, sin_permiso };
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
 

@@ -1,0 +1,278 @@
+// The cable pulled at every command line of an enrolment, through the real
+// client and the simulated phone: before the phone carried the command out
+// or after, back in a few seconds or only after the program stopped
+// waiting, on a current phone and on an Android 7 one (no shell protocol,
+// packages pushed). Each row checks what the phone was sent (never a
+// removal while it was away, nor to a phone it owns), what the run says of
+// it, and that the advice, followed, ends in a finished enrolment.
+#include "prueba_telefonos.hpp"
+
+namespace barrido_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+using prueba::BOLETO;
+using prueba::ConAgente;
+using prueba::S;
+using simulador::Simulador;
+using simulador::TipoFalla;
+
+// A new attempt asks the back end for a new ticket.
+const std::string OTRO_BOLETO = "Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-Zx8_";
+
+bool ausente(const Simulador& sim) {
+  auto t = sim.telefono(S);
+  return t && t->estado == "ausente";
+}
+
+// The program's pauses on the simulator's clock. While the phone is away
+// each lasts 30 s, so a 90-second wait takes four lookups, not a hundred.
+class PausasSinTelefono : public Reloj {
+ public:
+  PausasSinTelefono(apoyo::RelojFalso& base, const Simulador& sim) : base_(base), sim_(sim) {}
+  std::int64_t ahora_ms() const override { return base_.ahora_ms(); }
+  std::int64_t monotono_ms() const override { return base_.monotono_ms(); }
+  void dormir(std::chrono::milliseconds d) override {
+    base_.dormir(d);
+    if (ausente(sim_) && d < 30s) base_.avanzar(30s - d);
+  }
+
+ private:
+  apoyo::RelojFalso& base_;
+  const Simulador& sim_;
+};
+
+// The runs' clock: it stands still while the client works, so every run
+// ends by itself. While the client waits for the absent phone (the legacy
+// install and uninstall do), time runs for the phone too, in steps that
+// stop at its return, so the client's wait ends as it would or the run
+// reaches its limit.
+class ClienteQueAguarda : public Reloj {
+ public:
+  ClienteQueAguarda(apoyo::RelojFalso& telefono, const Simulador& sim) : telefono_(telefono), sim_(sim) {}
+  std::int64_t ahora_ms() const override { return ms_; }
+  std::int64_t monotono_ms() const override { return ms_; }
+  void dormir(std::chrono::milliseconds d) override {
+    std::this_thread::sleep_for(std::min(d, 20ms));
+    if (sim_.aguardando() == 0) return;
+    auto t = sim_.telefono(S);
+    if (!t || t->estado != "ausente") return;
+    std::int64_t paso = 10'000;
+    if (t->vuelve_en_ms) paso = std::min(paso, *t->vuelve_en_ms - telefono_.monotono_ms());
+    if (paso <= 0) return;
+    telefono_.avanzar(std::chrono::milliseconds(paso));
+    ms_ += paso;
+  }
+
+ private:
+  apoyo::RelojFalso& telefono_;
+  const Simulador& sim_;
+  std::atomic<std::int64_t> ms_{0};
+};
+
+// One command line of the run: the start of what the phone is asked, and
+// how many such requests come before it in the run.
+struct Orden {
+  std::string nombre, prefijo;
+  int saltar = 0;
+  bool cambia = false;  // it changes the phone: carried out or not are two rows
+  bool sondeo = false;  // part of the probe before anything changes
+};
+
+const std::vector<Orden> SONDEO = {
+    {"Eco", "echo ok", 0, false, true},
+    {"Fabricante", "getprop ro.product.manufacturer", 0, false, true},
+    {"Modelo", "getprop ro.product.marketname", 0, false, true},
+    {"VersionDeAndroid", "getprop ro.build.version.release", 0, false, true},
+    {"PaquetesAlSondear", "pm list packages", 0, false, true},
+    {"DuenoAlSondear", "dumpsys device_policy", 0, false, true},
+    {"Bateria", "dumpsys battery", 0, false, true},
+};
+const Orden OEM = {"DesbloqueoDeOem", "settings get global oem_unlock_allowed"};
+const Orden INSTALAR = {"Instalar", "cmd package 'install'", 0, true};
+const std::vector<Orden> INSTALAR_ANDROID_7 = {{"Copiar", "sync:", 0, true},
+                                               {"Instalar", "pm 'install'", 0, true},
+                                               {"BorrarCopia", "rm '/data/local/tmp/", 0, true}};
+const Orden DUENO = {"Dueno", "dpm set-device-owner", 0, true};
+const std::vector<Orden> DESPUES_DEL_DUENO = {
+    {"PaquetesAlVerificar", "pm list packages", 1},
+    {"DuenoAlVerificar", "dumpsys device_policy", 1},
+    {"Boleto", "am broadcast", 0, true},
+    {"Eximir", "dumpsys deviceidle whitelist +", 0, true},
+    {"LeerExentos", "dumpsys deviceidle whitelist", 1},
+};
+
+struct Caso {
+  Orden orden;
+  bool android_7;
+  bool hecho;  // the phone carried the command out before the cable went
+  int ausencia_s;
+};
+
+std::string nombre_de(const Caso& c) {
+  return std::string(c.android_7 ? "Android7" : "Actual") + "_" + c.orden.nombre + (c.hecho ? "_Hecho" : "_SinHacer") +
+         "_Vuelve" + std::to_string(c.ausencia_s);
+}
+
+[[maybe_unused]] void PrintTo(const Caso& c, std::ostream* os) { *os << nombre_de(c); }
+
+// Every line on the current phone; on Android 7 the lines that take
+// another road there: the pushed install, and the device owner whose undo
+// the client runs as a legacy removal. (Its shell commands end a cut
+// stream as the current phone's do.) A command that changes nothing is
+// one row whether or not it ran.
+std::vector<Caso> casos() {
+  std::vector<Orden> actual = SONDEO;
+  actual.insert(actual.end(), {OEM, INSTALAR, DUENO});
+  actual.insert(actual.end(), DESPUES_DEL_DUENO.begin(), DESPUES_DEL_DUENO.end());
+  std::vector<Orden> android_7 = INSTALAR_ANDROID_7;
+  android_7.push_back(DUENO);
+  std::vector<Caso> r;
+  for (bool es_7 : {false, true})
+    for (const Orden& o : es_7 ? android_7 : actual)
+      for (bool hecho : {false, true})
+        for (int ausencia : {5, 120})
+          if (o.cambia || !hecho) r.push_back({o, es_7, hecho, ausencia});
+  return r;
+}
+
+bool contiene(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
+
+class Barrido : public ConAgente, public ::testing::WithParamInterface<Caso> {
+ protected:
+  void SetUp() override {
+    ConAgente::SetUp();
+    DIARIO_ACTIVO = false;
+    INSTALANDO_ACTUALIZACION = false;
+  }
+
+  // A phone is enrolled when our agent owns it, it is registered and it
+  // is out of the battery optimisation.
+  void terminado(const std::string& que) const {
+    auto t = sim.telefono(S);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->dueno, simulador::PAQUETE_AGENTE) << que;
+    EXPECT_TRUE(t->version_agente) << que;
+    EXPECT_TRUE(t->agente.registrado) << que;
+    EXPECT_TRUE(std::ranges::find(t->exentos, simulador::PAQUETE_AGENTE) != t->exentos.end()) << que;
+  }
+
+  // No removal reached the phone from a client that had waited for it to
+  // come back, and none reached it while our agent was its device owner.
+  void sin_quitar_a_ciegas() const {
+    bool aguardo = false;
+    for (const auto& p : sim.transcripcion()) {
+      if (contiene(p.servicio, "wait-for-")) {
+        aguardo = true;
+        continue;
+      }
+      if (p.serial != S) continue;
+      EXPECT_FALSE(aguardo && contiene(p.servicio, "uninstall")) << "sent while the phone was away: " << p.servicio;
+      aguardo = false;
+    }
+    EXPECT_EQ(sim.telefono(S)->desinstalaciones_negadas, 0);
+  }
+
+  // What the watcher's probe leaves in the cache for the phone it has just
+  // seen, so that the run's own probe asks it nothing but the listing.
+  void visto_por_el_vigilante() const {
+    const simulador::Telefono t = *sim.telefono(S);
+    EntradaDeCache e;
+    e.fabricante = t.fabricante;
+    e.modelo = !t.nombre_comercial.empty() ? t.nombre_comercial : t.modelo;
+    e.version_android = t.version_android;
+    e.estado = "device";
+    if (t.dueno == simulador::PAQUETE_AGENTE) {
+      e.estado_agente = {EstadoAgente::Nuestro, ""};
+      e.version_agente = t.version_agente;
+    } else if (!t.dueno.empty()) {
+      e.estado_agente = {EstadoAgente::Ajeno, t.dueno};
+    } else {
+      e.estado_agente = {t.version_agente ? EstadoAgente::Suelto : EstadoAgente::Limpio, ""};
+    }
+    e.bateria = static_cast<std::uint8_t>(t.bateria);
+    e.respondio = true;
+    e.desde = e.consultado = esperas.monotono_ms();
+    CACHE_DE_TELEFONOS().guardar(S, e);
+  }
+
+  // What the window does for a new attempt: a phone of this business that
+  // is already registered gets only the battery exemption; any other is
+  // enrolled again, resuming where the last run stopped.
+  void intentar_de_nuevo() {
+    visto_por_el_vigilante();
+    const bool nuestro = sim.telefono(S)->dueno == simulador::PAQUETE_AGENTE;
+    auto consulta = nuestro ? consultar_alta_en_agente(cb, S) : std::expected<ConsultaAlta, ErrorAdb>{};
+    if (nuestro && consulta && consulta->estado == "registrado") {
+      auto exento = reintentar_exencion_de_ahorro(cb, S);
+      ASSERT_TRUE(exento) << exento.error();
+      EXPECT_TRUE(*exento);
+      return;
+    }
+    auto r = ejecutar_alta(cb, entorno, S, false, OTRO_BOLETO);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->exento_de_ahorro);
+  }
+
+  prueba::Eventos entorno;
+  PausasSinTelefono pausas_sin_telefono{esperas, sim};
+  ClienteQueAguarda cliente{esperas, sim};
+  ContextoAdb cb{RECURSOS_DE_PRUEBA, &cliente, &pausas_sin_telefono};
+};
+
+TEST_P(Barrido, CableCortado) {
+  const Caso& caso = GetParam();
+  agregar([&](simulador::Telefono& t) {
+    if (caso.android_7) t.protocolo_antiguo = true, t.version_android = "7.1.2";
+  });
+  simulador::Falla corte{S, caso.orden.prefijo, TipoFalla::corte};
+  corte.ausencia = caso.ausencia_s;
+  corte.ejecuta = caso.hecho;
+  corte.saltar = caso.orden.saltar;
+  sim.programar_falla(corte);
+  if (!caso.orden.sondeo) visto_por_el_vigilante();
+
+  const std::int64_t inicio = esperas.monotono_ms();
+  auto r = ejecutar_alta(cb, entorno, S, false, BOLETO);
+  const std::int64_t duracion_s = (esperas.monotono_ms() - inicio) / 1000;
+  esperas.avanzar(std::chrono::seconds(caso.ausencia_s));
+  ASSERT_FALSE(ausente(sim)) << "the cable was never pulled at " << caso.orden.prefijo;
+
+  // The program waits 90 s for a phone, once; the client's own wait for
+  // it may come first.
+  EXPECT_LE(duracion_s, std::max(caso.ausencia_s, 90) + 15);
+  sin_quitar_a_ciegas();
+  if (r) {
+    EXPECT_EQ(sim.telefono(S)->dueno, simulador::PAQUETE_AGENTE) << "reported enrolled without the lock";
+    // A phone back within the wait was asked again: the exemption is as said.
+    auto exentos = sim.telefono(S)->exentos;
+    const bool exento = std::ranges::find(exentos, simulador::PAQUETE_AGENTE) != exentos.end();
+    if (caso.ausencia_s < 90) {
+      EXPECT_EQ(r->exento_de_ahorro, exento);
+    }
+  } else {
+    // A pulled cable is never a failure nobody can explain.
+    EXPECT_FALSE(r.error() == explicar_fallo_de_instalacion("") || r.error() == explicar_fallo_de_dueno(""))
+        << r.error();
+  }
+
+  // The advice followed: a new attempt after a failure or an unlinked
+  // phone, the closing screen's exemption retry after a missing exemption.
+  if (!r || (!r->boleto_entregado && r->entrega_boleto != ResultadoEntrega::ya_registrado)) {
+    intentar_de_nuevo();
+  } else if (!r->exento_de_ahorro) {
+    auto exento = reintentar_exencion_de_ahorro(cb, S);
+    ASSERT_TRUE(exento) << exento.error();
+    EXPECT_TRUE(*exento);
+  }
+  terminado(r ? "after: " + volcar(registro_de(*r)) : "after: " + r.error());
+  sin_quitar_a_ciegas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, Barrido, ::testing::ValuesIn(casos()),
+                         [](const auto& info) { return nombre_de(info.param); });
+
+}  // namespace
+
+}  // namespace barrido_test
