@@ -32,10 +32,10 @@ const EQUIPOS = [
 ];
 
 // The back end as the host would proxy it: answers by route, kept in `pedidos`.
-function servidor() {
+function servidor(equipos) {
   const estado = { lecturas: [], pedidos: [], cuentas: [{ numero: "1082", correo: "rescate@negocio.hn" }] };
   const rutas = {
-    "GET /api/devices": () => [200, EQUIPOS],
+    "GET /api/devices": () => [200, equipos],
     "GET /api/creditos": () => [200, CREDITOS],
     "POST /api/altas": () => [201, { id: "a1", boleto: BOLETO }],
     "GET /api/altas/a1": () => [200, estado.lecturas.shift() ?? { id: "a1", estado: "pendiente" }],
@@ -56,11 +56,11 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
   const banco = bancoDePruebas(servirPropio);
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
-  async function abrir({ telefonos = [telefono()], guion = {}, alto = 720, permisos = [] } = {}) {
+  async function abrir({ telefonos = [telefono()], guion = {}, alto = 720, permisos = [], equipos = EQUIPOS } = {}) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1100, height: alto });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
-    const atras = servidor();
+    const atras = servidor(equipos);
     const cable = { telefonos };
     const host = await instalarPuenteFalso(pagina, {
       guion: {
@@ -214,6 +214,29 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
     await pagina.getByRole("heading", { name: /^Listo\. María López/ }).waitFor();
     assert.deepEqual(host.de("dar_de_alta").length, 2);
     assert.equal(JSON.parse(atras.estado.pedidos.filter((p) => p.ruta === "/api/altas")[1].cuerpo).reemplazaDeviceId, "e1");
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("un equipo de tu lista sin la exención de ahorro: se ofrece con su nombre y solo se le pide la exención", async () => {
+    const { pagina, problemas, host } = await abrir({
+      telefonos: [telefono({ yaConfigurado: true })],
+      equipos: [...EQUIPOS, { id: "e5", serial: "R58N70DEMO", nombre: "Caja 5", manufacturer: "samsung", model: "SM-A155M", exentoDeAhorro: false }],
+      guion: {
+        consultar_alta: () => ({ estado: "registrado" }),
+        reintentar_exencion_de_ahorro: () => true,
+      },
+    });
+    const deteccion = pagina.getByRole("dialog", { name: "samsung SM-A155M" });
+    await deteccion.getByText("Teléfono de tu lista").waitFor();
+    await deteccion.getByText("Le falta salir del ahorro de energía").waitFor();
+    assert.equal(await deteccion.getByLabel("¿Cómo querés identificar este equipo?").inputValue(), "Caja 5");
+    await foto(pagina, "alta-completar.png");
+    await deteccion.getByRole("button", { name: "Retomar el alta" }).click();
+    await pagina.getByRole("heading", { name: "Listo. Caja 5 ya está en tu lista" }).waitFor();
+    await foto(pagina, "alta-completar-lista.png");
+    assert.deepEqual(host.de("reintentar_exencion_de_ahorro"), [{ serial: "R58N70DEMO" }]);
+    assert.deepEqual(host.de("dar_de_alta"), []);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -197,6 +197,44 @@ describe("retomar un alta y los varios teléfonos", () => {
   });
 });
 
+// Its row says to bring it in and enrol it again: connected, it is offered,
+// and the new attempt asks it only for the battery exemption.
+describe("un teléfono de tu lista sin la exención de ahorro", () => {
+  it("se ofrece con su nombre, sin la autorización otra vez, y termina sin volver a instalar nada", async () => {
+    falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, yaConfigurado: true }]);
+    falso.contestar("consultar_alta", () => ({ estado: "registrado" }));
+    falso.contestar("reintentar_exencion_de_ahorro", () => true);
+    rutas.set("GET /api/devices", () => ({
+      estado: 200,
+      cuerpo: [{ id: "e5", serial: "R58N123ABC", nombre: "Caja 5", exentoDeAhorro: false }],
+    }));
+    abrir();
+    await pasar(0);
+    const dialogo = deteccion()!;
+    expect(within(dialogo).getByText("Teléfono de tu lista")).toBeVisible();
+    expect(within(dialogo).getByLabelText("¿Cómo querés identificar este equipo?")).toHaveValue("Caja 5");
+    expect(within(dialogo).queryByLabelText("El cliente firmó la autorización de bloqueo")).toBeNull();
+    fireEvent.click(within(dialogo).getByRole("button", { name: "Retomar el alta" }));
+    await pasar(0);
+    expect(falso.llamadas("reintentar_exencion_de_ahorro")).toStrictEqual([{ serial: "R58N123ABC" }]);
+    expect(falso.llamadas("dar_de_alta")).toStrictEqual([]);
+    expect(screen.getByRole("heading", { name: "Listo. Caja 5 ya está en tu lista" })).toBeVisible();
+    expect(screen.getByText(/^El teléfono ya estaba registrado en tu negocio/)).toBeVisible();
+  });
+
+  it("con la exención puesta no se ofrece", async () => {
+    falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, yaConfigurado: true }]);
+    falso.contestar("consultar_alta", () => ({ estado: "registrado" }));
+    rutas.set("GET /api/devices", () => ({
+      estado: 200,
+      cuerpo: [{ id: "e5", serial: "R58N123ABC", nombre: "Caja 5", exentoDeAhorro: true }],
+    }));
+    abrir();
+    await pasar(0);
+    expect(deteccion()).toBeNull();
+  });
+});
+
 describe("la revisión antes del alta", () => {
   it("con dos teléfonos listos, tras confirmar el de arriba, los problemas se muestran", async () => {
     falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, yaConfigurado: true }, MOTO]);

@@ -43,6 +43,17 @@ export function BloqueElegirReemplazo({ eleccion, bloqueado, elegido, alElegir }
   );
 }
 
+export function BloqueCompletar() {
+  return (
+    <Bloque titulo="Le falta salir del ahorro de energía">
+      <p>
+        Ya está en tu lista, pero Android todavía puede dormir nuestra aplicación. Con el cable puesto se arregla ahora, sin
+        volver a instalar nada.
+      </p>
+    </Bloque>
+  );
+}
+
 export function BloqueProblema({ problema }: { problema: ProblemaDelTelefono }) {
   return (
     <Bloque titulo={problema.titulo}>

@@ -7,10 +7,18 @@ import type { DatosDeAlta } from "../../peticiones/altas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import type { Telefono } from "../../peticiones/telefonos";
 import { BloqueImpedimento } from "./BloqueImpedimento";
-import { BloqueBateria, BloqueElegirReemplazo, BloqueProblema, BloqueReemplaza, NoDesconectes } from "./BloquesDeDeteccion";
+import { BloqueBateria, BloqueCompletar, BloqueElegirReemplazo, BloqueProblema, BloqueReemplaza, NoDesconectes } from "./BloquesDeDeteccion";
 import { CampoEtiqueta } from "./CampoEtiqueta";
 import { CONSENTIMIENTO_INICIAL, datosDeAlta, hoyLocal } from "./consentimiento";
-import { estaBloqueado, problemaDelTelefono, textoDeComienzo, type EleccionDeReemplazo, type ModoDeDeteccion, type Reemplazo } from "./deteccion";
+import {
+  estaBloqueado,
+  problemaDelTelefono,
+  rotuloDeDeteccion,
+  textoDeComienzo,
+  type EleccionDeReemplazo,
+  type ModoDeDeteccion,
+  type Reemplazo,
+} from "./deteccion";
 import { ElegirMarca } from "./ElegirMarca";
 import { FiguraDeDeteccion } from "./FiguraDeDeteccion";
 import { FormularioDeConsentimiento } from "./FormularioDeConsentimiento";
@@ -53,7 +61,9 @@ export function DialogoDeDeteccion(props: Props) {
   const bloqueado = estaBloqueado(situacion);
   const pideMarca = !bloqueado && telefono.fabricante === "";
   const fabricante = pideMarca ? fabricanteDeMarca(marca) : null;
-  const falta = { equipo: elegirReemplazo !== null && elegido === "", firma: !valor.firmado };
+  // A listed device was authorised when it was enrolled.
+  const pideFirma = modo !== "completar";
+  const falta = { equipo: elegirReemplazo !== null && elegido === "", firma: pideFirma && !valor.firmado };
   const posible =
     !bloqueado && etiqueta.trim() !== "" && (!pideMarca || fabricante !== null) && !falta.firma && impedimentoDelNegocio === null && !falta.equipo;
   const comenzar = () => {
@@ -72,16 +82,19 @@ export function DialogoDeDeteccion(props: Props) {
     <div className="velo" onMouseDown={alPulsarVelo}>
       <div ref={caja} className="dialogo deteccion" role="dialog" aria-modal="true" aria-labelledby={`${id}-titulo`} tabIndex={-1}>
         <FiguraDeDeteccion fabricante={fabricante ?? telefono.fabricante} modelo={telefono.modelo} versionAndroid={telefono.versionAndroid} />
-        <p className="deteccion-rotulo">{modo === "retomar" ? "Teléfono sin registrar" : "Teléfono detectado"}</p>
+        <p className="deteccion-rotulo">{rotuloDeDeteccion(modo)}</p>
         <h2 id={`${id}-titulo`}>{nombre}</h2>
         <p className="deteccion-datos">{`${version}Serie ${telefono.serial}`}</p>
         <div className="dialogo-cuerpo">
           {!bloqueado && (
             <>
               <CampoEtiqueta ref={campo} valor={etiqueta} alCambiar={setEtiqueta} alEnter={comenzar} conPista />
-              <FormularioDeConsentimiento valor={valor} alCambiar={setValor} creditos={creditos} alImprimirClausula={props.alImprimirClausula} />
+              {pideFirma && (
+                <FormularioDeConsentimiento valor={valor} alCambiar={setValor} creditos={creditos} alImprimirClausula={props.alImprimirClausula} />
+              )}
             </>
           )}
+          {modo === "completar" && <BloqueCompletar />}
           {reemplaza !== null && <BloqueReemplaza reemplaza={reemplaza} />}
           {elegirReemplazo !== null && (
             <BloqueElegirReemplazo eleccion={elegirReemplazo} bloqueado={bloqueado} elegido={elegido} alElegir={setElegido} />

@@ -14,6 +14,7 @@ import {
   AVISO_SIN_ENTREGA,
   AVISO_SIN_EQUIPO,
   AVISO_VENCIDO,
+  AVISO_YA_EN_TU_LISTA,
   correrAlta,
   type ContextoDeCorrida,
   type ServiciosDeEquipos,
@@ -244,17 +245,31 @@ describe("una corrida que llega al teléfono", () => {
     expect(c.final()).toMatchObject({ en: "alta-lista", enCamino: true, avisos: [ENTREGADO.advertencias[0], AVISO_SIN_EQUIPO] });
   });
 
+  // Without an answer from the agent the back end is asked once: the agent
+  // may have taken the ticket as the cable went.
   it.each([
-    ["sin-respuesta sin avisos del host", { boletoEntregado: false, entregaBoleto: "sin-respuesta", advertencias: [] }, [AVISO_SIN_ENTREGA], true],
-    ["boleto-invalido con el aviso del host", { boletoEntregado: false, entregaBoleto: "boleto-invalido", advertencias: ["W8"] }, ["W8"], true],
-    ["ya registrado", { boletoEntregado: false, entregaBoleto: "ya-registrado", advertencias: [] }, [], false],
-  ] as const)("el boleto no se entregó (%s): no se espera al servidor", async (_caso, cambio, avisos, sinEnlazar) => {
+    ["sin-respuesta sin avisos del host", { boletoEntregado: false, entregaBoleto: "sin-respuesta", advertencias: [] }, [AVISO_SIN_ENTREGA], true, 1],
+    ["boleto-invalido con el aviso del host", { boletoEntregado: false, entregaBoleto: "boleto-invalido", advertencias: ["W8"] }, ["W8"], true, 0],
+    ["ya registrado", { boletoEntregado: false, entregaBoleto: "ya-registrado", advertencias: [] }, [], false, 0],
+  ] as const)("el boleto no se entregó (%s): no se espera al servidor", async (_caso, cambio, avisos, sinEnlazar, lecturasHechas) => {
     contestarAlta({ ...ENTREGADO, ...cambio, advertencias: [...cambio.advertencias] });
     rutas.set("GET /api/negocio/ajustes", () => ok({ cuentasRescate: [] }));
     const c = contexto();
     await correr(c);
-    expect(pedidos("GET /api/altas/a1")).toStrictEqual([]);
+    expect(pedidos("GET /api/altas/a1")).toHaveLength(lecturasHechas);
     expect(c.final()).toMatchObject({ en: "alta-lista", avisos, sinEnlazar, cuentaRescate: "sin-cuentas" });
+  });
+
+  it("sin respuesta del agente pero registrado con el cable afuera: el cierre dice que ya está en tu lista", async () => {
+    const W8 =
+      "El teléfono quedó administrado pero todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde quedó, sin borrar nada.";
+    contestarAlta({ ...ENTREGADO, boletoEntregado: false, entregaBoleto: "sin-respuesta", advertencias: [W8] });
+    lecturas = [{ id: "a1", estado: "usado", deviceId: "e9" }];
+    const c = contexto();
+    await correr(c);
+    expect(pedidos("GET /api/altas/a1")).toHaveLength(1);
+    expect(c.final()).toMatchObject({ en: "alta-lista", avisos: [], equipo: { id: "e9" }, sinEnlazar: false, cuentaRescate: "enviada" });
+    expect(pedidos("PATCH /api/devices/e9/etiqueta")).toStrictEqual([{ etiqueta: "María" }]);
   });
 
   it.each([
@@ -269,6 +284,56 @@ describe("una corrida que llega al teléfono", () => {
     const c = contexto();
     await correr(c);
     expect(c.final()).toMatchObject({ en: "alta-lista", cuentaRescate: cuenta, avisos: [ENTREGADO.advertencias[0], ...avisos] });
+  });
+});
+
+// A phone of this business back on the cable: a new attempt finishes it
+// without a ticket, asking only for the battery exemption again.
+describe("un teléfono de tu lista", () => {
+  const CONFIGURADO = { ...TELEFONO, yaConfigurado: true };
+  const listado: EquipoDeAlta = { id: "e3", serial: SERIAL, nombre: "Caja 3", nombrePropio: true, modelo: "", liberado: false, credito: null };
+
+  it("registrado: solo la exención, y el cierre lo dice", async () => {
+    falso.contestar("consultar_alta", () => ({ estado: "registrado" }));
+    falso.contestar("reintentar_exencion_de_ahorro", () => true);
+    const c = contexto({ puedeLiberar: false, equipos: () => [listado] });
+    await correr(c, CONFIGURADO);
+    expect(c.final()).toStrictEqual({
+      en: "alta-lista",
+      telefono: CONFIGURADO,
+      etiqueta: "María",
+      avisos: [AVISO_YA_EN_TU_LISTA],
+      equipo: listado,
+      enCamino: false,
+      sinEnlazar: false,
+      exentoDeAhorro: true,
+      cuentaRescate: null,
+      cuentaMi: true,
+    });
+    expect(falso.llamadas("reintentar_exencion_de_ahorro")).toStrictEqual([{ serial: SERIAL }]);
+    expect(falso.llamadas("dar_de_alta")).toStrictEqual([]);
+    expect(falso.llamadas("peticion_api")).toStrictEqual([]);
+    expect(c.progresos.map((p) => p?.etapa ?? null)).toStrictEqual(["ahorro-energia", null]);
+    expect(c.ctx.alEnrolado).toHaveBeenCalledWith(SERIAL);
+  });
+
+  it("una exención que no se pudo queda para reintentar en el cierre", async () => {
+    falso.contestar("consultar_alta", () => ({ estado: "registrado" }));
+    falso.contestar("reintentar_exencion_de_ahorro", () => Promise.reject("El teléfono ya no está conectado."));
+    const c = contexto({ equipos: () => [listado] });
+    await correr(c, CONFIGURADO);
+    expect(c.final()).toMatchObject({ en: "alta-lista", exentoDeAhorro: false, avisos: [AVISO_YA_EN_TU_LISTA] });
+  });
+
+  it.each([
+    ["sin registro", "sin-registro", [listado]],
+    ["registrado en otro negocio", "registrado", []],
+  ])("%s: el host retoma el alta", async (_caso, estado, equipos) => {
+    falso.contestar("consultar_alta", () => ({ estado }));
+    lecturas = [{ id: "a1", estado: "usado", deviceId: "e9" }];
+    await correr(contexto({ equipos: () => equipos }), CONFIGURADO);
+    expect(falso.llamadas("dar_de_alta")).toHaveLength(1);
+    expect(falso.llamadas("reintentar_exencion_de_ahorro")).toStrictEqual([]);
   });
 });
 

@@ -2,12 +2,19 @@
 // ticket from the back end, the host's procedure, the wait for the phone to
 // register and its rescue accounts. Nothing that fails before the host runs
 // touches the phone; nothing that fails after the lock is on fails the run.
-import { crearAlta, esperarRegistro, type DatosDeAlta } from "../../peticiones/altas";
+import { crearAlta, esperarRegistro, leerAlta, type DatosDeAlta, type ResultadoDelServidor } from "../../peticiones/altas";
 import { ErrorApi } from "../../peticiones/errores";
-import { darDeAlta, type ProgresoAlta, type ResultadoAlta, type Telefono } from "../../peticiones/telefonos";
+import {
+  consultarAlta,
+  darDeAlta,
+  reintentarExencion,
+  type ProgresoAlta,
+  type ResultadoAlta,
+  type Telefono,
+} from "../../peticiones/telefonos";
 import type { CuentaRescate } from "./CierreListo";
 import type { AltaEnCamino } from "./registros";
-import { RC, equipoConSerial, esMarcaMi, explicarFallo, quedoComoEstaba, type EquipoDeAlta } from "./reglas";
+import { RC, equipoConSerial, equipoDelNegocio, esMarcaMi, explicarFallo, quedoComoEstaba, type EquipoDeAlta } from "./reglas";
 import type { DestinoDeAlta } from "./vistas";
 
 // The device calls the run makes, given by the window that owns the list.
@@ -43,6 +50,12 @@ export const AVISO_MURO_FALLO =
   "No se pudo poner la cuenta de rescate. Buscalo en la lista y usá «Reintentar la cuenta de rescate» cuando el teléfono tenga internet: no hace falta traerlo de vuelta.";
 export const AVISO_SIN_EQUIPO =
   "Hasta que el teléfono aparezca en la lista no se le puede mandar la cuenta de rescate: en cuanto aparezca, usá «Poner la cuenta de rescate» desde su fila.";
+export const AVISO_YA_EN_TU_LISTA =
+  "El teléfono ya estaba registrado en tu negocio, así que no hizo falta instalar nada: solo se le volvió a pedir que salga del ahorro de energía.";
+// The host's warning for a ticket that got no answer. The agent may have
+// taken it as the cable went, and then the back end has the phone.
+const AVISO_DEL_HOST_SIN_ENLAZAR =
+  "El teléfono quedó administrado pero todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a darlo de alta: se retoma desde donde quedó, sin borrar nada.";
 const SIN_CONEXION =
   "No hay conexión con el servidor. El permiso para que el teléfono se registre se pide antes de instalar nada, así que el teléfono no se tocó. Revisá el internet y volvé a intentar.";
 
@@ -153,23 +166,68 @@ async function equipoNuevo<E extends EquipoDeAlta>(c: Corrida<E>, deviceId: stri
   return equipo;
 }
 
+// One of this business's devices: nothing to install or register, only
+// the battery exemption to ask for again.
+async function completar<E extends EquipoDeAlta>(c: Corrida<E>, equipo: E): Promise<void> {
+  const serial = c.telefono.serial;
+  c.ctx.alProgreso({ serial, etapa: "ahorro-energia", texto: "Sacando la aplicación del ahorro de energía.", intento: 1 });
+  const exentoDeAhorro = await reintentarExencion(serial).catch(() => false);
+  c.ctx.alEnrolado(serial);
+  c.ctx.olvidarPendiente();
+  c.ctx.irA({
+    en: "alta-lista",
+    telefono: c.telefono,
+    etiqueta: c.etiqueta,
+    avisos: [AVISO_YA_EN_TU_LISTA],
+    equipo,
+    enCamino: false,
+    sinEnlazar: false,
+    exentoDeAhorro,
+    cuentaRescate: null,
+    cuentaMi: esMarcaMi(c.telefono.fabricante),
+  });
+  c.ctx.refrescarEquipos();
+}
+
+// What the back end says of the ticket. Delivered, it is waited for. With
+// no answer from the agent, it is asked once: the agent may have taken the
+// ticket as the cable went.
+async function registroDelTicket(resultado: ResultadoAlta, altaId: string, alProgreso: ContextoDeCorrida<EquipoDeAlta>["alProgreso"]) {
+  if (resultado.boletoEntregado) {
+    alProgreso({ serial: resultado.serial, etapa: "registrando", texto: "Esperando que el teléfono se registre.", intento: 1 });
+    return esperarRegistro(altaId);
+  }
+  if (resultado.entregaBoleto !== "sin-respuesta") return null;
+  const lectura = await leerAlta(altaId).catch(() => null);
+  return lectura?.estado === "usado" ? ({ resultado: "usado", deviceId: lectura.deviceId } as ResultadoDelServidor) : null;
+}
+
 async function correr<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: boolean): Promise<void> {
   const { ctx, telefono, etiqueta } = c;
   ctx.irA({ en: "instalando", telefono, etiqueta });
   if (ctx.demostracion) return demostrar(c);
+  if (telefono.yaConfigurado) {
+    const consulta = await consultarAlta(telefono.serial).catch(() => undefined);
+    const delNegocio = equipoDelNegocio(telefono, consulta, ctx.equipos());
+    if (delNegocio !== null) return completar(c, delNegocio);
+  }
   const instalado = await instalar(c, permitirVarios);
   if (instalado === null) return;
   const { resultado, altaId } = instalado;
   ctx.alEnrolado(telefono.serial);
-  const avisos = [...resultado.advertencias];
+  let avisos = [...resultado.advertencias];
   let equipo: E | undefined;
   let enCamino = false;
   // The lock is on but the phone will not reach the list until it is
   // enrolled again.
   let sinEnlazar = !resultado.boletoEntregado && resultado.entregaBoleto !== "ya-registrado";
-  if (resultado.boletoEntregado) {
-    ctx.alProgreso({ serial: telefono.serial, etapa: "registrando", texto: "Esperando que el teléfono se registre.", intento: 1 });
-    const servidor = await esperarRegistro(altaId);
+  const servidor = await registroDelTicket(resultado, altaId, ctx.alProgreso);
+  if (servidor !== null && !resultado.boletoEntregado) {
+    // It did register: the closing screen says so, not the host's guess.
+    avisos = avisos.filter((a) => a !== AVISO_DEL_HOST_SIN_ENLAZAR);
+    sinEnlazar = false;
+  }
+  if (servidor !== null) {
     if (servidor.resultado === "rechazado") {
       ctx.olvidarPendiente();
       ctx.irA({ en: "alta-rechazada", telefono, etiqueta, alta: c.alta, rechazo: servidor.rechazo });
@@ -185,7 +243,7 @@ async function correr<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: boo
       ctx.guardarEnCamino({ altaId, etiqueta, serial: telefono.serial, cuando: Date.now() });
       enCamino = true;
     }
-  } else if (resultado.entregaBoleto !== "ya-registrado" && avisos.length === 0) {
+  } else if (sinEnlazar && avisos.length === 0) {
     avisos.push(AVISO_SIN_ENTREGA);
   }
   const cuentaRescate = await cuentasDeRescate(ctx, equipo, avisos);

@@ -2,7 +2,13 @@
 // configured, whether the guide solves what stops it, and the start button.
 import type { Telefono } from "../../peticiones/telefonos";
 
-export type ModoDeDeteccion = "nuevo" | "retomar";
+// "completar": one of this business's devices, back for what it lacks.
+export type ModoDeDeteccion = "nuevo" | "retomar" | "completar";
+
+export function rotuloDeDeteccion(modo: ModoDeDeteccion): string {
+  if (modo === "retomar") return "Teléfono sin registrar";
+  return modo === "completar" ? "Teléfono de tu lista" : "Teléfono detectado";
+}
 
 export interface ProblemaDelTelefono {
   titulo: string;
@@ -71,7 +77,7 @@ export function estaBloqueado({ problema, reemplaza, elegirReemplazo }: Situacio
 
 export function textoDeComienzo({ modo, problema, reemplaza, elegirReemplazo }: Situacion): string {
   if (elegirReemplazo !== null) return "Volver a configurarlo";
-  if (modo === "retomar") return "Retomar el alta";
+  if (modo !== "nuevo") return "Retomar el alta";
   if (problema !== null && problema.guiaLoResuelve) return "Ver cómo preparar el teléfono";
   if (reemplaza !== null) return "Volver a configurarlo";
   return "Comenzar configuración";

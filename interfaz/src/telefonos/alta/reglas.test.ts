@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ErrorApi } from "../../peticiones/errores";
-import { candidatoDeDeteccion } from "./candidato";
+import { candidatoDeDeteccion, detalleDeDeteccion } from "./candidato";
 import {
   equipoConSerial,
   equiposParaReemplazo,
@@ -164,24 +164,38 @@ it("el teléfono de la guía sin cable", () => {
 
 describe("el candidato de la detección", () => {
   const t = (serial: string, yaConfigurado: boolean) => ({ ...telefonoManual("samsung"), serial, situacion: "listo", yaConfigurado });
+  const listado = (faltaExencionDeAhorro: boolean): EquipoDeAlta => ({
+    id: "e5", serial: "S1", nombre: "Caja 5", nombrePropio: true, modelo: "", liberado: false, credito: null, faltaExencionDeAhorro,
+  });
 
   it.each([
-    ["nuevo, sin consulta", false, undefined, true],
-    ["configurado, sin consulta todavía", true, undefined, false],
-    ["configurado y registrado", true, "registrado", false],
-    ["configurado, sin registro", true, "sin-registro", true],
-    ["configurado, sin agente", true, "sin-agente", false],
-    ["nuevo, con cualquier consulta", false, "registrado", true],
-  ] as const)("%s", (_caso, yaConfigurado, estado, es) => {
+    ["nuevo, sin consulta", false, undefined, [], true],
+    ["configurado, sin consulta todavía", true, undefined, [], false],
+    ["configurado y registrado", true, "registrado", [], false],
+    ["configurado, sin registro", true, "sin-registro", [], true],
+    ["configurado, sin agente", true, "sin-agente", [], false],
+    ["nuevo, con cualquier consulta", false, "registrado", [], true],
+    // Its row asks to bring it in: the phone is offered to finish it.
+    ["registrado, de tu lista y sin la exención", true, "registrado", [listado(true)], true],
+    ["registrado, de tu lista y con la exención", true, "registrado", [listado(false)], false],
+    ["sin agente, de tu lista y sin la exención", true, "sin-agente", [listado(true)], false],
+  ] as const)("%s", (_caso, yaConfigurado, estado, equipos, es) => {
     const consultas = new Map(estado === undefined ? [] : [["S1", { estado, motivo: null }]]);
-    expect(candidatoDeDeteccion([t("S1", yaConfigurado)], new Set(), consultas)?.serial ?? null).toBe(es ? "S1" : null);
+    expect(candidatoDeDeteccion([t("S1", yaConfigurado)], new Set(), consultas, equipos)?.serial ?? null).toBe(es ? "S1" : null);
   });
 
   it("el primero en el orden del host que no se descartó", () => {
     const lista = [t("A", false), t("B", true), t("C", false)];
-    expect(candidatoDeDeteccion(lista, new Set(), new Map())?.serial).toBe("A");
-    expect(candidatoDeDeteccion(lista, new Set(["A"]), new Map())?.serial).toBe("C");
-    expect(candidatoDeDeteccion(lista, new Set(["A"]), new Map([["B", { estado: "sin-registro" as const, motivo: null }]]))?.serial).toBe("B");
-    expect(candidatoDeDeteccion(lista, new Set(["A", "C"]), new Map())).toBeNull();
+    expect(candidatoDeDeteccion(lista, new Set(), new Map(), [])?.serial).toBe("A");
+    expect(candidatoDeDeteccion(lista, new Set(["A"]), new Map(), [])?.serial).toBe("C");
+    expect(candidatoDeDeteccion(lista, new Set(["A"]), new Map([["B", { estado: "sin-registro" as const, motivo: null }]]), [])?.serial).toBe("B");
+    expect(candidatoDeDeteccion(lista, new Set(["A", "C"]), new Map(), [])).toBeNull();
+  });
+
+  it("un equipo de tu lista se completa: sin reemplazo, con su nombre", () => {
+    const consultas = new Map([["S1", { estado: "registrado" as const, motivo: null }]]);
+    expect(detalleDeDeteccion(t("S1", true), [listado(true)], consultas, false, null)).toStrictEqual({
+      telefono: t("S1", true), modo: "completar", reemplaza: null, elegirReemplazo: null, etiquetaInicial: "Caja 5",
+    });
   });
 });

@@ -13,6 +13,8 @@ export interface EquipoDeAlta {
   modelo: string;
   liberado: boolean;
   credito: { codigo?: unknown } | null;
+  // The agent told the back end it is still under Android's battery optimisation.
+  faltaExencionDeAhorro?: boolean;
 }
 
 export interface NegocioDeAlta {
@@ -40,6 +42,18 @@ const normal = (serial: string) => serial.trim().toUpperCase();
 export function equipoConSerial<E extends EquipoDeAlta>(equipos: readonly E[], serial: string): E | null {
   if (serial.trim() === "") return null;
   return equipos.find((e) => !e.liberado && typeof e.serial === "string" && normal(e.serial) === normal(serial)) ?? null;
+}
+
+// A phone on the cable that this business already has: our agent owns it,
+// it is registered and it is among the listed devices. A new attempt on it
+// has nothing to install, only the battery exemption to ask for again.
+export function equipoDelNegocio<E extends EquipoDeAlta>(
+  telefono: Telefono,
+  consulta: { estado: string } | undefined,
+  equipos: readonly E[],
+): E | null {
+  if (!telefono.yaConfigurado || consulta?.estado !== "registrado") return null;
+  return equipoConSerial(equipos, telefono.serial);
 }
 
 export function equiposParaReemplazo<E extends EquipoDeAlta>(equipos: readonly E[]): E[] {

@@ -74,7 +74,7 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     creditosSinEquipo().then(setCreditos, () => setCreditos([]));
   }, []);
 
-  const candidato = candidatoDeDeteccion(telefonos, cable.excluidos, cable.consultas);
+  const candidato = candidatoDeDeteccion(telefonos, cable.excluidos, cable.consultas, entrada.equipos);
   const muestraDeteccion =
     candidato !== null &&
     entrada.escritorio &&
@@ -113,7 +113,7 @@ export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
     comenzarDeteccion(etiqueta: string, fabricante: string | null, alta: DatosDeAlta) {
       if (deteccion === null) return;
       const t = deteccion.telefono;
-      if (deteccion.modo === "retomar") {
+      if (deteccion.modo !== "nuevo") {
         if (enCamino?.serial === t.serial) ponerEnCamino(null);
         comenzarAlta({ telefono: t, etiqueta, alta });
         return;
