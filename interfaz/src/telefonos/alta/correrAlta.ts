@@ -192,7 +192,7 @@ async function completar<E extends EquipoDeAlta>(c: Corrida<E>, equipo: E): Prom
 // What the back end says of the ticket. Delivered, it is waited for. With
 // no answer from the agent, it is asked once: the agent may have taken the
 // ticket as the cable went.
-async function registroDelTicket(resultado: ResultadoAlta, altaId: string, alProgreso: ContextoDeCorrida<EquipoDeAlta>["alProgreso"]) {
+async function registroDelTicket(resultado: ResultadoAlta, altaId: string, alProgreso: (p: ProgresoAlta) => void) {
   if (resultado.boletoEntregado) {
     alProgreso({ serial: resultado.serial, etapa: "registrando", texto: "Esperando que el teléfono se registre.", intento: 1 });
     return esperarRegistro(altaId);
