@@ -255,19 +255,12 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.emulateMedia({ reducedMotion: "reduce" });
     await pagina.getByLabel("Nombre del negocio").fill("C");
     await capturar(pagina, "ajustes-negocio-error");
-    // Another section with typed edits asks first.
-    const salirSinGuardar = async () => {
-      await pagina.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
-    };
+    // Another section with typed edits goes at once; the edits go with it.
     await menu.getByRole("button", { name: "Cobranza" }).click();
-    await pagina.getByRole("dialog", { name: "¿Salir sin guardar?" }).waitFor();
-    await capturar(pagina, "ajustes-salir-sin-guardar");
-    await salirSinGuardar();
     await pagina.getByRole("radio", { name: "Porcentaje de la cuota" }).click();
     await pagina.getByLabel("Porcentaje de la cuota").fill("5,5");
     await capturar(pagina, "ajustes-cobranza");
     await menu.getByRole("button", { name: "Este programa" }).click();
-    await salirSinGuardar();
     await pagina.getByText("Esta versión").waitFor();
     await capturar(pagina, "ajustes-programa");
     assert.deepEqual(problemas, []);

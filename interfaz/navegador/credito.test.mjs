@@ -430,7 +430,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("un pago con el monto escrito: Escape pregunta, seguir editando lo conserva y el pago queda uno", async () => {
+  it("un pago con el monto escrito: Escape lo cierra sin preguntar ni registrar nada, y abierto de nuevo empieza de cero", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items } = await api("/api/creditos?estado=AL_DIA");
     const credito = items.find((c) => c.saldo >= 150_000);
@@ -440,27 +440,20 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
     const dialogo = pagina.getByRole("dialog", { name: "Registrar pago" });
     const monto = dialogo.getByLabel("¿Cuánto pagó?");
+    const alAbrir = await monto.inputValue();
     await monto.fill("1325");
     await pagina.keyboard.press("Escape");
-    const pregunta = pagina.getByRole("dialog", { name: "¿Salir sin guardar?" });
-    await pregunta.waitFor();
-    await pagina.evaluate(() => document.fonts.ready);
-    await pagina.screenshot({ path: join(CARPETA, "credito-pago-sin-guardar.png") });
-    // Escape inside the question closes only the question.
-    await pagina.keyboard.press("Escape");
-    await pregunta.waitFor({ state: "detached" });
-    assert.equal(await monto.inputValue(), "1325");
-    await dialogo.getByRole("button", { name: "Cancelar" }).click();
-    await pregunta.getByRole("button", { name: "Seguir editando" }).click();
-    await pregunta.waitFor({ state: "detached" });
-    assert.equal(await monto.inputValue(), "1325");
+    await dialogo.waitFor({ state: "detached" });
+    assert.equal(await pagina.getByRole("dialog").count(), 0);
+
+    await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
+    assert.equal(await monto.inputValue(), alAbrir);
+    await monto.fill("1325");
     await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
-    // The result is no form: Escape closes it without a question.
     const resultado = pagina.getByRole("dialog", { name: "Pago registrado" });
     await resultado.waitFor();
     await pagina.keyboard.press("Escape");
     await resultado.waitFor({ state: "detached" });
-    assert.equal(await pregunta.count(), 0);
 
     const despues = await api(`/api/creditos/${credito.id}`);
     assert.equal(despues.pagos.length, antes + 1);
@@ -590,7 +583,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape pregunta antes de tirarla", async () => {
+  it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape sale sin preguntar", async () => {
     const { pagina, problemas, formulario } = await abrirNuevaVenta();
     await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
     await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
@@ -602,15 +595,8 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.screenshot({ path: join(CARPETA, "nueva-venta-fecha-fuera-de-rango.png") });
 
     await pagina.keyboard.press("Escape");
-    const pregunta = pagina.getByRole("dialog", { name: "¿Salir sin guardar?" });
-    await pregunta.waitFor();
-    await pagina.screenshot({ path: join(CARPETA, "nueva-venta-salir-sin-guardar.png") });
-    await pregunta.getByRole("button", { name: "Seguir editando" }).click();
-    await pregunta.waitFor({ state: "detached" });
-    assert.equal(await formulario.getByLabel("¿Qué se vendió?").inputValue(), "Samsung Galaxy A15 128 GB");
-    await pagina.keyboard.press("Escape");
-    await pregunta.getByRole("button", { name: "Salir sin guardar" }).click();
     await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    assert.equal(await pagina.getByRole("dialog").count(), 0);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });
@@ -628,9 +614,8 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.evaluate(() => document.fonts.ready);
     await pagina.screenshot({ path: join(CARPETA, "nueva-venta-documento-repetido.png") });
 
-    // Leaving the sale with the new client half made asks first.
+    // The sale with the new client half made goes with the section change.
     await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click();
-    await pagina.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
     await pagina.getByRole("button", { name: "Nuevo cliente" }).click();
     const dialogo = pagina.getByRole("dialog", { name: "Cliente nuevo" });
     await dialogo.getByLabel("Nombre completo").fill("Otra Dora");

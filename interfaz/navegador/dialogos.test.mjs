@@ -150,9 +150,8 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
     await pagina.getByRole("dialog", { name: "Anular el crédito" }).waitFor();
     await pagina.getByLabel("Motivo").fill("El cliente devolvió el equipo el mismo día");
     await pagina.screenshot({ path: join(CARPETA, "dialogo-anulacion.png") });
-    // A motive written: Cancel asks before throwing it away.
+    // A motive written: Cancel closes at once and annuls nothing.
     await pagina.getByRole("button", { name: "Cancelar" }).click();
-    await pagina.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
 
     await montar("desbloquear", credito.id);
     await pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` }).waitFor();

@@ -69,11 +69,8 @@ const PANTALLAS = [
   },
   {
     nombre: "clientes",
-    // The sale was left half typed: leaving it asks first.
-    ir: async (p) => {
-      await p.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click();
-      await p.getByRole("dialog", { name: "¿Salir sin guardar?" }).getByRole("button", { name: "Salir sin guardar" }).click();
-    },
+    // The sale left half typed goes with the section change.
+    ir: (p) => p.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Clientes" }).click(),
     listo: (p) => p.getByRole("button", { name: "Ver más clientes" }).waitFor(),
   },
   {

@@ -87,13 +87,8 @@ try {
     },
     {
       nombre: "clientes",
-      // The sale was left half typed: leaving it asks first.
-      ir: async () => {
-        await seccion("Clientes");
-        const salir = "//*[@role='dialog' and .//h2[normalize-space()='¿Salir sin guardar?']]//button[normalize-space()='Salir sin guardar']";
-        await sesion.esperarA(hay(salir));
-        await pulsarEn(salir);
-      },
+      // The sale left half typed goes with the section change.
+      ir: () => seccion("Clientes"),
       listo: hay("//button[normalize-space()='Ver más clientes']"),
     },
     {

@@ -17,8 +17,7 @@ interface Props {
 
 // Another person's password: the server closes their sessions.
 export function DialogoClaveDeUsuario({ usuario, alCerrar, alCambiada }: Props) {
-  const [inicial] = useState(claveAlAzar);
-  const [clave, setClave] = useState(inicial);
+  const [clave, setClave] = useState(claveAlAzar);
   const [enviando, setEnviando] = useState(false);
   const [falla, setFalla] = useState<string | null>(null);
   const entrada = useRef<HTMLInputElement>(null);
@@ -41,7 +40,6 @@ export function DialogoClaveDeUsuario({ usuario, alCerrar, alCambiada }: Props) 
       alCerrar={alCerrar}
       alAceptar={cambiar}
       ocupado={enviando}
-      conCambios={clave !== inicial}
       primerFoco={entrada}
       pie={
         <PieDeDialogo

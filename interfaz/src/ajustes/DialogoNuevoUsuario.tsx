@@ -2,7 +2,6 @@ import { useRef, useState } from "react";
 import { CampoForm } from "../kit/CampoForm";
 import { Dialogo } from "../kit/Dialogo";
 import { LineaDeAviso } from "../kit/LineaDeAviso";
-import { mismoValor } from "../kit/mismoValor";
 import { mensajeDeError } from "../peticiones/errores";
 import type { Rol } from "../peticiones/sesion/sesion";
 import { CampoClaveNueva } from "./CampoClaveNueva";
@@ -26,8 +25,7 @@ function rolInicial(roles: readonly Rol[]): Rol {
 // only after the first try to add.
 export function DialogoNuevoUsuario({ miRol, alCerrar, alAgregado }: Props) {
   const roles = rolesQuePuedeDar(miRol);
-  const [iniciales] = useState(() => ({ nombre: "", correo: "", rol: rolInicial(roles), clave: claveAlAzar() }));
-  const [datos, setDatos] = useState(iniciales);
+  const [datos, setDatos] = useState(() => ({ nombre: "", correo: "", rol: rolInicial(roles), clave: claveAlAzar() }));
   const [intentado, setIntentado] = useState(false);
   const [enviando, setEnviando] = useState(false);
   const [falla, setFalla] = useState<string | null>(null);
@@ -63,7 +61,6 @@ export function DialogoNuevoUsuario({ miRol, alCerrar, alAgregado }: Props) {
       alCerrar={alCerrar}
       alAceptar={agregar}
       ocupado={enviando}
-      conCambios={!mismoValor(datos, iniciales)}
       primerFoco={nombre}
       pie={
         <PieDeDialogo

@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { Dialogo } from "../kit/Dialogo";
 import type { Sesion } from "../peticiones/sesion/sesion";
 import { PantallaAjustes } from "./PantallaAjustes";
+import { instalarServidorFalso } from "../peticiones/servidor-falso";
 import { sesionDePrueba } from "./pruebas";
 import type { SeccionAjustes } from "./secciones";
 
@@ -60,28 +61,12 @@ describe("el menú", () => {
     expect(alCerrarSesion).toHaveBeenCalledOnce();
   });
 
-  it("cambiar de sección con cambios pregunta; al salir sin guardar no queda nada a medio editar", async () => {
+  it("cambiar de sección descarta lo que estaba a medio editar", async () => {
     abrir();
     await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
-    await userEvent.click(within(menu()).getByRole("button", { name: "Negocio" }));
-    expect(screen.queryByRole("dialog")).toBeNull();
     await userEvent.click(within(menu()).getByRole("button", { name: "Este programa" }));
-    await userEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Seguir editando" }));
-    expect(screen.getByLabelText("Teléfono")).toHaveValue("2233");
-    await userEvent.click(within(menu()).getByRole("button", { name: "Este programa" }));
-    await userEvent.click(screen.getByRole("button", { name: "Salir sin guardar" }));
-    expect(within(menu()).getByRole("button", { current: "page" })).toHaveTextContent("Este programa");
     await userEvent.click(within(menu()).getByRole("button", { name: "Negocio" }));
     expect(screen.getByLabelText("Teléfono")).toHaveValue("");
-  });
-
-  it("cerrar sesión con cambios pregunta antes", async () => {
-    const { alCerrarSesion } = abrir();
-    await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
-    await userEvent.click(screen.getByRole("button", { name: "Cerrar sesión" }));
-    expect(alCerrarSesion).not.toHaveBeenCalled();
-    await userEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
-    expect(alCerrarSesion).toHaveBeenCalledOnce();
   });
 });
 
@@ -99,16 +84,30 @@ describe("la cabecera", () => {
     expect(within(migas).getByText(texto)).toHaveAttribute("aria-current", "page");
   });
 
-  it("Volver sale; con cambios sin guardar pregunta igual que Escape", async () => {
-    const { alVolver } = abrir();
+  // Every way out leaves at once, even with edits: the section is built anew
+  // next time, and nothing typed is sent.
+  it.each<[string, (r: ReturnType<typeof abrir>) => [() => Promise<unknown>, () => void]]>([
+    ["Escape", ({ alVolver }) => [() => userEvent.keyboard("{Escape}"), () => expect(alVolver).toHaveBeenCalledOnce()]],
+    ["Volver", ({ alVolver }) => [() => userEvent.click(screen.getByRole("button", { name: "Volver" })), () => expect(alVolver).toHaveBeenCalledOnce()]],
+    [
+      "otra sección",
+      () => [
+        () => userEvent.click(within(menu()).getByRole("button", { name: "Este programa" })),
+        () => expect(within(menu()).getByRole("button", { current: "page" })).toHaveTextContent("Este programa"),
+      ],
+    ],
+    [
+      "Cerrar sesión",
+      ({ alCerrarSesion }) => [() => userEvent.click(screen.getByRole("button", { name: "Cerrar sesión" })), () => expect(alCerrarSesion).toHaveBeenCalledOnce()],
+    ],
+  ])("%s con cambios sin guardar sale sin preguntar y sin guardar nada", async (_caso, como) => {
+    const servidor = instalarServidorFalso();
+    const [salir, salio] = como(abrir());
     await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
-    await userEvent.click(screen.getByRole("button", { name: "Volver" }));
-    expect(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).toBeInTheDocument();
-    expect(alVolver).not.toHaveBeenCalled();
-    await userEvent.click(screen.getByRole("button", { name: "Seguir editando" }));
-    await userEvent.click(screen.getByRole("button", { name: "Descartar" }));
-    await userEvent.click(screen.getByRole("button", { name: "Volver" }));
-    expect(alVolver).toHaveBeenCalledOnce();
+    await salir();
+    salio();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(servidor.pedidos).toStrictEqual([]);
   });
 });
 
@@ -133,37 +132,5 @@ describe("Escape", () => {
     render(<div role="menu" aria-label="Más" />);
     escape();
     expect(alVolver).not.toHaveBeenCalled();
-  });
-
-  it("con cambios sin guardar pregunta antes; seguir editando es lo que queda elegido", async () => {
-    const { alVolver } = abrir();
-    const telefono = screen.getByLabelText("Teléfono");
-    await userEvent.type(telefono, "2233");
-    await userEvent.keyboard("{Escape}");
-    const dialogo = screen.getByRole("dialog", { name: "¿Salir sin guardar?" });
-    expect(within(dialogo).getByRole("button", { name: "Seguir editando" })).toHaveFocus();
-    await userEvent.keyboard("{Enter}");
-    expect(screen.queryByRole("dialog")).toBeNull();
-    expect(telefono).toHaveValue("2233");
-    expect(alVolver).not.toHaveBeenCalled();
-
-    // Escape inside the question only closes it.
-    await userEvent.keyboard("{Escape}");
-    await userEvent.keyboard("{Escape}");
-    expect(screen.queryByRole("dialog")).toBeNull();
-    expect(alVolver).not.toHaveBeenCalled();
-
-    await userEvent.keyboard("{Escape}");
-    await userEvent.click(screen.getByRole("button", { name: "Salir sin guardar" }));
-    expect(alVolver).toHaveBeenCalledOnce();
-  });
-
-  it("después de descartar ya no pregunta", async () => {
-    const { alVolver } = abrir();
-    await userEvent.type(screen.getByLabelText("Teléfono"), "2233");
-    await userEvent.click(screen.getByRole("button", { name: "Descartar" }));
-    await userEvent.keyboard("{Escape}");
-    expect(screen.queryByRole("dialog")).toBeNull();
-    expect(alVolver).toHaveBeenCalledOnce();
   });
 });

@@ -1,6 +1,5 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import { CabeceraConMigas } from "../kit/CabeceraConMigas";
-import { SalidaCuidada, useSalida } from "../kit/salidaSinGuardar";
 import type { Negocio } from "../peticiones/sesion/negocio";
 import type { Sesion } from "../peticiones/sesion/sesion";
 import { CuentasDeRescate } from "./CuentasDeRescate";
@@ -26,57 +25,31 @@ export interface PropsAjustes {
 const escapeAjeno = () => document.querySelector('.velo, [role="menu"]') !== null;
 
 export function PantallaAjustes(props: PropsAjustes) {
-  return (
-    <SalidaCuidada>
-      <Ajustes {...props} />
-    </SalidaCuidada>
-  );
-}
-
-// Every way out of a section with unsaved edits asks first: Escape, the back
-// button, another section, signing out, and the window's own sections.
-function Ajustes(props: PropsAjustes) {
   const { sesion, alCambiarSeccion, alVolver, alCerrarSesion, alNegocioCambiado } = props;
   const seccion = sesion === null ? "programa" : seccionInicialDeAjustes(sesion, props.seccion);
-  const salida = useSalida();
-  const [seccionConCambios] = useState(() => Symbol("seccion"));
-  const alCambios = useCallback((hay: boolean) => salida.marcar(seccionConCambios, hay), [salida, seccionConCambios]);
 
   const ultimoAlVolver = useRef(alVolver);
   useLayoutEffect(() => {
     ultimoAlVolver.current = alVolver;
   });
-  const salir = useCallback(() => salida.salir(() => ultimoAlVolver.current()), [salida]);
   useEffect(() => {
     const alTecla = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented || escapeAjeno()) return;
-      salir();
+      ultimoAlVolver.current();
     };
     document.addEventListener("keydown", alTecla);
     return () => document.removeEventListener("keydown", alTecla);
-  }, [salir]);
-  const cambiarSeccion = (otra: SeccionAjustes) => {
-    if (otra !== seccion) salida.salir(() => alCambiarSeccion(otra));
-  };
+  }, []);
 
+  // The section area is built anew for each section, so no half-edited form
+  // survives a change of section.
   return (
     <div className="ajustes">
-      <CabeceraConMigas migas={["Morvasta", "Ajustes", textoDeSeccion(seccion)]} alVolver={salir} />
+      <CabeceraConMigas migas={["Morvasta", "Ajustes", textoDeSeccion(seccion)]} alVolver={alVolver} />
       <div className="ajustes-grilla">
-        <MenuDeAjustes
-          sesion={sesion}
-          seccion={seccion}
-          alCambiarSeccion={cambiarSeccion}
-          alCerrarSesion={() => salida.salir(alCerrarSesion)}
-        />
+        <MenuDeAjustes sesion={sesion} seccion={seccion} alCambiarSeccion={alCambiarSeccion} alCerrarSesion={alCerrarSesion} />
         <div className="ajustes-cuerpo" key={seccion}>
-          <CuerpoDeAjustes
-            seccion={seccion}
-            sesion={sesion}
-            alNegocioCambiado={alNegocioCambiado}
-            alCerrarSesion={alCerrarSesion}
-            alCambios={alCambios}
-          />
+          <CuerpoDeAjustes seccion={seccion} sesion={sesion} alNegocioCambiado={alNegocioCambiado} alCerrarSesion={alCerrarSesion} />
         </div>
       </div>
     </div>
@@ -88,18 +61,17 @@ interface PropsCuerpo {
   sesion: Sesion | null;
   alNegocioCambiado: (negocio: Negocio) => void;
   alCerrarSesion: () => void;
-  alCambios: (hay: boolean) => void;
 }
 
-function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion, alCambios }: PropsCuerpo) {
+function CuerpoDeAjustes({ seccion, sesion, alNegocioCambiado, alCerrarSesion }: PropsCuerpo) {
   if (sesion === null || seccion === "programa") return <SeccionPrograma />;
   switch (seccion) {
     case "negocio":
-      return <SeccionNegocio sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+      return <SeccionNegocio sesion={sesion} alGuardado={alNegocioCambiado} />;
     case "marca":
-      return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+      return <PantallaDeBloqueo sesion={sesion} alGuardado={alNegocioCambiado} />;
     case "cobranza":
-      return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} alCambios={alCambios} />;
+      return <SeccionCobranza sesion={sesion} alGuardado={alNegocioCambiado} />;
     case "cuentas-rescate":
       return <CuentasDeRescate sesion={sesion} />;
     case "usuarios":

@@ -12,24 +12,22 @@ import { BloqueMensajes } from "./BloqueMensajes";
 import { bloqueoDeMarca, formularioAMarca, marcaAFormulario, mismaMarca } from "./marca";
 import { PieGuardar } from "./PieGuardar";
 import { TituloDeSeccion } from "./TituloDeSeccion";
-import { useAvisarCambios, useEdicion } from "./useEdicion";
+import { useEdicion } from "./useEdicion";
 import { useLogo } from "./useLogo";
 import { VistaPreviaBloqueo } from "./VistaPreviaBloqueo";
 
 interface Props {
   sesion: Sesion;
   alGuardado: (negocio: Negocio) => void;
-  alCambios?: (hay: boolean) => void;
 }
 
-export function PantallaDeBloqueo({ sesion, alGuardado, alCambios }: Props) {
+export function PantallaDeBloqueo({ sesion, alGuardado }: Props) {
   const negocio = sesion.negocio;
   const [guardada, setGuardada] = useState(negocio.marca);
   const e = useEdicion(() => marcaAFormulario(negocio.marca));
   const logo = useLogo(negocio.tieneLogo, alGuardado);
   const marca = formularioAMarca(e.formulario, negocio.nombre);
   const hayCambios = !mismaMarca(marca, formularioAMarca(marcaAFormulario(guardada), negocio.nombre));
-  useAvisarCambios(hayCambios, alCambios);
   const bloqueo = bloqueoDeMarca(marca);
   const clave = clavePerfil(negocio);
   const apagado = e.guardando;

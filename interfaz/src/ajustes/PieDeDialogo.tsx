@@ -1,5 +1,4 @@
 import { Boton } from "../kit/Boton";
-import { BotonSalir } from "../kit/Dialogo";
 import { TextoEnviando } from "../kit/TextoEnviando";
 
 interface Props {
@@ -15,9 +14,9 @@ interface Props {
 export function PieDeDialogo({ texto, enviandoTexto, enviando, apagado = false, alCancelar, alAceptar }: Props) {
   return (
     <>
-      <BotonSalir alSalir={alCancelar} disabled={enviando}>
+      <Boton onClick={alCancelar} disabled={enviando}>
         Cancelar
-      </BotonSalir>
+      </Boton>
       <Boton variante="primario" onClick={alAceptar} disabled={enviando || apagado}>
         <TextoEnviando enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} />
       </Boton>

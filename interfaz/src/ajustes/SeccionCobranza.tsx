@@ -13,12 +13,11 @@ import { CampoConUnidad } from "./CampoConUnidad";
 import { HORAS_DE_REVISION, formularioAPolitica, mismaPolitica, politicaAFormulario, textoHora } from "./cobranza";
 import { PieGuardar } from "./PieGuardar";
 import { TituloDeSeccion } from "./TituloDeSeccion";
-import { useAvisarCambios, useEdicion } from "./useEdicion";
+import { useEdicion } from "./useEdicion";
 
 interface Props {
   sesion: Sesion;
   alGuardado: (negocio: Negocio) => void;
-  alCambios?: (hay: boolean) => void;
 }
 
 const GUARDADA = "Listo. Los créditos activos ya se recalcularon con estas reglas.";
@@ -28,7 +27,7 @@ const SI_SE_GUARDO =
 const TODAVIA_NO =
   "Todavía no aparece guardada: el servidor puede seguir recalculando los créditos. Esperá un minuto y revisá de nuevo antes de volver a guardar.";
 
-export function SeccionCobranza({ sesion, alGuardado, alCambios }: Props) {
+export function SeccionCobranza({ sesion, alGuardado }: Props) {
   const clave = clavePerfil(sesion.negocio);
   const [guardado, setGuardado] = useState(sesion.negocio);
   const e = useEdicion(() => politicaAFormulario(sesion.negocio.cobranza, clave));
@@ -38,7 +37,6 @@ export function SeccionCobranza({ sesion, alGuardado, alCambios }: Props) {
   const { politica, problemas } = formularioAPolitica(f, clave);
   const deLoGuardado = (n: Negocio) => formularioAPolitica(politicaAFormulario(n.cobranza, clave), clave).politica;
   const hayCambios = !mismaPolitica(politica, deLoGuardado(guardado));
-  useAvisarCambios(hayCambios, alCambios);
   const apagado = e.guardando;
 
   const cambiar = (parcial: Parameters<typeof e.cambiar>[0]) => {

@@ -17,17 +17,16 @@ import {
 } from "./formularioNegocio";
 import { PieGuardar } from "./PieGuardar";
 import { TituloDeSeccion } from "./TituloDeSeccion";
-import { useAvisarCambios, useEdicion } from "./useEdicion";
+import { useEdicion } from "./useEdicion";
 
 interface Props {
   sesion: Sesion;
   alGuardado: (negocio: Negocio) => void;
-  alCambios?: (hay: boolean) => void;
 }
 
 const zonaLegible = (zona: string) => zona.replace(/^America\//, "").replaceAll("_", " ");
 
-export function SeccionNegocio({ sesion, alGuardado, alCambios }: Props) {
+export function SeccionNegocio({ sesion, alGuardado }: Props) {
   const [guardado, setGuardado] = useState(sesion.negocio);
   const e = useEdicion(() => negocioAFormulario(sesion.negocio));
   const f = e.formulario;
@@ -35,7 +34,6 @@ export function SeccionNegocio({ sesion, alGuardado, alCambios }: Props) {
   const bloqueo = primerProblema(problemas);
   const cambios = cambiosDeNegocio(f, guardado);
   const hayCambios = Object.keys(cambios).length > 0;
-  useAvisarCambios(hayCambios, alCambios);
   const pais = perfilMonetario(guardado.pais);
   const apagado = e.guardando;
 

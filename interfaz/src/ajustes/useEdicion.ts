@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import type { ResultadoDeGuardar } from "./PieGuardar";
 
 // The state every settings form shares: the edited copy, the saving flag and
@@ -23,12 +23,4 @@ export function useEdicion<F>(inicial: () => F) {
       setResultado(conResultado);
     },
   };
-}
-
-// Tells the settings frame whether this form holds unsaved edits.
-export function useAvisarCambios(cambios: boolean, alCambios?: (hay: boolean) => void): void {
-  useEffect(() => {
-    alCambios?.(cambios);
-  }, [cambios, alCambios]);
-  useEffect(() => () => alCambios?.(false), [alCambios]);
 }

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useRef, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { Boton } from "./Boton";
-import { BotonSalir, Dialogo } from "./Dialogo";
+import { Dialogo } from "./Dialogo";
 
 interface Opciones {
   ocupado?: boolean;
@@ -185,45 +185,5 @@ describe("Dialogo", () => {
     expect(caja).toHaveAttribute("aria-modal", "true");
     expect(caja).toHaveAttribute("tabindex", "-1");
     expect(caja).toHaveAccessibleDescription();
-  });
-});
-
-describe("con cambios", () => {
-  function ConCambios({ alCerrar, alAceptar }: { alCerrar: () => void; alAceptar: () => void }) {
-    return (
-      <>
-        <button>Antes</button>
-        <Dialogo titulo="Nota" conCambios alCerrar={alCerrar} alAceptar={alAceptar} pie={<BotonSalir alSalir={alCerrar}>Cancelar</BotonSalir>}>
-          <input aria-label="Motivo" />
-        </Dialogo>
-      </>
-    );
-  }
-
-  it("la pregunta encima atrapa el foco, Enter en ella no acepta el diálogo, y al seguir vuelve el foco", async () => {
-    const alCerrar = vi.fn();
-    const alAceptar = vi.fn();
-    const u = userEvent.setup();
-    render(<ConCambios alCerrar={alCerrar} alAceptar={alAceptar} />);
-    screen.getByLabelText("Motivo").focus();
-    await u.keyboard("{Escape}");
-    const pregunta = screen.getByRole("dialog", { name: "¿Salir sin guardar?" });
-    const seguir = screen.getByRole("button", { name: "Seguir editando" });
-    expect(seguir).toHaveFocus();
-    await u.tab();
-    expect(screen.getByRole("button", { name: "Salir sin guardar" })).toHaveFocus();
-    await u.tab();
-    expect(seguir).toHaveFocus();
-    screen.getByRole("button", { name: "Antes" }).focus();
-    await u.tab({ shift: true });
-    expect(pregunta).toContainElement(document.activeElement as HTMLElement);
-    seguir.focus();
-    await u.keyboard("{Enter}");
-    expect(screen.queryByRole("dialog", { name: "¿Salir sin guardar?" })).toBeNull();
-    expect(alAceptar).not.toHaveBeenCalled();
-    expect(alCerrar).not.toHaveBeenCalled();
-    expect(screen.getByLabelText("Motivo")).toHaveFocus();
-    await u.tab();
-    expect(screen.getByRole("button", { name: "Cancelar" })).toHaveFocus();
   });
 });

@@ -20,10 +20,6 @@ interface Opciones {
   clave?: unknown;
 }
 
-// The traps shown, the newest last: only the top one hears the keys, so
-// Escape in a question stacked on a dialog closes only the question.
-const trampas: symbol[] = [];
-
 // Keeps the keyboard inside a container while it is shown (a modal dialog),
 // and gives the focus back to whoever had it once the container goes away.
 export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir, primerFoco, clave }: Opciones): void {
@@ -34,11 +30,9 @@ export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir
 
   useEffect(() => {
     const previo = document.activeElement;
-    const yo = Symbol("trampa");
-    trampas.push(yo);
     const alTecla = (e: KeyboardEvent) => {
       const caja = contenedor.current;
-      if (caja === null || trampas[trampas.length - 1] !== yo) return;
+      if (caja === null) return;
       if (e.key === "Escape") {
         e.preventDefault();
         ultimoAlSalir.current();
@@ -65,7 +59,6 @@ export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir
     document.addEventListener("keydown", alTecla, true);
     return () => {
       document.removeEventListener("keydown", alTecla, true);
-      trampas.splice(trampas.indexOf(yo), 1);
       // A row that went away while the dialog was open takes nothing with it.
       if (previo instanceof HTMLElement && previo.isConnected) previo.focus();
     };

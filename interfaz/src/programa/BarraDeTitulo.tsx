@@ -1,6 +1,5 @@
 import { useState, type MouseEvent } from "react";
 import { ControlSegmentado } from "../kit/ControlSegmentado";
-import { useSalida } from "../kit/salidaSinGuardar";
 import { esEscritorio, operarVentana } from "../peticiones/host";
 import { alternarMaximizado, cerrarVentana, minimizarVentana } from "../peticiones/programa";
 import type { NegocioDeSesion } from "../peticiones/sesion/sesion";
@@ -35,8 +34,7 @@ const icono = (trazo: string) => (
 const BOTONES_DE_VENTANA = [
   { texto: "Minimizar", clase: "boton-ventana", trazo: "M0 5.5h10", hacer: minimizarVentana },
   { texto: "Maximizar", clase: "boton-ventana", trazo: "M.5.5h9v9h-9z", hacer: alternarMaximizado },
-  // Closing is a way out of whatever form is open.
-  { texto: "Cerrar", clase: "boton-ventana cerrar", trazo: "M0 0l10 10M10 0L0 10", hacer: cerrarVentana, sale: true },
+  { texto: "Cerrar", clase: "boton-ventana cerrar", trazo: "M0 0l10 10M10 0L0 10", hacer: cerrarVentana },
 ];
 
 const ENGRANAJE =
@@ -44,7 +42,6 @@ const ENGRANAJE =
 
 export function BarraDeTitulo({ negocio, negocios = [], alCambiarNegocio, secciones = [], seccion = null, alSeccion, alAjustes }: Props) {
   const [escritorio] = useState(esEscritorio);
-  const salida = useSalida();
   const opciones = SECCIONES.filter((s) => secciones.includes(s.valor));
   return (
     <header className="barra-titulo" onMouseDown={alPulsar} {...ARRASTRE}>
@@ -94,11 +91,7 @@ export function BarraDeTitulo({ negocio, negocios = [], alCambiarNegocio, seccio
               className={b.clase}
               aria-label={b.texto}
               title={b.texto}
-              onClick={() => {
-                const hacer = () => void b.hacer().catch(() => {});
-                if ("sale" in b) salida.salir(hacer);
-                else hacer();
-              }}
+              onClick={() => void b.hacer().catch(() => {})}
             >
               {icono(b.trazo)}
             </button>

@@ -200,79 +200,60 @@ describe("navegación", () => {
   });
 });
 
-describe("lo escrito sin guardar", () => {
-  const EDITOR = sesionDe("DUENO", ["equipos.ver", "clientes.ver", "creditos.crear", "creditos.importar", "negocio.editar"]);
+describe("las salidas de la ventana con algo a medio escribir", () => {
+  const EDITOR = leerSesion({
+    usuario: { id: "u1", nombre: "Ana", correo: "ana@tienda.hn", rol: "DUENO" },
+    negocio: { id: "n1", nombre: "Centro", correoVerificado: true },
+    permisos: ["equipos.ver", "clientes.ver", "creditos.crear", "creditos.importar", "negocio.editar"],
+    negocios: [
+      { id: "n1", nombre: "Centro", rol: "DUENO" },
+      { id: "n2", nombre: "Norte", rol: "DUENO" },
+    ],
+  });
   const escribir = (etiqueta: string, texto: string) => fireEvent.change(screen.getByLabelText(etiqueta), { target: { value: texto } });
   const seccion = (nombre: string) => fireEvent.click(within(screen.getByRole("navigation", { name: "Secciones" })).getByRole("button", { name: nombre }));
+  const ajustes = () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
+  const nuevaVenta = () => {
+    seccion("Cobros");
+    fireEvent.click(screen.getAllByRole("button", { name: "Nueva venta al crédito" })[0]!);
+  };
+  const importar = () => {
+    seccion("Cobros");
+    fireEvent.click(screen.getByRole("button", { name: "Importar cartera" }));
+  };
+  const otroNegocio = () => {
+    fireEvent.mouseDown(screen.getByTitle("Centro: cambiar de negocio"));
+    fireEvent.click(screen.getByRole("menuitemradio", { name: /Norte/ }));
+  };
+  let cambiarNegocio: ReturnType<typeof vi.fn<(negocioId: string) => Promise<void>>>;
+  const enEquipos = () => screen.queryByRole("searchbox", { name: /Buscar/ });
+  const enClientes = () => screen.queryByRole("heading", { name: "Clientes" });
 
-  // Each form with something typed, and each way out the window itself offers.
-  it.each<[string, () => void, string, () => void, () => HTMLElement | null]>([
-    ["ajustes → Equipos", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Equipos"), () => screen.queryByRole("searchbox", { name: /Buscar/ })],
-    ["ajustes → Clientes", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Clientes"), () => screen.queryByRole("heading", { name: "Clientes" })],
-    ["ajustes → Cobros", () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })), "Teléfono", () => seccion("Cobros"), () => screen.queryByRole("region", { name: "Cobros" })],
-    [
-      "ajustes → Cerrar la ventana",
-      () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })),
-      "Teléfono",
-      () => fireEvent.click(screen.getByRole("button", { name: "Cerrar" })),
-      () => (falso.puente.ventana.mock.calls.length > 0 ? document.body : null),
-    ],
-    [
-      "nueva venta → Equipos",
-      () => {
-        seccion("Cobros");
-        fireEvent.click(screen.getAllByRole("button", { name: "Nueva venta al crédito" })[0]!);
-      },
-      "¿Qué se vendió?",
-      () => seccion("Equipos"),
-      () => screen.queryByRole("searchbox", { name: /Buscar/ }),
-    ],
-    [
-      "nueva venta → Ajustes",
-      () => {
-        seccion("Cobros");
-        fireEvent.click(screen.getAllByRole("button", { name: "Nueva venta al crédito" })[0]!);
-      },
-      "¿Qué se vendió?",
-      () => fireEvent.click(screen.getByRole("button", { name: "Ajustes" })),
-      () => screen.queryByRole("navigation", { name: "Secciones de Ajustes" }),
-    ],
-    [
-      "importar → Clientes",
-      () => {
-        seccion("Cobros");
-        fireEvent.click(screen.getByRole("button", { name: "Importar cartera" }));
-      },
-      "Contenido del CSV",
-      () => seccion("Clientes"),
-      () => screen.queryByRole("heading", { name: "Clientes" }),
-    ],
-  ])("%s: pregunta; seguir editando deja todo como estaba, salir sin guardar sale", async (_caso, abrirFormulario, campo, salir, salido) => {
-    abrir(EDITOR);
+  // Each form with something typed, each way out the window offers, and
+  // where that way out lands.
+  it.each<[string, () => void, string, () => void, () => unknown]>([
+    ["ajustes → Equipos", ajustes, "Teléfono", () => seccion("Equipos"), enEquipos],
+    ["ajustes → Clientes", ajustes, "Teléfono", () => seccion("Clientes"), enClientes],
+    ["ajustes → Cobros", ajustes, "Teléfono", () => seccion("Cobros"), () => screen.queryByRole("region", { name: "Cobros" })],
+    ["ajustes → Cerrar la ventana", ajustes, "Teléfono", () => fireEvent.click(screen.getByRole("button", { name: "Cerrar" })), () => falso.puente.ventana.mock.calls.length > 0 || null],
+    ["ajustes → otro negocio", ajustes, "Teléfono", otroNegocio, () => (cambiarNegocio.mock.calls.length > 0 ? cambiarNegocio.mock.calls[0] : null)],
+    ["nueva venta → Equipos", nuevaVenta, "¿Qué se vendió?", () => seccion("Equipos"), enEquipos],
+    ["nueva venta → Ajustes", nuevaVenta, "¿Qué se vendió?", ajustes, () => screen.queryByRole("navigation", { name: "Secciones de Ajustes" })],
+    ["nueva venta → Cerrar la ventana", nuevaVenta, "¿Qué se vendió?", () => fireEvent.click(screen.getByRole("button", { name: "Cerrar" })), () => falso.puente.ventana.mock.calls.length > 0 || null],
+    ["importar → Clientes", importar, "Contenido del CSV", () => seccion("Clientes"), enClientes],
+    ["importar → otro negocio", importar, "Contenido del CSV", otroNegocio, () => (cambiarNegocio.mock.calls.length > 0 ? cambiarNegocio.mock.calls[0] : null)],
+  ])("%s: sale sin preguntar y sin guardar nada", async (_caso, abrirFormulario, campo, salir, llego) => {
+    cambiarNegocio = vi.fn((_negocioId: string) => Promise.resolve());
+    abrir(EDITOR, { alCambiarNegocio: cambiarNegocio });
     await pasar(0);
     abrirFormulario();
     await pasar(0);
     escribir(campo, "algo a medio escribir");
     salir();
-    const pregunta = screen.getByRole("dialog", { name: "¿Salir sin guardar?" });
     await pasar(0);
-    expect(salido()).toBeNull();
-    fireEvent.click(within(pregunta).getByRole("button", { name: "Seguir editando" }));
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByLabelText(campo)).toHaveValue("algo a medio escribir");
-    salir();
-    fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
-    await pasar(0);
-    expect(salido()).not.toBeNull();
-  });
-
-  it("sin nada escrito, las secciones de la ventana salen sin preguntar", async () => {
-    abrir(EDITOR);
-    await pasar(0);
-    fireEvent.click(screen.getByRole("button", { name: "Ajustes" }));
-    seccion("Clientes");
-    expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByRole("heading", { name: "Clientes" })).toBeInTheDocument();
+    expect(llego()).not.toBeNull();
+    expect(falso.llamadas("peticion_api").filter((a) => a.metodo !== "GET")).toStrictEqual([]);
   });
 });
 

@@ -3,7 +3,6 @@ import { Banda } from "../kit/Banda";
 import { VistaCobrador } from "../cobrador/VistaCobrador";
 import { BandaCorreoSinVerificar } from "../kit/BandaCorreoSinVerificar";
 import { Boton } from "../kit/Boton";
-import { SalidaCuidada, useSalida } from "../kit/salidaSinGuardar";
 import { guiaDeLaDemostracion } from "../peticiones/demostracion";
 import { mensajeDeError } from "../peticiones/errores";
 import { DialogoVerificarCorreo } from "../sesion/pantallas/DialogoVerificarCorreo";
@@ -58,16 +57,7 @@ function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: st
   );
 }
 
-// The window keeps the one question before unsaved edits are thrown away.
 export function VentanaPrograma(props: PropsVentana) {
-  return (
-    <SalidaCuidada>
-      <Ventana {...props} />
-    </SalidaCuidada>
-  );
-}
-
-function Ventana(props: PropsVentana) {
   const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
   const [vista, setVista] = useState<Vista>(vistaInicial);
   const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
@@ -77,7 +67,6 @@ function Ventana(props: PropsVentana) {
   const equipos = useEquipos();
   const cable = useTelefonos();
   const movil = useVistaMovil();
-  const salida = useSalida();
   const libre = sePuedeSalir(vista);
   const irA = (nueva: Vista) => {
     if (libre) setVista(nueva);
@@ -113,17 +102,12 @@ function Ventana(props: PropsVentana) {
   useEffect(() => alInstalando(instalando), [instalando, alInstalando]);
   useEffect(() => () => alInstalando(false), [alInstalando]);
 
-  // The window's own ways out of a view ask before unsaved edits go.
-  const irASeccion = (seccion: Seccion) => {
-    if (libre) salida.salir(() => setVista(vistaDeSeccion(seccion)));
-  };
+  const irASeccion = (seccion: Seccion) => irA(vistaDeSeccion(seccion));
   const abrirAjustes = () => {
-    if (libre && vista.en !== "ajustes") salida.salir(() => setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) }));
+    if (libre && vista.en !== "ajustes") setVista({ en: "ajustes", volverA: alta.vistaParaVolver(vista) });
   };
   const cambiarNegocio = (negocioId: string) => {
-    if (libre) salida.salir(() => irANegocio(negocioId));
-  };
-  const irANegocio = (negocioId: string) => {
+    if (!libre) return;
     setErrorDeCambio(null);
     alCambiarNegocio(negocioId).catch((falla: unknown) =>
       setErrorDeCambio(mensajeDeError(falla, "No se pudo cambiar de negocio. Revisá la conexión y volvé a intentar.")),

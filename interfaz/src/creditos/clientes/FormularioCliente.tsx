@@ -3,7 +3,6 @@
 import { useRef, useState } from "react";
 import { Dialogo } from "../../kit/Dialogo";
 import { LineaDeAviso } from "../../kit/LineaDeAviso";
-import { mismoValor } from "../../kit/mismoValor";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { cambiarCliente, crearCliente, MAXIMO_REFERENCIAS, type Cliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
@@ -27,8 +26,7 @@ interface Props {
 }
 
 export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
-  const [inicial] = useState(() => formularioDeCliente(cliente));
-  const [form, setForm] = useState<FormularioDeCliente>(inicial);
+  const [form, setForm] = useState<FormularioDeCliente>(() => formularioDeCliente(cliente));
   const [intentado, setIntentado] = useState(false);
   const envio = usarEnvio();
   const nombre = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
@@ -69,7 +67,6 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
       ancho="ancho"
       primerFoco={nombre}
       ocupado={bloqueado}
-      conCambios={!mismoValor(form, inicial)}
       alCerrar={alCerrar}
       alAceptar={() => void guardar()}
       pie={pie}

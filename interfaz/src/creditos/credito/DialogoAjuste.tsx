@@ -52,8 +52,7 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
   const clave = claveDe(sesion);
   const t = TEXTOS[tipo];
   const maximo = maximoDeAjuste(tipo, credito);
-  const [montoInicial] = useState(tipo === "CONDONACION" && maximo !== null ? montoParaCampo(maximo, clave) : "");
-  const [monto, setMonto] = useState(montoInicial);
+  const [monto, setMonto] = useState(tipo === "CONDONACION" && maximo !== null ? montoParaCampo(maximo, clave) : "");
   const [errorMonto, setErrorMonto] = useState<string | null>(null);
   const motivo = useMotivo();
   const envio = usarEnvio();
@@ -108,7 +107,6 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
       subtitulo={subtitulo}
       primerFoco={campo}
       ocupado={envio.enviando}
-      conCambios={monto !== montoInicial || motivo.motivo !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void aplicar()}
       pie={<PieDeEnvio enviando={envio.enviando} texto={t.boton} enviandoTexto="Guardando…" alCancelar={alCerrar} alEnviar={() => void aplicar()} />}

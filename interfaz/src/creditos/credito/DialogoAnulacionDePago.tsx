@@ -88,7 +88,6 @@ export function DialogoAnulacionDePago({ sesion, credito, pago, alCerrar, alAnul
       subtitulo={pago.recibo}
       primerFoco={campo}
       ocupado={envio.enviando}
-      conCambios={motivo.motivo !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void anular()}
       pie={<PieDeEnvio enviando={envio.enviando} texto="Anular el pago" enviandoTexto="Anulando…" alCancelar={alCerrar} alEnviar={() => void anular()} />}

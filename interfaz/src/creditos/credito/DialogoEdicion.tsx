@@ -4,7 +4,6 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { Casilla } from "../../kit/Casilla";
 import { Dialogo } from "../../kit/Dialogo";
-import { mismoValor } from "../../kit/mismoValor";
 import { usarCarga } from "../../kit/usarCarga";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { creditosParaEquipo } from "../../peticiones/creditos/equipos";
@@ -89,7 +88,6 @@ export function DialogoEdicion({ sesion, credito, enfocarEquipos, alCerrar, alGu
       ancho="ancho"
       primerFoco={enfocarEquipos ? zona : articulo}
       ocupado={envio.enviando}
-      conCambios={!mismoValor(form, inicio)}
       alCerrar={alCerrar}
       alAceptar={() => void guardar()}
       pie={<PieDeEnvio enviando={envio.enviando} texto="Guardar cambios" enviandoTexto="Guardando…" alCancelar={alCerrar} alEnviar={() => void guardar()} />}

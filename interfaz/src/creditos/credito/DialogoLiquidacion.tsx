@@ -102,7 +102,6 @@ export function DialogoLiquidacion({ sesion, credito, alCerrar, alLiquidado, alD
       subtitulo={subtitulo}
       ancho="ancho"
       ocupado={envio.enviando}
-      conCambios={metodo !== "EFECTIVO" || referencia !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void liquidar()}
       pie={

@@ -3,7 +3,6 @@
 // dialog takes it, recomputes the plan and waits for a new look.
 import { useState } from "react";
 import { Dialogo } from "../../kit/Dialogo";
-import { mismoValor } from "../../kit/mismoValor";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { textoCuotas } from "../../peticiones/creditos/textos";
 import { siguienteVencimiento } from "../../peticiones/creditos/textos";
@@ -43,14 +42,13 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
   const hoy = hoyDe(sesion);
   const $ = (m: number) => formatearMonto(m, clave);
   const [saldo, setSaldo] = useState(credito.saldo);
-  const [inicial] = useState<FormularioDePlan>(() => ({
+  const [form, setForm] = useState<FormularioDePlan>({
     numeroCuotas: "",
     frecuencia: "SEMANAL",
     primerVencimiento: siguienteVencimiento(hoy, "SEMANAL"),
     formaCargo: "ninguno",
     cargo: "",
-  }));
-  const [form, setForm] = useState<FormularioDePlan>(inicial);
+  });
   const [fechaElegida, setFechaElegida] = useState(false);
   const [errores, setErrores] = useState<ErroresDePlan>({});
   const motivo = useMotivo();
@@ -92,7 +90,6 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
       subtitulo={`${credito.codigo} · ${credito.cliente.nombre} · Saldo ${$(saldo)}`}
       ancho="ancho"
       ocupado={envio.enviando}
-      conCambios={!mismoValor(form, inicial) || motivo.motivo !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void reestructurar()}
       pie={<PieDeEnvio enviando={envio.enviando} texto="Reestructurar" enviandoTexto="Reestructurando…" alCancelar={alCerrar} alEnviar={() => void reestructurar()} />}

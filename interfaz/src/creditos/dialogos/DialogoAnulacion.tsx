@@ -40,7 +40,6 @@ export function DialogoAnulacion({ sesion, credito, alCerrar, alAnulado }: Props
       subtitulo={`${credito.codigo} · ${credito.cliente.nombre} · Vendido el ${formatearFecha(credito.fechaVenta)}`}
       primerFoco={campoMotivo}
       ocupado={envio.enviando}
-      conCambios={motivo.motivo !== ""}
       alCerrar={alCerrar}
       alAceptar={() => void anular()}
       pie={pie}

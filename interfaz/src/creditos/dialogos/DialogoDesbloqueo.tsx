@@ -28,8 +28,7 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
   const hoy = hoyDe(sesion);
   const conPausa = enMora(credito.estadoCobro);
   const motivo = useMotivo();
-  const [pausaInicial] = useState(() => sumarDias(hoy, 3));
-  const [pausa, setPausa] = useState(pausaInicial);
+  const [pausa, setPausa] = useState(() => sumarDias(hoy, 3));
   const envio = usarEnvio();
   const campoMotivo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const pausaValida = !conPausa || fechaEnRango(pausa, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
@@ -58,7 +57,6 @@ export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }:
       subtitulo={credito.codigo}
       primerFoco={campoMotivo}
       ocupado={envio.enviando}
-      conCambios={motivo.motivo !== "" || pausa !== pausaInicial}
       alCerrar={alCerrar}
       alAceptar={() => void desbloquear()}
       pie={pie}

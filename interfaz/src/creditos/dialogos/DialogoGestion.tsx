@@ -48,15 +48,12 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada, alYaRegi
   const [resultado, setResultado] = useState<ResultadoDeGestion | null>(null);
   const [nota, setNota] = useState("");
   // A promise amount never adds today's instalment: that one is not late yet.
-  const [promesaInicial] = useState(() => ({
+  const [promesa, setPromesa] = useState(() => ({
     fecha: maxDias > 0 ? sumarDias(hoy, 1) : hoy,
     monto: montoParaCampo(montoSugerido(credito), clave),
   }));
-  const [promesa, setPromesa] = useState(promesaInicial);
   const [errores, setErrores] = useState<Errores>({});
   const envio = usarEnvio();
-  const conCambios =
-    canal !== "LLAMADA" || resultado !== null || nota !== "" || promesa.fecha !== promesaInicial.fecha || promesa.monto !== promesaInicial.monto;
   const idempotencia = useClaveDeEnvio();
   const quitarError = (campo: keyof Errores) => setErrores(({ [campo]: _quitado, ...resto }) => resto);
 
@@ -99,7 +96,6 @@ export function DialogoGestion({ sesion, credito, alCerrar, alGuardada, alYaRegi
       subtitulo={`${credito.codigo} · ${credito.cliente.nombre}`}
       ancho="ancho"
       ocupado={envio.enviando}
-      conCambios={conCambios}
       alCerrar={alCerrar}
       alAceptar={() => void guardar()}
       pie={pie}

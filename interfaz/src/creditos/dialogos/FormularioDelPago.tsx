@@ -32,7 +32,7 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
   const clave = claveDe(sesion);
   const hoy = useHoyDe(sesion);
   const puedeRetrofechar = puede(sesion, "ajustes.credito");
-  const { campos, errores, cambiar, revisar, verNota, abrirNota, cambiado } = useFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
+  const { campos, errores, cambiar, revisar, verNota, abrirNota } = useFormularioDePago(credito, { clave, hoy, puedeRetrofechar });
   const envio = usarEnvio();
   const idempotencia = useClaveDeEnvio();
   const monto = useRef<HTMLInputElement>(null);
@@ -63,7 +63,6 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
       ancho="ancho"
       primerFoco={monto}
       ocupado={envio.enviando}
-      conCambios={cambiado}
       alCerrar={alCerrar}
       alAceptar={() => void registrar()}
       pie={pie}

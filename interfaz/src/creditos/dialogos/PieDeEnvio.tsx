@@ -1,5 +1,4 @@
 import { Boton } from "../../kit/Boton";
-import { BotonSalir } from "../../kit/Dialogo";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 
 interface Props {
@@ -11,14 +10,13 @@ interface Props {
   deshabilitado?: boolean;
 }
 
-// A dialog's footer: "Cancelar" (which asks first while the dialog holds
-// edits), off while the request runs, and the button that sends.
+// A dialog's footer: "Cancelar", off while the request runs, and the button that sends.
 export function PieDeEnvio({ enviando, texto, enviandoTexto, alCancelar, alEnviar, deshabilitado }: Props) {
   return (
     <>
-      <BotonSalir alSalir={alCancelar} disabled={enviando}>
+      <Boton onClick={alCancelar} disabled={enviando}>
         Cancelar
-      </BotonSalir>
+      </Boton>
       <BotonEnviar enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} disabled={deshabilitado} onClick={alEnviar} />
     </>
   );

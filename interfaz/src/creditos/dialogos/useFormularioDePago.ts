@@ -45,8 +45,7 @@ interface Contexto {
 }
 
 export function useFormularioDePago(credito: Credito, ctx: Contexto) {
-  const [iniciales] = useState(() => camposIniciales(credito, ctx.hoy, ctx.clave));
-  const [campos, setCampos] = useState(iniciales);
+  const [campos, setCampos] = useState(() => camposIniciales(credito, ctx.hoy, ctx.clave));
   const [errores, setErrores] = useState<ErroresDePago>({});
   const [conNota, setConNota] = useState(false);
 
@@ -69,6 +68,5 @@ export function useFormularioDePago(credito: Credito, ctx: Contexto) {
   };
 
   const verNota = campos.eleccion === "otra" || conNota;
-  const cambiado = (Object.keys(campos) as (keyof CamposDePago)[]).some((k) => campos[k] !== iniciales[k]);
-  return { campos, errores, cambiar, revisar, verNota, abrirNota: () => setConNota(true), cambiado };
+  return { campos, errores, cambiar, revisar, verNota, abrirNota: () => setConNota(true) };
 }

@@ -29,19 +29,13 @@ it("sin permiso no hay importación", () => {
 it.each<[string, () => void]>([
   ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
   ["Volver", () => fireEvent.click(screen.getByRole("button", { name: "Volver" }))],
-])("%s con un texto pegado pregunta antes de tirarlo; sin texto sale enseguida", (_caso, salir) => {
-  const { props } = abrir();
-  salir();
-  expect(props.alVolver).toHaveBeenCalledOnce();
+])("%s con un texto pegado sale sin preguntar y sin mandar nada", (_caso, salir) => {
+  const { servidor, props } = abrir();
   pegar(csv(3));
   salir();
-  const pregunta = screen.getByRole("dialog", { name: "¿Salir sin guardar?" });
-  fireEvent.click(within(pregunta).getByRole("button", { name: "Seguir editando" }));
-  expect(screen.getByLabelText("Contenido del CSV")).toHaveValue(csv(3));
   expect(props.alVolver).toHaveBeenCalledOnce();
-  salir();
-  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
-  expect(props.alVolver).toHaveBeenCalledTimes(2);
+  expect(screen.queryByRole("dialog")).toBeNull();
+  expect(servidor.pedidos).toStrictEqual([]);
 });
 
 it("2001 filas se rechazan sin mandar nada", async () => {

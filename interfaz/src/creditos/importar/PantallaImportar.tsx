@@ -4,7 +4,6 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
-import { conSalidaCuidada, useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { esTiempoAgotado } from "../../peticiones/errores";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
@@ -27,11 +26,7 @@ interface Props {
 const MIGAS = ["Morvasta", "Cobros", "Importar cartera"];
 type Corte = { resultado: ResultadoEnPartes; creando: boolean };
 
-// A pasted or loaded file not yet created is not thrown away without asking:
-// the back button, Escape and the window's sections ask first.
-export const PantallaImportar = conSalidaCuidada(Importar, "alVolver");
-
-function Importar({ sesion, alTerminar, alVolver }: Props) {
+export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
   useEscapeParaVolver(alVolver);
   const [texto, setTexto] = useState("");
   const [archivo, setArchivo] = useState<string | null>(null);
@@ -46,7 +41,6 @@ function Importar({ sesion, alTerminar, alVolver }: Props) {
   const creando = usarEnvio();
   const elector = useRef<HTMLInputElement>(null);
   const ocupado = revisando.enviando || creando.enviando;
-  useCambiosSinGuardar(texto.trim() !== "" && hecho === null);
 
   if (!puede(sesion, "creditos.importar")) {
     return (

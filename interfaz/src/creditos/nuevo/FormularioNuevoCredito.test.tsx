@@ -51,33 +51,22 @@ it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; 
   expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
 });
 
-// Every way out of the form itself; the window's sections ask the same.
+// The form's own ways out, with a sale and a new client half typed: no
+// question, and nothing is written.
 it.each<[string, () => void]>([
   ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
   ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
   ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
-])("%s: sin nada escrito sale; con una venta a medio escribir pregunta antes", (_caso, salir) => {
-  const { props } = abrir();
-  salir();
-  expect(props.alCancelar).toHaveBeenCalledOnce();
-  fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
-  salir();
-  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Seguir editando" }));
-  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
-  expect(props.alCancelar).toHaveBeenCalledOnce();
-  salir();
-  fireEvent.click(within(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).getByRole("button", { name: "Salir sin guardar" }));
-  expect(props.alCancelar).toHaveBeenCalledTimes(2);
-});
-
-it("un cliente nuevo a medio cargar también cuenta como algo escrito", async () => {
+])("%s con una venta a medio escribir sale sin preguntar y sin guardar nada", async (_caso, salir) => {
   const { servidor, props } = abrir();
   servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
   await userEvent.type(screen.getByLabelText("Buscar un cliente"), "Rosa");
   await userEvent.click(await screen.findByRole("button", { name: "+ Cliente nuevo" }));
-  fireEvent.keyDown(window, { key: "Escape" });
-  expect(screen.getByRole("dialog", { name: "¿Salir sin guardar?" })).toBeVisible();
-  expect(props.alCancelar).not.toHaveBeenCalled();
+  fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
+  salir();
+  expect(props.alCancelar).toHaveBeenCalledOnce();
+  expect(screen.queryByRole("dialog")).toBeNull();
+  expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
 });
 
 it("un cliente nuevo con un documento que ya es de otro: el aviso, con su nombre, va en el documento y se va al corregirlo", async () => {

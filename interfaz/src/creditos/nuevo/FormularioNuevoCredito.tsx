@@ -5,7 +5,6 @@ import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
-import { conSalidaCuidada, useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarCarga } from "../../kit/usarCarga";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { traerCliente, type Cliente } from "../../peticiones/clientes";
@@ -39,11 +38,7 @@ interface Props {
 
 const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
 
-// A half-typed sale is not thrown away without asking: every way out (the
-// Cancel buttons, Escape, the window's sections) asks first.
-export const FormularioNuevoCredito = conSalidaCuidada(NuevoCredito, "alCancelar");
-
-function NuevoCredito(props: Props) {
+export function FormularioNuevoCredito(props: Props) {
   const { sesion, alCancelar } = props;
   useEscapeParaVolver(alCancelar);
   if (!puede(sesion, "creditos.crear")) {
@@ -64,7 +59,6 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, a
   const hoy = hoyDe(sesion);
   const venta = useVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
   const { form, errores, cambiar } = venta;
-  useCambiosSinGuardar(venta.cambiado);
   const [cliente, setCliente] = useState<Cliente | null>(null);
   const dado = usarCarga<Cliente | null>(
     () =>

@@ -5,7 +5,6 @@
 // whole form; Escape with text in the box clears it instead of leaving the sale.
 import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
-import { useCambiosSinGuardar } from "../../kit/salidaSinGuardar";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
 import { cuerpoDeCliente, documentoDeOtro, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
@@ -26,7 +25,6 @@ const datosDe = (c: Cliente) => [c.telefono, c.documento].filter(Boolean).join("
 
 function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGuardado: (c: Cliente) => void; alCancelar: () => void }) {
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
-  useCambiosSinGuardar([form.nombre, form.telefono, form.documento].some((t) => t.trim() !== ""));
   const [errores, setErrores] = useState<ReturnType<typeof revisarCliente>>({});
   const envio = usarEnvio();
   const guardar = async () => {

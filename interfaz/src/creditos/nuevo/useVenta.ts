@@ -1,13 +1,12 @@
 // The new-credit form's state: its fields, the first due date that follows
-// the sale date and frequency until it is picked by hand, field errors that
-// clear as their field changes, and whether it holds edits.
+// the sale date and frequency until it is picked by hand, and field errors
+// that clear as their field changes.
 import { useState } from "react";
 import { siguienteVencimiento } from "../../peticiones/creditos/textos";
 import type { ErroresDeVenta, FormularioDeVenta } from "./venta";
 
 export function useVenta(inicial: () => FormularioDeVenta) {
-  const [comienzo] = useState(inicial);
-  const [form, setForm] = useState<FormularioDeVenta>(comienzo);
+  const [form, setForm] = useState<FormularioDeVenta>(inicial);
   const [errores, setErrores] = useState<ErroresDeVenta>({});
   const [fechaElegida, setFechaElegida] = useState(false);
   const cambiar = <K extends keyof FormularioDeVenta>(campo: K, valor: FormularioDeVenta[K]) => {
@@ -23,7 +22,5 @@ export function useVenta(inicial: () => FormularioDeVenta) {
       return nuevo;
     });
   };
-  // Anything typed that is not as the form opened is work a way out would lose.
-  const cambiado = JSON.stringify(form) !== JSON.stringify(comienzo);
-  return { form, errores, setErrores, cambiar, cambiado };
+  return { form, errores, setErrores, cambiar };
 }

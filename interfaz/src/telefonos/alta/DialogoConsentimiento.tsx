@@ -1,7 +1,6 @@
 import { useState } from "react";
 import { Boton } from "../../kit/Boton";
-import { BotonSalir, Dialogo } from "../../kit/Dialogo";
-import { mismoValor } from "../../kit/mismoValor";
+import { Dialogo } from "../../kit/Dialogo";
 import type { DatosDeAlta } from "../../peticiones/altas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { CONSENTIMIENTO_INICIAL, datosDeAlta } from "./consentimiento";
@@ -25,11 +24,10 @@ export function DialogoConsentimiento({ creditos, hoy, alImprimirClausula, alCon
     <Dialogo
       titulo="Antes de configurar: lo que firmó el cliente"
       alCerrar={alCancelar}
-      conCambios={!mismoValor(valor, CONSENTIMIENTO_INICIAL)}
       alAceptar={valor.firmado ? confirmar : undefined}
       pie={
         <>
-          <BotonSalir alSalir={alCancelar}>Cancelar</BotonSalir>
+          <Boton onClick={alCancelar}>Cancelar</Boton>
           <Boton variante="primario" disabled={!valor.firmado} onClick={confirmar}>
             Configurar el equipo
           </Boton>

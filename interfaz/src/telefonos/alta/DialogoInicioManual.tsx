@@ -1,7 +1,6 @@
 import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
-import { BotonSalir, Dialogo } from "../../kit/Dialogo";
-import { mismoValor } from "../../kit/mismoValor";
+import { Dialogo } from "../../kit/Dialogo";
 import type { DatosDeAlta } from "../../peticiones/altas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { BloqueImpedimento } from "./BloqueImpedimento";
@@ -39,11 +38,10 @@ export function DialogoInicioManual({ creditos, hoy, alImprimirClausula, impedim
       ancho="ancho"
       primerFoco={campo}
       alCerrar={alCerrar}
-      conCambios={marca !== null || etiqueta !== "" || !mismoValor(valor, CONSENTIMIENTO_INICIAL)}
       alAceptar={listo ? empezar : undefined}
       pie={
         <>
-          <BotonSalir alSalir={alCerrar}>Ahora no</BotonSalir>
+          <Boton onClick={alCerrar}>Ahora no</Boton>
           <Boton
             variante="primario"
             disabled={!listo}

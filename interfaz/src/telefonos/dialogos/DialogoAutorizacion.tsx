@@ -48,7 +48,6 @@ export function DialogoAutorizacion({ equipo, hoy, alImprimir, alGuardar, alCerr
     <Dialogo
       titulo="Autorización del cliente"
       ocupado={envio.enviando}
-      conCambios={cambiado}
       alCerrar={alCerrar}
       alAceptar={cambiado && !envio.enviando ? guardar : undefined}
       pie={<PieDeEnvio texto="Guardar" enviandoTexto="Guardando…" enviando={envio.enviando} apagado={!cambiado} alCancelar={alCerrar} alEnviar={guardar} />}

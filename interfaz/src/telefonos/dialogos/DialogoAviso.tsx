@@ -44,7 +44,6 @@ export function DialogoAviso({ equipo, alEnviar, alCerrar }: Props) {
     <Dialogo
       titulo="Mandar un aviso al teléfono"
       ocupado={envio.enviando}
-      conCambios={titulo !== "" || mensaje !== ""}
       primerFoco={primero}
       alCerrar={alCerrar}
       alAceptar={puede ? enviar : undefined}

@@ -42,7 +42,6 @@ export function DialogoBloqueo({ equipo, accion, enviando, hoy, clave, alConfirm
     <Dialogo
       titulo={`${verbo} el equipo de ${equipo.nombre}`}
       ocupado={enviando}
-      conCambios={pausa.cambiada}
       alCerrar={alCancelar}
       alAceptar={puede ? confirmar : undefined}
       pie={<PieDeEnvio texto={`${verbo} equipo`} enviando={enviando} apagado={!puede} alCancelar={alCancelar} alEnviar={confirmar} />}

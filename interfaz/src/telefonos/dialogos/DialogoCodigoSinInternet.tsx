@@ -68,7 +68,6 @@ export function DialogoCodigoSinInternet({ equipo, hoy, alPedir, alCerrar }: Pro
       titulo="Código sin internet"
       subtitulo={equipo.credito !== null ? `Crédito ${equipo.credito.codigo}` : undefined}
       ocupado={envio.enviando}
-      conCambios={motivo !== "" || pausa.cambiada}
       primerFoco={entrada}
       alCerrar={alCerrar}
       alAceptar={puede ? pedir : undefined}

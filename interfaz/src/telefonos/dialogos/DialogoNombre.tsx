@@ -24,7 +24,6 @@ export function DialogoNombre({ equipo, enviando, error, alGuardar, alCerrar }: 
     <Dialogo
       titulo={equipo.nombrePropio ? `Cambiar el nombre de ${equipo.nombre}` : "Ponerle nombre al equipo"}
       ocupado={enviando}
-      conCambios={texto !== propio}
       primerFoco={entrada}
       alCerrar={alCerrar}
       alAceptar={cambiado && !enviando ? guardar : undefined}

@@ -15,8 +15,6 @@ export interface Pausa {
   valor: string;
   setValor: (fecha: string) => void;
   valida: boolean;
-  // The date differs from the one offered.
-  cambiada: boolean;
   // What goes to the back end: the date, only when offered.
   pausaHasta: string | undefined;
 }
@@ -27,10 +25,9 @@ export function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boole
 
 export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string): Pausa {
   const ofrecida = ofrecePausa(equipo, hoy);
-  const [inicial] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
-  const [valor, setValor] = useState(inicial);
+  const [valor, setValor] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
   const valida = !ofrecida || fechaEnRango(valor, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
-  return { ofrecida, valor, setValor, valida, cambiada: valor !== inicial, pausaHasta: ofrecida ? valor : undefined };
+  return { ofrecida, valor, setValor, valida, pausaHasta: ofrecida ? valor : undefined };
 }
 
 interface Props {

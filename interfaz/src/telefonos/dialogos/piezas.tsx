@@ -2,7 +2,6 @@
 // the error mark.
 import type { ReactNode } from "react";
 import { Boton } from "../../kit/Boton";
-import { BotonSalir } from "../../kit/Dialogo";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import { FichaEquipo } from "../FichaEquipo";
 import type { Equipo } from "../../peticiones/equipos/equipo";
@@ -63,9 +62,9 @@ interface PropsPieDeEnvio {
 export function PieDeEnvio({ texto, enviandoTexto, enviando, apagado, alCancelar, alEnviar }: PropsPieDeEnvio) {
   return (
     <>
-      <BotonSalir alSalir={alCancelar} disabled={enviando}>
+      <Boton disabled={enviando} onClick={alCancelar}>
         Cancelar
-      </BotonSalir>
+      </Boton>
       <Boton variante="primario" disabled={apagado || enviando} onClick={alEnviar}>
         <TextoEnviando enviando={enviando} texto={texto} enviandoTexto={enviandoTexto} />
       </Boton>

@@ -1,5 +1,6 @@
-// Every dialog in which a person types: with edits, each way out but a save
-// asks "¿Salir sin guardar?"; without them it closes at once.
+// Every dialog in which a person types: with something typed or chosen, each
+// way out but a save (Escape, the veil, its Cancel) closes it at once, asks
+// nothing and sends nothing. Opened again, it is a new dialog.
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactElement } from "react";
@@ -113,84 +114,42 @@ const CASOS: Caso[] = [
 
 const TEXTO = "1234 escrito a mano";
 
-function abrir(caso: Caso) {
-  // What a dialog loads on opening (devices, a plan) finds nothing: no matter here.
-  instalarServidorFalso();
-  const alCerrar = vi.fn();
-  render(caso.abrir(alCerrar));
-  const dialogo = screen.getByRole("dialog", { name: caso.titulo });
-  return { alCerrar, dialogo };
-}
+// The ways out of a dialog, given the dialog box.
+const SALIDAS: [string, (dialogo: HTMLElement) => Promise<unknown>][] = [
+  ["Escape", () => userEvent.keyboard("{Escape}")],
+  ["el velo", (dialogo) => userEvent.pointer({ keys: "[MouseLeft]", target: dialogo.parentElement! })],
+  ["Cancelar", (dialogo) => userEvent.click(within(dialogo).getByRole("button", { name: /^(Cancelar|Ahora no)$/ }))],
+];
 
-async function escribir(caso: Caso, dialogo: HTMLElement) {
-  const campo = within(dialogo).getByLabelText(caso.campo);
-  await userEvent.clear(campo);
-  await userEvent.type(campo, TEXTO);
-  return campo;
-}
-
-const pregunta = () => screen.queryByRole("dialog", { name: "¿Salir sin guardar?" });
+// Only reads: whatever a dialog loads on opening (devices, a plan).
+const escrituras = (servidor: ReturnType<typeof instalarServidorFalso>) => servidor.pedidos.filter((p) => p.metodo !== "GET");
 
 describe.each(CASOS)("$titulo", (caso) => {
-  it("con algo escrito, Escape pregunta; seguir editando lo conserva y salir sin guardar cierra", async () => {
-    const { alCerrar, dialogo } = abrir(caso);
-    const campo = await escribir(caso, dialogo);
-    const escrito = (campo as HTMLInputElement).value;
-    expect(escrito).not.toBe("");
+  it.each(SALIDAS)("con algo escrito, %s cierra sin preguntar ni guardar; al abrirlo de nuevo no está lo escrito", async (_salida, salir) => {
+    // What a dialog loads on opening (devices, a plan) finds nothing: no matter here.
+    const servidor = instalarServidorFalso();
+    const alCerrar = vi.fn();
+    const { unmount } = render(caso.abrir(alCerrar));
+    const dialogo = screen.getByRole("dialog", { name: caso.titulo });
+    const campo = within(dialogo).getByLabelText(caso.campo);
+    await userEvent.clear(campo);
+    await userEvent.type(campo, TEXTO);
+    await salir(dialogo);
+    expect(alCerrar).toHaveBeenCalledOnce();
+    expect(screen.getAllByRole("dialog")).toStrictEqual([dialogo]);
+    expect(escrituras(servidor)).toStrictEqual([]);
+    unmount();
 
-    await userEvent.keyboard("{Escape}");
-    const preguntando = pregunta();
-    expect(preguntando).not.toBeNull();
-    expect(within(preguntando!).getByRole("button", { name: "Seguir editando" })).toHaveFocus();
-    expect(alCerrar).not.toHaveBeenCalled();
-
-    await userEvent.click(within(preguntando!).getByRole("button", { name: "Seguir editando" }));
-    expect(pregunta()).toBeNull();
-    expect(screen.getByRole("dialog", { name: caso.titulo })).toBe(dialogo);
-    expect(within(dialogo).getByLabelText(caso.campo)).toHaveValue(escrito);
-    expect(alCerrar).not.toHaveBeenCalled();
-
-    // Escape inside the question closes only the question.
-    await userEvent.keyboard("{Escape}");
-    expect(pregunta()).not.toBeNull();
-    await userEvent.keyboard("{Escape}");
-    expect(pregunta()).toBeNull();
-    expect(within(dialogo).getByLabelText(caso.campo)).toHaveValue(escrito);
-    expect(alCerrar).not.toHaveBeenCalled();
-
-    await userEvent.keyboard("{Escape}");
-    await userEvent.click(within(pregunta()!).getByRole("button", { name: "Salir sin guardar" }));
-    expect(alCerrar).toHaveBeenCalledTimes(1);
-  });
-
-  it("con algo escrito, el botón de cancelar y el velo también preguntan", async () => {
-    const { alCerrar, dialogo } = abrir(caso);
-    await escribir(caso, dialogo);
-    const cancelar = within(dialogo).getByRole("button", { name: /^(Cancelar|Ahora no)$/ });
-    await userEvent.click(cancelar);
-    expect(pregunta()).not.toBeNull();
-    await userEvent.click(screen.getByRole("button", { name: "Seguir editando" }));
-    await userEvent.pointer({ keys: "[MouseLeft]", target: dialogo.parentElement! });
-    expect(pregunta()).not.toBeNull();
-    expect(alCerrar).not.toHaveBeenCalled();
-    await userEvent.click(screen.getByRole("button", { name: "Salir sin guardar" }));
-    expect(alCerrar).toHaveBeenCalledTimes(1);
-  });
-
-  it("sin cambios, Escape cierra sin preguntar", async () => {
-    const { alCerrar } = abrir(caso);
-    await userEvent.keyboard("{Escape}");
-    expect(pregunta()).toBeNull();
-    expect(alCerrar).toHaveBeenCalledTimes(1);
+    render(caso.abrir(() => {}));
+    expect(within(screen.getByRole("dialog", { name: caso.titulo })).getByLabelText(caso.campo)).not.toHaveValue(TEXTO);
   });
 });
 
-// Edits made by choosing rather than typing: a method, a box, a date.
+// Changes made by choosing rather than typing: a method, a box, a date.
 interface Eleccion {
   titulo: string;
   abrir: (alCerrar: () => void) => ReactElement;
   elegir: (dialogo: HTMLElement) => Promise<void>;
-  elegido: (dialogo: HTMLElement) => void;
   // What the dialog loads before it can be changed.
   carga?: { ruta: string; respuesta: unknown; listo: string };
 }
@@ -204,19 +163,16 @@ const ELECCIONES: Eleccion[] = [
     abrir: (c) => <DialogoLiquidacion sesion={sesion} credito={detalle} alCerrar={c} alLiquidado={() => {}} />,
     carga: { ruta: "/api/creditos/c1/liquidacion", respuesta: { saldo: 150000, cargoNoDevengado: 20000, montoParaLiquidar: 130000 }, listo: "Para liquidar hoy" },
     elegir: (d) => userEvent.click(within(d).getByRole("radio", { name: "Transferencia" })),
-    elegido: (d) => expect(within(d).getByRole("radio", { name: "Transferencia" })).toBeChecked(),
   },
   {
     titulo: "Autorización del cliente",
     abrir: (c) => <DialogoAutorizacion equipo={equipo} hoy="2026-03-10" alGuardar={() => new Promise(() => {})} alCerrar={c} />,
     elegir: (d) => userEvent.click(within(d).getByRole("checkbox", { name: firmo })),
-    elegido: (d) => expect(within(d).getByRole("checkbox", { name: firmo })).toBeChecked(),
   },
   {
     titulo: "Antes de configurar: lo que firmó el cliente",
     abrir: (c) => <DialogoConsentimiento creditos={[]} hoy="2026-03-10" alConfirmar={() => {}} alCancelar={c} />,
     elegir: (d) => userEvent.click(within(d).getByRole("checkbox", { name: firmo })),
-    elegido: (d) => expect(within(d).getByRole("checkbox", { name: firmo })).toBeChecked(),
   },
   {
     titulo: "Desbloquear el equipo de Ana",
@@ -226,31 +182,21 @@ const ELECCIONES: Eleccion[] = [
       await userEvent.clear(fecha);
       await userEvent.type(fecha, "2026-03-20");
     },
-    elegido: (d) => expect(within(d).getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toHaveValue("2026-03-20"),
   },
 ];
 
 describe.each(ELECCIONES)("$titulo", (caso) => {
-  it("con algo elegido, Escape pregunta y seguir editando lo conserva; sin cambios cierra", async () => {
+  it.each(SALIDAS)("con algo elegido, %s cierra sin preguntar ni guardar", async (_salida, salir) => {
     const servidor = instalarServidorFalso();
     if (caso.carga !== undefined) servidor.contestar("GET", caso.carga.ruta, () => caso.carga!.respuesta);
     const alCerrar = vi.fn();
-    const { unmount } = render(caso.abrir(alCerrar));
+    render(caso.abrir(alCerrar));
     const dialogo = screen.getByRole("dialog", { name: caso.titulo });
     if (caso.carga !== undefined) await within(dialogo).findByText(caso.carga.listo);
     await caso.elegir(dialogo);
-    await userEvent.keyboard("{Escape}");
-    await userEvent.click(within(pregunta()!).getByRole("button", { name: "Seguir editando" }));
-    caso.elegido(dialogo);
-    await userEvent.keyboard("{Escape}");
-    await userEvent.click(within(pregunta()!).getByRole("button", { name: "Salir sin guardar" }));
-    expect(alCerrar).toHaveBeenCalledTimes(1);
-    unmount();
-
-    const alCerrarSinCambios = vi.fn();
-    render(caso.abrir(alCerrarSinCambios));
-    await userEvent.keyboard("{Escape}");
-    expect(pregunta()).toBeNull();
-    expect(alCerrarSinCambios).toHaveBeenCalledTimes(1);
+    await salir(dialogo);
+    expect(alCerrar).toHaveBeenCalledOnce();
+    expect(screen.getAllByRole("dialog")).toStrictEqual([dialogo]);
+    expect(escrituras(servidor)).toStrictEqual([]);
   });
 });
