@@ -101,7 +101,7 @@ it("sin respuesta del servidor dice que no se guardó", async () => {
   expect(await screen.findByRole("alert")).toHaveTextContent("No hay conexión con el servidor");
 });
 
-it("un documento que ya es de otro cliente: el aviso del servidor, con su nombre, va en el campo del documento y se va al corregirlo", async () => {
+it("un documento que ya es de otro cliente: el aviso del servidor, con su nombre, va en la línea de aviso como cualquier rechazo", async () => {
   const servidor = instalarServidorFalso();
   const MENSAJE = "Ese documento ya es de «Dora Documentada»: revisá el número, o buscá a esa persona en Clientes.";
   servidor.contestar("POST", "/api/clientes", () =>
@@ -112,11 +112,10 @@ it("un documento que ya es de otro cliente: el aviso del servidor, con su nombre
   const documento = screen.getByLabelText("Documento de identidad");
   await escribir(documento, "0801 1990 55555");
   await userEvent.click(screen.getByRole("button", { name: "Crear cliente" }));
-  expect(await screen.findByText(MENSAJE)).toBeVisible();
-  expect(documento).toHaveAccessibleDescription(MENSAJE);
-  expect(screen.getAllByText(MENSAJE)).toHaveLength(1);
-  expect(alGuardado).not.toHaveBeenCalled();
-  await userEvent.type(documento, "6");
+  const aviso = await screen.findByRole("alert");
+  expect(aviso).toHaveTextContent(MENSAJE);
+  expect(aviso).toHaveClass("aviso-linea atencion");
   expect(documento).not.toHaveAccessibleDescription();
-  expect(screen.queryByText(MENSAJE)).toBeNull();
+  expect(documento).not.toBeInvalid();
+  expect(alGuardado).not.toHaveBeenCalled();
 });

@@ -11,7 +11,6 @@ import { PieDeEnvio } from "../dialogos/PieDeEnvio";
 import { FilaDeReferencia } from "./FilaDeReferencia";
 import {
   cuerpoDeCliente,
-  documentoDeOtro,
   formularioDeCliente,
   hayErrores,
   REFERENCIA_VACIA,
@@ -48,7 +47,6 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
     alCambiar: (v: string) => cambiar(campo, v),
     deshabilitado: bloqueado,
   });
-  const documentoTomado = documentoDeOtro(envio.error);
 
   const pie = (
     <PieDeEnvio
@@ -74,16 +72,7 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
       <div className="form-cliente">
         <CampoTexto ref={nombre} etiqueta="Nombre completo" maximo={120} error={errores.nombre} {...texto("nombre")} />
         <div className="fila-campos">
-          <CampoTexto
-            etiqueta="Documento de identidad"
-            maximo={40}
-            error={documentoTomado}
-            {...texto("documento")}
-            alCambiar={(v) => {
-              cambiar("documento", v);
-              if (documentoTomado !== undefined) envio.setError(null);
-            }}
-          />
+          <CampoTexto etiqueta="Documento de identidad" maximo={40} {...texto("documento")} />
           <CampoTexto etiqueta="Correo" tipo="email" maximo={120} error={errores.correo} {...texto("correo")} />
         </div>
         <div className="fila-campos">
@@ -136,7 +125,7 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
           ayuda="Lo que sirva para cobrar: horario para llamar, dónde trabaja."
           {...texto("notas")}
         />
-        {envio.error !== null && documentoTomado === undefined && (
+        {envio.error !== null && (
           <LineaDeAviso tono="atencion">{mensajeDeError(envio.error, "No se pudo guardar el cliente. Volvé a intentar.")}</LineaDeAviso>
         )}
       </div>

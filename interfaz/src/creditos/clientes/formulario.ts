@@ -2,7 +2,6 @@
 // it sends: names with single spaces, e-mail in lower case, empty as null,
 // blank reference rows neither checked nor sent.
 import { MAXIMO_REFERENCIAS, type Cliente, type CuerpoCliente } from "../../peticiones/clientes";
-import { ErrorApi } from "../../peticiones/errores";
 
 export interface ReferenciaEscrita {
   nombre: string;
@@ -91,12 +90,6 @@ export function revisarCliente(form: FormularioDeCliente): ErroresDeCliente {
 export const hayErrores = (errores: ErroresDeCliente) => Object.keys(errores).length > 0;
 
 const oNulo = (texto: string) => (texto.trim() === "" ? null : texto.trim());
-
-// The back end's refusal of a document another client holds (it names that
-// client): it belongs under the document field, not in the form's notice.
-export function documentoDeOtro(falla: unknown): string | undefined {
-  return falla instanceof ErrorApi && falla.codigo === "documento_repetido" ? falla.mensaje : undefined;
-}
 
 export function cuerpoDeCliente(form: FormularioDeCliente): CuerpoCliente {
   return {

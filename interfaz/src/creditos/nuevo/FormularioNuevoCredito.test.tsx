@@ -69,7 +69,7 @@ it.each<[string, () => void]>([
   expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
 });
 
-it("un cliente nuevo con un documento que ya es de otro: el aviso, con su nombre, va en el documento y se va al corregirlo", async () => {
+it("un cliente nuevo con un documento que ya es de otro: el aviso del servidor, con su nombre, va en el aviso de la falla", async () => {
   const { servidor } = abrir();
   const MENSAJE = "Ese documento ya es de «Dora Documentada»: revisá el número, o buscá a esa persona en Clientes.";
   servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
@@ -82,10 +82,6 @@ it("un cliente nuevo con un documento que ya es de otro: el aviso, con su nombre
   const documento = within(nuevo).getByLabelText("Documento (opcional)");
   await userEvent.type(documento, "0801 1990 55555");
   await userEvent.click(within(nuevo).getByRole("button", { name: "Guardar cliente" }));
-  expect(await within(nuevo).findByText(MENSAJE)).toBeVisible();
-  expect(documento).toHaveAccessibleDescription(MENSAJE);
-  expect(within(nuevo).getAllByText(MENSAJE)).toHaveLength(1);
-  await userEvent.type(documento, "6");
+  expect(await within(nuevo).findByRole("alert")).toHaveTextContent(MENSAJE);
   expect(documento).not.toHaveAccessibleDescription();
-  expect(within(nuevo).queryByText(MENSAJE)).toBeNull();
 });

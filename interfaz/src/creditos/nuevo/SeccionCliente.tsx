@@ -7,7 +7,7 @@ import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
-import { cuerpoDeCliente, documentoDeOtro, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
+import { cuerpoDeCliente, formularioDeCliente, hayErrores, revisarCliente } from "../clientes/formulario";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { CampoTexto } from "../../kit/CampoTexto";
 import { useBusquedaDeClientes } from "./useBusquedaDeClientes";
@@ -35,18 +35,16 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
     const r = await envio.correr(() => crearCliente(cuerpoDeCliente(form)));
     if (r.ok) alGuardado(r.valor);
   };
-  const documentoTomado = documentoDeOtro(envio.error);
   const cambiar = (campo: "nombre" | "telefono" | "documento") => (v: string) => {
     setForm((f) => ({ ...f, [campo]: v }));
     setErrores((e) => ({ ...e, [campo]: undefined }));
-    if (campo === "documento" && documentoTomado !== undefined) envio.setError(null);
   };
   return (
     <div className="cliente-nuevo" role="group" aria-label="Cliente nuevo">
       <CampoTexto etiqueta="Nombre completo" maximo={120} valor={form.nombre} alCambiar={cambiar("nombre")} error={errores.nombre} />
       <CampoTexto etiqueta="Teléfono" maximo={30} valor={form.telefono} alCambiar={cambiar("telefono")} error={errores.telefono} />
-      <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} error={documentoTomado} />
-      <AvisoDeFalla falla={documentoTomado === undefined ? envio.error : null} />
+      <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} />
+      <AvisoDeFalla falla={envio.error} />
       <div className="tarjeta-acciones">
         <Boton onClick={alCancelar} disabled={envio.enviando}>
           Cancelar
