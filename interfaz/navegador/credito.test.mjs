@@ -583,20 +583,27 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("una venta a medio escribir: la fecha del año 1000 dice que está fuera de rango, y Escape sale sin preguntar", async () => {
-    const { pagina, problemas, formulario } = await abrirNuevaVenta();
-    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+  it("una venta del año 1000: la rechaza el servidor con su mensaje, que se ve en el pie, y Escape sale sin preguntar", async () => {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
+    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
+    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
     await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
     await formulario.getByLabel("Fecha de la venta").press("Tab");
     await formulario.getByRole("button", { name: "Crear el crédito" }).click();
-    await formulario.getByText(/^Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el /).waitFor();
-    assert.equal(await formulario.getByLabel("Fecha de la venta").getAttribute("aria-invalid"), "true");
+    const rechazo = formulario.locator(".pie-formulario").getByRole("alert");
+    await rechazo.getByText(/^Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el /).waitFor();
+    assert.equal(creados.length, 1);
+    assert.equal(await formulario.getByLabel("Fecha de la venta").getAttribute("aria-invalid"), null);
     await pagina.evaluate(() => document.fonts.ready);
     await pagina.screenshot({ path: join(CARPETA, "nueva-venta-fecha-fuera-de-rango.png") });
 
     await pagina.keyboard.press("Escape");
     await pagina.getByRole("region", { name: "Cobros" }).waitFor();
     assert.equal(await pagina.getByRole("dialog").count(), 0);
+    assert.equal((await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad, antes);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

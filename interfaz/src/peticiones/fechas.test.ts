@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, hoyDesde, hoyEnPais, proximaMedianoche, sumarAnios, sumarDias } from "./fechas";
+import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, hoyDesde, hoyEnPais, proximaMedianoche, sumarDias } from "./fechas";
 
 it.each<[string | number | Date | null, string | undefined, string]>([
   ["2026-01-05", undefined, "5 ene 2026"],
@@ -58,17 +58,6 @@ it("fechaEnZona alternando zonas da la fecha de cada una", () => {
     expect(fechaEnZona(t, "Asia/Tokyo")).toBe("2026-01-05");
     expect(fechaEnZona(Date.parse("2026-01-05T16:00:00Z"), "Asia/Tokyo")).toBe("2026-01-06");
   }
-});
-
-it.each([
-  ["2026-03-11", -10, "2016-03-11"],
-  ["2024-02-29", 1, "2025-02-28"],
-  ["2028-02-29", -10, "2018-02-28"],
-  ["2027-02-28", 1, "2028-02-28"],
-  ["2026-12-31", 1, "2027-12-31"],
-  ["2026-02-29", 1, ""],
-])("sumarAnios(%s, %i) es %s", (fecha, anios, esperada) => {
-  expect(sumarAnios(fecha, anios)).toBe(esperada);
 });
 
 // The server said 14 March at 23:58 in Tegucigalpa (UTC-6); the day turns

@@ -29,16 +29,6 @@ export function sumarDias(fecha: string, dias: number): string {
   return escribir(medianoche(fecha) + dias * DIA_MS);
 }
 
-// The same day `anios` years on, or the month's last day when it has no
-// such day (29 February in a common year).
-export function sumarAnios(fecha: string, anios: number): string {
-  const m = FORMA.exec(fecha);
-  if (m === null || !esFechaValida(fecha)) return "";
-  const anio = Number(m[1]) + anios;
-  const ultimo = new Date(new Date(0).setUTCFullYear(anio, Number(m[2]), 0)).getUTCDate();
-  return `${String(anio).padStart(4, "0")}-${m[2]}-${String(Math.min(Number(m[3]), ultimo)).padStart(2, "0")}`;
-}
-
 export function diasEntre(desde: string, hasta: string): number {
   return Math.round((medianoche(hasta) - medianoche(desde)) / DIA_MS);
 }

@@ -133,16 +133,18 @@ describe("la fecha del pago según el permiso", () => {
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(pagosEnviados(servidor)).toMatchObject([{ fecha: "2026-03-12" }]);
   });
+});
 
-  it("un crédito vendido hoy no toma un pago de ayer: sería de antes de la venta; nada se manda", async () => {
-    const user = userEvent.setup();
-    const servidor = instalarServidorFalso();
-    abrir(["pagos.registrar"], { ...creditoDePrueba(), fechaVenta: "2026-03-11" });
-    await user.click(screen.getByRole("radio", { name: "Ayer, 10 mar 2026" }));
-    await user.click(screen.getByRole("button", { name: /^Registrar/ }));
-    expect(screen.getByText("El pago no puede ser de antes de la venta.")).toBeVisible();
-    expect(servidor.pedidos).toStrictEqual([]);
-  });
+it("un pago de antes de la venta sale, y el rechazo del servidor se ve en el diálogo", async () => {
+  const user = userEvent.setup();
+  const servidor = instalarServidorFalso();
+  const RECHAZO = "El pago no puede ser de antes de la venta.";
+  servidor.contestar("POST", RUTA, () => respuestaJson({ error: "datos_invalidos", mensaje: RECHAZO, campo: "fecha" }, 400));
+  abrir(["pagos.registrar"], { ...creditoDePrueba(), fechaVenta: "2026-03-11" });
+  await user.click(screen.getByRole("radio", { name: "Ayer, 10 mar 2026" }));
+  await user.click(screen.getByRole("button", { name: /^Registrar/ }));
+  expect(await screen.findByRole("alert")).toHaveTextContent(RECHAZO);
+  expect(pagosEnviados(servidor)).toHaveLength(1);
 });
 
 it("un monto que no se lee queda marcado y se borra al escribir", async () => {

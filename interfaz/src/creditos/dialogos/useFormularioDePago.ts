@@ -60,7 +60,7 @@ export function useFormularioDePago(credito: Credito, ctx: Contexto) {
     const fecha = fechaDelPago(campos.eleccion, campos.otra, ctx.hoy);
     const { errores: halladas, cuerpo } = revisarPago(
       { monto: campos.monto, metodo: campos.metodo, fecha, referencia: campos.referencia, nota: campos.nota },
-      { clave: ctx.clave, hoy: ctx.hoy, puedeRetrofechar: ctx.puedeRetrofechar, saldo: credito.saldo, fechaVenta: credito.fechaVenta },
+      { clave: ctx.clave, hoy: ctx.hoy, puedeRetrofechar: ctx.puedeRetrofechar, saldo: credito.saldo },
     );
     setErrores(halladas);
     if (halladas.nota !== undefined) setConNota(true);

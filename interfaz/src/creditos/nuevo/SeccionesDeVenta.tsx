@@ -11,7 +11,6 @@ import { CampoTexto } from "../../kit/CampoTexto";
 import { CasillasDeEquipos } from "../piezas/CasillasDeEquipos";
 import { ElegirMetodo } from "../piezas/ElegirMetodo";
 import { CamposDePlan } from "../plan/CamposDePlan";
-import { primerVencimientoMasLejano, ventaMasVieja } from "../reglas/rangoDeFechas";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
 import type { useVenta } from "./useVenta";
 import type { TipoDeRecargo } from "./venta";
@@ -40,7 +39,7 @@ export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
       <section className="panel" aria-label="La venta">
         <h3>La venta</h3>
         <CampoTexto etiqueta="¿Qué se vendió?" placeholder="Ej. Samsung Galaxy A15 128 GB" maximo={120} valor={form.articulo} alCambiar={(v) => cambiar("articulo", v)} error={errores.articulo} />
-        <CampoFecha etiqueta="Fecha de la venta" valor={form.fechaVenta} max={hoy} min={editor ? ventaMasVieja(hoy) : sumarDias(hoy, -3)} alCambiar={(v) => cambiar("fechaVenta", v)} error={errores.fechaVenta} />
+        <CampoFecha etiqueta="Fecha de la venta" valor={form.fechaVenta} max={hoy} min={editor ? undefined : sumarDias(hoy, -3)} alCambiar={(v) => cambiar("fechaVenta", v)} error={errores.fechaVenta} />
         <div className="campos-en-fila">
           <CampoDinero etiqueta="Precio" pais={clave} valor={form.precio} alCambiar={(v) => cambiar("precio", v)} error={errores.precio} />
           <CampoDinero etiqueta="Prima" pais={clave} valor={form.prima} alCambiar={(v) => cambiar("prima", v)} error={errores.prima} ayuda={financia} />
@@ -54,7 +53,6 @@ export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
           errores={errores}
           clave={clave}
           primeraMinima={sumarDias(form.fechaVenta, 1)}
-          primeraMaxima={primerVencimientoMasLejano(form.fechaVenta)}
           cuotasPlaceholder="Ej. 20"
           cargoEtiqueta="Cargo por financiar"
           tasaEtiqueta="Tasa sobre lo financiado (%)"

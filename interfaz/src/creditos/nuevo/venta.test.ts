@@ -49,6 +49,9 @@ describe("los errores por campo", () => {
     ["vendedor, cuatro días atrás", { fechaVenta: "2026-03-07", primerVencimiento: "2026-03-14" }, false, { fechaVenta: "Podés registrar ventas de hasta tres días atrás. Para una más vieja pedile a un administrador." }],
     ["vendedor, tres días atrás pasa", { fechaVenta: "2026-03-08", primerVencimiento: "2026-03-14" }, false, {}],
     ["venta de mañana", { fechaVenta: "2026-03-12", primerVencimiento: "2026-03-19" }, true, { fechaVenta: "La venta no puede ser en una fecha que todavía no llegó." }],
+    // How far back or ahead a date may go beyond these is the back end's to say.
+    ["administrador, una venta del año 1000", { fechaVenta: "1000-12-01", primerVencimiento: "1000-12-08" }, true, {}],
+    ["una primera cuota del año 9999", { primerVencimiento: "9999-12-01" }, true, {}],
     ["gracia fuera de rango", { diasGracia: "31" }, true, { diasGracia: "Entre 0 y 30 días." }],
     ["recargo de más de 100 %", { moraValor: "100.5" }, true, { moraValor: "Hasta 100 %." }],
     ["recargo fijo vacío", { moraTipo: "FIJO", moraValor: "" }, true, { moraValor: "Escribí el monto del recargo." }],
@@ -61,35 +64,6 @@ describe("los errores por campo", () => {
     const r = revisar(cambios, editor);
     expect(r.errores).toStrictEqual(errores);
     expect(r.cuerpo === null).toBe(Object.keys(errores).length > 0);
-  });
-
-  // Today is 11 March 2026. A sale from ten years back, its first instalment
-  // at most a year after it, as the back end holds them: a date that reads
-  // but is out of range says so.
-  const FUERA_VENTA = "Esa fecha está fuera de rango: la venta puede ser de hasta 10 años atrás, desde el 11 mar 2016.";
-  const FUERA_PRIMERA = "Esa fecha está fuera de rango: la primera cuota vence como mucho un año después de la venta.";
-  it.each<[string, string, string, Record<string, string>]>([
-    ["1 dic 1000 tras un Tab", "1000-12-01", "1000-12-08", { fechaVenta: FUERA_VENTA }],
-    [
-      "venta en el año 9999",
-      "9999-12-31",
-      "2026-03-18",
-      { fechaVenta: "La venta no puede ser en una fecha que todavía no llegó.", primerVencimiento: "La primera cuota tiene que vencer después del día de la venta." },
-    ],
-    ["venta de hace diez años justos", "2016-03-11", "2016-04-11", {}],
-    ["venta de hace diez años y un día", "2016-03-10", "2016-04-10", { fechaVenta: FUERA_VENTA }],
-    ["primera cuota en el año 9999", HOY, "9999-12-01", { primerVencimiento: FUERA_PRIMERA }],
-    ["primera cuota en el año 1000", HOY, "1000-12-08", { primerVencimiento: "La primera cuota tiene que vencer después del día de la venta." }],
-    ["primera cuota a un año justo", HOY, "2027-03-11", {}],
-    ["primera cuota a un año y un día", HOY, "2027-03-12", { primerVencimiento: FUERA_PRIMERA }],
-    ["29 de febrero de un año bisiesto, un año después", "2024-02-29", "2025-02-28", {}],
-    ["29 de febrero de un año bisiesto, un año y un día después", "2024-02-29", "2025-03-01", { primerVencimiento: FUERA_PRIMERA }],
-    ["29 de febrero de un año común", "2026-02-29", "2026-03-07", { fechaVenta: "Elegí la fecha de la venta." }],
-    ["fin de mes a fin de mes", "2026-01-31", "2026-02-28", {}],
-  ])("fechas: %s", (_caso, fechaVenta, primerVencimiento, errores) => {
-    const r = revisar({ fechaVenta, primerVencimiento, frecuencia: "MENSUAL", numeroCuotas: "120" });
-    expect(r.errores).toStrictEqual(errores);
-    expect(r.cuerpo?.primerVencimiento ?? null).toBe(Object.keys(errores).length > 0 ? null : primerVencimiento);
   });
 
   it("el crédito que ya existía manda su corte y lo pagado", () => {

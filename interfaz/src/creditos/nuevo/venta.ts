@@ -7,7 +7,6 @@ import { leerEntero, leerPorcentaje, siguienteVencimiento, textoPorcentaje } fro
 import { formatearMonto, leerMonto, montoParaCampo } from "../../peticiones/dinero";
 import { esFechaValida, sumarDias } from "../../peticiones/fechas";
 import { revisarPlan, type ErroresDePlan, type FormularioDePlan } from "../reglas/plan";
-import { textoVentaFueraDeRango, ventaMasVieja } from "../reglas/rangoDeFechas";
 
 export type TipoDeRecargo = "NINGUNO" | "FIJO" | "PORCENTAJE";
 
@@ -144,7 +143,6 @@ export function revisarNuevoCredito(form: FormularioDeVenta, ctx: ContextoDeVent
   else if (articulo.length > 120) errores.articulo = "Hasta 120 letras.";
   if (!esFechaValida(form.fechaVenta)) errores.fechaVenta = "Elegí la fecha de la venta.";
   else if (form.fechaVenta > ctx.hoy) errores.fechaVenta = "La venta no puede ser en una fecha que todavía no llegó.";
-  else if (form.fechaVenta < ventaMasVieja(ctx.hoy)) errores.fechaVenta = textoVentaFueraDeRango(ctx.hoy);
   else if (!ctx.puedeEditarCreditos && form.fechaVenta < sumarDias(ctx.hoy, -3)) {
     errores.fechaVenta = "Podés registrar ventas de hasta tres días atrás. Para una más vieja pedile a un administrador.";
   }

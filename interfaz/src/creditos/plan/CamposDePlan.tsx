@@ -11,7 +11,6 @@ interface Props {
   errores: ErroresDePlan;
   clave: string;
   primeraMinima: string;
-  primeraMaxima?: string;
   cuotasPlaceholder: string;
   cargoEtiqueta: string;
   tasaEtiqueta: string;
@@ -23,7 +22,7 @@ const soloDigitos = (texto: string) => texto.replace(/\D/g, "");
 
 // The plan's fields: instalments, frequency, first due date and the one form
 // of financing charge with its value (changing the form empties the value).
-export function CamposDePlan({ form, errores, clave, primeraMinima, primeraMaxima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, ayudaCargo, alCambiar }: Props) {
+export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, ayudaCargo, alCambiar }: Props) {
   return (
     <>
       <div className="campos-en-fila">
@@ -39,7 +38,6 @@ export function CamposDePlan({ form, errores, clave, primeraMinima, primeraMaxim
           etiqueta="Primera cuota"
           valor={form.primerVencimiento}
           min={primeraMinima}
-          max={primeraMaxima || undefined}
           alCambiar={(v) => alCambiar("primerVencimiento", v)}
           error={errores.primerVencimiento}
         />

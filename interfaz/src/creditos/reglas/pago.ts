@@ -17,8 +17,6 @@ export interface ContextoDePago {
   // The user has "ajustes.credito" and may date a payment further back.
   puedeRetrofechar: boolean;
   saldo: number;
-  // No payment comes before the sale.
-  fechaVenta?: string;
 }
 
 export type ErroresDePago = Partial<Record<"monto" | "fecha" | "referencia" | "nota", string>>;
@@ -39,8 +37,6 @@ function revisarFecha(fecha: string, nota: string, ctx: ContextoDePago, errores:
     errores.fecha = "Elegí la fecha del pago.";
   } else if (fecha > ctx.hoy) {
     errores.fecha = "El pago no puede ser de una fecha que todavía no llegó.";
-  } else if (ctx.fechaVenta !== undefined && fecha < ctx.fechaVenta) {
-    errores.fecha = "El pago no puede ser de antes de la venta.";
   } else if (fecha < sumarDias(ctx.hoy, -1)) {
     if (!ctx.puedeRetrofechar) errores.fecha = "Solo se puede anotar un pago de hoy o de ayer.";
     else if (nota.trim() === "") errores.nota = "Para un pago de hace más de un día, contá en una nota por qué se anota tarde.";

@@ -5,7 +5,6 @@ import type { PlanDeCredito } from "../../peticiones/creditos/planes";
 import { leerEntero, leerPorcentaje } from "../../peticiones/creditos/textos";
 import { leerMonto } from "../../peticiones/dinero";
 import { esFechaValida } from "../../peticiones/fechas";
-import { primerVencimientoMasLejano, TEXTO_PRIMERA_FUERA_DE_RANGO } from "./rangoDeFechas";
 
 export interface FormularioDePlan {
   numeroCuotas: string;
@@ -72,8 +71,6 @@ export function revisarPlan(
     errores.primerVencimiento = "Elegí la fecha de la primera cuota.";
   } else if (esFechaValida(ctx.fechaVenta) && form.primerVencimiento <= ctx.fechaVenta) {
     errores.primerVencimiento = "La primera cuota tiene que vencer después del día de la venta.";
-  } else if (esFechaValida(ctx.fechaVenta) && form.primerVencimiento > primerVencimientoMasLejano(ctx.fechaVenta)) {
-    errores.primerVencimiento = TEXTO_PRIMERA_FUERA_DE_RANGO;
   }
   const financiado = precio !== null && prima !== null ? precio - prima : null;
   const cargo = revisarCargo(form, financiado, cuotas, ctx.clave, errores);
