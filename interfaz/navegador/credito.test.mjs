@@ -554,7 +554,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     }
   });
 
-  it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, y el rechazo lleva a él", async () => {
+  it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, que el rechazo nombra", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items: clientes } = await api("/api/clientes");
     const cliente = clientes[0];
@@ -576,9 +576,12 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.equal(creados[1].idempotencia, creados[0].idempotencia);
     assert.equal((await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad, antes + 1);
 
-    await rechazo.getByRole("button", { name: `Abrir el crédito ${codigo}` }).click();
-    const pantalla = pagina.getByRole("region", { name: `Crédito ${codigo}` });
-    await pantalla.getByText(/^Samsung Galaxy A15 128 GB · Vendido el /).waitFor();
+    // The notice names the credit; the footer keeps only its two buttons.
+    assert.equal(await rechazo.getByRole("button").count(), 0);
+    const pie = formulario.locator(".pie-formulario");
+    assert.deepEqual(await pie.getByRole("button").allTextContents(), ["Cancelar", "Crear el crédito"]);
+    const { items } = await api(`/api/creditos?clienteId=${cliente.id}`);
+    assert.equal(items.find((c) => c.codigo === codigo)?.articulo, "Samsung Galaxy A15 128 GB");
     assert.deepEqual(problemas, [CORTADA]);
     await pagina.close();
   });

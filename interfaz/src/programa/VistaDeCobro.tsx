@@ -61,7 +61,6 @@ export function VistaDeCobro({ vista, sesion, hayServidor, alIr }: Props) {
           clienteId={vista.clienteId}
           alCancelar={() => alIr(vista.volverA ?? { en: "cobros" })}
           alCreado={(credito) => alIr({ en: "credito", creditoId: credito.id, volverA: { en: "cobros" } })}
-          alAbrirCredito={(creditoId) => alIr({ en: "credito", creditoId, volverA: { en: "cobros" } })}
         />
       );
     case "importar":

@@ -6,7 +6,7 @@
 // stored nothing, so the key stays good for the corrected body.
 import { useState } from "react";
 import { nuevaClaveIdempotencia } from "../../peticiones/creditos/idempotencia";
-import { ErrorApi, esObjeto } from "../../peticiones/errores";
+import { ErrorApi } from "../../peticiones/errores";
 
 export function useClaveDeEnvio(): string {
   const [clave] = useState(nuevaClaveIdempotencia);
@@ -26,13 +26,4 @@ export function siYaSeRegistro(alYaRegistrado: (() => void) | undefined) {
     if (esClaveUsada(falla)) alYaRegistrado?.();
     throw falla;
   };
-}
-
-// The credit a new sale's first attempt created, when the back end names it.
-export function creditoYaRegistrado(falla: unknown): { id: string; codigo: string } | null {
-  if (!esClaveUsada(falla)) return null;
-  const credito = (falla as ErrorApi).detalle.credito;
-  if (!esObjeto(credito) || typeof credito.id !== "string" || typeof credito.codigo !== "string") return null;
-  if (credito.id === "" || credito.codigo === "") return null;
-  return { id: credito.id, codigo: credito.codigo };
 }

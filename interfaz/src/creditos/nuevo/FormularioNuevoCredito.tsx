@@ -12,7 +12,7 @@ import { creditosParaEquipo } from "../../peticiones/creditos/equipos";
 import { crearCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { listarEquipos } from "../../peticiones/equipos/llamadas";
-import { creditoYaRegistrado, useClaveDeEnvio } from "../dialogos/claveDeEnvio";
+import { useClaveDeEnvio } from "../dialogos/claveDeEnvio";
 import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 import { useSimulacion } from "../plan/useSimulacion";
@@ -32,8 +32,6 @@ interface Props {
   deviceIds?: string[];
   alCreado: (credito: Credito) => void;
   alCancelar: () => void;
-  // Opens the credit that a first attempt of this sale created.
-  alAbrirCredito?: (creditoId: string) => void;
 }
 
 const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
@@ -54,7 +52,7 @@ export function FormularioNuevoCredito(props: Props) {
   return <Formulario {...props} />;
 }
 
-function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, alAbrirCredito }: Props) {
+function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }: Props) {
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const venta = useVenta(() => ventaInicial(hoy, clave, sesion.negocio.cobranza, clienteId ?? null, deviceIds));
@@ -80,7 +78,6 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, a
   const simulacion = useSimulacion(plan, form.fechaVenta);
   const envio = usarEnvio();
   const idempotencia = useClaveDeEnvio();
-  const yaRegistrado = creditoYaRegistrado(envio.error);
   const buscador = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const cuerpo = useRef<HTMLFormElement>(null);
   useFocoInicial(cuerpo);
@@ -134,11 +131,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar, a
           />
           <div className="pie-formulario">
             {envio.error !== null ? (
-              <AvisoDeFalla falla={envio.error}>
-                {yaRegistrado !== null && alAbrirCredito !== undefined && (
-                  <Boton onClick={() => alAbrirCredito(yaRegistrado.id)}>Abrir el crédito {yaRegistrado.codigo}</Boton>
-                )}
-              </AvisoDeFalla>
+              <AvisoDeFalla falla={envio.error} />
             ) : (
               <p className="dato-suave">Después de crearlo podés imprimir el contrato y el plan.</p>
             )}
