@@ -430,7 +430,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("un pago con el monto escrito: Escape lo cierra sin preguntar ni registrar nada, y abierto de nuevo empieza de cero", async () => {
+  it("un pago con el monto escrito: Escape lo cierra sin preguntar ni registrar nada; abierto de nuevo empieza de cero, y un doble clic en «Registrar» deja ver el recibo", async () => {
     const api = await cajero(banco.servidor.origen);
     const { items } = await api("/api/creditos?estado=AL_DIA");
     const credito = items.find((c) => c.saldo >= 150_000);
@@ -449,9 +449,28 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
     assert.equal(await monto.inputValue(), alAbrir);
     await monto.fill("1325");
-    await dialogo.getByRole("button", { name: /^Registrar L/ }).click();
+    // A double click on "Registrar" with a quick back end: the answer comes
+    // between the two clicks (held here until the first one is over), and
+    // the second press lands on the veil around the smaller result.
+    const caja = await dialogo.getByRole("button", { name: /^Registrar L/ }).boundingBox();
+    const [x, y] = [caja.x + caja.width / 2, caja.y + caja.height / 2];
+    let soltar;
+    const retenida = new Promise((listo) => (soltar = listo));
+    await pagina.route(`**/api/creditos/${credito.id}/pagos`, async (ruta) => {
+      await retenida;
+      await ruta.continue();
+    });
+    await pagina.mouse.move(x, y);
+    await pagina.mouse.down();
+    await pagina.mouse.up();
+    soltar();
     const resultado = pagina.getByRole("dialog", { name: "Pago registrado" });
     await resultado.waitFor();
+    assert.equal(await pagina.evaluate(([a, b]) => document.elementFromPoint(a, b)?.className, [x, y]), "velo");
+    await pagina.mouse.down({ clickCount: 2 });
+    await pagina.mouse.up({ clickCount: 2 });
+    await pagina.evaluate(() => new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo))));
+    assert.equal(await resultado.count(), 1, "the receipt stays open after the double click");
     await pagina.keyboard.press("Escape");
     await resultado.waitFor({ state: "detached" });
 

@@ -1,9 +1,9 @@
-import { render, screen } from "@testing-library/react";
+import { createEvent, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useRef, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { Boton } from "./Boton";
-import { Dialogo } from "./Dialogo";
+import { DOBLE_CLIC_MS, Dialogo } from "./Dialogo";
 
 interface Opciones {
   ocupado?: boolean;
@@ -144,6 +144,26 @@ describe("Dialogo", () => {
     expect(screen.getByRole("dialog").getAttribute("aria-busy")).toBe(ocupado ? "true" : null);
     if (como === "Escape") await u.keyboard("{Escape}");
     else await u.pointer({ keys: "[MouseLeft]", target: screen.getByRole("dialog").parentElement! });
+    expect(alCerrar).toHaveBeenCalledTimes(veces);
+  });
+
+  // A press on the veil at `ms` after the dialog's view changed, on the
+  // events' own clock; `detail` is its place in a run of clicks.
+  it.each<[string, number, number, number]>([
+    ["el segundo clic de un doble clic, aunque llegue tarde,", 0, 2, 5000],
+    ["un clic al poco de cambiar la vista", 0, 1, DOBLE_CLIC_MS - 1],
+    ["un clic pasado el tiempo de un doble clic", 1, 1, DOBLE_CLIC_MS],
+  ])("en el velo, %s cierra %i veces", async (_caso, veces, detail, ms) => {
+    const alCerrar = vi.fn();
+    const u = await abrir({ alCerrar });
+    const reloj = vi.spyOn(performance, "now").mockReturnValue(10_000);
+    // "Seguir" gives the dialog its next view, as a payment's result does.
+    await u.click(screen.getByRole("button", { name: "Seguir" }));
+    reloj.mockRestore();
+    const velo = screen.getByRole("dialog", { name: "Paso 2" }).parentElement!;
+    const pulsacion = createEvent.mouseDown(velo, { detail, button: 0 });
+    Object.defineProperty(pulsacion, "timeStamp", { value: 10_000 + ms });
+    fireEvent(velo, pulsacion);
     expect(alCerrar).toHaveBeenCalledTimes(veces);
   });
 
