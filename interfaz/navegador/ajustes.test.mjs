@@ -172,22 +172,18 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.close();
   });
 
-  it("un guardado sin respuesta que todavía no llegó: pide esperar, y revisa de nuevo cuando llega", async () => {
-    // The request is held on the way; the test lands it on the server later.
-    const { pagina, problemas, enviado } = await guardarSinRespuesta(() => {});
+  it("un guardado sin respuesta que no llegó: revisar dice que no se guardó, y se puede guardar de nuevo", async () => {
+    // The request is held on the way and never reaches the server.
+    const { pagina, problemas } = await guardarSinRespuesta(() => {});
     await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
-    await pagina.getByRole("alert").filter({ hasText: "Todavía no aparece guardada" }).waitFor();
+    await pagina.getByRole("alert").filter({ hasText: /^No se guardó: la política sigue como estaba\. Volvé a intentar\.$/ }).waitFor();
+    assert.equal(await pagina.getByRole("button", { name: "Revisar si se guardó" }).count(), 0);
     assert.equal((await negocioDelServidor(pagina)).cobranza.diasGracia, 2);
 
     await pagina.unroute("**/api/negocio/cobranza");
-    const llegada = await pagina.evaluate(
-      async (cuerpo) =>
-        (await fetch("/api/negocio/cobranza", { method: "PUT", headers: { "X-Morvasta": "1", "Content-Type": "application/json" }, body: cuerpo })).status,
-      enviado.postData(),
-    );
-    assert.equal(llegada, 200);
-    await pagina.getByRole("button", { name: "Revisar si se guardó" }).click();
-    await pagina.getByText(/^Sí se guardó\./).waitFor();
+    await pagina.getByRole("button", { name: "Guardar y recalcular" }).click();
+    await pagina.getByText(/^Listo\. Los créditos activos ya se recalcularon/).waitFor();
+    assert.equal((await negocioDelServidor(pagina)).cobranza.diasGracia, 6);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -186,21 +186,18 @@ describe("un guardado que se quedó sin tiempo", () => {
     expect(boton("Guardar y recalcular")).toBeDisabled();
   });
 
-  it("si todavía no aparece, pide esperar y revisar de nuevo, sin invitar a guardar otra vez", async () => {
+  it("si no aparece, dice que no se guardó, olvida lo pendiente y deja guardar de nuevo lo escrito", async () => {
     vi.useFakeTimers();
-    servidorLento([conGracia(2), conGracia(5)]);
+    servidorLento([conGracia(2)]);
     const { alGuardado } = abrir();
     await guardarSinRespuesta();
     fireEvent.click(boton("Revisar si se guardó"));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    const aviso = screen.getByRole("alert");
-    expect(aviso).toHaveTextContent("Todavía no aparece guardada");
-    expect(aviso).not.toHaveTextContent("Volvé a intentar");
+    expect(screen.getByRole("alert")).toHaveTextContent(/^No se guardó: la política sigue como estaba\. Volvé a intentar\.$/);
+    expect(screen.queryByRole("button", { name: "Revisar si se guardó" })).toBeNull();
     expect(alGuardado).not.toHaveBeenCalled();
-    fireEvent.click(boton("Revisar si se guardó"));
-    await act(() => vi.advanceTimersByTimeAsync(0));
-    expect(screen.getByText(/^Sí se guardó\./)).toHaveAttribute("role", "status");
-    expect(alGuardado).toHaveBeenCalledOnce();
+    expect(screen.getByLabelText("Días de gracia")).toHaveValue("5");
+    expect(boton("Guardar y recalcular")).toBeEnabled();
   });
 
   it("una revisión que falla lo dice y deja revisar otra vez; de a una por vez", async () => {

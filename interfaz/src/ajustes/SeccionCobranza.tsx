@@ -23,9 +23,7 @@ interface Props {
 const GUARDADA = "Listo. Los créditos activos ya se recalcularon con estas reglas.";
 const SI_SE_GUARDO =
   "Sí se guardó. Si algún crédito todavía muestra el estado de antes, se actualiza solo en la próxima revisión de la cartera.";
-// The recalculation may still be running on the server: no second save is invited.
-const TODAVIA_NO =
-  "Todavía no aparece guardada: el servidor puede seguir recalculando los créditos. Esperá un minuto y revisá de nuevo antes de volver a guardar.";
+const NO_SE_GUARDO = "No se guardó: la política sigue como estaba. Volvé a intentar.";
 
 export function SeccionCobranza({ sesion, alGuardado }: Props) {
   const clave = clavePerfil(sesion.negocio);
@@ -68,12 +66,9 @@ export function SeccionCobranza({ sesion, alGuardado }: Props) {
     setRevisando(true);
     obtenerNegocio()
       .then((negocio) => {
-        if (mismaPolitica(deLoGuardado(negocio), pendiente)) {
-          setPendiente(null);
-          tomar(negocio, SI_SE_GUARDO);
-        } else {
-          e.setResultado({ tono: "atencion", texto: TODAVIA_NO });
-        }
+        setPendiente(null);
+        if (mismaPolitica(deLoGuardado(negocio), pendiente)) tomar(negocio, SI_SE_GUARDO);
+        else e.setResultado({ tono: "atencion", texto: NO_SE_GUARDO });
       })
       .catch((falla: unknown) =>
         e.setResultado({ tono: "atencion", texto: mensajeDeError(falla, "No se pudo revisar. Volvé a intentar en un momento.") }),
