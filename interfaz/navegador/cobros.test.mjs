@@ -232,7 +232,7 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await pagina.close();
   });
 
-  it("lo cobrado hoy es la misma plata en Cobros, en el resumen y en la caja, y cada cifra dice que lleva las primas", async () => {
+  it("lo cobrado hoy es la misma plata, primas incluidas, en Cobros, en el resumen y en la caja, con los textos de cada pantalla", async () => {
     const { hoy } = await api("/api/reportes/resumen");
     const { items: clientes } = await api("/api/clientes");
     const siguiente = new Date(Date.parse(`${hoy}T12:00:00Z`) + 7 * 86_400_000).toISOString().slice(0, 10);
@@ -255,13 +255,13 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     const cobros = pagina.getByLabel("Resumen de cobros").and(pagina.locator(":not([aria-busy])"));
     await cobros.waitFor();
     assert.equal(sinDuro(await cifra(cobros, "Cobrado hoy").locator(".cifra-valor").textContent()), `L ${total}`);
-    assert.equal(await cifra(cobros, "Cobrado hoy").locator(".cifra-detalle").textContent(), "Con primas de ventas");
+    assert.equal(await cifra(cobros, "Cobrado hoy").locator(".cifra-detalle").count(), 0);
     await capturar(pagina, "cobros-cobrado-con-primas");
     await pagina.getByRole("button", { name: "Reportes" }).click();
     const resumen = pagina.getByLabel("La cartera hoy").and(pagina.locator(":not([aria-busy])"));
     await resumen.waitFor();
     assert.equal(sinDuro(await cifra(resumen, "Cobrado hoy").locator(".cifra-valor").textContent()), `L ${total}`);
-    assert.match(await cifra(resumen, "Cobrado hoy").locator(".cifra-detalle").textContent(), / · con primas$/);
+    assert.match(sinDuro(await cifra(resumen, "Cobrado hoy").locator(".cifra-detalle").textContent()), /^Esta semana L [\d,]+\.\d\d$/);
     await pagina.getByRole("radio", { name: "Caja" }).click();
     const monto = pagina.locator(".caja:not(.actualizando) .caja-monto").filter({ hasText: /\d/ });
     await monto.waitFor();

@@ -25,7 +25,7 @@ function CobradoHoy({ ctx, vuelta }: { ctx: ContextoCobrador; vuelta: number }) 
   return (
     <p className="movil-caja">
       Cobraste hoy <strong className="movil-cobrado">{formatearMonto(caja.datos.total, ctx.clave)}</strong>
-      {cuentaDePagos(caja.datos.pagos, caja.datos.primas.cantidad)}
+      {cuentaDePagos(caja.datos.pagos)}
     </p>
   );
 }

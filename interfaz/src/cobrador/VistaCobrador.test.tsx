@@ -79,7 +79,7 @@ describe("la agenda", () => {
     const atrasados = screen.getByRole("region", { name: /^Atrasados/ });
     expect(within(atrasados).queryByText("Rosa Mejía")).toBeNull();
     expect(within(atrasados).getByText("1")).toHaveClass("movil-cuenta");
-    expect(montoLlano((await screen.findByText(/^Cobraste hoy/)).textContent)).toBe("Cobraste hoy L 1,250.00 en 2 pagos");
+    expect(montoLlano((await screen.findByText(/^Cobraste hoy/)).textContent)).toBe("Cobraste hoy L 1,500.00 en 2 pagos");
     const [caja] = pedidosA("GET", "/api/reportes/caja");
     expect(new URL(caja!.ruta, "http://x").searchParams.toString()).toBe(`desde=${HOY}&hasta=${HOY}&usuarioId=u1`);
   });

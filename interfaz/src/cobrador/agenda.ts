@@ -69,12 +69,8 @@ export function lineaDeCobro(credito: Credito, hoy: string, clave: string): Line
 }
 
 // "Cobraste hoy" with the day's total and, when any, how many payments stand.
-export function cuentaDePagos(pagos: readonly { anulado: boolean }[], primas = 0): string {
+export function cuentaDePagos(pagos: readonly { anulado: boolean }[]): string {
   const n = pagos.filter((p) => !p.anulado).length;
-  if (n === 0 && primas <= 0) return "";
-  const partes = [];
-  if (n > 0) partes.push(n === 1 ? "1 pago" : `${n} pagos`);
-  // The day's cash counts the down payments of one's own sales too.
-  if (primas > 0) partes.push(primas === 1 ? "1 prima" : `${primas} primas`);
-  return ` en ${partes.join(" y ")}`;
+  if (n === 0) return "";
+  return n === 1 ? " en 1 pago" : ` en ${n} pagos`;
 }

@@ -69,10 +69,12 @@ export const AGENDA = {
   porLiberar: [],
 };
 
+// The day's cash counts a sale's down payment too; the line counts payments only.
 export const CAJA = {
   desde: HOY,
   hasta: HOY,
-  total: 125_000,
+  total: 150_000,
+  primas: { cantidad: 1, monto: 25_000 },
   pagos: [
     { id: "q1", monto: 75_000, anulado: false },
     { id: "q2", monto: 50_000, anulado: false },

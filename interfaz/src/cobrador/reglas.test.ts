@@ -100,14 +100,12 @@ describe("la agenda", () => {
     expect(llano(lineaDeCobro(c("x", datos), hoy, HN))).toStrictEqual({ texto, tono });
   });
 
-  it.each<[{ anulado: boolean }[], number, string]>([
-    [[], 0, ""],
-    [[{ anulado: true }], 0, ""],
-    [[{ anulado: false }, { anulado: true }], 0, " en 1 pago"],
-    [[{ anulado: false }, { anulado: false }], 0, " en 2 pagos"],
-    [[{ anulado: false }, { anulado: false }], 1, " en 2 pagos y 1 prima"],
-    [[], 2, " en 2 primas"],
-  ])("la cuenta de pagos y primas del día %#", (pagos, primas, texto) => {
-    expect(cuentaDePagos(pagos, primas)).toBe(texto);
+  it.each([
+    [[], ""],
+    [[{ anulado: true }], ""],
+    [[{ anulado: false }, { anulado: true }], " en 1 pago"],
+    [[{ anulado: false }, { anulado: false }], " en 2 pagos"],
+  ])("la cuenta de pagos del día %#", (pagos, texto) => {
+    expect(cuentaDePagos(pagos)).toBe(texto);
   });
 });

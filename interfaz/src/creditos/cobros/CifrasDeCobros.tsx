@@ -12,8 +12,7 @@ interface Props {
 
 export function CifrasDeCobros({ totales, cargando, clave, tuCaja }: Props) {
   const valor = (monto: number | undefined) => (monto === undefined ? "Sin datos" : formatearMonto(monto, clave));
-  // What was collected is what came into the cash, down payments of the sales included.
-  const detalle = tuCaja ? "Tu caja · con primas" : "Con primas de ventas";
+  const detalle = tuCaja ? "Tu caja" : undefined;
   return (
     <FranjaDeCifras
       etiqueta="Resumen de cobros"

@@ -201,11 +201,11 @@ describe("ver más créditos", () => {
 });
 
 describe("la cabecera y las cifras por permiso", () => {
-  it("quien solo ve su caja tiene «Mi caja» y sus dos cifras de cobro dicen «Tu caja», con primas", async () => {
+  it("quien solo ve su caja tiene «Mi caja» y sus dos cifras de cobro dicen «Tu caja»", async () => {
     servidorDeCobros();
     const props = abrir(["clientes.ver", "pagos.registrar", "caja.propia"]);
     const cifras = screen.getByLabelText("Resumen de cobros");
-    await vi.waitFor(() => expect(within(cifras).getAllByText("Tu caja · con primas")).toHaveLength(2));
+    await vi.waitFor(() => expect(Array.from(cifras.querySelectorAll(".cifra-detalle"), (d) => d.textContent)).toStrictEqual(["Tu caja", "Tu caja"]));
     expect(cifras.querySelector(".cifra-valor")!.textContent).toBe(formatearMonto(450000, "HN"));
     await userEvent.click(screen.getByRole("button", { name: "Mi caja" }));
     expect(props.alReportes).toHaveBeenCalled();
@@ -221,8 +221,9 @@ describe("la cabecera y las cifras por permiso", () => {
     const nueva = screen.getByRole("button", { name: "Nueva venta al crédito" });
     expect(nueva).toBeDisabled();
     expect(nueva).toHaveAttribute("title", "Sin conexión con el servidor. Se puede apenas vuelva internet.");
-    expect(within(screen.getByLabelText("Resumen de cobros")).queryByText("Tu caja · con primas")).toBeNull();
-    expect(await within(screen.getByLabelText("Resumen de cobros")).findAllByText("Con primas de ventas")).toHaveLength(2);
+    const cifras = screen.getByLabelText("Resumen de cobros");
+    await vi.waitFor(() => expect(cifras).not.toHaveAttribute("aria-busy"));
+    expect(cifras.querySelectorAll(".cifra-detalle")).toHaveLength(0);
   });
 
   it("sin los totales, las cifras dicen «Sin datos» en vez de esperar", async () => {

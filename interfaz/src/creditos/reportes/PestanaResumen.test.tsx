@@ -33,7 +33,7 @@ it("las cifras de la cartera, la antigüedad y lo que viene", async () => {
   expect(cifras).toStrictEqual([
     "Por cobrarL 40,000.0012 créditos activos",
     "VencidoL 6,500.001 cliente en mora",
-    "Cobrado hoyL 300.00Esta semana L 1,200.00 · con primas",
+    "Cobrado hoyL 300.00Esta semana L 1,200.00",
     "Cobrado este mesL 4,500.00Ver la caja",
   ]);
   const antiguedad = screen.getByRole("region", { name: "Antigüedad de lo vencido" });

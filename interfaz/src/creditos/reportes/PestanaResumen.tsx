@@ -41,7 +41,7 @@ export function PestanaResumen({ sesion, alVerCaja }: { sesion: SesionDeCobro; a
       tono: r !== null && r.cartera.vencido > 0 ? ("atencion" as const) : undefined,
     },
     // Down payments of the sales are in, as in the cash.
-    { etiqueta: "Cobrado hoy", valor: r ? dinero(r.cobrado.hoy) : "", detalle: r ? `Esta semana ${dinero(r.cobrado.semana)} · con primas` : null },
+    { etiqueta: "Cobrado hoy", valor: r ? dinero(r.cobrado.hoy) : "", detalle: r ? `Esta semana ${dinero(r.cobrado.semana)}` : null },
     {
       etiqueta: "Cobrado este mes",
       valor: r ? dinero(r.cobrado.mes) : "",
