@@ -1,7 +1,7 @@
 // The first-run screen of a new shop (no device yet), role by role, in the
-// desktop window: a brand-new phone is invisible on the cable until the guide
-// has it switch debugging on, so whoever may enrol starts the guide from
-// here; a role that cannot enrol is told where devices come from.
+// desktop window: whoever may enrol is told how the first phone comes, with
+// the help for a phone that does not show; a role that cannot enrol is told
+// where devices come from.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -22,28 +22,35 @@ describe("la primera vez, sin equipos, según el rol", { skip: faltaDist() ?? fa
   const banco = bancoDePruebas(servirPropio);
   before(() => mkdirSync(CARPETA, { recursive: true }));
 
+  async function abrir(rol, permisos) {
+    const sesion = { ...SESION_CENTRO, usuario: { ...SESION_CENTRO.usuario, rol }, permisos };
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1100, height: 720 });
+    await pagina.emulateMedia({ reducedMotion: "reduce" });
+    await instalarPuenteFalso(pagina, { guion: hostDeSesion({ guardada: sesion }).guion });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    return { pagina, problemas };
+  }
+
   for (const { rol, permisos, daDeAlta } of ROLES) {
-    it(`${rol}: ${daDeAlta ? "«Agregar equipo» abre la guía" : "le dice de dónde salen los equipos"}`, async () => {
-      const sesion = { ...SESION_CENTRO, usuario: { ...SESION_CENTRO.usuario, rol }, permisos };
-      const { pagina, problemas } = await banco.chromium.nuevaPagina();
-      await pagina.setViewportSize({ width: 1100, height: 720 });
-      await pagina.emulateMedia({ reducedMotion: "reduce" });
-      await instalarPuenteFalso(pagina, { guion: hostDeSesion({ guardada: sesion }).guion });
-      await pagina.goto(`${banco.servidor.origen}/`);
+    const nombre = `${rol.toLowerCase()}${daDeAlta ? "" : "-sin-alta"}`;
+    it(`${rol} ${daDeAlta ? "con" : "sin"} permiso de alta: ${daDeAlta ? "cómo llega el primer teléfono" : "de dónde salen los equipos"}`, async () => {
+      const { pagina, problemas } = await abrir(rol, permisos);
       const region = pagina.getByRole("region", { name: "Equipos" });
       await region.getByRole("heading", { name: "Todavía no hay equipos" }).waitFor();
       await pagina.evaluate(() => document.fonts.ready);
-      await pagina.screenshot({ path: join(CARPETA, `primera-vez-${rol.toLowerCase()}.png`) });
+      await pagina.screenshot({ path: join(CARPETA, `primera-vez-${nombre}.png`) });
 
       const texto = await region.textContent();
       assert.equal(/Lo detectamos solo/.test(texto), daDeAlta, texto);
       assert.equal(/Esperando que conectes un teléfono/.test(texto), daDeAlta, texto);
       assert.equal(/Los equipos los da de alta quien tiene permiso/.test(texto), !daDeAlta, texto);
-      const agregar = region.getByRole("button", { name: "Agregar equipo" });
-      assert.equal(await agregar.count(), daDeAlta ? 1 : 0);
+      assert.equal(await region.getByRole("button", { name: "Agregar equipo" }).count(), 0);
+      const ayuda = region.getByRole("button", { name: "¿No pasa nada al conectar el cable?" });
+      assert.equal(await ayuda.count(), daDeAlta ? 1 : 0);
       if (daDeAlta) {
-        await agregar.click();
-        await pagina.getByRole("dialog", { name: "Conectá un teléfono, o empezá la guía sin él" }).waitFor();
+        await ayuda.click();
+        await region.getByRole("region", { name: "Qué revisar si el teléfono no aparece" }).waitFor();
       }
       assert.deepEqual(problemas, []);
       await pagina.close();

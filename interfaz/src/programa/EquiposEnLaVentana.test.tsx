@@ -240,11 +240,11 @@ describe("las bandas", () => {
     expect(screen.getByText("Esperando que conectes un teléfono…")).toBeVisible();
   });
 
-  // A brand-new phone is invisible on the cable: whoever may enrol starts
-  // the guide from here; the others are told where the devices come from.
+  // Whoever may enrol is told how the first phone comes, with the help for a
+  // phone that does not show; anyone else where the devices come from.
   it.each<[string, string[], boolean]>([
     ["el vendedor", ["equipos.ver", "equipos.alta", "clientes.ver"], true],
-    ["el cobrador", ["clientes.ver", "pagos.registrar", "gestiones.registrar", "caja.propia"], false],
+    ["quien ve equipos sin darlos de alta", ["equipos.ver", "clientes.ver"], false],
   ])("sin equipos, %s ve lo que le toca", async (_rol, permisos, daDeAlta) => {
     flota = [];
     await abrir(sesionCon(permisos));
@@ -252,11 +252,12 @@ describe("las bandas", () => {
     expect(screen.queryByText(/Lo detectamos solo/) !== null).toBe(daDeAlta);
     expect(screen.queryByText("Esperando que conectes un teléfono…") !== null).toBe(daDeAlta);
     expect(screen.queryByText(/^Los equipos los da de alta quien tiene permiso/) !== null).toBe(!daDeAlta);
-    const agregar = screen.queryByRole("button", { name: "Agregar equipo" });
-    expect(agregar !== null).toBe(daDeAlta);
-    if (agregar === null) return;
-    await usuario().click(agregar);
-    expect(screen.getByRole("dialog", { name: "Conectá un teléfono, o empezá la guía sin él" })).toBeVisible();
+    expect(screen.queryByRole("button", { name: "Agregar equipo" })).toBeNull();
+    const ayuda = screen.queryByRole("button", { name: "¿No pasa nada al conectar el cable?" });
+    expect(ayuda !== null).toBe(daDeAlta);
+    if (ayuda === null) return;
+    await usuario().click(ayuda);
+    expect(screen.getByRole("region", { name: "Qué revisar si el teléfono no aparece" })).toBeVisible();
   });
 
   it("sin servidor: la banda, los controles apagados, y su Reintentar recarga enseguida", async () => {

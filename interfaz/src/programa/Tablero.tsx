@@ -26,7 +26,7 @@ export function Tablero({ lista, sesion, manejadores, sinPuerto, alDescargar }: 
       escritorio={esEscritorio()}
       sinPuerto={sinPuerto}
       alDescargar={alDescargar}
-      alAgregar={permitirManejadores(estables, sesion?.permisos).alAgregar}
+      daDeAlta={permitirManejadores(estables, sesion?.permisos).alAgregar !== undefined}
     />
   ) : (
     <PulsoDeLista.Provider value={lista.ultimoContacto}>

@@ -1,5 +1,4 @@
 import { useId, useState } from "react";
-import { Boton } from "../../kit/Boton";
 import { NotaSoloWindows } from "../../kit/NotaSoloWindows";
 
 interface Props {
@@ -7,10 +6,8 @@ interface Props {
   // The host's debug bridge failed: nobody is watching the USB port.
   sinPuerto: boolean;
   alDescargar: () => void;
-  // Given when the user may enrol phones: the same action as the list's
-  // "Agregar equipo". A brand-new phone is invisible on the cable until the
-  // guide has it switch debugging on, so the guide must be reachable here.
-  alAgregar?: () => void;
+  // The user may enrol phones; anyone else is told where devices come from.
+  daDeAlta: boolean;
 }
 
 const SIN_PERMISO =
@@ -47,26 +44,20 @@ function Telefono() {
 
 // The first run: no device yet, and how to bring the first one, for whoever
 // may enrol; the others are told where devices come from.
-export function SinEquipos({ escritorio, sinPuerto, alDescargar, alAgregar }: Props) {
+export function SinEquipos({ escritorio, sinPuerto, alDescargar, daDeAlta }: Props) {
   const [ayuda, setAyuda] = useState(false);
   const region = useId();
   return (
     <section className="tablero sin-equipos" aria-label="Equipos">
       <Telefono />
       <h1>Todavía no hay equipos</h1>
-      {alAgregar === undefined ? (
+      {!daDeAlta ? (
         <p>{SIN_PERMISO}</p>
       ) : !escritorio ? (
         <NotaSoloWindows que="Dar de alta un equipo" alDescargar={alDescargar} />
       ) : (
         <>
           <p>Conectá un teléfono a esta computadora con el cable USB. Lo detectamos solo y te guiamos paso a paso.</p>
-          <Boton variante="primario" onClick={alAgregar}>
-            <span className="icono-mas" aria-hidden="true">
-              +
-            </span>
-            Agregar equipo
-          </Boton>
           <p className={sinPuerto ? "escucha apagada" : "escucha"} role="status">
             <span className="escucha-punto" aria-hidden="true" />
             {sinPuerto ? "No se está revisando el puerto USB" : "Esperando que conectes un teléfono…"}
