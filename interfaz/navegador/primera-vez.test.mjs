@@ -1,7 +1,8 @@
-// The first-run screen of a new shop (no device yet), role by role, in the
+// The first screen of a new shop (no device yet), role by role, in the
 // desktop window: whoever may enrol is told how the first phone comes, with
-// the help for a phone that does not show; a role that cannot enrol is told
-// where devices come from.
+// the help for a phone that does not show; whoever sees devices but cannot
+// enrol is told where they come from; a collector, who sees no devices,
+// starts on Cobros.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -15,8 +16,9 @@ const CARPETA = join(RAIZ, "..", "build", "capturas");
 const ROLES = [
   { rol: "DUENO", permisos: ["equipos.ver", "equipos.alta", "equipos.liberar", "clientes.ver", "negocio.editar"], daDeAlta: true },
   { rol: "VENDEDOR", permisos: ["equipos.ver", "equipos.alta", "clientes.ver"], daDeAlta: true },
-  { rol: "COBRADOR", permisos: ["clientes.ver", "pagos.registrar", "gestiones.registrar", "caja.propia"], daDeAlta: false },
+  { rol: "VENDEDOR", permisos: ["equipos.ver", "clientes.ver"], daDeAlta: false },
 ];
+const COBRADOR = ["clientes.ver", "pagos.registrar", "gestiones.registrar", "caja.propia"];
 
 describe("la primera vez, sin equipos, según el rol", { skip: faltaDist() ?? false }, () => {
   const banco = bancoDePruebas(servirPropio);
@@ -56,4 +58,17 @@ describe("la primera vez, sin equipos, según el rol", { skip: faltaDist() ?? fa
       await pagina.close();
     });
   }
+
+  it("COBRADOR: empieza en Cobros, marcada, sin la lista de equipos", async () => {
+    const { pagina, problemas } = await abrir("COBRADOR", COBRADOR);
+    await pagina.getByRole("region", { name: "Cobros" }).waitFor();
+    const secciones = pagina.getByRole("navigation", { name: "Secciones" });
+    assert.deepEqual(await secciones.getByRole("button").allTextContents(), ["Cobros", "Clientes"]);
+    assert.equal(await secciones.locator("[aria-current=page]").textContent(), "Cobros");
+    assert.equal(await pagina.getByRole("heading", { name: "Todavía no hay equipos" }).count(), 0);
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "primera-vez-cobrador.png") });
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
 });

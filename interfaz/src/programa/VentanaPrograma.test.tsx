@@ -171,6 +171,33 @@ describe("navegación", () => {
     expect(screen.getByRole("region", { name: "Cobros" })).toBeInTheDocument();
   });
 
+  // Where the window opens: the first section the user may see, marked.
+  it.each<[string, string[], string | null, string]>([
+    ["el cobrador, sin equipos.ver, en Cobros", ["clientes.ver", "pagos.registrar", "caja.propia"], "Cobros", "Cobros"],
+    ["el dueño en Equipos", ["equipos.ver", "equipos.alta", "clientes.ver"], "Equipos", "Equipos"],
+    ["quien solo ve equipos, sin secciones", ["equipos.ver"], null, "Equipos"],
+  ])("%s", async (_caso, permisos, marcada, region) => {
+    equipos = () => ({ estado: 200, cuerpo: "[]" });
+    abrir(sesionDe("COBRADOR", permisos));
+    await pasar(0);
+    const secciones = screen.queryByRole("navigation", { name: "Secciones" });
+    expect(secciones?.querySelector("[aria-current=page]")?.textContent ?? null).toBe(marcada);
+    expect(screen.getByRole("region", { name: region })).toBeInTheDocument();
+    expect(screen.queryByRole("heading", { name: "Todavía no hay equipos" }) !== null).toBe(region === "Equipos");
+  });
+
+  it("abierta sin conexión, cuando llega la sesión de un cobrador pasa a Cobros", async () => {
+    const props = { alSesion: vi.fn(), alCambiarNegocio: () => Promise.resolve(), alSalir: () => Promise.resolve(), alInstalando: () => {} };
+    const comun = { actualizacionRequerida: false, urlDescarga: null, actualizacion: SIN_ACTUALIZACION };
+    const { rerender } = render(<VentanaPrograma sesion={null} {...props} {...comun} />);
+    await pasar(0);
+    expect(screen.getByRole("region", { name: "Equipos" })).toBeInTheDocument();
+    rerender(<VentanaPrograma sesion={sesionDe("COBRADOR", ["clientes.ver"])} {...props} {...comun} />);
+    await pasar(0);
+    expect(screen.getByRole("region", { name: "Cobros" })).toBeInTheDocument();
+    expect(screen.getByRole("navigation", { name: "Secciones" }).querySelector("[aria-current=page]")).toHaveTextContent("Cobros");
+  });
+
   it("sin sesión: solo Equipos y en ajustes solo Este programa", async () => {
     abrir(null);
     await pasar(0);

@@ -42,11 +42,14 @@ export interface PropsVentana {
 const CON_BANDA_DE_CORREO: ReadonlySet<Vista["en"]> = new Set(["tablero", "cobros", "clientes"]);
 const DE_ALTA: ReadonlySet<Vista["en"]> = new Set(["asistente", "instalando", "alta-lista", "alta-fallida", "alta-rechazada"]);
 
-// The window opens on the device list, or, in a browser demonstration that
-// asks for it, straight on the demonstration phone's guide.
-function vistaInicial(): Vista {
+// The window opens on the first section the user may see (a collector sees
+// no devices), or, in a browser demonstration that asks for it, straight on
+// the demonstration phone's guide.
+function vistaInicial(sesion: Sesion | null): Vista {
   const guia = guiaDeLaDemostracion();
-  return guia === null ? { en: "tablero" } : { en: "asistente", ...guia };
+  if (guia !== null) return { en: "asistente", ...guia };
+  const [primera] = seccionesPermitidas(sesion);
+  return primera === undefined ? { en: "tablero" } : vistaDeSeccion(primera);
 }
 
 function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: string; alDescartar: () => void }) {
@@ -59,7 +62,7 @@ function Descartable({ titulo, texto, alDescartar }: { titulo: string; texto: st
 
 export function VentanaPrograma(props: PropsVentana) {
   const { sesion, alSesion, alCambiarNegocio, alSalir, alInstalando, actualizacion } = props;
-  const [vista, setVista] = useState<Vista>(vistaInicial);
+  const [vista, setVista] = useState<Vista>(() => vistaInicial(sesion));
   const [errorDeCambio, setErrorDeCambio] = useState<string | null>(null);
   const [errorDeSalida, setErrorDeSalida] = useState<string | null>(null);
   const [versionCompleta, setVersionCompleta] = useState(false);
@@ -68,6 +71,13 @@ export function VentanaPrograma(props: PropsVentana) {
   const cable = useTelefonos();
   const movil = useVistaMovil();
   const libre = sePuedeSalir(vista);
+  // A window opened offline learns later who is in: a device list the
+  // session may not see gives way to the first section it may.
+  const primera = seccionesPermitidas(sesion)[0];
+  const otraSeccion = vista.en === "tablero" && primera !== undefined && primera !== "equipos" ? primera : null;
+  useEffect(() => {
+    if (otraSeccion !== null) setVista(vistaDeSeccion(otraSeccion));
+  }, [otraSeccion]);
   const irA = (nueva: Vista) => {
     if (libre) setVista(nueva);
   };
