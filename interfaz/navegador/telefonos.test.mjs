@@ -13,20 +13,21 @@ import { instalarPuenteFalso } from "./puente.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
 
-// A phone of each skin, with the frame its model gets.
+// A phone of each skin, with the frame its model gets and the name the
+// window gives it.
 const TELEFONOS = [
-  ["android", "Google", "Pixel 8a", "14", "pixel"],
-  ["oneui6", "samsung", "SM-A525M", "13", "samsung-galaxy-a-alta"],
-  ["oneui7", "samsung", "SM-S931B", "15", "samsung-galaxy-s"],
-  ["hyperos", "Xiaomi", "Redmi 13C", "14", "xiaomi-redmi-c"],
-  ["myux", "motorola", "moto g54 5G", "14", "motorola"],
-  ["hios", "TECNO", "TECNO SPARK 20", "13", "transsion"],
-  ["emui", "HUAWEI", "nova 9", "12", "generico-agujero"],
-  ["magicos", "HONOR", "X8b", "14", "generico-agujero"],
-  ["alcatel", "TCL", "Alcatel 1V", "13", "generico-gota"],
-  ["myos", "ZTE", "Blade A75", "14", "generico-agujero"],
-  ["blu", "BLU", "G73", "13", "generico-gota"],
-  ["nokia", "HMD Global", "Nokia XR20", "13", "generico-agujero"],
+  ["android", "Google", "Pixel 8a", "14", "pixel", "Google Pixel 8a"],
+  ["oneui6", "samsung", "SM-A525M", "13", "samsung-galaxy-a-alta", "Samsung SM-A525M"],
+  ["oneui7", "samsung", "SM-S931B", "15", "samsung-galaxy-s", "Samsung SM-S931B"],
+  ["hyperos", "Xiaomi", "Redmi 13C", "14", "xiaomi-redmi-c", "Xiaomi Redmi 13C"],
+  ["myux", "motorola", "moto g54 5G", "14", "motorola", "Motorola moto g54 5G"],
+  ["hios", "TECNO", "TECNO SPARK 20", "13", "transsion", "TECNO SPARK 20"],
+  ["emui", "HUAWEI", "nova 9", "12", "generico-agujero", "HUAWEI nova 9"],
+  ["magicos", "HONOR", "X8b", "14", "generico-agujero", "HONOR X8b"],
+  ["alcatel", "TCL", "Alcatel 1V", "13", "generico-gota", "TCL Alcatel 1V"],
+  ["myos", "ZTE", "Blade A75", "14", "generico-agujero", "ZTE Blade A75"],
+  ["blu", "BLU", "G73", "13", "generico-gota", "BLU G73"],
+  ["nokia", "HMD Global", "Nokia XR20", "13", "generico-agujero", "HMD Global Nokia XR20"],
 ];
 
 const MUESTRA = ["01-ajustes", "05-opciones-desarrollador", "07-permitir-depuracion", "09-cuentas", "oobe-google"];
@@ -115,7 +116,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     await pagina.close();
   });
 
-  async function abrirGuia(tel, respuesta) {
+  async function abrirGuia(tel, respuesta, nombre) {
     const { pagina, problemas } = await banco.chromium.nuevaPagina();
     await pagina.setViewportSize({ width: 1100, height: 720 });
     await pagina.emulateMedia({ reducedMotion: "reduce" });
@@ -128,7 +129,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     const host = await instalarPuenteFalso(pagina, { guion });
     await pagina.goto(`${banco.servidor.origen}/`);
     // The phone on the cable pops its detection dialog; the guide starts from there.
-    const aviso = pagina.getByRole("dialog", { name: `${tel.fabricante} ${tel.modelo}` });
+    const aviso = pagina.getByRole("dialog", { name: nombre, exact: true });
     await aviso.getByLabel("¿Cómo querés identificar este equipo?").fill("María López");
     await aviso.getByLabel("El cliente firmó la autorización de bloqueo").check();
     await aviso.getByRole("button", { name: "Comenzar configuración" }).click();
@@ -136,9 +137,9 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     return { pagina, problemas, host, cable };
   }
 
-  for (const [capa, fabricante, modelo, version] of TELEFONOS) {
+  for (const [capa, fabricante, modelo, version, , nombre] of TELEFONOS) {
     it(`la guía de ${capa} abre en Ajustes y muestra su pantalla`, async () => {
-      const { pagina, problemas } = await abrirGuia(telefono(fabricante, modelo, version), EN_AJUSTES);
+      const { pagina, problemas } = await abrirGuia(telefono(fabricante, modelo, version), EN_AJUSTES, nombre);
       // The first answer places the guide on the first step inside Settings.
       await pagina.locator(".paso-contenido h2").filter({ hasText: /Ajustes|Configuración/ }).waitFor();
       await pagina.getByRole("button", { name: "Siguiente" }).click();
@@ -152,7 +153,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
   }
 
   it("la cabecera de la guía deja aire a los dos lados de su barra", async () => {
-    const { pagina, problemas } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES);
+    const { pagina, problemas } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "Samsung SM-A525M");
     const [antes, despues] = await pagina.locator(".asistente-cabecera .ruta").evaluate((ruta) => {
       const caja = (nodo) => {
         const rango = document.createRange();
@@ -168,7 +169,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
   });
 
   it("cuando el cable muestra el paso hecho, lo dice y pasa solo al primero que falta", async () => {
-    const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES);
+    const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "Samsung SM-A525M");
     const titulo = pagina.locator(".paso-contenido h2");
     await titulo.filter({ hasText: "Agarrá el teléfono y abrí Ajustes" }).waitFor();
     cable.respuesta = { ...HECHO, modoArchivos: false };

@@ -95,7 +95,7 @@ function abrir(sesion: Sesion | null = sesionDeLaPrueba) {
   return { alInstalando };
 }
 
-const deteccion = () => screen.queryByRole("dialog", { name: /samsung SM-A525M|motorola moto g24/ });
+const deteccion = () => screen.queryByRole("dialog", { name: /Samsung SM-A525M|Motorola moto g24/ });
 const conectar = (lista: Telefono[]) => act(async () => falso.emitir("telefonos-cambiaron", lista));
 const progreso = () => screen.getByText(/^Paso \d+ de \d+$/).textContent;
 
@@ -313,7 +313,7 @@ describe("la guía guardada", () => {
     guardar(1, 4);
     abrir();
     await pasar(0);
-    expect(screen.getByText(/^«María» · motorola moto g24\. La guía quedó donde ibas/)).toBeVisible();
+    expect(screen.getByText(/^«María» · Motorola moto g24\. La guía quedó donde ibas/)).toBeVisible();
     fireEvent.click(screen.getByRole("button", { name: "Continuar la guía" }));
     await pasar(0);
     expect(progreso()).toBe("Paso 5 de 18");
@@ -499,6 +499,44 @@ describe("la corrida en la ventana", () => {
     await correrDesdeLaGuia();
     expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
     expect(document.querySelector(".ficha-alta-modelo")).toHaveTextContent(/^SM-A525M · Android 14$/);
+  });
+
+  // A model that already starts with its maker: one name, the host's, on
+  // every screen the phone goes through.
+  it("un TECNO se llama «TECNO KJ5n» en el aviso, la revisión previa, el cierre y la lista, y nunca «TECNO TECNO»", async () => {
+    const TECNO = { ...SAMSUNG, serial: "TCN5KJ08812", fabricante: "TECNO", modelo: "TECNO KJ5n" };
+    falso.contestar("listar_telefonos", () => [TECNO]);
+    falso.contestar("revisar_antes_del_alta", () => ({ oemDesbloqueado: true, bateria: 85 }));
+    registrarAlUsar();
+    const lista = rutas.get("GET /api/devices")!;
+    rutas.set("GET /api/devices", () => {
+      const r = lista();
+      return { ...r, cuerpo: (r.cuerpo as { id: string }[]).map((e) => (e.id === "e9" ? { ...e, manufacturer: "TECNO", model: "TECNO KJ5n" } : e)) };
+    });
+    const repetido = () => expect(document.body.textContent).not.toContain("TECNO TECNO");
+    abrir();
+    await pasar(0);
+    expect(screen.getByRole("dialog", { name: "TECNO KJ5n" })).toBeVisible();
+    repetido();
+    completar("María");
+    fireEvent.click(screen.getByRole("button", { name: "Comenzar configuración" }));
+    await pasar(0);
+    expect(screen.getByRole("region", { name: "Configurar equipo" })).toBeVisible();
+    repetido();
+    alUltimoPaso();
+    fireEvent.click(screen.getByRole("button", { name: "Terminar" }));
+    await pasar(0);
+    expect(within(screen.getByRole("alertdialog", { name: "Antes de configurar este equipo" })).getByText(/^TECNO KJ5n\. El candado/)).toBeVisible();
+    repetido();
+    fireEvent.click(screen.getByRole("button", { name: "Configurar igual" }));
+    await pasar(0);
+    expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
+    expect(document.querySelector(".ficha-alta-modelo")).toHaveTextContent(/^TECNO KJ5n · Android 14$/);
+    repetido();
+    fireEvent.click(screen.getByRole("button", { name: "Volver a Equipos" }));
+    await pasar(0);
+    expect(screen.getByText("Modelo: TECNO KJ5n")).toBeVisible();
+    repetido();
   });
 
   it("sin el permiso de órdenes no se ofrece la prueba de contacto", async () => {

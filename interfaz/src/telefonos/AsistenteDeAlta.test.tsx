@@ -93,6 +93,12 @@ describe("al abrir, la primera respuesta del cable ubica la guía", () => {
     expect(titulo()).toBe(encabezado);
   });
 
+  it("sin etiqueta la cabecera nombra el teléfono con el nombre de un teléfono", async () => {
+    respuesta = () => new Promise(() => {});
+    await abrir({ tel: telefono("TECNO", "TECNO KJ5n", "15") });
+    expect(document.querySelector(".equipo-en-curso")).toHaveTextContent(/^TECNO KJ5n · Android 15$/);
+  });
+
   it("sin respuesta todavía empieza en el primer paso y ofrece saltar el asistente de fábrica", async () => {
     respuesta = () => new Promise(() => {});
     await abrir();

@@ -15,6 +15,7 @@ import { PieDeAsistente } from "./PieDeAsistente";
 import { SaltarInicial } from "./SaltarInicial";
 import { useSondeoAsistente } from "./useSondeoAsistente";
 import { useTeclasDelAsistente } from "./useTeclasDelAsistente";
+import { nombreDelTelefono } from "../peticiones/nombreDelTelefono";
 
 export const PAUSA_DE_DETECCION_MS = 1_600;
 
@@ -107,7 +108,7 @@ export function AsistenteDeAlta({ telefono, etiqueta, pasoInicial, alCambiarPaso
 
   const numero = indice + 1;
   const paridad = indice % 2 === 0 ? "par" : "impar";
-  const nombre = `${telefono.fabricante} ${telefono.modelo}`.trim();
+  const nombre = nombreDelTelefono(telefono.fabricante, telefono.modelo);
   const version = telefono.versionAndroid ? ` · Android ${telefono.versionAndroid}` : "";
   const iniciales = pasos.filter((p) => p.inicial).length;
   const anuncio = detectado

@@ -2,6 +2,7 @@
 // member has its default, so an item with missing keys still makes a row.
 import { objeto, texto, numeroONulo, monto, type Objeto } from "../lectura";
 import { estaDesactualizado } from "../rutas";
+import { nombreDelTelefono } from "../nombreDelTelefono";
 
 export type EstadoDeEquipo = "activo" | "restringido" | "sin-senal";
 export type EstadoDeseado = "activo" | "restringido";
@@ -130,7 +131,7 @@ export function leerEquipo(valor: unknown, ahora: number = Date.now()): Equipo {
   const estadoDeseado = deseado(item.desiredState);
   const estadoReportado = deseado(item.reportedState);
   const fabricante = lleno(item.manufacturer);
-  const modelo = [fabricante, lleno(item.model)].filter((t) => t !== "").join(" ");
+  const modelo = nombreDelTelefono(fabricante, lleno(item.model));
   const liberadoEl = leerInstante(item.releasedAt);
   return {
     id,

@@ -1,5 +1,6 @@
 import { Boton } from "../../kit/Boton";
 import type { AltaPendiente } from "./registros";
+import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   pendiente: AltaPendiente;
@@ -10,7 +11,7 @@ interface Props {
 // A guide left half-way, offered again where it stopped.
 export function BandaAltaPendiente({ pendiente, alDescartar, alContinuar }: Props) {
   const nombre = pendiente.etiqueta.trim() ? `«${pendiente.etiqueta}»` : "Un equipo";
-  const modelo = `${pendiente.telefono.fabricante ?? ""} ${pendiente.telefono.modelo ?? ""}`.trim();
+  const modelo = nombreDelTelefono(pendiente.telefono.fabricante ?? "", pendiente.telefono.modelo ?? "");
   return (
     <div className="banda atencion banda-alta-pendiente" role="status">
       <div className="banda-texto">

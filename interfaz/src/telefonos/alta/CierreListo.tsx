@@ -2,6 +2,7 @@ import { Boton } from "../../kit/Boton";
 import { ChipDeEstado } from "../../kit/ChipDeEstado";
 import type { Telefono } from "../../peticiones/telefonos";
 import { BloqueExencion } from "./BloqueExencion";
+import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
 
 export type CuentaRescate = "enviada" | "sin-cuentas" | null;
 
@@ -65,7 +66,7 @@ export function CierreListo(props: Props) {
   const { etiqueta, telefono, advertencias = [], enCamino = false, sinEnlazar = false } = props;
   const [titulo, texto] = encabezado(etiqueta, enCamino, sinEnlazar);
   // One phone, one name: once on the list, the model the list and the sales show.
-  const modelo = props.modeloEnLaLista?.trim() || `${telefono.fabricante} ${telefono.modelo}`.trim();
+  const modelo = props.modeloEnLaLista?.trim() || nombreDelTelefono(telefono.fabricante, telefono.modelo);
   const version = telefono.versionAndroid ? ` · Android ${telefono.versionAndroid}` : "";
   return (
     <section className="cierre" role="status" aria-live="polite">

@@ -24,6 +24,7 @@ import { FiguraDeDeteccion } from "./FiguraDeDeteccion";
 import { FormularioDeConsentimiento } from "./FormularioDeConsentimiento";
 import { fabricanteDeMarca } from "./marcas";
 import type { EquipoDeAlta } from "./reglas";
+import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   telefono: Telefono;
@@ -76,7 +77,7 @@ export function DialogoDeDeteccion(props: Props) {
     if (e.target === e.currentTarget) props.alDescartar();
   };
 
-  const nombre = `${telefono.fabricante} ${telefono.modelo}`.trim() || "Equipo sin identificar";
+  const nombre = nombreDelTelefono(telefono.fabricante, telefono.modelo) || "Equipo sin identificar";
   const version = telefono.versionAndroid ? `Android ${telefono.versionAndroid} · ` : "";
   return (
     <div className="velo" onMouseDown={alPulsarVelo}>

@@ -3,6 +3,7 @@ import { Dialogo } from "../../kit/Dialogo";
 import { TextoEnviando } from "../../kit/TextoEnviando";
 import type { Telefono } from "../../peticiones/telefonos";
 import type { ProblemaPrevio } from "./reglas";
+import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   telefono: Telefono;
@@ -36,7 +37,7 @@ function Problema({ p }: { p: ProblemaPrevio }) {
 export function DialogoRevisionPrevia({ telefono, problemas, revisando, alRevisarDeNuevo, alContinuar, alCancelar }: Props) {
   const titulo =
     problemas.length === 1 ? "Antes de configurar este equipo" : `Antes de configurar: hay ${problemas.length} cosas que revisar`;
-  const nombre = `${telefono.fabricante} ${telefono.modelo}`.trim();
+  const nombre = nombreDelTelefono(telefono.fabricante, telefono.modelo);
   return (
     <Dialogo
       titulo={titulo}

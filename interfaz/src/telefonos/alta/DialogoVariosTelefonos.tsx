@@ -3,7 +3,7 @@ import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { FichaSimple } from "../../kit/FichaSimple";
 import type { Telefono } from "../../peticiones/telefonos";
-import { nombreDelTelefono } from "./reglas";
+import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   elegido: Telefono;

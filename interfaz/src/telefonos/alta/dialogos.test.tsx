@@ -152,7 +152,7 @@ describe("la revisión antes de configurar", () => {
       alCancelar: vi.fn(),
     };
     const { rerender } = render(<DialogoRevisionPrevia {...props} revisando={false} />);
-    expect(screen.getByText(/^samsung SM-A155M\. El candado se va a instalar igual/)).toBeVisible();
+    expect(screen.getByText(/^Samsung SM-A155M\. El candado se va a instalar igual/)).toBeVisible();
     expect(screen.getByText(/^Si lo entregás así:/).closest("p")).toHaveTextContent(
       "Si lo entregás así: El equipo queda sin ninguna protección contra el restablecimiento de fábrica. Y esto NO se arregla a distancia: hace falta el teléfono de vuelta en el mostrador.",
     );

@@ -7,7 +7,6 @@ import {
   esMarcaMi,
   explicarFallo,
   impedimentoDeAlta,
-  nombreDelTelefono,
   problemasAntesDelAlta,
   quedoComoEstaba,
   telefonoManual,
@@ -93,20 +92,6 @@ it.each([
   ["", false],
 ])("esMarcaMi(%s)", (fabricante, esperado) => {
   expect(esMarcaMi(fabricante)).toBe(esperado);
-});
-
-it.each([
-  ["TECNO", "TECNO KJ5n", "TECNO KJ5n"],
-  ["samsung", "Galaxy A52", "Samsung Galaxy A52"],
-  ["motorola", "moto g24", "Motorola moto g24"],
-  ["HUAWEI", "huawei nova Y61", "huawei nova Y61"],
-  ["HONOR", "HONORX7c", "HONOR HONORX7c"],
-  ["", "SM-A155M", "SM-A155M"],
-  ["samsung", "", "Samsung"],
-  [" Google ", " Pixel 9 ", "Google Pixel 9"],
-  ["", "", ""],
-])("nombreDelTelefono(%s, %s)", (fabricante, modelo, nombre) => {
-  expect(nombreDelTelefono(fabricante, modelo)).toBe(nombre);
 });
 
 describe("problemasAntesDelAlta", () => {

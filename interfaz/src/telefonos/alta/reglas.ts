@@ -77,19 +77,6 @@ export function explicarFallo(error: unknown): string {
   return FALLA_INTERNA.test(marcas) ? CORTE_DE_CABLE : texto;
 }
 
-// A phone's name for the operator: the maker, capitalised when the phone
-// writes it all in lower case, and the model, the maker left out when the
-// model already starts with it ("TECNO KJ5n", not "TECNO TECNO KJ5n").
-export function nombreDelTelefono(fabricante: string, modelo: string): string {
-  const marca = fabricante.trim();
-  const nombre = modelo.trim();
-  const repetida =
-    marca !== "" && nombre.toLowerCase().startsWith(marca.toLowerCase()) && [undefined, " "].includes(nombre[marca.length]);
-  if (repetida || marca === "") return nombre;
-  const conMayuscula = marca === marca.toLowerCase() ? marca.charAt(0).toUpperCase() + marca.slice(1) : marca;
-  return `${conMayuscula} ${nombre}`.trim();
-}
-
 export function esMarcaMi(fabricante: string): boolean {
   const f = fabricante.toLowerCase();
   return f.includes("xiaomi") || f.includes("redmi") || f.includes("poco");
