@@ -1,6 +1,8 @@
 // The new sale by keyboard in the browser, against the stand-in's demo shop:
 // the focus starts in the client search, Down reaches the matches and Up
-// comes back, Enter picks the only match; the whole form is never sent.
+// comes back, Enter picks the only match; the whole form is never sent. A
+// new client made on the spot takes the keyboard in its first field, and a
+// sale created leaves it on the new credit's screen.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
@@ -63,6 +65,52 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     assert.ok(await enfocado(pagina.getByRole("button", { name: "Cambiar" })));
     assert.equal(await pagina.locator("[aria-invalid=true]").count(), 0, "no field was checked as if the form had been sent");
     assert.deepEqual(enviados, []);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("«+ Cliente nuevo» con Enter deja escribir en su primer campo, y «Crear el crédito» lleva el foco a la ficha nueva", async () => {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1180, height: 760 });
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const buscador = pagina.getByLabel("Buscar un cliente");
+    await pagina.waitForFunction((el) => el === document.activeElement, await buscador.elementHandle());
+    const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
+
+    await buscador.fill("Zoila Teclado");
+    await pagina.getByText("Ningún cliente coincide con «Zoila Teclado».").waitFor();
+    await pagina.keyboard.press("Tab");
+    assert.ok(await enfocado(pagina.getByRole("button", { name: "+ Cliente nuevo" })));
+    await pagina.keyboard.press("Enter");
+    const nuevo = pagina.getByRole("group", { name: "Cliente nuevo" });
+    const nombre = nuevo.getByLabel("Nombre completo");
+    await pagina.waitForFunction((el) => el === document.activeElement, await nombre.elementHandle());
+    // What is typed next lands in the form, not on the page.
+    await pagina.keyboard.type(" Ruiz");
+    await pagina.keyboard.press("Tab");
+    await pagina.keyboard.type("9999-8888");
+    assert.equal(await nombre.inputValue(), "Zoila Teclado Ruiz");
+    assert.equal(await nuevo.getByLabel("Teléfono").inputValue(), "9999-8888");
+    await nuevo.getByRole("button", { name: "Guardar cliente" }).focus();
+    await pagina.keyboard.press("Enter");
+    await pagina.locator(".cliente-elegido strong").filter({ hasText: "Zoila Teclado Ruiz" }).waitFor();
+
+    const formulario = pagina.getByRole("region", { name: "Nueva venta al crédito" });
+    await formulario.getByLabel("¿Qué se vendió?").fill("Samsung Galaxy A15 128 GB");
+    await formulario.getByLabel("Precio").fill("3000");
+    const cuotas = formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas");
+    await cuotas.fill("10");
+    await cuotas.press("Enter");
+    const ficha = pagina.getByRole("region", { name: /^Crédito C-\d+$/ });
+    await ficha.getByRole("heading", { level: 1 }).filter({ hasText: "Zoila Teclado Ruiz" }).waitFor();
+    await pagina.waitForFunction(() => document.activeElement?.matches(".pantalla-credito h1") === true);
+    // The next Tab goes on inside the new credit's screen.
+    await pagina.keyboard.press("Tab");
+    assert.ok(await ficha.evaluate((el) => el.contains(document.activeElement)));
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -48,7 +48,7 @@ export function CabeceraDelCredito({ credito, clave, acciones, hayServidor, impr
   return (
     <div className="credito-cabecera">
       <div className="credito-titulo">
-        <h1>
+        <h1 tabIndex={-1}>
           {`${credito.codigo} · ${credito.cliente.nombre}`} <ChipDeCobro estado={credito.estadoCobro} diasAtraso={credito.diasAtraso} />
         </h1>
         <p className="dato-suave">{lineaDelPlan(credito, clave)}</p>

@@ -1,7 +1,7 @@
 // One credit in full, and every action on it: the shared payment, collection,
 // lock, unlock and annulment dialogs, the screen's own adjustment, settlement,
 // edit, restructure and payment annulment, printing and chat messages.
-import { useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
@@ -114,6 +114,13 @@ interface Estado {
 
 function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<typeof useCredito>; estado: Estado }) {
   const { sesion, hayServidor, alVolver, credito, datos, estado } = props;
+  const seccion = useRef<HTMLElement>(null);
+  // A screen that came in place of the one that had the focus (a sale just
+  // created, a row just opened) takes the keyboard at its title.
+  useEffect(() => {
+    const activo = document.activeElement;
+    if (activo === null || activo === document.body) seccion.current?.querySelector<HTMLElement>("h1")?.focus();
+  }, []);
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
   const zona = sesion.negocio.zonaHoraria;
@@ -163,7 +170,7 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
   };
 
   return (
-    <section className="pantalla-credito" aria-label={`Crédito ${credito.codigo}`}>
+    <section ref={seccion} className="pantalla-credito" aria-label={`Crédito ${credito.codigo}`}>
       <CabeceraConMigas migas={["Morvasta", "Cobros", credito.codigo]} alVolver={alVolver} />
       <div className="credito-cuerpo">
         <CabeceraDelCredito

@@ -3,7 +3,7 @@
 // the box to the matches and between them, Enter in the box takes the only
 // match, goes to the first of several or searches at once, never sending the
 // whole form; Escape with text in the box clears it instead of leaving the sale.
-import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
@@ -27,6 +27,9 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
   const [form, setForm] = useState({ ...formularioDeCliente(), nombre });
   const [errores, setErrores] = useState<ReturnType<typeof revisarCliente>>({});
   const envio = usarEnvio();
+  // The button that opened this form is gone: the keyboard goes on here.
+  const primero = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
+  useEffect(() => primero.current?.focus(), []);
   const guardar = async () => {
     const encontrados = revisarCliente(form);
     if (form.nombre.trim().length < 2) encontrados.nombre = "Escribí el nombre completo.";
@@ -41,7 +44,7 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
   };
   return (
     <div className="cliente-nuevo" role="group" aria-label="Cliente nuevo">
-      <CampoTexto etiqueta="Nombre completo" maximo={120} valor={form.nombre} alCambiar={cambiar("nombre")} error={errores.nombre} />
+      <CampoTexto ref={primero} etiqueta="Nombre completo" maximo={120} valor={form.nombre} alCambiar={cambiar("nombre")} error={errores.nombre} />
       <CampoTexto etiqueta="Teléfono" maximo={30} valor={form.telefono} alCambiar={cambiar("telefono")} error={errores.telefono} />
       <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} />
       <AvisoDeFalla falla={envio.error} />
@@ -119,7 +122,10 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
     return (
       <ClienteNuevo
         nombre={texto.trim()}
-        alCancelar={() => setCreando(false)}
+        alCancelar={() => {
+          enfocar.current = "buscar";
+          setCreando(false);
+        }}
         alGuardado={(nuevo) => {
           setCreando(false);
           elegir(nuevo);
