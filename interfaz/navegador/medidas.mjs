@@ -43,6 +43,26 @@ export function textosRecortados() {
   return [...new Set(cortes)];
 }
 
+// Fields that stick out of the entry screens' card (`sesion-tarjeta`): one
+// line per field, its label and by how many pixels it passes the card's
+// inner edge. A select is as wide as its longest option unless its box holds
+// it, which the text measure cannot see.
+export function camposFueraDeSuTarjeta() {
+  const fuera = [];
+  for (const campo of document.querySelectorAll("input, select, textarea")) {
+    const tarjeta = campo.closest(".sesion-tarjeta");
+    const r = campo.getBoundingClientRect();
+    if (tarjeta === null || r.width === 0) continue;
+    const t = tarjeta.getBoundingClientRect();
+    const s = getComputedStyle(tarjeta);
+    const derecha = t.right - parseFloat(s.borderRightWidth) - parseFloat(s.paddingRight);
+    const izquierda = t.left + parseFloat(s.borderLeftWidth) + parseFloat(s.paddingLeft);
+    const pasa = Math.round(Math.max(r.right - derecha, izquierda - r.left));
+    if (pasa > 1) fuera.push(`«${(campo.labels?.[0]?.textContent ?? campo.name).trim()}» sale ${pasa} px de su tarjeta`);
+  }
+  return fuera;
+}
+
 // The width of every visible field one types into, with its label, widest
 // first: [{campo, ancho, maximo, area}] where `maximo` is its maxlength (or
 // null) and `area` says it is a text area.
@@ -72,9 +92,10 @@ function anchoMaximo({ maximo, area }) {
 
 // What is wrong with one screen at one size (`donde` names both), from the
 // answers of `textosRecortados` and `anchosDeCampos`: one line per fault.
-export function fallasDeTamano(donde, cortes, campos) {
+export function fallasDeTamano(donde, cortes, campos, fuera = []) {
   return [
     ...cortes.map((corte) => `${donde}: ${corte}`),
+    ...fuera.map((f) => `${donde}: ${f}`),
     ...campos.filter((c) => c.ancho > anchoMaximo(c)).map((c) => `${donde}: «${c.campo}» mide ${c.ancho} px (hasta ${anchoMaximo(c)})`),
   ];
 }

@@ -1,15 +1,17 @@
 // The main screens in the real window at both ends of its size range, against
 // the stand-in's demo shop through the real host: the window is set to
 // 1024×768 and to 1920×1080 on each screen; at both sizes no text is cut
-// sideways and no field one types into is stretched, measured in the page by
-// the same functions the browser tests use. A picture of each screen at each
+// sideways, no field one types into is stretched and none sticks out of the
+// entry screens' card, measured in the page by the same functions the
+// browser tests use. The first screen is "Crear mi negocio", before signing
+// in, with the longest currency chosen. A picture of each screen at each
 // size goes to capturas/ventana-real-tamano-<pantalla>-<ancho>.png.
 // Usage: node ventana_tamanos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { anchosDeCampos, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
+import { anchosDeCampos, camposFueraDeSuTarjeta, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
 import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
 import { entrar, prepararEscena } from "./webdriver.mjs";
 
@@ -40,13 +42,23 @@ try {
   const hay = (xpath) => `() => document.evaluate(${JSON.stringify(xpath)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`;
   mkdirSync("capturas", { recursive: true });
 
-  await entrar(sesion, DUENA_DEMO);
-
   // Each screen: how to reach it from the one before, and what says it is drawn.
   const pantallas = [
     {
+      nombre: "crear-negocio",
+      ir: async () => {
+        await pulsar("Crear mi negocio");
+        // El Salvador's currency, the dollar, has the longest name.
+        await pulsarEn(`${campo("País")}/option[normalize-space()='El Salvador']`);
+      },
+      listo: () => [...document.querySelectorAll(".sesion-fila select")].some((s) => s.selectedOptions[0]?.textContent === "Dólar estadounidense ($)"),
+    },
+    {
       nombre: "equipos",
-      ir: async () => {},
+      ir: async () => {
+        await pulsar("Entrar");
+        await entrar(sesion, DUENA_DEMO);
+      },
       listo: () => document.querySelectorAll(".tablero .fila:not(.fantasma)").length >= 15,
     },
     {
@@ -133,7 +145,8 @@ try {
       });
       const cortes = await sesion.guion(`return (${textosRecortados})()`);
       const campos = await sesion.guion(`return (${anchosDeCampos})()`);
-      fallas.push(...fallasDeTamano(`${pantalla.nombre} a ${ancho}×${alto}`, cortes, campos));
+      const fuera = await sesion.guion(`return (${camposFueraDeSuTarjeta})()`);
+      fallas.push(...fallasDeTamano(`${pantalla.nombre} a ${ancho}×${alto}`, cortes, campos, fuera));
       await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-${pantalla.nombre}-${ancho}.png`));
     }
   }
