@@ -107,6 +107,18 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     return venta;
   }
 
+  // A sale of ten instalments to the portfolio's first client, with the
+  // number of credits that client had before it.
+  async function ventaEnDiezCuotas() {
+    const api = await cajero(banco.servidor.origen);
+    const { items: clientes } = await api("/api/clientes");
+    const cliente = clientes[0];
+    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
+    const venta = await nuevaVenta(cliente);
+    await venta.formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    return { ...venta, api, cliente, antes };
+  }
+
   const mas = async (pagina, item) => {
     await pagina.getByRole("button", { name: "Más acciones del crédito" }).click();
     await pagina.getByRole("menuitem", { name: item }).click();
@@ -574,12 +586,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   });
 
   it("una venta cuya respuesta se cortó, reintentada con otro artículo: un solo crédito, que el rechazo nombra", async () => {
-    const api = await cajero(banco.servidor.origen);
-    const { items: clientes } = await api("/api/clientes");
-    const cliente = clientes[0];
-    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
-    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
-    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    const { api, cliente, antes, pagina, problemas, formulario, creados } = await ventaEnDiezCuotas();
     await pagina.getByRole("region", { name: "Vista previa del plan" }).getByText(/^10 cuotas semanales de /).waitFor();
     await cortarLaRespuesta("/api/creditos");
     await formulario.getByRole("button", { name: "Crear el crédito" }).click();
@@ -606,12 +613,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
   });
 
   it("una venta del año 1000: la rechaza el servidor con su mensaje, que se ve en el pie, y Escape sale sin preguntar", async () => {
-    const api = await cajero(banco.servidor.origen);
-    const { items: clientes } = await api("/api/clientes");
-    const cliente = clientes[0];
-    const antes = (await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad;
-    const { pagina, problemas, formulario, creados } = await nuevaVenta(cliente);
-    await formulario.getByRole("region", { name: "El plan" }).getByLabel("Cuotas").fill("10");
+    const { api, cliente, antes, pagina, problemas, formulario, creados } = await ventaEnDiezCuotas();
     await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
     await formulario.getByLabel("Fecha de la venta").press("Tab");
     await formulario.getByRole("button", { name: "Crear el crédito" }).click();

@@ -13,6 +13,27 @@ const CLAVE = "demo-1234";
 describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ?? false }, () => {
   const banco = bancoConServidor();
 
+  const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
+
+  // Signed in, the new sale open with the focus in the client search (given
+  // once the form has drawn: a busy machine may show the box a moment
+  // before); the sales the page sends go to `enviados`.
+  async function abrirVenta() {
+    const { pagina, problemas } = await banco.chromium.nuevaPagina();
+    await pagina.setViewportSize({ width: 1180, height: 760 });
+    const enviados = [];
+    pagina.on("request", (r) => r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos" && enviados.push(r.url()));
+    await pagina.goto(`${banco.servidor.origen}/`);
+    await escribirEntrada(pagina, DUENA, CLAVE);
+    await pagina.getByText("Conectado con el servidor").waitFor();
+    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
+    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
+    const buscador = pagina.getByLabel("Buscar un cliente");
+    await buscador.waitFor();
+    await pagina.waitForFunction((el) => el === document.activeElement, await buscador.elementHandle());
+    return { pagina, problemas, buscador, enviados };
+  }
+
   it("del buscador a los clientes con las flechas, Enter elige, y nada se manda", async () => {
     const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
     // A first name that several clients share, and a full name that finds one.
@@ -28,21 +49,7 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     }
     assert.ok(varios && unico, "the demo shop has clients to search");
 
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1180, height: 760 });
-    const enviados = [];
-    pagina.on("request", (r) => r.method() === "POST" && new URL(r.url()).pathname === "/api/creditos" && enviados.push(r.url()));
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
-    const buscador = pagina.getByLabel("Buscar un cliente");
-    await buscador.waitFor();
-    const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
-    // The form opens with the focus in the client search, given once the form
-    // has drawn: a busy machine may show the box a moment before.
-    await pagina.waitForFunction((el) => el === document.activeElement, await buscador.elementHandle());
+    const { pagina, problemas, buscador, enviados } = await abrirVenta();
 
     // All at once: typed key by key, a slow machine may show the matches of
     // a first part of the name, which the full name's search then replaces.
@@ -70,16 +77,7 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
   });
 
   it("«+ Cliente nuevo» con Enter deja escribir en su primer campo, y «Crear el crédito» lleva el foco a la ficha nueva", async () => {
-    const { pagina, problemas } = await banco.chromium.nuevaPagina();
-    await pagina.setViewportSize({ width: 1180, height: 760 });
-    await pagina.goto(`${banco.servidor.origen}/`);
-    await escribirEntrada(pagina, DUENA, CLAVE);
-    await pagina.getByText("Conectado con el servidor").waitFor();
-    await pagina.getByRole("navigation", { name: "Secciones" }).getByRole("button", { name: "Cobros" }).click();
-    await pagina.getByRole("button", { name: "Nueva venta al crédito" }).first().click();
-    const buscador = pagina.getByLabel("Buscar un cliente");
-    await pagina.waitForFunction((el) => el === document.activeElement, await buscador.elementHandle());
-    const enfocado = (localizador) => localizador.evaluate((el) => el === document.activeElement);
+    const { pagina, problemas, buscador } = await abrirVenta();
 
     await buscador.fill("Zoila Teclado");
     await pagina.getByText("Ningún cliente coincide con «Zoila Teclado».").waitFor();
