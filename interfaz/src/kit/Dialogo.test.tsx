@@ -3,7 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { useRef, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { Boton } from "./Boton";
-import { DOBLE_CLIC_MS, Dialogo } from "./Dialogo";
+import { Dialogo } from "./Dialogo";
+import { DOBLE_CLIC_MS } from "./useCierrePorVelo";
 
 interface Opciones {
   ocupado?: boolean;

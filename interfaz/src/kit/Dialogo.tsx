@@ -1,5 +1,6 @@
-import { useId, useLayoutEffect, useRef, type KeyboardEvent, type MouseEvent, type ReactNode, type RefObject } from "react";
+import { useId, useRef, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { atraparFoco } from "./atraparFoco";
+import { useCierrePorVelo } from "./useCierrePorVelo";
 
 interface Props {
   titulo: string;
@@ -14,9 +15,6 @@ interface Props {
   ocupado?: boolean;
 }
 
-// Windows' default double-click time.
-export const DOBLE_CLIC_MS = 500;
-
 export function Dialogo(props: Props) {
   const { titulo, subtitulo, children, pie, alCerrar, alAceptar, alarma, primerFoco, ancho = "normal", ocupado } = props;
   const caja = useRef<HTMLDivElement>(null);
@@ -27,21 +25,7 @@ export function Dialogo(props: Props) {
   };
   atraparFoco(caja, { alSalir: cerrar, primerFoco, clave: titulo });
 
-  // When the dialog last showed a new view (it opened, or its title changed),
-  // on the clock of the events' time stamps.
-  const vistaNueva = useRef(0);
-  useLayoutEffect(() => {
-    vistaNueva.current = performance.now();
-  }, [titulo]);
-
-  // A smaller view can put the veil under the pointer in the middle of a
-  // double click: the second press of a double click, or a press that soon
-  // after the view changed, belongs to the click that changed it.
-  const alPulsarVelo = (e: MouseEvent<HTMLDivElement>) => {
-    if (e.target !== e.currentTarget) return;
-    if (e.detail > 1 || e.timeStamp - vistaNueva.current < DOBLE_CLIC_MS) return;
-    cerrar();
-  };
+  const alPulsarVelo = useCierrePorVelo(titulo, cerrar);
   const alTecla = (e: KeyboardEvent<HTMLDivElement>) => {
     if (e.key !== "Enter" || alAceptar === undefined || ocupado) return;
     const destino = e.target as HTMLElement;

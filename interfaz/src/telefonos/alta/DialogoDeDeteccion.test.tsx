@@ -164,6 +164,17 @@ describe("cuándo se puede comenzar", () => {
     fireEvent.keyDown(screen.getByLabelText("¿Cómo querés identificar este equipo?"), { key: "Escape" });
     expect(alDescartar).toHaveBeenCalledOnce();
   });
+
+  // The dialog comes up on its own: the second press of a double click made
+  // on the list below, now on the veil, is not an answer.
+  it.each([
+    ["un clic en el velo es «Ahora no»", 1, 1],
+    ["el segundo clic de un doble clic, no", 2, 0],
+  ])("%s", (_caso, detail, veces) => {
+    const { alDescartar, dialogo } = abrir();
+    fireEvent.mouseDown(dialogo.parentElement!, { detail });
+    expect(alDescartar).toHaveBeenCalledTimes(veces);
+  });
 });
 
 it.each([

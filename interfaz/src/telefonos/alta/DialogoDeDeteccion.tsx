@@ -1,8 +1,9 @@
 // The dialog that pops up when a phone shows up on the cable: what it is,
 // whether it can be configured, and what the operator fills in to start.
-import { useId, useRef, useState, type MouseEvent } from "react";
+import { useId, useRef, useState } from "react";
 import { atraparFoco } from "../../kit/atraparFoco";
 import { Boton } from "../../kit/Boton";
+import { useCierrePorVelo } from "../../kit/useCierrePorVelo";
 import type { DatosDeAlta } from "../../peticiones/altas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import type { Telefono } from "../../peticiones/telefonos";
@@ -73,9 +74,7 @@ export function DialogoDeDeteccion(props: Props) {
     if (elegirReemplazo !== null) datos.reemplazaDeviceId = elegido;
     props.alComenzar(etiqueta.trim(), fabricante, datos);
   };
-  const alPulsarVelo = (e: MouseEvent<HTMLDivElement>) => {
-    if (e.target === e.currentTarget) props.alDescartar();
-  };
+  const alPulsarVelo = useCierrePorVelo(telefono.serial, props.alDescartar);
 
   const nombre = nombreDelTelefono(telefono.fabricante, telefono.modelo) || "Equipo sin identificar";
   const version = telefono.versionAndroid ? `Android ${telefono.versionAndroid} · ` : "";
