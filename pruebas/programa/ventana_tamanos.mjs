@@ -76,7 +76,13 @@ try {
       ir: async () => {
         await pulsarEn("//button[@role='tab' and normalize-space()='Todos']");
         await escribirEn("//input[@type='search']", credito.codigo);
-        await sesion.esperarA(hay(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`));
+        // The unfiltered list, this row among the others, gives way to the
+        // search's answer a moment after the typing: a click in between
+        // lands where the row was, so the answer comes first.
+        await sesion.esperarA(`() => {
+          const filas = [...document.querySelectorAll("[role='grid'][aria-label='Créditos'] .fila:not(.fantasma)")];
+          return filas.length > 0 && filas.every((f) => f.textContent.includes(${JSON.stringify(`${credito.codigo} · `)}));
+        }`);
         await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`);
       },
       listo: hay(`//section[@aria-label='Pagos']//button[@aria-label='Imprimir el recibo ${credito.pagos.at(-1).recibo}']`),
