@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "aplicacion_webview2.hpp"
+#include "com.hpp"
 #include "puente_js.hpp"
 
 namespace ventana::detalle {
@@ -13,24 +14,9 @@ using namespace webview2;
 
 // A COM event handler around a function; owned by the view once added.
 template <typename Interfaz, typename... Argumentos>
-class Manejador final : public Interfaz {
+class Manejador final : public ObjetoCom<Manejador<Interfaz, Argumentos...>, Interfaz> {
  public:
   explicit Manejador(std::function<void(Argumentos...)> fn) : fn_(std::move(fn)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objeto) override {
-    if (iid == IID_IUnknown) {
-      *objeto = static_cast<IUnknown*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *objeto = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG quedan = --referencias_;
-    if (quedan == 0) delete this;
-    return quedan;
-  }
   HRESULT STDMETHODCALLTYPE Invoke(Argumentos... argumentos) override {
     fn_(argumentos...);
     return S_OK;
@@ -38,7 +24,6 @@ class Manejador final : public Interfaz {
 
  private:
   std::function<void(Argumentos...)> fn_;
-  ULONG referencias_ = 1;
 };
 
 template <typename Args>

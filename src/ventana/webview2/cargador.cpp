@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "aplicacion_webview2.hpp"
+#include "com.hpp"
 #include "plataforma.hpp"
 
 namespace ventana::detalle {
@@ -27,19 +28,8 @@ bool falta(DWORD error) {
 // A completion handler that keeps the answer (and a reference to the object
 // made, when it is one) for the waiting loop.
 template <typename Interfaz, typename Objeto>
-class Espera final : public Interfaz {
+class Espera final : public ObjetoCom<Espera<Interfaz, Objeto>, Interfaz, Vida::pila> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objeto) override {
-    if (iid == IID_IUnknown) {
-      *objeto = static_cast<IUnknown*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *objeto = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --referencias_; }  // lives on the caller's stack
   HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto objeto) override {
     resultado = codigo;
     if constexpr (std::is_base_of_v<IUnknown, std::remove_pointer_t<Objeto>>) {
@@ -65,9 +55,6 @@ class Espera final : public Interfaz {
   bool listo = false;
   HRESULT resultado = E_FAIL;
   Objeto creado = nullptr;
-
- private:
-  ULONG referencias_ = 1;
 };
 
 }  // namespace

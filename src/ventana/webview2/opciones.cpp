@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aplicacion_webview2.hpp"
+#include "com.hpp"
 
 namespace ventana::detalle {
 namespace {
@@ -26,23 +27,9 @@ HRESULT copiar(const std::wstring& texto, LPWSTR* destino) {
   return S_OK;
 }
 
-class OpcionesDeEntorno final : public ICoreWebView2EnvironmentOptions {
+class OpcionesDeEntorno final : public ObjetoCom<OpcionesDeEntorno, ICoreWebView2EnvironmentOptions> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objeto) override {
-    if (iid == IID_IUnknown || iid == IID_OPCIONES_DE_ENTORNO) {
-      *objeto = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *objeto = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++referencias_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG quedan = --referencias_;
-    if (quedan == 0) delete this;
-    return quedan;
-  }
+  static bool responde_a(REFIID iid) { return iid == IID_OPCIONES_DE_ENTORNO; }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* valor) override {
     if (!valor) return E_POINTER;
@@ -65,9 +52,6 @@ class OpcionesDeEntorno final : public ICoreWebView2EnvironmentOptions {
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return E_NOTIMPL; }
-
- private:
-  ULONG referencias_ = 1;
 };
 
 }  // namespace
