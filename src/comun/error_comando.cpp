@@ -6,9 +6,4 @@ std::string armar_error(std::string_view codigo, std::string_view mensaje) {
   return volcar(json{{"error", codigo}, {"mensaje", mensaje}});
 }
 
-std::string error_sin_construir(std::string_view comando) {
-  return armar_error("sin_construir",
-                     "Esta versión de Morvasta todavía no tiene el comando " + std::string(comando) + ".");
-}
-
 std::string error_interno() { return armar_error("interno", "Morvasta tuvo un error inesperado. Probá de nuevo."); }

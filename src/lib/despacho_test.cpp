@@ -96,8 +96,8 @@ struct CasoArgumentos {
 class ReglasDeArgumentos : public testing::TestWithParam<CasoArgumentos> {};
 
 // Reaching the body proves the arguments were read: it answers a value or
-// an error of its own (a body not built yet: "sin_construir"), never the
-// argument error, which names the command and the key.
+// an error of its own, never the argument error, which names the command
+// and the key.
 TEST_P(ReglasDeArgumentos, ComoDiceLaTabla) {
   apoyo::HogarTemporal hogar;  // bodies already built use the user's folders
   // Bodies that reach the back end find nobody listening on loopback.

@@ -5,8 +5,5 @@
 // The compact JSON error text {"error": code, "mensaje": message}.
 std::string armar_error(std::string_view codigo, std::string_view mensaje);
 
-// The answer of a command whose body this build does not have yet.
-std::string error_sin_construir(std::string_view comando);
-
 // The answer of a body that failed in an unexpected way.
 std::string error_interno();
