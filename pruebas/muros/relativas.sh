@@ -1,8 +1,10 @@
 #!/bin/sh
 # relativas.sh ROOT: no quoted include reaches, by a path relative to its
 # own file ("../adb/alta/alta.hpp", "alta/alta.hpp"), into another module's
-# folder outside that module's include/. The compiler finds such a path
-# whatever the targets' include folders say, so the probes never see it.
+# folder. The compiler finds such a path whatever the targets' include
+# folders and links say, so the probes never see it; another module's
+# public header is named bare, through the library that offers it, which
+# keeps the order of the libraries too.
 # A module is a folder whose CMakeLists.txt declares a library; a file
 # belongs to the deepest one that holds it.
 set -u
@@ -32,8 +34,7 @@ while IFS= read -r linea; do
   propio=$(modulo_de "$archivo")
   ajeno=$(modulo_de "$destino")
   [ -n "$ajeno" ] && [ "$ajeno" != "$propio" ] || continue
-  case "$destino" in "$ajeno"/include/*) continue ;; esac
-  echo "FALLA: ${linea%%:*}:$(echo "$linea" | cut -d: -f2) includes $destino, inside $ajeno but outside its include/"
+  echo "FALLA: ${linea%%:*}:$(echo "$linea" | cut -d: -f2) includes $destino, of the module $ajeno, by a relative path"
   fallas=$((fallas + 1))
 done <"${TMPDIR:-/tmp}/relativas.$$"
 rm -f "${TMPDIR:-/tmp}/relativas.$$"

@@ -28,6 +28,6 @@ plantar src/lib/arranque.cpp ../adb/alta/alta.hpp
 plantar src/adb/comandos_alta.cpp alta/alta.hpp
 plantar src/ventana/activos.cpp ../adb/telefonos/sondeo.hpp
 plantar servidor/almacen/negocio.cpp ../rutas/csv.hpp
-plantar servidor/credito/plan.cpp ../almacen/fechas.hpp
+plantar servidor/credito/plan.cpp ../almacen/include/fechas.hpp
 plantar simulador/servidor.cpp ../src/adb/alta/alta.hpp
 [ $fallas -eq 0 ]
