@@ -2,7 +2,6 @@
 // phone on the cable, the guide and its stored record, the bands and the
 // closing screens' actions. The checks and the run are useCorridaDeAlta's.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import type { MarcaDeTiempo } from "../../kit/marcaDeTiempo";
 import type { DatosDeAlta } from "../../peticiones/altas";
 import { creditosSinEquipo } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
@@ -10,30 +9,12 @@ import { abrirBitacora } from "../../peticiones/programa";
 import { reintentarExencion, type Telefono } from "../../peticiones/telefonos";
 import { elegirCapa } from "../capas";
 import { candidatoDeDeteccion, detalleDeDeteccion } from "./candidato";
-import type { ServiciosDeEquipos } from "./correrAlta";
+import type { EntradaDeAlta } from "./entrada";
 import { telefonoManual, type EquipoDeAlta } from "./reglas";
 import { useCorridaDeAlta } from "./useCorridaDeAlta";
 import { useRegistrosDeAlta } from "./useRegistrosDeAlta";
 import { useTelefonosDeAlta } from "./useTelefonosDeAlta";
-import type { DestinoDeAlta, VistaAsistente, VistaDeAlta } from "./vistas";
-
-export interface EntradaDeAlta<E extends EquipoDeAlta> {
-  escritorio: boolean;
-  demostracion: boolean;
-  negocioId: string | null;
-  puede: { alta: boolean; liberar: boolean; clientesVer: boolean };
-  telefonos: readonly Telefono[];
-  equipos: readonly E[];
-  hayServidor: boolean;
-  ultimaCarga: MarcaDeTiempo;
-  vista: { en: string };
-  irA: (vista: DestinoDeAlta) => void;
-  // Another dialog of the window (a lock, its failure) holds the screen.
-  otroDialogo: boolean;
-  servicios: ServiciosDeEquipos<E>;
-  alEquipos: (lista: E[]) => void;
-  refrescarEquipos: () => void;
-}
+import type { VistaAsistente, VistaDeAlta } from "./vistas";
 
 export const esAsistente = (v: { en: string }): v is VistaAsistente => v.en === "asistente";
 

@@ -6,7 +6,7 @@ import type { DatosDeAlta } from "../../peticiones/altas";
 import { revisarAntesDelAlta, type ProgresoAlta, type Telefono } from "../../peticiones/telefonos";
 import { correrAlta, type ContextoDeCorrida } from "./correrAlta";
 import { problemasAntesDelAlta, type EquipoDeAlta, type ProblemaPrevio } from "./reglas";
-import type { EntradaDeAlta } from "./useAlta";
+import type { EntradaDeAlta } from "./entrada";
 
 type Corrida = { telefono: Telefono; etiqueta: string; alta: DatosDeAlta };
 
