@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import "../peticiones/escritorio/core";
-import { instalarPuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 import { CuentasDeRescate } from "./CuentasDeRescate";
-import { sesionDePrueba, servidorFalso } from "./pruebas";
+import { sesionDePrueba, servidorFalso } from "../pruebas/ajustes";
 
 type Cuenta = { numero: string; correo: string; conectadaEl: string };
 type Respuesta = { estado?: number; cuerpo?: unknown };

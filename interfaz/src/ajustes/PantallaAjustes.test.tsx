@@ -5,8 +5,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { Dialogo } from "../kit/Dialogo";
 import type { Sesion } from "../peticiones/sesion/sesion";
 import { PantallaAjustes } from "./PantallaAjustes";
-import { instalarServidorFalso } from "../peticiones/servidor-falso";
-import { sesionDePrueba } from "./pruebas";
+import { instalarServidorFalso } from "../pruebas/servidor-falso";
+import { sesionDePrueba } from "../pruebas/ajustes";
 import type { SeccionAjustes } from "./secciones";
 
 afterEach(() => vi.unstubAllGlobals());

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { PantallaDeBloqueo } from "./PantallaDeBloqueo";
-import { sesionDePrueba, servidorFalso } from "./pruebas";
+import { sesionDePrueba, servidorFalso } from "../pruebas/ajustes";
 
 afterEach(() => vi.unstubAllGlobals());
 

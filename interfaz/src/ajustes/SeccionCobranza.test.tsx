@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { sesionDePrueba, servidorFalso } from "./pruebas";
+import { sesionDePrueba, servidorFalso } from "../pruebas/ajustes";
 import { SeccionCobranza } from "./SeccionCobranza";
 
 afterEach(() => {

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { leerSesion } from "../peticiones/sesion/sesion";
-import { servidorFalso } from "./pruebas";
+import { servidorFalso } from "../pruebas/ajustes";
 import { SeccionMiCuenta } from "./SeccionMiCuenta";
 
 afterEach(() => vi.unstubAllGlobals());

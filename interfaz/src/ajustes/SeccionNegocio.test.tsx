@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { leerNegocio } from "../peticiones/sesion/negocio";
-import { sesionDePrueba, servidorFalso } from "./pruebas";
+import { sesionDePrueba, servidorFalso } from "../pruebas/ajustes";
 import { SeccionNegocio } from "./SeccionNegocio";
 
 afterEach(() => vi.unstubAllGlobals());

@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 import { SeccionPrograma } from "./SeccionPrograma";
 
 beforeAll(async () => {

@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Rol } from "../peticiones/sesion/sesion";
-import { sesionDePrueba, servidorFalso } from "./pruebas";
+import { sesionDePrueba, servidorFalso } from "../pruebas/ajustes";
 import { SeccionUsuarios } from "./SeccionUsuarios";
 
 afterEach(() => vi.unstubAllGlobals());

@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson, type PedidoRecibido, type ServidorFalso } from "../peticiones/servidor-falso";
+import { instalarServidorFalso, respuestaJson, type PedidoRecibido, type ServidorFalso } from "../pruebas/servidor-falso";
 import type { Sesion } from "../peticiones/sesion/sesion";
 import { CLAVE_COBRO } from "./cobroEnCurso";
-import { AGENDA, CAJA, CREDITO, HOY, sesionDeCobro } from "./pruebas";
+import { AGENDA, CAJA, CREDITO, HOY, sesionDeCobro } from "../pruebas/cobrador";
 import { VistaCobrador, type ConexionDelCobrador } from "./VistaCobrador";
 
 let servidor: ServidorFalso;

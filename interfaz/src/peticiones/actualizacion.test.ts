@@ -2,7 +2,7 @@
 import { afterEach, expect, it, vi } from "vitest";
 import { buscarVersionNueva, direccionDeDescarga, instalarVersionNueva, leerActualizacion } from "./actualizacion";
 import { ErrorApi } from "./errores";
-import { instalarPuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 
 afterEach(() => {
   vi.unstubAllGlobals();

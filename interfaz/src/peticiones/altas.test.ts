@@ -12,7 +12,7 @@ import {
   type ResultadoDelServidor,
 } from "./altas";
 import { registroDeConsentimiento } from "./consentimiento";
-import { instalarServidorFalso, respuestaJson } from "./servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../pruebas/servidor-falso";
 
 afterEach(() => {
   vi.useRealTimers();

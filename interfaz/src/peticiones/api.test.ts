@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { errorSinRespuesta, invocarComando, limiteDeTiempo, pedirApi, urlEnNavegador } from "./api";
 import { ErrorApi, escucharAvisosDeError, type OyenteDeError } from "./errores";
-import { instalarPuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 
 let avisos: ReturnType<typeof vi.fn<OyenteDeError>>;
 let dejarDeOir: () => void;

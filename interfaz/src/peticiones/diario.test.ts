@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, expect, it, vi } from "vitest";
 import { anotarEnDiario, instalarManejadoresGlobales } from "./diario";
-import { instalarPuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 
 beforeAll(() => {
   instalarManejadoresGlobales();

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { escuchar, esEscritorio, llamarHost, operarVentana } from "./host";
-import { instalarPuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 
 afterEach(() => {
   vi.unstubAllGlobals();

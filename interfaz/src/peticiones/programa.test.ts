@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, expect, it, vi } from "vitest";
 import { abrirBitacora, abrirEnlace, conectarCuentaGoogle, rutaBitacora, versionDelPrograma } from "./programa";
-import { instalarPuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "./puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import {
   consultarAlta,
   darDeAlta,

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson } from "./servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../pruebas/servidor-falso";
 import { cambiarUsuario, crearUsuario, leerUsuario, listarUsuarios, type Usuario } from "./usuarios";
 
 afterEach(() => vi.unstubAllGlobals());

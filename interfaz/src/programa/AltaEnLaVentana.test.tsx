@@ -2,7 +2,7 @@
 // list, events and commands) and the back end behind its `peticion_api`.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import type { Telefono } from "../peticiones/telefonos";
 import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 import { BarraDeTitulo } from "./BarraDeTitulo";
 
 const NEGOCIOS = [

@@ -2,9 +2,9 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
 import { SEGUNDA_VUELTA_MS } from "../creditos/credito/DialogosDelCredito";
 import { PantallaCredito } from "../creditos/credito/PantallaCredito";
-import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../creditos/datosDePrueba";
+import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../pruebas/datosDePrueba";
 import type { EstadoDeEquipo } from "../peticiones/creditos/registros";
-import { instalarServidorFalso } from "../peticiones/servidor-falso";
+import { instalarServidorFalso } from "../pruebas/servidor-falso";
 import { DialogoDeEquipoDelCredito } from "./DialogoDeEquipoDelCredito";
 
 afterEach(() => {

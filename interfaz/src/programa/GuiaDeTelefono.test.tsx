@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import { leerSesion } from "../peticiones/sesion/sesion";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
 import { VentanaPrograma } from "./VentanaPrograma";

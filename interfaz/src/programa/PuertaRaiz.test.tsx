@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import { adelantarConsultaDeSesion } from "../peticiones/sesion/llamadas";
 import { CADA_CON_SESION_MS, CADA_SIN_SESION_MS, FOCO_TRAS_MS } from "../sesion/usePuerta";
 import { PuertaRaiz } from "./PuertaRaiz";

@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarPuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso } from "../pruebas/puente-falso";
 import { RedDeSeguridad } from "./RedDeSeguridad";
 
 function Rota(): never {

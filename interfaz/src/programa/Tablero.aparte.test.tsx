@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { crearMarcaDeTiempo, type MarcaDeTiempo } from "../kit/marcaDeTiempo";
 import type { Equipo } from "../peticiones/equipos/equipo";
-import { AHORA_DE_PRUEBA, equipoDePrueba } from "../telefonos/equiposDePrueba";
+import { AHORA_DE_PRUEBA, equipoDePrueba } from "../pruebas/equiposDePrueba";
 import type { ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
 import { Tablero } from "./Tablero";
 import type { useEquipos } from "./useEquipos";

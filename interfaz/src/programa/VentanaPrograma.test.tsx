@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import { leerSesion, type Sesion } from "../peticiones/sesion/sesion";
 import type { EstadoActualizacion } from "./actualizacion/usarActualizacion";
 import { CuerpoDeVista } from "./CuerpoDeVista";

@@ -13,13 +13,13 @@ import { DialogoAnulacionDePago } from "../creditos/credito/DialogoAnulacionDePa
 import { DialogoLiquidacion } from "../creditos/credito/DialogoLiquidacion";
 import { DialogoEdicion } from "../creditos/credito/DialogoEdicion";
 import { DialogoReestructura } from "../creditos/credito/DialogoReestructura";
-import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../creditos/datosDePrueba";
+import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../pruebas/datosDePrueba";
 import { DialogoAnulacion } from "../creditos/dialogos/DialogoAnulacion";
 import { DialogoDesbloqueo } from "../creditos/dialogos/DialogoDesbloqueo";
 import { DialogoGestion } from "../creditos/dialogos/DialogoGestion";
 import { DialogoPago } from "../creditos/dialogos/DialogoPago";
 import { leerCreditoDetalle } from "../peticiones/creditos/registros";
-import { instalarServidorFalso } from "../peticiones/servidor-falso";
+import { instalarServidorFalso } from "../pruebas/servidor-falso";
 import { DialogoConsentimiento } from "../telefonos/alta/DialogoConsentimiento";
 import { DialogoInicioManual } from "../telefonos/alta/DialogoInicioManual";
 import { DialogoAutorizacion } from "../telefonos/dialogos/DialogoAutorizacion";
@@ -27,7 +27,7 @@ import { DialogoBloqueo } from "../telefonos/dialogos/DialogoBloqueo";
 import { DialogoAviso } from "../telefonos/dialogos/DialogoAviso";
 import { DialogoCodigoSinInternet } from "../telefonos/dialogos/DialogoCodigoSinInternet";
 import { DialogoNombre } from "../telefonos/dialogos/DialogoNombre";
-import { equipoDePrueba } from "../telefonos/equiposDePrueba";
+import { equipoDePrueba } from "../pruebas/equiposDePrueba";
 
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -1,7 +1,7 @@
 // Records for the credit side's tests: a signed-in session of a business in
 // Honduras on a fixed day, and credits in each state a dialog cares about.
 import type { Credito } from "../peticiones/creditos/registros";
-import type { SesionDeCobro } from "./sesionDeCobro";
+import type { SesionDeCobro } from "../creditos/sesionDeCobro";
 
 export const HOY = "2026-03-11";
 

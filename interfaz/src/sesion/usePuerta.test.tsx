@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import { CADA_CON_SESION_MS, CADA_SIN_SESION_MS, usePuerta } from "./usePuerta";
 
 const ACTIVA = { estado: "activa", sesion: { usuario: { id: "u1", correo: "ana@tienda.hn" }, negocio: { id: "n1" } } };

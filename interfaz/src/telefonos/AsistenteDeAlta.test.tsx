@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
 import type { EstadoAsistente, Telefono } from "../peticiones/telefonos";
 import { AsistenteDeAlta, PAUSA_DE_DETECCION_MS } from "./AsistenteDeAlta";
 import { PAUSA_OCULTA_MS, PAUSA_VISIBLE_MS } from "./useSondeoAsistente";

@@ -1,9 +1,9 @@
 import { act, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Equipo } from "../peticiones/equipos/equipo";
-import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../peticiones/servidor-falso";
+import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../pruebas/servidor-falso";
 import { DialogoPruebaDeContacto } from "./dialogos/DialogoPruebaDeContacto";
-import { equipoDePrueba } from "./equiposDePrueba";
+import { equipoDePrueba } from "../pruebas/equiposDePrueba";
 import { usePruebaDeContacto } from "./usePruebaDeContacto";
 
 const ANA = equipoDePrueba({ id: "a", nombre: "Ana" });

@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { leerCliente } from "../../peticiones/clientes";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
 import { FormularioCliente } from "./FormularioCliente";
 
 afterEach(() => {

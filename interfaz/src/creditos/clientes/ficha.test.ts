@@ -1,6 +1,6 @@
 import { expect, it } from "vitest";
 import type { EquipoDelCredito } from "../../peticiones/creditos/registros";
-import { creditoDePrueba } from "../datosDePrueba";
+import { creditoDePrueba } from "../../pruebas/datosDePrueba";
 import { cifrasDelCliente, equiposDelCliente, ordenarCreditos } from "./ficha";
 
 const eq = (id: string, liberado = false): EquipoDelCredito => ({ id, nombre: id, estado: "activo", liberado });

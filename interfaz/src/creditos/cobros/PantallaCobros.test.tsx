@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { formatearMonto } from "../../peticiones/dinero";
-import { instalarServidorFalso, type PedidoRecibido, type ServidorFalso } from "../../peticiones/servidor-falso";
-import { creditoDePrueba, HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, type PedidoRecibido, type ServidorFalso } from "../../pruebas/servidor-falso";
+import { creditoDePrueba, HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { NOTA_DE_COBROS_MS, PantallaCobros } from "./PantallaCobros";
 
 afterEach(() => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Agenda } from "../../peticiones/creditos/planes";
 import { formatearMonto } from "../../peticiones/dinero";
-import { creditoDePrueba, HOY } from "../datosDePrueba";
+import { creditoDePrueba, HOY } from "../../pruebas/datosDePrueba";
 import { coincideEnAgenda, filasDeAgenda, motivoAparte, proximaCuota, resumenDeCobros, textoDeMotivo, totalDeLaFila } from "./agenda";
 
 // The money text as the business writes it (its space is a non-breaking one).

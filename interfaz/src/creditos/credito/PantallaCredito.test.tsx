@@ -1,8 +1,8 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
-import { HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
+import { HOY, sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { PantallaCredito } from "./PantallaCredito";
 
 afterEach(() => {

@@ -3,7 +3,7 @@ import type { CreditoDetalle, EquipoDelCredito, Gestion, Pago } from "../../peti
 import { leerCreditoDetalle } from "../../peticiones/creditos/registros";
 import { leerEquipo } from "../../peticiones/equipos/equipo";
 import { formatearMonto } from "../../peticiones/dinero";
-import { HOY } from "../datosDePrueba";
+import { HOY } from "../../pruebas/datosDePrueba";
 import { revisarEdicion } from "./cambios";
 import { bandaDePagado, filasDeResumen, lineaDeGestion, notaDeBloqueo, notaDeBloqueoSinMora, pagosEnOrden } from "./detalle";
 

@@ -2,8 +2,8 @@ import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Credito } from "../../peticiones/creditos/registros";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
-import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
+import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { DialogoBloqueo } from "./DialogoBloqueo";
 import { DialogoDesbloqueo } from "./DialogoDesbloqueo";
 

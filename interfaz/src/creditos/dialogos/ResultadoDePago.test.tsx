@@ -4,8 +4,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { leerAcciones } from "../../peticiones/creditos/acciones";
 import type { ResultadoDePago as Pagado } from "../../peticiones/creditos/llamadas";
 import { leerPago } from "../../peticiones/creditos/registros";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
-import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
+import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { ResultadoDePago } from "./ResultadoDePago";
 
 afterEach(() => {

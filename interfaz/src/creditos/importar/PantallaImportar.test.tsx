@@ -1,8 +1,8 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson, type PedidoRecibido } from "../../peticiones/servidor-falso";
-import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, respuestaJson, type PedidoRecibido } from "../../pruebas/servidor-falso";
+import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { PantallaImportar } from "./PantallaImportar";
 
 afterEach(() => vi.unstubAllGlobals());

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
 import { imprimirAutorizacion, imprimirContrato, imprimirRecibo } from "./imprimir";
 import { logoSeguro, resolverLogo } from "./logo";
 

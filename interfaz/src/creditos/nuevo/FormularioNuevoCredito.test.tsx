@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
-import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
+import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
 
 afterEach(() => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { formatearMonto } from "../../peticiones/dinero";
-import { HOY } from "../datosDePrueba";
+import { HOY } from "../../pruebas/datosDePrueba";
 import { revisarNuevoCredito, revisarVenta, ventaInicial, type FormularioDeVenta } from "./venta";
 
 const clave = "HN";

@@ -1,8 +1,8 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarServidorFalso } from "../../peticiones/servidor-falso";
-import { sesionDePrueba } from "../datosDePrueba";
+import { instalarServidorFalso } from "../../pruebas/servidor-falso";
+import { sesionDePrueba } from "../../pruebas/datosDePrueba";
 import { PantallaReportes } from "./PantallaReportes";
 
 afterEach(() => {

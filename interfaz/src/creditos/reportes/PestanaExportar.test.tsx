@@ -2,9 +2,9 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { escucharAvisosDeError } from "../../peticiones/errores";
-import { instalarPuenteFalso } from "../../peticiones/puente-falso";
-import { instalarServidorFalso, respuestaJson } from "../../peticiones/servidor-falso";
-import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../datosDePrueba";
+import { instalarPuenteFalso } from "../../pruebas/puente-falso";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
+import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { PestanaExportar } from "./PestanaExportar";
 
 beforeAll(async () => {

@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { vi } from "vitest";
 import { ErrorApi } from "../errores";
-import { instalarServidorFalso, respuestaJson, type PedidoRecibido } from "../servidor-falso";
+import { instalarServidorFalso, respuestaJson, type PedidoRecibido } from "../../pruebas/servidor-falso";
 import {
   anularCredito,
   anularPago,

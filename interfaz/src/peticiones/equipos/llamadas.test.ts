@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ErrorApi } from "../errores";
-import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../servidor-falso";
+import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../pruebas/servidor-falso";
 import {
   anotarConsentimiento,
   consultarEquipo,

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../puente-falso";
-import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../servidor-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../../pruebas/puente-falso";
+import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../pruebas/servidor-falso";
 import { abrirMapa, enlaceDeMapa } from "./mapa";
 import { PLANOS_GUARDADOS, traerPlano, vaciarPlanos } from "./planos";
 

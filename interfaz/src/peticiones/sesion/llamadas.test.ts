@@ -2,7 +2,7 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ErrorApi } from "../errores";
 import { obtenerLogo } from "../logo";
-import { instalarPuenteFalso } from "../puente-falso";
+import { instalarPuenteFalso } from "../../pruebas/puente-falso";
 import {
   alVencerSesion,
   cerrarOtraSesion,

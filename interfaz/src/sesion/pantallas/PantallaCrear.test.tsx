@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../../pruebas/puente-falso";
 import { PantallaCrear } from "./PantallaCrear";
 
 const SESION = { usuario: { id: "u1", correo: "beto@nueva.cr" }, negocio: { id: "n9", nombre: "Nueva" } };

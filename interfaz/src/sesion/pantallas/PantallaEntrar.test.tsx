@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../../pruebas/puente-falso";
 import { PantallaEntrar } from "./PantallaEntrar";
 
 const SESION = { usuario: { id: "u1", correo: "ana@tienda.hn" }, negocio: { id: "n1", nombre: "Centro" } };

@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, expect, it, vi } from "vitest";
-import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../../pruebas/puente-falso";
 import { PantallaOlvide } from "./PantallaOlvide";
 import { PantallaSinServidor } from "./PantallaSinServidor";
 

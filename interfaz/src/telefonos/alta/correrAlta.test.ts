@@ -6,7 +6,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { pedirApi } from "../../peticiones/api";
 import { registroDeConsentimiento } from "../../peticiones/consentimiento";
 import { objeto } from "../../peticiones/lectura";
-import { instalarPuenteFalso, type PuenteFalso } from "../../peticiones/puente-falso";
+import { instalarPuenteFalso, type PuenteFalso } from "../../pruebas/puente-falso";
 import type { ProgresoAlta, ResultadoAlta, Telefono } from "../../peticiones/telefonos";
 import {
   AVISO_MURO_FALLO,

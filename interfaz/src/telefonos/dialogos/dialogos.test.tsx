@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { ErrorApi } from "../../peticiones/errores";
-import { equipoDePrueba as equipo } from "../equiposDePrueba";
+import { equipoDePrueba as equipo } from "../../pruebas/equiposDePrueba";
 import { DialogoAutorizacion, descripcionDelRegistro } from "./DialogoAutorizacion";
 import { DialogoAviso } from "./DialogoAviso";
 import { DialogoBloqueo } from "./DialogoBloqueo";

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { ErrorApi, MENSAJE_TIEMPO_AGOTADO } from "../../peticiones/errores";
 import type { Equipo } from "../../peticiones/equipos/equipo";
-import { equipoDePrueba as equipo } from "../equiposDePrueba";
+import { equipoDePrueba as equipo } from "../../pruebas/equiposDePrueba";
 import type { ManejadoresDeEquipos } from "./manejadores";
 import { TablaDeEquipos } from "./TablaDeEquipos";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Equipo } from "../../peticiones/equipos/equipo";
-import { equipoDePrueba as equipo } from "../equiposDePrueba";
+import { equipoDePrueba as equipo } from "../../pruebas/equiposDePrueba";
 import { coincide, pestanas, repartir, textoResumen, vacioDeLista, visibles, filtroVigente } from "./filtros";
 import { permitirManejadores } from "./manejadores";
 import {

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { vaciarPlanos } from "../../peticiones/equipos/planos";
-import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../peticiones/servidor-falso";
-import { equipoDePrueba } from "../equiposDePrueba";
+import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../pruebas/servidor-falso";
+import { equipoDePrueba } from "../../pruebas/equiposDePrueba";
 import { PantallaDeUbicacion } from "./PantallaDeUbicacion";
 import { textoDistancia, textoEspera } from "./textos";
 
