@@ -1,38 +1,15 @@
-// Lint of the interface's sources: React's rules of hooks, and the areas'
-// boundaries. Areas build on the request layer, the kit and the style
-// sheet, never on each other; only the program window composes them. The
-// request layer stands alone, with every record it reads (the session's and
-// the business's among them). The collector's phone view shares the credit
-// side's rules and pieces.
+// Lint of the interface's sources: React's rules of hooks, the folders'
+// boundaries (eslint/zonas.js), no import cycles and no export nobody
+// imports.
+import { fileURLToPath } from "node:url";
 import importX, { createNodeResolver } from "eslint-plugin-import-x";
 import reactHooks from "eslint-plugin-react-hooks";
 
 import * as usarComoGancho from "./eslint/usar-como-gancho.js";
+import { zonas } from "./eslint/zonas.js";
 
-const PERMITIDAS = {
-  peticiones: ["peticiones"],
-  kit: ["kit", "peticiones"],
-  estilo: ["estilo"],
-  sesion: ["sesion", "kit", "peticiones", "estilo"],
-  telefonos: ["telefonos", "kit", "peticiones", "estilo"],
-  creditos: ["creditos", "kit", "peticiones", "estilo"],
-  ajustes: ["ajustes", "kit", "peticiones", "estilo"],
-  cobrador: ["cobrador", "creditos", "kit", "peticiones", "estilo"],
-  programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "cobrador", "kit", "peticiones", "estilo"],
-};
-
-const AREAS = Object.keys(PERMITIDAS);
-const zonas = AREAS.flatMap((area) => {
-  const ajenas = AREAS.filter((otra) => !PERMITIDAS[area].includes(otra));
-  if (ajenas.length === 0) return [];
-  return [
-    {
-      target: `./src/${area}`,
-      from: ajenas.map((otra) => `./src/${otra}`),
-      message: `«${area}» importa solo de ${PERMITIDAS[area].join(", ")}.`,
-    },
-  ];
-});
+const raiz = fileURLToPath(new URL(".", import.meta.url));
+const PRUEBAS = ["src/**/*.test.{ts,tsx}", "src/pruebas/**"];
 
 export default [
   { ignores: ["dist/", "node_modules/", "public/"] },
@@ -45,15 +22,32 @@ export default [
     linterOptions: { reportUnusedDisableDirectives: "error" },
     plugins: { "react-hooks": reactHooks, import: importX },
     settings: {
+      "import-x/extensions": [".ts", ".tsx", ".mjs"],
       "import-x/resolver-next": [createNodeResolver({ extensions: [".ts", ".tsx", ".js", ".json"] })],
     },
     rules: {
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
-      "import/no-restricted-paths": ["error", { zones: zonas }],
+      "import/no-restricted-paths": ["error", { zones: zonas(raiz) }],
       // An import the resolver cannot follow would slip past the boundaries.
       "import/no-unresolved": "error",
+      // Type imports too: a cycle of types alone still ties two files together.
+      "import/no-cycle": ["error", { includeTypes: true }],
+      "import/no-unused-modules": [
+        "error",
+        {
+          unusedExports: true,
+          // The browser suites' pages and the drawings' checks import the sources too.
+          src: ["src", "navegador/banco", "scripts"].map((carpeta) => raiz + carpeta),
+          ignoreExports: [`${raiz}src/main.tsx`, ...PRUEBAS.map((p) => raiz + p)],
+        },
+      ],
     },
+  },
+  {
+    // Test files and their helpers may use the helpers too.
+    files: PRUEBAS,
+    rules: { "import/no-restricted-paths": ["error", { zones: zonas(raiz, { enPruebas: true }) }] },
   },
   {
     // Test files share their worker's modules; one that replaces a module

@@ -1,12 +1,21 @@
-// The lint catches what it is there for: an import across areas, an import
-// it cannot follow, and a hook of this interface (a Spanish `usarX` or a list
-// piece) called where React's rules forbid it. The real sources are linted
-// by `npm run lint`; these texts are linted as if they stood at those paths.
+// The lint catches what it is there for: an import across areas (through a
+// file at the top of src/ too, or from the test helpers), an import it
+// cannot follow, an import cycle, an export nobody imports, a folder of
+// src/ that no rule names, and a hook of this interface (a Spanish `usarX`
+// or a list piece) called where React's rules forbid it. The real sources
+// are linted by `npm run lint`; these texts are linted as if they stood at
+// those paths.
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { ESLint } from "eslint";
 import { expect, it } from "vitest";
 
-const eslint = new ESLint({ cwd: fileURLToPath(new URL("..", import.meta.url)) });
+import { zonas } from "./zonas.js";
+
+const raiz = fileURLToPath(new URL("..", import.meta.url));
+const eslint = new ESLint({ cwd: raiz });
 
 async function reglas(ruta, texto) {
   const [resultado] = await eslint.lintText(texto, { filePath: ruta });
@@ -14,13 +23,17 @@ async function reglas(ruta, texto) {
 }
 
 it.each([
-  ["los teléfonos no importan del crédito", "src/telefonos/X.tsx", 'import { sesionDePrueba } from "../creditos/datosDePrueba";', ["import/no-restricted-paths"]],
+  ["los teléfonos no importan del crédito", "src/telefonos/X.tsx", 'import { hoyDe } from "../creditos/sesionDeCobro";', ["import/no-restricted-paths"]],
+  ["ni a través de un archivo en la raíz de src", "src/creditos/reglas/X.ts", 'import "../../main";', ["import/no-restricted-paths"]],
+  ["el kit tampoco", "src/kit/X.ts", 'import "../main";', ["import/no-restricted-paths"]],
+  ["el producto no usa las ayudas de las pruebas", "src/creditos/X.ts", 'import { sesionDePrueba } from "../pruebas/datosDePrueba";', ["import/no-restricted-paths"]],
+  ["una prueba sí", "src/creditos/X.test.ts", 'import { sesionDePrueba } from "../pruebas/datosDePrueba";', []],
   ["el kit no importa de la sesión", "src/kit/X.ts", 'import { usePuerta } from "../sesion/usePuerta";', ["import/no-restricted-paths"]],
   ["los ajustes tampoco: sus registros están en las peticiones", "src/ajustes/X.ts", 'import { usePuerta } from "../sesion/usePuerta";', ["import/no-restricted-paths"]],
   ["las peticiones no importan del kit", "src/peticiones/X.ts", 'export { usarCarga } from "../kit/usarCarga";', ["import/no-restricted-paths"]],
   ["tampoco con un import() a destiempo", "src/creditos/X.ts", 'export const ir = () => import("../telefonos/AsistenteDeAlta");', ["import/no-restricted-paths"]],
-  ["el programa compone las áreas", "src/programa/X.ts", 'import { usePuerta } from "../sesion/usePuerta";\nimport { sesionDePrueba } from "../creditos/datosDePrueba";', []],
-  ["el cobrador usa las piezas del crédito", "src/cobrador/X.ts", 'import { sesionDePrueba } from "../creditos/datosDePrueba";', []],
+  ["el programa compone las áreas", "src/programa/X.ts", 'import { usePuerta } from "../sesion/usePuerta";\nimport { hoyDe } from "../creditos/sesionDeCobro";', []],
+  ["el cobrador usa las piezas del crédito", "src/cobrador/X.ts", 'import { hoyDe } from "../creditos/sesionDeCobro";', []],
   ["un import que no se puede seguir", "src/kit/X.ts", 'import { nada } from "./no-existe";', ["import/no-unresolved"]],
 ])("%s", async (_caso, ruta, texto, esperadas) => {
   expect(await reglas(ruta, `${texto}\n`)).toStrictEqual(esperadas);
@@ -42,4 +55,25 @@ it.each([
 ])("%s", async (_caso, ruta, esperadas) => {
   const texto = 'import { vi } from "vitest";\nvi.mock("./ChipDeEstado", () => ({}));\n';
   expect(await reglas(ruta, texto)).toStrictEqual(esperadas);
+});
+
+// A real file of the tree, changed: its imports and exports are read from disk.
+it.each([
+  ["un ciclo, aunque sea de tipos", "src/telefonos/alta/useCorridaDeAlta.ts", ['from "./entrada"', 'from "./useAlta"'], "import/no-cycle"],
+  ["una exportación que nadie importa", "src/peticiones/creditos/enumeraciones.ts", ["\n$", "\nexport const nadieLaUsa = 1;\n"], "import/no-unused-modules"],
+])("%s", async (_caso, ruta, [antes, despues], regla) => {
+  const texto = readFileSync(join(raiz, ruta), "utf8");
+  expect(await reglas(ruta, texto)).toStrictEqual([]);
+  expect(await reglas(ruta, texto.replace(new RegExp(antes), despues))).toStrictEqual([regla]);
+});
+
+it("una carpeta de src sin reglas detiene el lint", () => {
+  expect(() => zonas(raiz)).not.toThrow();
+  const otra = mkdtempSync(join(tmpdir(), "zonas-"));
+  try {
+    for (const carpeta of ["kit", "peticiones", "utilidades"]) mkdirSync(join(otra, "src", carpeta), { recursive: true });
+    expect(() => zonas(otra)).toThrow(/utilidades/);
+  } finally {
+    rmSync(otra, { recursive: true, force: true });
+  }
 });

@@ -12,7 +12,7 @@ import { SeccionPrograma } from "./SeccionPrograma";
 import { SeccionUsuarios } from "./SeccionUsuarios";
 import { seccionInicialDeAjustes, textoDeSeccion, type SeccionAjustes } from "./secciones";
 
-export interface PropsAjustes {
+interface PropsAjustes {
   sesion: Sesion | null;
   seccion?: SeccionAjustes;
   alCambiarSeccion: (seccion: SeccionAjustes) => void;

@@ -7,7 +7,7 @@ export interface ResultadoDeGuardar {
   texto: string;
 }
 
-export interface AccionDelPie {
+interface AccionDelPie {
   texto: string;
   alElegir: () => void;
   ocupado: boolean;

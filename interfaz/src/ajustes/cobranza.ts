@@ -5,7 +5,7 @@ import { formatearMonto, leerMonto, montoParaCampo } from "../peticiones/dinero"
 import { perfilMonetario } from "../peticiones/paises";
 import type { PoliticaDeCobranza, TipoDeMora } from "../peticiones/sesion/negocio";
 
-export const LIMITES_COBRANZA = {
+const LIMITES_COBRANZA = {
   diasGracia: { desde: 0, hasta: 30 },
   diasPorVencer: { desde: 0, hasta: 10 },
   diasDeAtraso: { desde: 1, hasta: 365 },
@@ -13,7 +13,7 @@ export const LIMITES_COBRANZA = {
   maxDiasPromesa: { desde: 0, hasta: 30 },
 } as const;
 
-export const RECARGO_FIJO_MAXIMO = 100_000_000;
+const RECARGO_FIJO_MAXIMO = 100_000_000;
 export const DIAS_DE_AVISO = [7, 5, 3, 2, 1, 0] as const;
 export const MAXIMO_DIAS_DE_AVISO = 5;
 export const HORAS_DE_REVISION = [6, 7, 8, 9, 10, 11, 12] as const;
@@ -77,7 +77,7 @@ export function politicaAFormulario(p: PoliticaDeCobranza, clave: string): Formu
 const entre = (n: number, { desde, hasta }: { desde: number; hasta: number }) =>
   Number.isInteger(n) && n >= desde && n <= hasta;
 
-export function problemasDePolitica(p: PoliticaDeCobranza): string[] {
+function problemasDePolitica(p: PoliticaDeCobranza): string[] {
   const problemas: string[] = [];
   const L = LIMITES_COBRANZA;
   if (!entre(p.diasGracia, L.diasGracia)) problemas.push("Los días de gracia van de 0 a 30.");

@@ -16,7 +16,7 @@ export const LIMITES_NEGOCIO = { nombre: 80, telefono: 30, direccion: 200, docum
 type CampoDeTexto = keyof typeof LIMITES_NEGOCIO;
 const OPCIONALES = ["telefono", "direccion", "documentoFiscal"] as const;
 
-export type ProblemasDeNegocio = Partial<Record<CampoDeTexto, string>>;
+type ProblemasDeNegocio = Partial<Record<CampoDeTexto, string>>;
 
 const ETIQUETAS_FISCALES: Readonly<Record<string, string>> = {
   HN: "RTN",
@@ -31,7 +31,7 @@ export function etiquetaFiscal(pais: string): string {
 }
 
 // Limits count characters, so a letter outside the basic plane counts once.
-export const largo = (texto: string): number => Array.from(texto).length;
+const largo = (texto: string): number => Array.from(texto).length;
 
 export function negocioAFormulario(n: Negocio): FormularioNegocio {
   return {

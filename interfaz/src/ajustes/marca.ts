@@ -4,7 +4,7 @@
 import type { MarcaDeBloqueo, TelefonoDeMarca } from "../peticiones/sesion/negocio";
 
 export const LIMITES_MARCA = { nombreVisible: 40, numero: 24, etiqueta: 24, mensaje: 240, telefonos: 3 } as const;
-export const LOGO_MAXIMO = 262_144;
+const LOGO_MAXIMO = 262_144;
 export const COLORES_DE_FABRICA = { colorPrimario: "#12161C", colorAcento: "#2450C8", colorFondo: "#F6F7F9" } as const;
 const TARJETA_DE_FABRICA = "#E9EEF9";
 
@@ -42,7 +42,7 @@ function canales(color: string): [number, number, number] {
   return [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16)) as [number, number, number];
 }
 
-export function luminancia(color: string): number {
+function luminancia(color: string): number {
   const [r, g, b] = canales(color).map((c) => {
     const s = c / 255;
     return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
@@ -112,7 +112,7 @@ export function formularioAMarca(f: FormularioMarca, nombreNegocio: string): Mar
 
 export const mismaMarca = (a: MarcaDeBloqueo, b: MarcaDeBloqueo): boolean => JSON.stringify(a) === JSON.stringify(b);
 
-export interface ProblemaDeColor {
+interface ProblemaDeColor {
   bloquea: boolean;
   texto: string;
 }
@@ -194,7 +194,7 @@ export function coloresDeVista(m: MarcaDeBloqueo): Record<string, string> {
   };
 }
 
-export type RevisionDeLogo = { tipo: "image/png" | "image/jpeg" | "image/webp" } | { problema: string };
+type RevisionDeLogo = { tipo: "image/png" | "image/jpeg" | "image/webp" } | { problema: string };
 
 // By the file's first bytes, never by the type its name or the system claims.
 export function revisarLogo(inicio: Uint8Array, tamano: number): RevisionDeLogo {

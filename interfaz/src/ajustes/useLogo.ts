@@ -6,7 +6,7 @@ import type { Negocio } from "../peticiones/sesion/negocio";
 import { esLogoMostrable, revisarLogo } from "./marca";
 import type { ResultadoDeGuardar } from "./PieGuardar";
 
-export type EstadoLogo = { en: "cargando" } | { en: "listo"; datos: string } | { en: "sin-logo" } | { en: "no-cargo" };
+type EstadoLogo = { en: "cargando" } | { en: "listo"; datos: string } | { en: "sin-logo" } | { en: "no-cargo" };
 
 function leerComoDatos(archivo: Blob): Promise<string> {
   return new Promise((listo, fallo) => {

@@ -5,13 +5,13 @@ import type { Rol } from "../peticiones/sesion/sesion";
 import { cambiarUsuario, listarUsuarios, type CambioDeUsuario, type Usuario } from "../peticiones/usuarios";
 import { ROLES_EN_ORDEN, nombreVisible } from "./usuarios";
 
-export interface Resultado {
+interface Resultado {
   tono: TonoDeAviso;
   texto: string;
 }
 
 // The dialog on top of the list, one at a time.
-export type DialogoDeUsuarios =
+type DialogoDeUsuarios =
   | { tipo: "nuevo" }
   | { tipo: "creado"; usuario: Usuario; clave: string }
   | { tipo: "clave"; usuario: Usuario }

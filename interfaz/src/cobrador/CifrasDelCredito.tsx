@@ -9,7 +9,7 @@ interface Cifra {
   atencion?: boolean;
 }
 
-export function cifrasDelCredito(credito: Credito, clave: string): Cifra[] {
+function cifrasDelCredito(credito: Credito, clave: string): Cifra[] {
   const monto = (m: number) => formatearMonto(m, clave);
   const cifras: Cifra[] = [
     { etiqueta: "Vencido", valor: monto(credito.vencido), atencion: credito.vencido > 0 },

@@ -4,7 +4,7 @@ import { formatearMonto } from "../peticiones/dinero";
 import { formatearFecha } from "../peticiones/fechas";
 
 // The three newest payments that stand, newest first.
-export function ultimosPagos(pagos: readonly Pago[]): Pago[] {
+function ultimosPagos(pagos: readonly Pago[]): Pago[] {
   return pagos
     .filter((p) => p.anulado === null)
     .sort((a, b) => (a.registradoAt < b.registradoAt ? 1 : a.registradoAt > b.registradoAt ? -1 : 0))

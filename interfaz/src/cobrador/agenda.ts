@@ -6,9 +6,9 @@ import type { Agenda } from "../peticiones/creditos/planes";
 import { formatearMonto } from "../peticiones/dinero";
 import { formatearFecha } from "../peticiones/fechas";
 
-export type ClaveDeSeccion = "promesasHoy" | "vencenHoy" | "atrasados" | "porLiberar";
+type ClaveDeSeccion = "promesasHoy" | "vencenHoy" | "atrasados" | "porLiberar";
 
-export interface SeccionDeAgenda {
+interface SeccionDeAgenda {
   clave: ClaveDeSeccion;
   titulo: string;
   explicacion: string;
@@ -50,7 +50,7 @@ export function seccionesDeAgenda(agenda: Agenda, puedeLiberar: boolean): Seccio
   return secciones;
 }
 
-export interface LineaDeCobro {
+interface LineaDeCobro {
   texto: string;
   tono: "atencion" | "normal";
 }

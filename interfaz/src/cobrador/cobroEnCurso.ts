@@ -13,7 +13,7 @@ import { AGENDA, type BorradorDePago, type PasoCobrador } from "./pasos";
 export const CLAVE_COBRO = "morvasta.cobro-en-curso";
 export const VIDA_DEL_COBRO_MS = 7_200_000;
 
-export interface CobroEnCurso {
+interface CobroEnCurso {
   version: 1;
   usuarioId: string;
   negocioId: string;
@@ -87,7 +87,7 @@ function leerBorrador(valor: unknown): BorradorDePago | undefined {
 }
 
 // A stored step as the view can use it, or null when it is not one.
-export function leerPasoGuardado(valor: unknown): PasoCobrador | null {
+function leerPasoGuardado(valor: unknown): PasoCobrador | null {
   if (!esObjeto(valor)) return null;
   switch (valor.en) {
     case "agenda":

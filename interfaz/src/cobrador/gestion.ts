@@ -13,7 +13,7 @@ export interface FormularioDeGestion {
   nota: string;
 }
 
-export interface ContextoDeGestion {
+interface ContextoDeGestion {
   hoy: string;
   maxDiasPromesa: number;
   clave: string;

@@ -4,7 +4,7 @@
 // inside a form, whose content a history entry does not hold.
 import { AGENDA, creditoDelPaso, type PasoCobrador } from "./pasos";
 
-export interface EntradaCobrador {
+interface EntradaCobrador {
   cobrador: string;
   creditoId: string;
   montaje: string;

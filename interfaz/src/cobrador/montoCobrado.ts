@@ -2,7 +2,7 @@
 // amounts offered under the field.
 import { formatearMonto, leerMonto } from "../peticiones/dinero";
 
-export interface RevisionDeMonto {
+interface RevisionDeMonto {
   monto: number | null;
   problema: string | null;
   // Shown while typing, not only after the first attempt.

@@ -5,8 +5,8 @@ import { useEffect, useRef, useState } from "react";
 import { listarCreditos } from "../peticiones/creditos/llamadas";
 import type { Credito } from "../peticiones/creditos/registros";
 
-export const PAUSA_DE_BUSQUEDA_MS = 400;
-export const LETRAS_PARA_BUSCAR = 2;
+const PAUSA_DE_BUSQUEDA_MS = 400;
+const LETRAS_PARA_BUSCAR = 2;
 
 export interface Busqueda {
   activa: boolean;

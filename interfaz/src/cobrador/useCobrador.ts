@@ -7,7 +7,7 @@ import { almacenDeLaPestana, guardarCobro, olvidarCobro, restaurarCobro, type Du
 import { entradaDe, leerEntrada, nivelDeEntrada } from "./historial";
 import { AGENDA, type PasoCobrador } from "./pasos";
 
-export interface Cobrador {
+interface Cobrador {
   paso: PasoCobrador;
   // The notice of the last action, shown on the credit's file.
   aviso: string | null;

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-export interface PropsBanda {
+interface PropsBanda {
   tono?: "informativa" | "atencion";
   titulo: ReactNode;
   children?: ReactNode;

@@ -1,6 +1,6 @@
 import type { ComponentPropsWithRef } from "react";
 
-export type VarianteBoton = "primario" | "suave" | "plano";
+type VarianteBoton = "primario" | "suave" | "plano";
 
 type Props = ComponentPropsWithRef<"button"> & { variante?: VarianteBoton };
 

@@ -1,6 +1,6 @@
 import { useId, type ReactNode } from "react";
 
-export interface AtributosControl {
+interface AtributosControl {
   id: string;
   "aria-invalid"?: true;
   "aria-describedby"?: string;

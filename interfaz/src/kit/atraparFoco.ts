@@ -10,7 +10,7 @@ const ENFOCABLES = [
 ].join(",");
 
 // Only displayed elements count: one inside a closed panel has no layout parent.
-export function enfocables(contenedor: HTMLElement): HTMLElement[] {
+function enfocables(contenedor: HTMLElement): HTMLElement[] {
   return Array.from(contenedor.querySelectorAll<HTMLElement>(ENFOCABLES)).filter((el) => el.offsetParent !== null);
 }
 

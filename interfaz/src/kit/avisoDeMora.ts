@@ -1,6 +1,6 @@
 import { fraseEstadoCobro, textoDias } from "../peticiones/creditos/enumeraciones";
 
-export interface AvisoDeMora {
+interface AvisoDeMora {
   texto: string;
   leyenda: string;
 }

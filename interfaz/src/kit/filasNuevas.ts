@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 
-export const MARCA_DE_FILA_NUEVA_MS = 700;
+const MARCA_DE_FILA_NUEVA_MS = 700;
 const NINGUNA: ReadonlySet<string> = new Set();
 
 // The ids that have just appeared in a list, for its entry animation. Nothing

@@ -2,7 +2,7 @@ import { useRef, useState, type KeyboardEvent, type RefObject } from "react";
 
 const SALTO_DE_PAGINA = 6;
 
-export interface NavegacionDeFilas {
+interface NavegacionDeFilas {
   // Index of the one row in the tab order.
   foco: number;
   // Row elements by index; each row puts itself here.

@@ -1,6 +1,6 @@
 import { ErrorApi } from "../peticiones/errores";
 
-export const TEXTO_DE_FALLA = "No se pudo hacer. Revisá la conexión y volvé a intentar.";
+const TEXTO_DE_FALLA = "No se pudo hacer. Revisá la conexión y volvé a intentar.";
 
 // What a failed action says: the back end's or the request layer's message,
 // else a sentence that never blames the user.

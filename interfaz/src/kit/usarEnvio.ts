@@ -1,8 +1,8 @@
 import { useCallback, useRef, useState } from "react";
 
-export type ResultadoDeEnvio<T> = { ok: true; valor: T } | { ok: false };
+type ResultadoDeEnvio<T> = { ok: true; valor: T } | { ok: false };
 
-export interface Envio {
+interface Envio {
   enviando: boolean;
   error: unknown;
   setError: (error: unknown) => void;

@@ -4,7 +4,7 @@ import { ErrorApi, aErrorApi, esObjeto } from "./errores";
 import { PAGINA_DE_DESCARGAS, SITIO_WEB } from "./configuracion";
 import { escuchar, esEscritorio, llamarHost } from "./host";
 
-export interface Novedad {
+interface Novedad {
   version: string;
   fecha: string;
   notas: string;

@@ -12,7 +12,7 @@ export interface DatosDeAlta {
   reemplazaDeviceId?: string;
 }
 
-export interface PedidoDeAlta {
+interface PedidoDeAlta {
   etiqueta: string;
   serial: string;
   consentimiento: RegistroDeConsentimiento;
@@ -20,7 +20,7 @@ export interface PedidoDeAlta {
   reemplazaDeviceId?: string;
 }
 
-export interface AltaCreada {
+interface AltaCreada {
   id: string;
   boleto: string;
 }
@@ -30,7 +30,7 @@ export interface RechazoDeAlta {
   mensaje: string;
 }
 
-export type EstadoDeAlta = "pendiente" | "usado" | "vencido" | "rechazado";
+type EstadoDeAlta = "pendiente" | "usado" | "vencido" | "rechazado";
 
 export interface LecturaDeAlta {
   id: string;
@@ -52,7 +52,7 @@ const MENSAJE_YA_REGISTRADO =
 const MENSAJE_RECHAZADO =
   "El servidor no aceptó el registro del teléfono. El candado quedó puesto: cuando se resuelva, volvé a conectarlo por cable y el programa retoma el alta.";
 
-export function leerRechazo(valor: unknown): RechazoDeAlta {
+function leerRechazo(valor: unknown): RechazoDeAlta {
   const v = objeto(valor);
   const motivo = typeof v.motivo === "string" && v.motivo !== "" ? v.motivo : null;
   const propio = textoLleno(v.mensaje);

@@ -6,7 +6,7 @@ import { ErrorApi, esObjeto } from "./errores";
 import { objeto, texto, textoLleno } from "./lectura";
 import { conConsulta, segmento } from "./rutas";
 
-export interface ReferenciaDeCliente {
+interface ReferenciaDeCliente {
   nombre: string;
   telefono: string;
   relacion: string | null;
@@ -56,12 +56,12 @@ export function leerCliente(valor: unknown): Cliente {
   };
 }
 
-export interface PaginaDeClientes {
+interface PaginaDeClientes {
   items: Cliente[];
   siguiente: string | null;
 }
 
-export interface FichaDeCliente {
+interface FichaDeCliente {
   cliente: Cliente;
   creditos: Credito[];
 }

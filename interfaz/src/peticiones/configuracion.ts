@@ -15,7 +15,7 @@ export const ENLACE_DE_MAPA: string = __MORVASTA_ENLACE_DE_MAPA__;
 // The simulation and preview switches read from the page address exist for
 // developers and demos. A release build ignores them: a crafted link must not
 // show staff a fake enrolment or a fake mandatory update.
-export function interruptoresPermitidos(): boolean {
+function interruptoresPermitidos(): boolean {
   return import.meta.env.DEV || import.meta.env.MODE === "demo";
 }
 
@@ -25,7 +25,7 @@ export function interruptor(nombre: string): string | null {
 }
 
 // The fixture phones a browser demonstration can name with the switch "demo".
-export const TELEFONOS_DE_DEMOSTRACION = [
+const TELEFONOS_DE_DEMOSTRACION = [
   "samsung", "xiaomi", "android", "pixel", "samsung7", "desconocido", "tecno",
   "huawei", "honor", "alcatel", "zte", "blu", "nokia",
 ] as const;

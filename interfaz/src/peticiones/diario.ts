@@ -2,7 +2,7 @@
 // write uncaught failures there.
 import { esEscritorio, llamarHost } from "./host";
 
-export type NivelDiario = "info" | "warn" | "error";
+type NivelDiario = "info" | "warn" | "error";
 
 // Never awaited and never failing: a journal problem must not reach the user.
 export function anotarEnDiario(nivel: NivelDiario, evento: string, datos?: Record<string, unknown>): void {
@@ -14,7 +14,7 @@ export function anotarEnDiario(nivel: NivelDiario, evento: string, datos?: Recor
 }
 
 export const LARGO_PILA = 1500;
-export const LARGO_MOTIVO = 500;
+const LARGO_MOTIVO = 500;
 
 function comoTexto(valor: unknown): string {
   try {

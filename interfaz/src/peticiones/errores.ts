@@ -1,7 +1,7 @@
 // The interface's one error type, how any failure becomes one, and the
 // broadcast that lets the root gate react to a lost session or a required update.
 
-export type TipoError = "sin-conexion" | "sesion" | "actualizar" | "rechazado" | "servidor";
+type TipoError = "sin-conexion" | "sesion" | "actualizar" | "rechazado" | "servidor";
 
 const MENSAJES: Record<TipoError, string> = {
   "sin-conexion": "No hay conexión con el servidor. Revisá el internet de esta computadora y volvé a intentar.",
@@ -14,9 +14,9 @@ const MENSAJES: Record<TipoError, string> = {
 export const MENSAJE_TIEMPO_AGOTADO =
   "El servidor tardó demasiado en contestar. Puede que lo haya hecho igual: revisá antes de volver a intentar.";
 
-export type Detalle = Record<string, unknown>;
+type Detalle = Record<string, unknown>;
 
-export interface DatosErrorApi {
+interface DatosErrorApi {
   tipo: TipoError;
   codigo?: string;
   mensaje?: string;
@@ -101,7 +101,7 @@ export function aErrorApi(valor: unknown): ErrorApi {
   return new ErrorApi({ tipo: "sin-conexion" });
 }
 
-export type SenalDeError = "sesion-vencida" | "actualizar";
+type SenalDeError = "sesion-vencida" | "actualizar";
 export type OyenteDeError = (senal: SenalDeError, error: ErrorApi) => void;
 
 const oyentes = new Set<{ oyente: OyenteDeError }>();

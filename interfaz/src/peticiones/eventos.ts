@@ -1,4 +1,4 @@
-export const eventosHost = [
+const eventosHost = [
   "telefonos-cambiaron",
   "adb-ok",
   "adb-fallo",

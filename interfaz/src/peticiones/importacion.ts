@@ -9,7 +9,7 @@ export interface ErrorDeFila {
   motivo: string;
 }
 
-export interface RespuestaDeImportacion {
+interface RespuestaDeImportacion {
   validas: number;
   errores: ErrorDeFila[];
   creados: number;

@@ -2,7 +2,7 @@
 import { pedirApi } from "./api";
 import { ErrorApi, esObjeto } from "./errores";
 
-export interface LogoDelNegocio {
+interface LogoDelNegocio {
   tipo?: string;
   // A data address, shown as it comes.
   datos: string;

@@ -4,7 +4,7 @@
 // code works in the desktop window and on a web server.
 import { esObjeto } from "./errores";
 
-export interface MarcoDeTelefono {
+interface MarcoDeTelefono {
   id: string;
   archivo: string;
   marco: { ancho: number; alto: number };
@@ -18,7 +18,7 @@ export interface Objetivo {
   alto: number;
 }
 
-export interface PantallaDeCapa {
+interface PantallaDeCapa {
   capa: string;
   pantalla: string;
   archivo: string;

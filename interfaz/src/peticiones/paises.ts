@@ -1,6 +1,6 @@
 // Countries and currencies the product sells in, and the money profile a key names.
 
-export interface Pais {
+interface Pais {
   codigo: string;
   nombre: string;
   moneda: string;
@@ -14,7 +14,7 @@ export interface Pais {
   feriadosFijos: readonly string[];
 }
 
-export interface Moneda {
+interface Moneda {
   codigo: string;
   nombre: string;
   simbolo: string;

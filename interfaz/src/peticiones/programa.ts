@@ -11,7 +11,7 @@ export interface VersionPrograma {
 }
 
 // idToken: Google's signed proof of the account, which the back end checks.
-export interface CuentaGoogle {
+interface CuentaGoogle {
   numero: string;
   correo: string;
   idToken: string;

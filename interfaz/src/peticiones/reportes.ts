@@ -15,7 +15,7 @@ export interface TramoDeAntiguedad {
   monto: number;
 }
 
-export interface Resumen {
+interface Resumen {
   cartera: { porCobrar: number; creditosActivos: number; vencido: number; clientesEnMora: number; enMoraPct: number };
   cobrado: { hoy: number; semana: number; mes: number };
   antiguedad: TramoDeAntiguedad[];
@@ -42,7 +42,7 @@ export interface PagoDeCaja {
   anulado: boolean;
 }
 
-export interface Conteo {
+interface Conteo {
   cantidad: number;
   monto: number;
 }
@@ -74,7 +74,7 @@ function leerTramo(valor: unknown): TramoDeAntiguedad | null {
   return { tramo: valor.tramo, creditos: numero(valor.creditos), monto: monto(valor.monto) };
 }
 
-export function leerResumen(valor: unknown): Resumen {
+function leerResumen(valor: unknown): Resumen {
   const r = objeto(valor);
   const cartera = objeto(r.cartera);
   const cobrado = objeto(r.cobrado);

@@ -50,7 +50,7 @@ export interface ProgresoAlta {
   intento: number;
 }
 
-export type EntregaBoleto = "entregado" | "ya-registrado" | "boleto-invalido" | "sin-respuesta";
+type EntregaBoleto = "entregado" | "ya-registrado" | "boleto-invalido" | "sin-respuesta";
 
 export interface ResultadoAlta {
   serial: string;
@@ -276,7 +276,7 @@ export async function reintentarExencion(serial: string): Promise<boolean> {
   return antes;
 }
 
-export interface PasoComprobable {
+interface PasoComprobable {
   inicial?: boolean;
   comprobacion?: string;
   // The phone may lack the extra switches; one it does not report counts as on.

@@ -37,7 +37,7 @@ export async function listarUsuarios(): Promise<Usuario[]> {
   return lista.map(leerUsuario);
 }
 
-export interface DatosDeUsuario {
+interface DatosDeUsuario {
   nombre: string;
   correo: string;
   rol: Rol;

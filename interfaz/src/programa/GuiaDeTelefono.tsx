@@ -14,7 +14,7 @@ interface Props {
 }
 
 // The phone's live record; a phone that cannot say its maker yet keeps the chosen one.
-export function telefonoDeLaGuia(vista: VistaAsistente, telefonos: readonly Telefono[]): Telefono {
+function telefonoDeLaGuia(vista: VistaAsistente, telefonos: readonly Telefono[]): Telefono {
   const enCable = vista.telefono.serial === "" ? undefined : telefonos.find((t) => t.serial === vista.telefono.serial);
   return enCable ? { ...enCable, fabricante: enCable.fabricante || vista.telefono.fabricante } : vista.telefono;
 }

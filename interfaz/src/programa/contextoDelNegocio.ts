@@ -7,7 +7,7 @@ import { clavePerfil } from "../peticiones/paises";
 import { abrirEnlace } from "../peticiones/programa";
 import type { Sesion } from "../peticiones/sesion/sesion";
 
-export interface ContextoDelNegocio {
+interface ContextoDelNegocio {
   hoy: string;
   clave: string | null;
   alImprimirAutorizacion?: () => void;

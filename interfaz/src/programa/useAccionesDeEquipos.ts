@@ -15,7 +15,7 @@ import type { ManejadoresDeEquipos } from "../telefonos/lista/manejadores";
 import { usePruebaDeContacto } from "../telefonos/usePruebaDeContacto";
 import type { useEquipos } from "./useEquipos";
 
-export type DialogoDeEquipo =
+type DialogoDeEquipo =
   | { tipo: "bloqueo"; equipo: Equipo; accion: AccionDeBloqueo }
   | { tipo: "fallo-orden"; equipo: Equipo; accion: AccionDeBloqueo; mensaje: string | null; incierto: boolean }
   | { tipo: "nombre"; equipo: Equipo; error: string | null }
@@ -38,7 +38,7 @@ interface Contexto {
 }
 
 // A lock or unlock shows at once; a phone without signal stays so, in transit.
-export function marcarOrden(equipo: Equipo, accion: AccionDeBloqueo): Equipo {
+function marcarOrden(equipo: Equipo, accion: AccionDeBloqueo): Equipo {
   const estadoDeseado = accion === "bloquear" ? "restringido" : "activo";
   return { ...equipo, estadoDeseado, estado: equipo.estado === "sin-senal" ? "sin-senal" : estadoDeseado, enTransito: true };
 }

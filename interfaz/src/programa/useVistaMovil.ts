@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { esEscritorio } from "../peticiones/host";
 
-export const ANCHO_MOVIL = 700;
+const ANCHO_MOVIL = 700;
 
 function medir() {
   const tactil = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
@@ -13,7 +13,7 @@ function medir() {
   };
 }
 
-export function esVistaMovil(escritorio: boolean, { ancho, lado }: { ancho: number; lado: number }): boolean {
+function esVistaMovil(escritorio: boolean, { ancho, lado }: { ancho: number; lado: number }): boolean {
   if (escritorio) return false;
   return (ancho > 0 && ancho < ANCHO_MOVIL) || (lado > 0 && lado < ANCHO_MOVIL);
 }

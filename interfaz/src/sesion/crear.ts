@@ -3,7 +3,7 @@ import { esPaisConocido, perfilMonetario } from "../peticiones/paises";
 import { soloDigitos } from "../peticiones/sesion/sesion";
 import { errorDeClave, esCorreo } from "./validacion";
 
-export const VERSION_DE_TERMINOS = "2026-09-27";
+const VERSION_DE_TERMINOS = "2026-09-27";
 export const LARGO_NOMBRE = 80;
 
 export interface FormularioDeNegocio {
@@ -28,7 +28,7 @@ export const FORMULARIO_VACIO: FormularioDeNegocio = {
   aceptaTerminos: false,
 };
 
-export type ErroresDeNegocio = Partial<Record<keyof FormularioDeNegocio, string>>;
+type ErroresDeNegocio = Partial<Record<keyof FormularioDeNegocio, string>>;
 
 const largo = (texto: string) => Array.from(texto.trim()).length;
 

@@ -6,7 +6,7 @@ import { reenviarCodigo, verificarCorreo } from "../peticiones/sesion/llamadas";
 import type { Sesion } from "../peticiones/sesion/sesion";
 import { errorDeCodigo } from "./validacion";
 
-export type Reenvio = "nada" | "enviando" | "enviado" | "fallo";
+type Reenvio = "nada" | "enviando" | "enviado" | "fallo";
 
 export function useCodigo(alVerificado: (sesion: Sesion) => void) {
   const [codigo, setCodigo] = useState("");

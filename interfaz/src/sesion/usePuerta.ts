@@ -13,7 +13,7 @@ export interface Aviso {
   texto: string;
 }
 
-export type EstadoPuerta =
+type EstadoPuerta =
   | { en: "preguntando" }
   | { en: "programa"; sesion: Sesion | null }
   | { en: "entrar"; aviso?: Aviso; correo?: string }
@@ -22,7 +22,7 @@ export type EstadoPuerta =
   | { en: "olvide"; correo: string }
   | { en: "sin-servidor" };
 
-export const AVISO_SESION_CERRADA: Aviso = {
+const AVISO_SESION_CERRADA: Aviso = {
   tono: "atencion",
   texto: "Tu sesión se cerró. Entrá de nuevo para seguir: los teléfonos siguen como estaban.",
 };
@@ -41,7 +41,7 @@ function entrarCon(aviso?: Aviso, correo?: string): EstadoPuerta {
   return estado;
 }
 
-export function puertaSegunSesion(r: EstadoSesion): EstadoPuerta {
+function puertaSegunSesion(r: EstadoSesion): EstadoPuerta {
   if (r.estado === "activa") return { en: "programa", sesion: r.sesion };
   if (r.estado === "sin-conexion") return r.sesionGuardada ? { en: "programa", sesion: null } : { en: "sin-servidor" };
   return r.mensaje === undefined ? entrarCon() : entrarCon({ tono: "atencion", texto: r.mensaje });

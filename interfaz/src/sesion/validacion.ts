@@ -3,7 +3,7 @@ import { ErrorApi } from "../peticiones/errores";
 import { soloDigitos } from "../peticiones/sesion/sesion";
 
 export const CLAVE_MINIMA = 8;
-export const LARGO_CODIGO = 8;
+const LARGO_CODIGO = 8;
 
 // Something, an at sign, something, a dot and at least two more characters;
 // the dot may be any one after the at sign that leaves two behind it.

@@ -1,7 +1,7 @@
 import { ChipDeEstado, type EstadoEquipo } from "../kit/ChipDeEstado";
 import { FichaSimple } from "../kit/FichaSimple";
 
-export interface EquipoDeFicha {
+interface EquipoDeFicha {
   nombre: string;
   modelo: string;
   estado: EstadoEquipo;

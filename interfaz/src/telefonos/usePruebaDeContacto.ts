@@ -8,10 +8,10 @@ import { consultarEquipo, listarEquipos } from "../peticiones/equipos/llamadas";
 import { probarContacto } from "../peticiones/equipos/ordenes";
 import type { PasoDeContacto } from "./dialogos/DialogoPruebaDeContacto";
 
-export const CADA_CONSULTA_MS = 2_000;
-export const LIMITE_DE_CONTACTO_MS = 60_000;
+const CADA_CONSULTA_MS = 2_000;
+const LIMITE_DE_CONTACTO_MS = 60_000;
 
-export interface PruebaDeContacto {
+interface PruebaDeContacto {
   equipo: Equipo;
   paso: PasoDeContacto;
   ms: number | null;

@@ -13,7 +13,7 @@ export function ordenarCreditos(creditos: readonly Credito[]): Credito[] {
   });
 }
 
-export interface CifrasDelCliente {
+interface CifrasDelCliente {
   debe: number;
   vencido: number;
   cobrandose: number;
@@ -28,7 +28,7 @@ export function cifrasDelCliente(creditos: readonly Credito[]): CifrasDelCliente
   };
 }
 
-export interface EquipoDelCliente {
+interface EquipoDelCliente {
   equipo: EquipoDelCredito;
   creditoId: string;
   codigo: string;

@@ -20,7 +20,7 @@ export interface FormularioDeCliente {
   referencias: ReferenciaEscrita[];
 }
 
-export interface ErroresDeCliente {
+interface ErroresDeCliente {
   nombre?: string;
   correo?: string;
   telefono?: string;

@@ -5,9 +5,9 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { listarClientes, type Cliente } from "../../peticiones/clientes";
 import { mensajeDeError } from "../../peticiones/errores";
 
-export const DEMORA_DE_BUSQUEDA_MS = 300;
+const DEMORA_DE_BUSQUEDA_MS = 300;
 
-export interface ListaDeClientesEstado {
+interface ListaDeClientesEstado {
   items: Cliente[];
   siguiente: string | null;
   // The search the listed clients answer.

@@ -7,7 +7,7 @@ import type { Credito } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";
 import { diasEntre, esFechaValida, formatearFecha, sumarDias } from "../../peticiones/fechas";
 
-export type MotivoDeAgenda = "promesa" | "vence" | "atrasado" | "liberar";
+type MotivoDeAgenda = "promesa" | "vence" | "atrasado" | "liberar";
 
 export interface FilaDeCobro {
   credito: Credito;
@@ -71,7 +71,7 @@ export function motivoAparte(motivo: MotivoDeAgenda | null, puedeLiberar: boolea
   return texto === proxima.texto ? null : texto;
 }
 
-export interface ProximaCuota {
+interface ProximaCuota {
   texto: string;
   detalle: string | null;
   urgente: boolean;
@@ -98,7 +98,7 @@ export function proximaCuota(credito: Credito, hoy: string, clave: string): Prox
   return sinDetalle("Sin cuotas pendientes");
 }
 
-export interface TotalDeLaFila {
+interface TotalDeLaFila {
   texto: string;
   titulo: string | null;
 }

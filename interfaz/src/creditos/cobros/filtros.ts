@@ -5,14 +5,14 @@ import { tonoEstadoCobro } from "../../peticiones/creditos/enumeraciones";
 
 export type FiltroDeCobro = "hoy" | "todos" | "AL_DIA" | "POR_VENCER" | "ATRASADO" | "EN_MORA" | "PAGADO";
 
-export interface DefinicionDeFiltro {
+interface DefinicionDeFiltro {
   clave: FiltroDeCobro;
   texto: string;
   vacioTitulo: string;
   vacioTexto: string;
 }
 
-export const FILTROS_DE_COBRO: readonly DefinicionDeFiltro[] = [
+const FILTROS_DE_COBRO: readonly DefinicionDeFiltro[] = [
   {
     clave: "hoy",
     texto: "Hoy",

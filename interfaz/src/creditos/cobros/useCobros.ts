@@ -10,7 +10,7 @@ import { usarDemora } from "../../kit/usarDemora";
 import { filasDeAgenda, type FilaDeCobro } from "./agenda";
 import type { FiltroDeCobro } from "./filtros";
 
-export const DEMORA_DE_BUSQUEDA_MS = 300;
+const DEMORA_DE_BUSQUEDA_MS = 300;
 
 interface Cargadas {
   filtro: FiltroDeCobro;
@@ -20,7 +20,7 @@ interface Cargadas {
   siguiente: string | null;
 }
 
-export interface EstadoDeCobros {
+interface EstadoDeCobros {
   totales: TotalesDeCreditos | null;
   // The totals never came: the strip says so instead of waiting.
   totalesFallaron: boolean;

@@ -7,7 +7,7 @@ import { IconoImpresora } from "../piezas/Iconos";
 import type { AccionPermitida, NombreDeAccion } from "../reglas/accionesDelCredito";
 import { lineaDelPlan } from "./detalle";
 
-export type AccionDelMenu = Extract<
+type AccionDelMenu = Extract<
   NombreDeAccion,
   "condonar" | "descontar" | "liquidar" | "reestructurar" | "whatsapp" | "liberar" | "editar" | "anular"
 >;

@@ -31,7 +31,7 @@ interface Props {
 }
 
 // The balance the back end says the credit has now, when it refused for that.
-export function saldoDistinto(falla: unknown): number | null {
+function saldoDistinto(falla: unknown): number | null {
   if (!(falla instanceof ErrorApi) || falla.codigo !== "saldo_distinto") return null;
   const saldo = esObjeto(falla.detalle) ? falla.detalle.saldo : undefined;
   return typeof saldo === "number" && Number.isFinite(saldo) && saldo > 0 ? saldo : null;

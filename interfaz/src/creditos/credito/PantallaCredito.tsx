@@ -33,7 +33,7 @@ import { useCredito } from "./useCredito";
 import { useSegundaVuelta } from "./useSegundaVuelta";
 import { useSeguimientoDeOrdenes } from "./useSeguimientoDeOrdenes";
 
-export const NOTA_DEL_CREDITO_MS = 7000;
+const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
 
 // The device dialogs (offline code, release) belong to the device side; the

@@ -9,7 +9,7 @@ import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
 import { estaBloqueado } from "./equipos";
 
-export interface FilaDeResumen {
+interface FilaDeResumen {
   etiqueta: string;
   valor: string;
   resaltada?: boolean;
@@ -63,7 +63,7 @@ export function condiciones(c: CreditoDetalle, clave: string, bloqueoDelNegocio:
   ];
 }
 
-export interface BandaDePagado {
+interface BandaDePagado {
   texto: string;
   // Only while some device is still administered without a release on its way.
   ofreceLiberar: boolean;

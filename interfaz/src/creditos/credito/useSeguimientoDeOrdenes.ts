@@ -4,8 +4,8 @@ import { SEGUNDA_VUELTA_MS } from "./DialogosDelCredito";
 // How often the device list asks again while an order is on its way: close
 // behind it for the first minute (a phone with signal applies it in
 // seconds), then at the device list's own pace.
-export const SEGUIR_DE_CERCA_MS = 60_000;
-export const CADA_ORDEN_LENTA_MS = 20_000;
+const SEGUIR_DE_CERCA_MS = 60_000;
+const CADA_ORDEN_LENTA_MS = 20_000;
 
 // While `enCamino` (a phone of the credit applying a lock, an unlock or a
 // release), asks `recargarEquipos` again until the order reaches its end, so

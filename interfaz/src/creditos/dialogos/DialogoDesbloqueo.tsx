@@ -15,7 +15,7 @@ import { CampoMotivo, useMotivo } from "./CampoMotivo";
 import { PieDeEnvio } from "./PieDeEnvio";
 import { equiposPorDesbloquear, fraseDeEquipos } from "./textos";
 
-export const DIAS_DE_PAUSA = 30;
+const DIAS_DE_PAUSA = 30;
 
 interface Props {
   sesion: SesionDeCobro;

@@ -8,7 +8,7 @@ import type { SesionDeCobro } from "../sesionDeCobro";
 import { FormularioDelPago } from "./FormularioDelPago";
 import { ResultadoDePago } from "./ResultadoDePago";
 
-export interface PropsDialogoPago {
+interface PropsDialogoPago {
   sesion: SesionDeCobro;
   credito: Credito;
   alCerrar: () => void;

@@ -22,7 +22,7 @@ export function equiposPorDesbloquear(credito: ConEquipos): number {
   return Math.max(1, credito.equipos.filter((e) => !e.liberado && e.estado === "restringido").length);
 }
 
-export function equiposSinLiberar(credito: ConEquipos): number {
+function equiposSinLiberar(credito: ConEquipos): number {
   return credito.equipos.filter((e) => !e.liberado).length;
 }
 

@@ -8,7 +8,7 @@ import { montoParaCampo } from "../../peticiones/dinero";
 import { montoSugerido } from "../reglas/montos";
 import { fechaDelPago, revisarPago, ultimaFechaAnterior, type EleccionDeFecha, type ErroresDePago } from "../reglas/pago";
 
-export interface CamposDePago {
+interface CamposDePago {
   monto: string;
   metodo: MetodoDePago;
   referencia: string;
@@ -27,7 +27,7 @@ const ERROR_DEL_CAMPO: Record<keyof CamposDePago, keyof ErroresDePago | null> = 
   otra: "fecha",
 };
 
-export function camposIniciales(credito: Credito, hoy: string, clave: string): CamposDePago {
+function camposIniciales(credito: Credito, hoy: string, clave: string): CamposDePago {
   return {
     monto: montoParaCampo(montoSugerido(credito, hoy), clave),
     metodo: "EFECTIVO",

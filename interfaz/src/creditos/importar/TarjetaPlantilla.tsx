@@ -2,7 +2,7 @@ import { useEffect, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { COLUMNAS, MAXIMO_FILAS, plantillaCsv } from "./csv";
 
-export const COPIADO_MS = 2500;
+const COPIADO_MS = 2500;
 
 // What the file must look like: the columns and an example to copy.
 export function TarjetaPlantilla() {

@@ -5,13 +5,13 @@
 // and never hides the rest of the file.
 
 export const MAXIMO_FILAS = 2000;
-export const MAXIMO_BYTES = 2 * 1024 * 1024;
-export const FILAS_POR_PARTE = 50;
+const MAXIMO_BYTES = 2 * 1024 * 1024;
+const FILAS_POR_PARTE = 50;
 
-export const TEXTO_MUY_GRANDE = "El archivo pasa de 2 MB. Partilo en dos y cargá cada parte por separado.";
+const TEXTO_MUY_GRANDE = "El archivo pasa de 2 MB. Partilo en dos y cargá cada parte por separado.";
 export const TEXTO_SOLO_ENCABEZADO = "El CSV tiene solo el encabezado. Agregá una fila por cada crédito.";
 
-export interface ColumnaDePlantilla {
+interface ColumnaDePlantilla {
   nombre: string;
   obligatoria: boolean;
   queVa: string;
@@ -60,14 +60,14 @@ export async function leerArchivoCsv(archivo: Blob): Promise<{ texto: string } |
   }
 }
 
-export interface Registro {
+interface Registro {
   inicio: number;
   fin: number;
   // The line of the text on which it starts (the first line is 1).
   linea: number;
 }
 
-export interface Lectura {
+interface Lectura {
   separador: "," | ";";
   registros: Registro[];
   // The text ends inside a quoted field.

@@ -1,8 +1,8 @@
 // Prints a whole page through the web view's own print dialog, from a hidden
 // frame that runs no script: the page is built from the back end's data.
-export const ESPERA_ANTES_DE_IMPRIMIR_MS = 150;
-export const ESPERA_TRAS_IMPRIMIR_MS = 500;
-export const LIMITE_DEL_MARCO_MS = 60_000;
+const ESPERA_ANTES_DE_IMPRIMIR_MS = 150;
+const ESPERA_TRAS_IMPRIMIR_MS = 500;
+const LIMITE_DEL_MARCO_MS = 60_000;
 
 export function imprimirHtml(pagina: string): void {
   if (typeof document === "undefined" || document.body === null) return;

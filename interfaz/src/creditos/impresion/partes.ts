@@ -15,7 +15,7 @@ export function titulos(titulo: string, numero: string): string {
   return `<h1>${escaparHtml(titulo)}</h1><div class="numero">${escaparHtml(numero)}</div>`;
 }
 
-export type Fila = [etiqueta: string, valor: string, fuerte?: boolean] | null;
+type Fila = [etiqueta: string, valor: string, fuerte?: boolean] | null;
 
 // Rows given as null are left out, so optional lines read as a list.
 export function tabla(filas: readonly Fila[], clase = ""): string {

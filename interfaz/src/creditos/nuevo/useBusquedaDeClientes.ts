@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import { usarDemora } from "../../kit/usarDemora";
 import { listarClientes, type Cliente } from "../../peticiones/clientes";
 
-export type BusquedaDeClientes = { texto: string; estado: "buscando" | "falla" | "listo"; clientes: Cliente[] };
+type BusquedaDeClientes = { texto: string; estado: "buscando" | "falla" | "listo"; clientes: Cliente[] };
 
 // The clients that match the text, asked 300 ms after the typing pauses and
 // from 2 characters on; `buscarYa` asks at once (Enter in the box), also again

@@ -28,7 +28,7 @@ export interface FormularioDeVenta extends FormularioDePlan {
   pagadoAntes: string;
 }
 
-export type CampoDeVenta =
+type CampoDeVenta =
   | keyof ErroresDePlan
   | "clienteId"
   | "articulo"
@@ -43,7 +43,7 @@ export type CampoDeVenta =
   | "notas";
 export type ErroresDeVenta = Partial<Record<CampoDeVenta, string>>;
 
-export interface PoliticaDeLaVenta {
+interface PoliticaDeLaVenta {
   diasGracia?: number;
   mora?: { tipo: string; valor: number };
   bloqueoAutomatico?: { activo: boolean };
@@ -94,7 +94,7 @@ export function revisarVenta(form: FormularioDeVenta, clave: string): { errores:
   return { errores, plan: Object.keys(errores).length === 0 ? plan.plan : null };
 }
 
-export interface ContextoDeVenta {
+interface ContextoDeVenta {
   clave: string;
   hoy: string;
   puedeEditarCreditos: boolean;

@@ -1,7 +1,7 @@
 import { Casilla } from "../../kit/Casilla";
 import { procedenciaDeEquipo, type EquipoConCredito } from "../../peticiones/creditos/equipos";
 
-export interface EquipoParaElegir extends EquipoConCredito {
+interface EquipoParaElegir extends EquipoConCredito {
   id: string;
   nombre: string;
   modelo?: string;

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-export interface Cifra {
+interface Cifra {
   etiqueta: string;
   valor: ReactNode;
   detalle?: ReactNode;

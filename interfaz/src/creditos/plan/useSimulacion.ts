@@ -3,7 +3,7 @@ import { usarDemora } from "../../kit/usarDemora";
 import { simularPlan } from "../../peticiones/creditos/llamadas";
 import type { PlanDeCredito, PlanSimulado } from "../../peticiones/creditos/planes";
 
-export const DEMORA_DE_SIMULACION_MS = 400;
+const DEMORA_DE_SIMULACION_MS = 400;
 
 export interface Simulacion {
   plan: PlanSimulado | null;

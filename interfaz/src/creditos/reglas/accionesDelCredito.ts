@@ -25,7 +25,7 @@ export interface AccionPermitida {
   motivo: string | null;
 }
 
-export interface ContextoDeAcciones {
+interface ContextoDeAcciones {
   permisos: readonly string[];
   // The back end answered the last time it was asked.
   hayServidor: boolean;

@@ -3,7 +3,7 @@
 import { formatearCodigo, type AccionesDelCobro, type CodigoDesbloqueo } from "../../peticiones/creditos/acciones";
 import type { Liquidacion } from "../../peticiones/creditos/planes";
 
-export type ModoDeLiquidacion = "cobrar" | "sin-cobrar" | "nada";
+type ModoDeLiquidacion = "cobrar" | "sin-cobrar" | "nada";
 
 export function modoDeLiquidacion(liquidacion: Liquidacion | null | undefined): ModoDeLiquidacion {
   if (liquidacion === null || liquidacion === undefined) return "nada";
@@ -23,9 +23,9 @@ export function codigosDeDesbloqueo(acciones: AccionesDelCobro): CodigoDesbloque
   return desbloqueo.codigos;
 }
 
-export type TonoDeAviso = "bien" | "atencion" | "info";
+type TonoDeAviso = "bien" | "atencion" | "info";
 
-export interface AvisoDeAccion {
+interface AvisoDeAccion {
   texto: string;
   tono: TonoDeAviso;
 }

@@ -5,7 +5,7 @@ import type { CreditoBase, Pago } from "../../peticiones/creditos/registros";
 import { formatearMonto } from "../../peticiones/dinero";
 import { diasEntre, esFechaValida, formatearFecha, sumarDias } from "../../peticiones/fechas";
 
-export interface NegocioDelMensaje {
+interface NegocioDelMensaje {
   nombre: string;
   clave: string;
   // The brand's payment message, added to every reminder.
@@ -43,7 +43,7 @@ export function mensajeRecordatorio(credito: CreditoBase, negocio: NegocioDelMen
 
 // From the receipt's data, or, before it arrives, from the payment and the
 // credit as the payment left it.
-export type DatosDelMensajeDeRecibo = { recibo: DatosRecibo } | { pago: Pago; credito: CreditoBase };
+type DatosDelMensajeDeRecibo = { recibo: DatosRecibo } | { pago: Pago; credito: CreditoBase };
 
 function partesDelRecibo(datos: DatosDelMensajeDeRecibo, negocio: NegocioDelMensaje) {
   if ("recibo" in datos) {

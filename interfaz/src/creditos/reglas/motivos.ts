@@ -19,7 +19,7 @@ export function maximoDeAjuste(tipo: TipoDeAjuste, credito: { saldo: number; tot
   return tipo === "CONDONACION" ? pendientes : Math.max(0, credito.saldo - pendientes);
 }
 
-export type ErroresDeAjuste = Partial<Record<"monto" | "motivo", string>>;
+type ErroresDeAjuste = Partial<Record<"monto" | "motivo", string>>;
 
 export function revisarAjuste(
   tipo: TipoDeAjuste,

@@ -14,7 +14,7 @@ export interface FormularioDePlan {
   cargo: string;
 }
 
-export interface ContextoDePlan {
+interface ContextoDePlan {
   clave: string;
   fechaVenta: string;
 }

@@ -2,7 +2,7 @@
 import { formatearMonto, leerMonto } from "../../peticiones/dinero";
 import { esFechaValida, formatearFecha, sumarDias } from "../../peticiones/fechas";
 
-export interface ContextoDePromesa {
+interface ContextoDePromesa {
   clave: string;
   hoy: string;
   maxDiasPromesa: number;
@@ -15,7 +15,7 @@ export function rangoDePromesa(hoy: string, maxDiasPromesa: number): { desde: st
   return { desde: hoy, hasta: sumarDias(hoy, dias) };
 }
 
-export type ErroresDePromesa = Partial<Record<"promesaFecha" | "promesaMonto", string>>;
+type ErroresDePromesa = Partial<Record<"promesaFecha" | "promesaMonto", string>>;
 
 export function revisarPromesa(
   fecha: string,

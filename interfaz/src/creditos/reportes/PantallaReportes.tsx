@@ -10,9 +10,9 @@ import { PestanaCaja } from "./PestanaCaja";
 import { PestanaExportar } from "./PestanaExportar";
 import { PestanaResumen } from "./PestanaResumen";
 
-export type PestanaDeReportes = "resumen" | "caja" | "exportar";
+type PestanaDeReportes = "resumen" | "caja" | "exportar";
 
-export function pestanasDeReportes(sesion: SesionDeCobro): { valor: PestanaDeReportes; texto: string }[] {
+function pestanasDeReportes(sesion: SesionDeCobro): { valor: PestanaDeReportes; texto: string }[] {
   if (puede(sesion, "reportes.ver")) {
     return [
       { valor: "resumen", texto: "Resumen" },

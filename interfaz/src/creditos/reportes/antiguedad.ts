@@ -10,7 +10,7 @@ const CONOCIDOS: readonly [string, string][] = [
   ["91+", "Más de 90 días"],
 ];
 
-export interface BarraDeAntiguedad {
+interface BarraDeAntiguedad {
   tramo: string;
   nombre: string;
   creditos: number;

@@ -49,7 +49,7 @@ export function predefinidoDe(periodo: Periodo, hoy: string): Predefinido | null
   return igual?.valor ?? null;
 }
 
-export const DIAS_DE_LA_CAJA = 366;
+const DIAS_DE_LA_CAJA = 366;
 
 // The cash report stops short of a year; an export takes any length.
 export function revisarPeriodo(periodo: Periodo, hoy: string, conTope: boolean): string | null {

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { traerCaja, type Caja, type Persona } from "../../peticiones/reportes";
 import type { Periodo } from "./periodos";
 
-export const DEMORA_DE_LA_CAJA_MS = 250;
+const DEMORA_DE_LA_CAJA_MS = 250;
 
 export function useCaja(periodo: Periodo, usuarioId: string | undefined, valido: boolean) {
   const [datos, setDatos] = useState<Caja | null>(null);

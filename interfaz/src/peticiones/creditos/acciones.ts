@@ -11,7 +11,7 @@ export interface CodigoDesbloqueo {
   formateado: string;
 }
 
-export interface DesbloqueoOrdenado {
+interface DesbloqueoOrdenado {
   commandIds: string[];
   codigo: string | null;
   formateado: string | null;

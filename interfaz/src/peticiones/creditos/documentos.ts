@@ -15,7 +15,7 @@ export interface NegocioDelDocumento {
   moneda: string;
 }
 
-export interface AplicadoACuota {
+interface AplicadoACuota {
   cuota: number;
   capital: number;
   recargo: number;
@@ -72,7 +72,7 @@ export interface DatosContrato {
 export const LEYENDA_DE_PAGO = "Comprobante de pago. No es factura.";
 const TITULO_DE_CLAUSULA = "Autorización de administración del equipo financiado";
 
-export function leerNegocioDelDocumento(valor: unknown): NegocioDelDocumento {
+function leerNegocioDelDocumento(valor: unknown): NegocioDelDocumento {
   const n = objeto(valor);
   return {
     nombre: texto(n.nombre),

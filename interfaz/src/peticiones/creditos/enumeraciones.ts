@@ -2,18 +2,18 @@
 // rules on a collection state that every credit and device view shares.
 // A value newer than the interface is shown as itself, never dropped.
 
-export type EstadoCobro = "AL_DIA" | "POR_VENCER" | "ATRASADO" | "EN_MORA" | "PAGADO" | "ANULADO" | "REESTRUCTURADO";
+type EstadoCobro = "AL_DIA" | "POR_VENCER" | "ATRASADO" | "EN_MORA" | "PAGADO" | "ANULADO" | "REESTRUCTURADO";
 export type Frecuencia = "SEMANAL" | "QUINCENAL" | "MENSUAL";
 export type MetodoDePago = "EFECTIVO" | "TRANSFERENCIA" | "TARJETA" | "DEPOSITO" | "BILLETERA" | "OTRO";
 export type CanalDeGestion = "LLAMADA" | "WHATSAPP" | "VISITA" | "SMS" | "OTRO";
 export type ResultadoDeGestion = "PROMESA" | "NO_CONTESTA" | "PAGO_PARCIAL" | "NUMERO_EQUIVOCADO" | "SIN_INTENCION" | "OTRO";
 export type TipoDeAjuste = "CONDONACION" | "DESCUENTO";
-export type EstadoCuota = "PAGADA" | "PARCIAL" | "PENDIENTE" | "VENCIDA";
+type EstadoCuota = "PAGADA" | "PARCIAL" | "PENDIENTE" | "VENCIDA";
 export type FormaCargo = "ninguno" | "tasa" | "monto" | "cuota";
-export type TipoDeRecargo = "NINGUNO" | "FIJO" | "PORCENTAJE";
-export type TonoDeCobro = "al-dia" | "por-vencer" | "atrasado" | "cerrado";
+type TipoDeRecargo = "NINGUNO" | "FIJO" | "PORCENTAJE";
+type TonoDeCobro = "al-dia" | "por-vencer" | "atrasado" | "cerrado";
 
-export interface Opcion<T extends string> {
+interface Opcion<T extends string> {
   valor: T;
   texto: string;
 }
@@ -42,10 +42,6 @@ const ESTADOS_COBRO: Record<EstadoCobro, { texto: string; frase: string; tono: T
 
 function conocido<T extends string>(tabla: Record<T, unknown>, valor: string): valor is T {
   return Object.hasOwn(tabla, valor);
-}
-
-export function esEstadoCobro(valor: unknown): valor is EstadoCobro {
-  return typeof valor === "string" && conocido(ESTADOS_COBRO, valor);
 }
 
 export function textoEstadoCobro(estado: string): string {
@@ -110,13 +106,13 @@ export const RESULTADOS_DE_GESTION: readonly Opcion<ResultadoDeGestion>[] = [
   { valor: "OTRO", texto: "Otro" },
 ];
 
-export const TIPOS_DE_AJUSTE: readonly Opcion<TipoDeAjuste | "SALDO_INICIAL">[] = [
+const TIPOS_DE_AJUSTE: readonly Opcion<TipoDeAjuste | "SALDO_INICIAL">[] = [
   { valor: "CONDONACION", texto: "Recargos perdonados" },
   { valor: "DESCUENTO", texto: "Descuento" },
   { valor: "SALDO_INICIAL", texto: "Pagado antes de Morvasta" },
 ];
 
-export const ESTADOS_CUOTA: readonly Opcion<EstadoCuota>[] = [
+const ESTADOS_CUOTA: readonly Opcion<EstadoCuota>[] = [
   { valor: "PAGADA", texto: "Pagada" },
   { valor: "PARCIAL", texto: "Abonada" },
   { valor: "PENDIENTE", texto: "Pendiente" },
@@ -146,12 +142,3 @@ export const textoCanal = (valor: string) => etiqueta(CANALES_DE_GESTION, valor,
 export const textoResultado = (valor: string) => etiqueta(RESULTADOS_DE_GESTION, valor, "Otro");
 export const textoTipoDeAjuste = (valor: string) => etiqueta(TIPOS_DE_AJUSTE, valor, valor);
 export const textoEstadoCuota = (valor: string) => etiqueta(ESTADOS_CUOTA, valor, valor);
-export const textoTipoDeRecargo = (valor: string) => etiqueta(TIPOS_DE_RECARGO, valor, valor);
-
-export function esFrecuencia(valor: unknown): valor is Frecuencia {
-  return FRECUENCIAS.some((o) => o.valor === valor);
-}
-
-export function esMetodoDePago(valor: unknown): valor is MetodoDePago {
-  return METODOS_DE_PAGO.some((o) => o.valor === valor);
-}

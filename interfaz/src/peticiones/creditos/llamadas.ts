@@ -23,14 +23,14 @@ import {
   type TotalesDeCreditos,
 } from "./registros";
 
-export interface FiltroDeCreditos {
+interface FiltroDeCreditos {
   estado?: string;
   q?: string;
   clienteId?: string;
   cursor?: string | null;
 }
 
-export interface PaginaDeCreditos {
+interface PaginaDeCreditos {
   items: Credito[];
   siguiente: string | null;
   totales: TotalesDeCreditos;
@@ -72,7 +72,7 @@ export interface CuerpoAjuste {
   motivo: string;
 }
 
-export interface CuerpoLiquidacion {
+interface CuerpoLiquidacion {
   monto: number;
   metodo: string;
   referencia?: string;

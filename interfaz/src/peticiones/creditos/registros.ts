@@ -16,10 +16,10 @@ import {
   type Objeto,
 } from "../lectura";
 
-export type Instante = string | number;
+type Instante = string | number;
 export type EstadoDeEquipo = "activo" | "restringido" | "sin-senal";
 
-export interface ClienteDelCredito {
+interface ClienteDelCredito {
   id: string;
   nombre: string;
   telefono: string | null;
@@ -33,7 +33,7 @@ export interface EquipoDelCredito {
   bloqueadoPorMora?: boolean;
 }
 
-export interface Promesa {
+interface Promesa {
   monto: number;
   fecha: string;
 }
@@ -47,7 +47,7 @@ export interface TotalesDelCredito {
   condonado: number;
 }
 
-export interface MoraDelCredito {
+interface MoraDelCredito {
   tipo: string;
   valor: number;
 }
@@ -86,7 +86,7 @@ export interface Pago {
   anulado: Anulacion | null;
 }
 
-export interface Ajuste {
+interface Ajuste {
   id: string;
   tipo: string;
   monto: number;
@@ -107,7 +107,7 @@ export interface Gestion {
   registradoPor: { nombre: string };
 }
 
-export interface ReferenciaDeCredito {
+interface ReferenciaDeCredito {
   id: string;
   codigo: string;
 }
@@ -135,7 +135,7 @@ export interface CreditoBase {
 }
 
 // What only the detail route carries.
-export interface DetalleDeCredito {
+interface DetalleDeCredito {
   totales: TotalesDelCredito;
   precio: number;
   prima: number;
@@ -203,7 +203,7 @@ function leerReferencia(valor: unknown): ReferenciaDeCredito | null {
   return { id: valor.id, codigo: texto(valor.codigo) };
 }
 
-export function leerCuota(valor: unknown): Cuota | null {
+function leerCuota(valor: unknown): Cuota | null {
   if (!esObjeto(valor)) return null;
   return {
     numero: numero(valor.numero),

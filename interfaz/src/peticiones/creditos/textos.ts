@@ -32,7 +32,7 @@ export function textoPorcentaje(centesimas: number): string {
   return `${entero}.${decimales} %`;
 }
 
-export interface Recargo {
+interface Recargo {
   tipo: string;
   valor: number;
 }

@@ -4,11 +4,11 @@ import { objeto, texto, numeroONulo, monto, type Objeto } from "../lectura";
 import { estaDesactualizado } from "../rutas";
 import { nombreDelTelefono } from "../nombreDelTelefono";
 
-export type EstadoDeEquipo = "activo" | "restringido" | "sin-senal";
-export type EstadoDeseado = "activo" | "restringido";
+type EstadoDeEquipo = "activo" | "restringido" | "sin-senal";
+type EstadoDeseado = "activo" | "restringido";
 
 // The device's credit: the members the list and the dialogs read.
-export interface CreditoDeEquipo {
+interface CreditoDeEquipo {
   id: string;
   codigo: string;
   clienteNombre: string;
@@ -26,7 +26,7 @@ export interface Consentimiento {
 }
 
 // Health and protection facts of a device.
-export interface EquipoSalud {
+interface EquipoSalud {
   liberacionEnCamino: boolean;
   liberacionFallo: boolean;
   protegidoAnteReset: boolean;

@@ -6,11 +6,11 @@ import { lista, numeroONulo, objeto, texto, type Objeto } from "../lectura";
 import { segmento } from "../rutas";
 import { leerEquipo, leerInstante, type Consentimiento, type Equipo } from "./equipo";
 
-export type TipoDeOrden = "LOCK" | "UNLOCK" | "RELEASE" | "LOCATE" | "BEEP" | "BEEP_STOP" | "PING" | "FRP_SET" | "AVISO";
+type TipoDeOrden = "LOCK" | "UNLOCK" | "RELEASE" | "LOCATE" | "BEEP" | "BEEP_STOP" | "PING" | "FRP_SET" | "AVISO";
 
-export type EstadoDeOrden = "en-camino" | "aplicada" | "vencida" | "reemplazada" | "fallo";
+type EstadoDeOrden = "en-camino" | "aplicada" | "vencida" | "reemplazada" | "fallo";
 
-export interface EstadoOrden {
+interface EstadoOrden {
   estado: EstadoDeOrden;
   motivo: string | null;
 }
@@ -22,7 +22,7 @@ export interface UbicacionDeEquipo {
   cuando: number;
 }
 
-export interface ConsultaDeEquipo {
+interface ConsultaDeEquipo {
   ubicacion: UbicacionDeEquipo | null;
   orden: EstadoOrden | null;
 }
@@ -54,7 +54,7 @@ export async function listarEquipos(): Promise<Equipo[]> {
   return lista(items, (item) => (typeof item === "object" && item !== null && !Array.isArray(item) ? leerEquipo(item, ahora) : null));
 }
 
-export interface OpcionesDeOrden {
+interface OpcionesDeOrden {
   payload?: Record<string, unknown>;
   pausaHasta?: string;
 }
@@ -91,7 +91,7 @@ export function leerEstadoOrden(respuesta: Objeto, ordenId: string): EstadoOrden
   return { estado: FINALES[texto(entrada.event)]!, motivo: typeof error === "string" ? error : null };
 }
 
-export function leerUbicacion(device: Objeto): UbicacionDeEquipo | null {
+function leerUbicacion(device: Objeto): UbicacionDeEquipo | null {
   const latitud = numeroONulo(device.lastLat);
   const longitud = numeroONulo(device.lastLon);
   const cuando = leerInstante(device.lastLocationAt);
@@ -168,7 +168,7 @@ function leerCambioDeCuentas(valor: unknown): CambioDeCuentas {
 // An account of the list to save. A newly connected one also carries the ID
 // token of its Google sign-in, so the server can check the account is the
 // one that signed in.
-export interface CuentaAGuardar extends CuentaDeRescate {
+interface CuentaAGuardar extends CuentaDeRescate {
   idToken?: string;
 }
 

@@ -4,7 +4,7 @@ import { mandarOrden } from "./llamadas";
 
 export type AccionDeBloqueo = "bloquear" | "desbloquear";
 
-export const bloquear = (id: string) => mandarOrden(id, "LOCK", "bloquear desde la aplicación");
+const bloquear = (id: string) => mandarOrden(id, "LOCK", "bloquear desde la aplicación");
 
 export const desbloquear = (id: string, pausaHasta?: string) =>
   mandarOrden(id, "UNLOCK", "desbloquear desde la aplicación", pausaHasta === undefined ? {} : { pausaHasta });

@@ -24,7 +24,7 @@ export const PLANOS_GUARDADOS = 20;
 // A Map keeps insertion order: the first key is the one stored longest ago.
 const planos = new Map<string, PlanoDeUbicacion>();
 
-export function leerPlano(valor: unknown): PlanoDeUbicacion {
+function leerPlano(valor: unknown): PlanoDeUbicacion {
   const p = objeto(valor);
   return {
     imagen: texto(p.imagen),

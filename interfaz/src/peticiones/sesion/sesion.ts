@@ -5,7 +5,7 @@ import { leerNegocio, textoNoVacio, type Negocio } from "./negocio";
 
 export type Rol = "DUENO" | "ADMIN" | "VENDEDOR" | "COBRADOR";
 
-export const ROLES: Readonly<Record<Rol, string>> = {
+const ROLES: Readonly<Record<Rol, string>> = {
   DUENO: "Dueño",
   ADMIN: "Administrador",
   VENDEDOR: "Vendedor",
@@ -22,7 +22,7 @@ export function etiquetaDeRol(id: string): string {
   return Object.hasOwn(ROLES, id) ? ROLES[id as Rol] : id;
 }
 
-export const PERMISOS = [
+const PERMISOS = [
   "equipos.ver",
   "equipos.alta",
   "equipos.ordenes",
@@ -47,7 +47,7 @@ export const PERMISOS = [
 
 export type Permiso = (typeof PERMISOS)[number];
 
-export interface UsuarioDeSesion {
+interface UsuarioDeSesion {
   id: string;
   nombre: string;
   correo: string;

@@ -9,8 +9,8 @@ import {
   type ProgresoActualizacion,
 } from "../../peticiones/actualizacion";
 
-export type ComoMostrar = "nada" | "banda" | "obligatoria";
-export type FaseActualizacion = "reposo" | "bajando" | "instalando";
+type ComoMostrar = "nada" | "banda" | "obligatoria";
+type FaseActualizacion = "reposo" | "bajando" | "instalando";
 
 export interface EstadoActualizacion {
   info: ActualizacionDisponible | null;
@@ -31,7 +31,7 @@ export const CADA_REVISION_MS = 21_600_000;
 const BYTES_SIMULADOS = 12_582_912;
 const PASOS_SIMULADOS = 40;
 
-export function comoMostrar(info: ActualizacionDisponible | null, omitida: string | null): ComoMostrar {
+function comoMostrar(info: ActualizacionDisponible | null, omitida: string | null): ComoMostrar {
   if (info === null) return "nada";
   if (info.obligatoria) return "obligatoria";
   return info.version === omitida ? "nada" : "banda";

@@ -1,6 +1,6 @@
 // The brands an operator can pick when the phone cannot say its own: the
 // guide's skin follows the maker handed on ("" is plain Android).
-export interface MarcaElegible {
+interface MarcaElegible {
   clave: string;
   nombre: string;
   fabricante: string;

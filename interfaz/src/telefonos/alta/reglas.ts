@@ -17,7 +17,7 @@ export interface EquipoDeAlta {
   faltaExencionDeAhorro?: boolean;
 }
 
-export interface NegocioDeAlta {
+interface NegocioDeAlta {
   correoVerificado: boolean;
   puedeDarDeAlta: boolean;
 }

@@ -16,7 +16,7 @@ import { useRegistrosDeAlta } from "./useRegistrosDeAlta";
 import { useTelefonosDeAlta } from "./useTelefonosDeAlta";
 import type { VistaAsistente, VistaDeAlta } from "./vistas";
 
-export const esAsistente = (v: { en: string }): v is VistaAsistente => v.en === "asistente";
+const esAsistente = (v: { en: string }): v is VistaAsistente => v.en === "asistente";
 
 export function useAlta<E extends EquipoDeAlta>(entrada: EntradaDeAlta<E>) {
   const { telefonos, vista, irA, puede } = entrada;

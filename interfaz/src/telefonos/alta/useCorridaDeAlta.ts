@@ -10,7 +10,7 @@ import type { EntradaDeAlta } from "./entrada";
 
 type Corrida = { telefono: Telefono; etiqueta: string; alta: DatosDeAlta };
 
-export type DialogoDeAlta =
+type DialogoDeAlta =
   | { tipo: "manual" }
   | { tipo: "consentimiento"; telefono: Telefono; etiqueta: string }
   | ({ tipo: "varios"; cuantos: number } & Corrida)

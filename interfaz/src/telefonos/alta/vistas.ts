@@ -6,7 +6,7 @@ import type { EquipoDeAlta } from "./reglas";
 
 export type VistaAsistente = { en: "asistente"; telefono: Telefono; etiqueta: string; paso?: number; alta?: DatosDeAlta };
 
-export type VistaAltaLista = {
+type VistaAltaLista = {
   en: "alta-lista";
   telefono: Telefono;
   etiqueta: string;

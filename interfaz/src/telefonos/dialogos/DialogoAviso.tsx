@@ -7,8 +7,8 @@ import type { Equipo } from "../../peticiones/equipos/equipo";
 import { mensajeDeError } from "../../peticiones/errores";
 import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
-export const LARGO_DEL_TITULO = 60;
-export const LARGO_DEL_MENSAJE = 240;
+const LARGO_DEL_TITULO = 60;
+const LARGO_DEL_MENSAJE = 240;
 
 interface Props {
   equipo: Equipo;

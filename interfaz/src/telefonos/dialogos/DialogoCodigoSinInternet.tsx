@@ -10,8 +10,8 @@ import { textoCodigosErrados } from "../lista/reglas";
 import { CampoPausa, usePausa } from "./pausa";
 import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
-export const MOTIVO_MINIMO = 3;
-export const MOTIVO_MAXIMO = 200;
+const MOTIVO_MINIMO = 3;
+const MOTIVO_MAXIMO = 200;
 
 interface Props {
   equipo: Equipo;

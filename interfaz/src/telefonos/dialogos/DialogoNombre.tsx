@@ -4,7 +4,7 @@ import { Dialogo } from "../../kit/Dialogo";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { Bloque, FichaDeDialogo, PieDeEnvio } from "./piezas";
 
-export const LARGO_DEL_NOMBRE = 80;
+const LARGO_DEL_NOMBRE = 80;
 
 interface Props {
   equipo: Equipo;

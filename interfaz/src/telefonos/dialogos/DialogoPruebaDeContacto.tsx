@@ -6,9 +6,9 @@ import { Bloque, FichaDeDialogo, MarcaDeError } from "./piezas";
 export type PasoDeContacto = "probando" | "contesto" | "sin-respuesta";
 
 // An answer slower than this came by the phone's periodic check, not the push.
-export const CONTESTA_RAPIDO_MS = 30_000;
+const CONTESTA_RAPIDO_MS = 30_000;
 
-export function textoDeDemora(ms: number): string {
+function textoDeDemora(ms: number): string {
   return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(1)} segundos`;
 }
 

@@ -3,7 +3,7 @@
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { normalizarTexto } from "../../peticiones/creditos/textos";
 
-export interface PalabraDeLiberacion {
+interface PalabraDeLiberacion {
   palabra: string;
   esNombre: boolean;
 }

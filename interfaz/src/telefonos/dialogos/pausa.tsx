@@ -7,10 +7,10 @@ import { textoPausa } from "../../peticiones/creditos/textos";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { esFechaValida, sumarDias } from "../../peticiones/fechas";
 
-export const DIAS_DE_PAUSA = 30;
+const DIAS_DE_PAUSA = 30;
 const PAUSA_INICIAL = 3;
 
-export interface Pausa {
+interface Pausa {
   ofrecida: boolean;
   valor: string;
   setValor: (fecha: string) => void;
@@ -19,7 +19,7 @@ export interface Pausa {
   pausaHasta: string | undefined;
 }
 
-export function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boolean {
+function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boolean {
   return equipo.credito !== null && enMora(equipo.credito.estadoCobro) && esFechaValida(hoy);
 }
 

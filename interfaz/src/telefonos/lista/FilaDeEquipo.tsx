@@ -11,7 +11,7 @@ import type { ManejadoresDeEquipos } from "./manejadores";
 import { PulsoDeLista } from "./pulsoDeLista";
 import { accionesDeFila, esAdministrable, type AccionesDisponibles, type AvisoDeEquipo } from "./reglas";
 
-export interface LugarDeFila {
+interface LugarDeFila {
   indice: number;
   enTab: boolean;
   entrando: boolean;
@@ -20,7 +20,7 @@ export interface LugarDeFila {
 }
 
 // The row menu's release opens the list's own confirmation first.
-export type ManejadoresDeFila = Pick<ManejadoresDeEquipos, "alBloquear" | "alDesbloquear" | "alLocalizar" | "alRenombrar"> &
+type ManejadoresDeFila = Pick<ManejadoresDeEquipos, "alBloquear" | "alDesbloquear" | "alLocalizar" | "alRenombrar"> &
   AccionesDisponibles;
 
 interface Props {

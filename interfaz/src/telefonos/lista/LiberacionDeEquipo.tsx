@@ -3,7 +3,7 @@ import { usarEnvio } from "../../kit/usarEnvio";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { DialogoLiberar, type PasoDeLiberacion } from "../dialogos/DialogoLiberar";
 
-export interface Liberacion {
+interface Liberacion {
   abierta: { equipo: Equipo; paso: PasoDeLiberacion } | null;
   enviando: boolean;
   falla: unknown;

@@ -9,7 +9,7 @@ export type Filtro = "atencion" | "todos" | "activo" | "restringido" | "sin-sena
 
 // Each tab is coloured by its own key; "todos" has no dot. The title says
 // what a count counts, where the label alone does not.
-export type Pestana = PestanaDeFiltro<Filtro> & { cantidad: number };
+type Pestana = PestanaDeFiltro<Filtro> & { cantidad: number };
 
 const pestana = (clave: Filtro, texto: string, cantidad: number, titulo?: string): Pestana => ({
   clave,
@@ -30,7 +30,7 @@ function queCuentaTodos(liberados: number): string {
     : `${administra} Los ${liberados} liberados están aparte, en «Liberados».`;
 }
 
-export interface Reparto {
+interface Reparto {
   administrados: Equipo[];
   liberados: Equipo[];
   atencion: Equipo[];
@@ -76,7 +76,7 @@ export function coincide(equipo: Equipo, busqueda: string): boolean {
   return [equipo.nombre, equipo.modelo, equipo.serial, equipo.imei].some((campo) => campo?.toLowerCase().includes(texto));
 }
 
-export interface Visibles {
+interface Visibles {
   filas: Equipo[];
   // Released devices that match a search the current tab hides.
   liberadosQueCoinciden: number;

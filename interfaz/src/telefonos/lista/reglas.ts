@@ -99,7 +99,7 @@ export interface AccionesDisponibles {
   alDarDeBaja?: (equipo: Equipo) => void;
 }
 
-export interface AccionDeFila {
+interface AccionDeFila {
   texto: string;
   alElegir: () => void;
 }

@@ -18,7 +18,7 @@ function aplicar(base: PasoAsistente, { sin = [], ...cambios }: Cambios): PasoAs
   return paso;
 }
 
-export function expandir(entradas: readonly Entrada[]): PasoAsistente[] {
+function expandir(entradas: readonly Entrada[]): PasoAsistente[] {
   const vistas = new Map<string, number>();
   return entradas.map((entrada) => {
     if (entrada.de === "propio") return entrada.paso;

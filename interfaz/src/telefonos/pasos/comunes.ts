@@ -19,7 +19,7 @@ export const ayudaSieteToques: readonly PreguntaDeAyuda[] = [
   p("Dice que ya soy desarrollador", "Perfecto, ese paso ya estaba hecho. Tocá Siguiente."),
 ];
 
-export const ayudaCuentaDeMarca: readonly PreguntaDeAyuda[] = [
+const ayudaCuentaDeMarca: readonly PreguntaDeAyuda[] = [
   p("No veo ningún «Omitir»", "Está, pero escondido a propósito: es texto chico, sin recuadro, casi siempre abajo a la izquierda y a veces en gris claro. Mirá las cuatro esquinas de la pantalla antes de tocar el botón grande de color."),
   p("Toqué «Omitir» y me pregunta si estoy seguro", "Decile que sí. Puede decir «Omitir de todos modos», «Continuar sin cuenta» o parecido."),
   p("Ya inicié sesión sin querer", "Se arregla, pero cuesta: terminá el asistente, entrá en Ajustes, buscá Cuentas y quitá la que quedó. Si era una cuenta de Google, lo más seguro es borrar el teléfono de fábrica y empezar de nuevo: si no, el alta puede fallar igual más adelante."),

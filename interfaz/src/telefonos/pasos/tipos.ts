@@ -1,5 +1,5 @@
 // One step of the set-up guide, as the catalogue of each skin lists it.
-export type Comprobacion = "depuracion" | "interruptores-extra" | "modo-archivos" | "autorizado" | "sin-cuentas";
+type Comprobacion = "depuracion" | "interruptores-extra" | "modo-archivos" | "autorizado" | "sin-cuentas";
 
 export interface PreguntaDeAyuda {
   pregunta: string;

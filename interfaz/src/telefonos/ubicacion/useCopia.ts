@@ -2,7 +2,7 @@
 // when the system refuses the clipboard instead of an unhandled failure.
 import { useEffect, useRef, useState } from "react";
 
-export const MARCA_DE_COPIA_MS = 1_800;
+const MARCA_DE_COPIA_MS = 1_800;
 
 export function useCopia() {
   const [copiado, setCopiado] = useState(false);

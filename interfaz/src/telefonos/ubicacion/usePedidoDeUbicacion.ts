@@ -5,7 +5,7 @@ import { consultarEquipo, type UbicacionDeEquipo } from "../../peticiones/equipo
 import { pedirUbicacion } from "../../peticiones/equipos/ordenes";
 import { ErrorApi } from "../../peticiones/errores";
 
-export type EstadoDelPedido = "quieto" | "enviando" | "en-camino" | "llego" | "fallo" | "vencida" | "no-salio";
+type EstadoDelPedido = "quieto" | "enviando" | "en-camino" | "llego" | "fallo" | "vencida" | "no-salio";
 
 export interface Pedido {
   estado: EstadoDelPedido;
@@ -14,11 +14,11 @@ export interface Pedido {
   motivo: string | null;
 }
 
-export const PRIMERA_CONSULTA_MS = 3_000;
-export const CONSULTA_RAPIDA_MS = 3_000;
-export const CONSULTA_LENTA_MS = 8_000;
-export const MINUTO_RAPIDO_MS = 60_000;
-export const VENCE_A_LOS_MS = 1_200_000;
+const PRIMERA_CONSULTA_MS = 3_000;
+const CONSULTA_RAPIDA_MS = 3_000;
+const CONSULTA_LENTA_MS = 8_000;
+const MINUTO_RAPIDO_MS = 60_000;
+const VENCE_A_LOS_MS = 1_200_000;
 
 const QUIETO: Pedido = { estado: "quieto", ordenId: null, desde: 0, motivo: null };
 
