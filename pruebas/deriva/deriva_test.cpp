@@ -88,7 +88,7 @@ std::optional<std::string> texto_tras(const std::string& fuente, const std::stri
 
 TEST(Deriva, LosNombresDeEventosSonLosDelHost) {
   const std::string fuente = leer(EVENTOS_TS);
-  auto nombres = lista_tras(fuente, "export const eventosHost = [");
+  auto nombres = lista_tras(fuente, "const eventosHost = [");
   ASSERT_TRUE(nombres) << "eventosHost not found or not read in " << EVENTOS_TS;
   EXPECT_EQ(*nombres, std::vector<std::string>(eventos::TODOS.begin(), eventos::TODOS.end()));
 }
