@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "credito.hpp"
 
 namespace estado_test {
@@ -68,12 +72,21 @@ TEST_P(Recargos, FijoOPorcentajeRedondeadoAlCentavo) {
 
 INSTANTIATE_TEST_SUITE_P(Tabla, Recargos,
                          ::testing::Values(CasoRecargo{{TipoMora::fijo, 2500}, 14375, 2500},
-                                           CasoRecargo{{TipoMora::porcentaje, 550}, 14375, 791},  // 790.625
-                                           CasoRecargo{{TipoMora::porcentaje, 550}, 10000, 550},
-                                           CasoRecargo{{TipoMora::porcentaje, 5}, 1000, 1},  // 0.5 goes up
-                                           CasoRecargo{{TipoMora::porcentaje, 4}, 1000, 0},  // 0.4 goes down
-                                           CasoRecargo{{TipoMora::porcentaje, 10000}, 999, 999},
                                            CasoRecargo{{TipoMora::ninguno, 0}, 999, 0}));
+
+// The percentages' cases are the settings screen's too: its example of a
+// late fee is checked against the same file.
+std::vector<CasoRecargo> recargos_porcentuales() {
+  std::ifstream archivo(RECARGOS_JSON);
+  std::vector<CasoRecargo> casos;
+  for (const auto& c : nlohmann::json::parse(archivo, nullptr, false))
+    casos.push_back({{TipoMora::porcentaje, c.at("centesimos")}, c.at("monto"), c.at("recargo")});
+  return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Porcentajes, Recargos, ::testing::ValuesIn(recargos_porcentuales()));
+
+TEST(Recargos, LaTablaCompartidaSeLee) { EXPECT_GE(recargos_porcentuales().size(), 5u); }
 
 TEST(Recargo, SeCobraUnaSolaVezYSoloConCapitalPendiente) {
   struct Caso {

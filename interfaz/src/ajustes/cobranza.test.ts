@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import recargos from "../../../servidor/credito/recargos.json";
 import { leerCobranza, type PoliticaDeCobranza } from "../peticiones/sesion/negocio";
 import {
   ejemploDeRecargo,
@@ -8,6 +9,7 @@ import {
   mismaPolitica,
   politicaAFormulario,
   primerDiaDeBloqueo,
+  recargoPorcentual,
   textoDiaDeAviso,
   textoHora,
   textoPorcentajeDeRecargo,
@@ -58,6 +60,11 @@ describe("porcentaje de recargo", () => {
     for (let valor = 1; valor <= 10_000; valor++) {
       expect(leerPorcentajeDeRecargo(textoPorcentajeDeRecargo(valor, "CR"))).toBe(valor);
     }
+  });
+
+  // The engine's own cases (its tests read the same file).
+  it.each(recargos)("$porQue", ({ monto, centesimos, recargo }) => {
+    expect(recargoPorcentual(monto, centesimos)).toBe(recargo);
   });
 
   it.each([

@@ -174,8 +174,14 @@ export function explicacionDelBloqueo(p: PoliticaDeCobranza): string {
 
 const CUOTA_DE_EJEMPLO = 100_000;
 
+// The late fee in hundredths of a percent of an instalment, to the nearest
+// minor unit with halves up, as the back end charges it.
+export function recargoPorcentual(cuota: number, centesimos: number): number {
+  return Math.floor((cuota * centesimos + 5_000) / 10_000);
+}
+
 // The percentage's help: what it means on an instalment of 1,000.00.
 export function ejemploDeRecargo(valor: number, clave: string): { cuota: string; recargo: string } {
-  const recargo = Math.floor((CUOTA_DE_EJEMPLO * valor + 5_000) / 10_000);
+  const recargo = recargoPorcentual(CUOTA_DE_EJEMPLO, valor);
   return { cuota: formatearMonto(CUOTA_DE_EJEMPLO, clave), recargo: formatearMonto(recargo, clave) };
 }
