@@ -2,6 +2,7 @@ import type { Cuota } from "../../peticiones/creditos/registros";
 import { textoEstadoCuota } from "../../peticiones/creditos/enumeraciones";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
+import { TablaDeCuotas, type ColumnaDeCuota } from "../piezas/TablaDeCuotas";
 
 const TONOS: Readonly<Record<string, string>> = { PAGADA: "al-dia", VENCIDA: "atrasado", PARCIAL: "por-vencer" };
 
@@ -22,45 +23,28 @@ function EstadoDeCuota({ cuota }: { cuota: Cuota }) {
 
 export function TarjetaPlan({ cuotas, clave }: { cuotas: readonly Cuota[]; clave: string }) {
   const $ = (monto: number) => formatearMonto(monto, clave);
-  const conRecargo = cuotas.some((c) => c.recargo > 0);
+  const columnas: ColumnaDeCuota<Cuota>[] = [
+    {
+      titulo: "Pagado",
+      cifra: true,
+      celda: (c) => $(c.pagado + c.descontado),
+      pista: (c) => (c.descontado > 0 ? `Incluye ${$(c.descontado)} de descuento` : undefined),
+    },
+  ];
+  if (cuotas.some((c) => c.recargo > 0)) {
+    columnas.push({
+      titulo: "Recargo",
+      cifra: true,
+      celda: (c) => (c.recargo > 0 ? $(c.recargo) : ""),
+      pista: (c) => (c.recargo > 0 ? `Pagado ${$(c.recargoPagado)}, perdonado ${$(c.recargoCondonado)}` : undefined),
+    });
+  }
+  columnas.push({ titulo: "Saldo", cifra: true, celda: (c) => $(c.saldo) }, { titulo: "Estado", celda: (c) => <EstadoDeCuota cuota={c} /> });
   return (
     <section className="panel" aria-label="Plan de cuotas">
       <h3>Plan de cuotas</h3>
       <div className="tabla-desplazable plan">
-        <table className="tabla-compacta">
-          <thead>
-            <tr>
-              <th>Cuota</th>
-              <th>Vence</th>
-              <th>Monto</th>
-              <th>Pagado</th>
-              {conRecargo && <th>Recargo</th>}
-              <th>Saldo</th>
-              <th>Estado</th>
-            </tr>
-          </thead>
-          <tbody>
-            {cuotas.map((c) => (
-              <tr key={c.numero}>
-                <td>{c.numero}</td>
-                <td>{formatearFecha(c.vence)}</td>
-                <td className="cifra-col">{$(c.monto)}</td>
-                <td className="cifra-col" title={c.descontado > 0 ? `Incluye ${$(c.descontado)} de descuento` : undefined}>
-                  {$(c.pagado + c.descontado)}
-                </td>
-                {conRecargo && (
-                  <td className="cifra-col" title={c.recargo > 0 ? `Pagado ${$(c.recargoPagado)}, perdonado ${$(c.recargoCondonado)}` : undefined}>
-                    {c.recargo > 0 ? $(c.recargo) : ""}
-                  </td>
-                )}
-                <td className="cifra-col">{$(c.saldo)}</td>
-                <td>
-                  <EstadoDeCuota cuota={c} />
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <TablaDeCuotas cuotas={cuotas} clave={clave} columnas={columnas} />
       </div>
     </section>
   );
