@@ -227,6 +227,8 @@ export async function abrirChromium({ completo = false } = {}) {
       // A test's page lives seconds: V8's optimising compilers cost more
       // than they save there (an eighth of the suites' CPU).
       "--js-flags=--max-opt=0",
+      // One process less per browser: its drawing is software anyway.
+      "--in-process-gpu",
     ],
   });
   return {
