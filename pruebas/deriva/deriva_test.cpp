@@ -1,6 +1,7 @@
 // Texts that C++ and TypeScript must spell alike, read from the
 // interface's sources and compared with the values the C++ side builds:
-// the host's event names and the consent clause the stand-in serves.
+// the host's event names, the consent clause the stand-in serves and the
+// host's warning the enrolment drops once the phone turns out registered.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "alta.hpp"
 #include "creditos_alta.hpp"
 #include "eventos.hpp"
 
@@ -78,11 +80,12 @@ std::optional<std::vector<std::string>> lista_tras(const std::string& fuente, co
   }
 }
 
-// The string literal that follows `inicio` ("name: ").
+// The string literal that follows `inicio` ("name: "), on its line or the next.
 std::optional<std::string> texto_tras(const std::string& fuente, const std::string& inicio) {
   auto pos = fuente.find(inicio);
   if (pos == std::string::npos) return std::nullopt;
   pos += inicio.size();
+  saltar_espacios(fuente, pos);
   return literal(fuente, pos);
 }
 
@@ -111,6 +114,13 @@ TEST(Deriva, LaClausulaDeConsentimientoEsLaDelServidor) {
   EXPECT_EQ(*version, servidor.at("version").get<std::string>());
   EXPECT_EQ(*titulo, servidor.at("titulo").get<std::string>());
   EXPECT_EQ(texto, servidor.at("texto").get<std::string>());
+}
+
+TEST(Deriva, ElAvisoSinEnlazarEsElDelHost) {
+  const std::string fuente = leer(CORRER_ALTA_TS);
+  auto aviso = texto_tras(fuente, "const AVISO_DEL_HOST_SIN_ENLAZAR =");
+  ASSERT_TRUE(aviso) << "AVISO_DEL_HOST_SIN_ENLAZAR not found or not read in " << CORRER_ALTA_TS;
+  EXPECT_EQ(*aviso, alta::AVISO_SIN_ENLAZAR);
 }
 
 }  // namespace

@@ -95,6 +95,16 @@ Paso quedo_puesto() {
   return {};
 }
 
+// The last steps' wait for a pulled cable: the operator sees it, and the
+// step it goes on with once the phone is back. False when it did not come
+// back in time.
+bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento = 1) {
+  corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
+  if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
+  corrida.avisar(sigue, intento);
+  return true;
+}
+
 // What follows a failed attempt 1 at device owner.
 enum class TrasElDueno { otra_vez, parar, ya_es_nuestro, no_volvio };
 
@@ -106,10 +116,7 @@ TrasElDueno tras_el_primer_dueno(Corrida& corrida, TipoDeFallo tipo, const std::
     return TrasElDueno::otra_vez;
   }
   if (tipo == TipoDeFallo::cable) {
-    corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
-    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
-      return TrasElDueno::no_volvio;
-    corrida.avisar(HACIENDO_DUENO, 2);
+    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::no_volvio;
   } else if (tipo != TipoDeFallo::tiempo) {
     return TrasElDueno::parar;
   }
@@ -154,10 +161,7 @@ bool eximir(Corrida& corrida, bool ya_se_espero) {
   corrida.avisar(AHORRO_DE_ENERGIA);
   if (eximir_de_ahorro(corrida.c, corrida.serial)) return true;
   if (ya_se_espero || sigue_conectado(corrida.c, corrida.serial)) return false;
-  corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
-  if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
-  corrida.avisar(AHORRO_DE_ENERGIA);
-  return eximir_de_ahorro(corrida.c, corrida.serial);
+  return volvio_al_final(corrida, AHORRO_DE_ENERGIA) && eximir_de_ahorro(corrida.c, corrida.serial);
 }
 
 }  // namespace
@@ -208,10 +212,7 @@ Paso verificar(Corrida& corrida) {
   EstadoAgente estado = estado_del_agente(corrida.c, corrida.serial);
   // A reading cut short by a pulled cable says nothing of the lock.
   if (estado.clase != EstadoAgente::Nuestro && !sigue_conectado(corrida.c, corrida.serial)) {
-    corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
-    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
-      return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
-    corrida.avisar(VERIFICANDO);
+    if (!volvio_al_final(corrida, VERIFICANDO)) return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
     estado = estado_del_agente(corrida.c, corrida.serial);
   }
   if (estado.clase == EstadoAgente::Nuestro) return {};
