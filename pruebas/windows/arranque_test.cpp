@@ -187,6 +187,17 @@ std::string clase_del_foco(HWND ventana) {
   return a_utf8(clase);
 }
 
+// Where the focus is once it reached the class `esperada`, or where it was
+// when the program ended or 30 s went by: under Wine, on a busy machine, a
+// shown window may be activated after the page was asked for.
+std::string esperar_foco(HWND ventana, HANDLE proceso, const std::string& esperada) {
+  for (int vuelta = 0;; ++vuelta) {
+    std::string foco = clase_del_foco(ventana);
+    if (foco == esperada || vuelta == 1500) return foco;
+    if (WaitForSingleObject(proceso, 20) != WAIT_TIMEOUT) return foco;
+  }
+}
+
 // The page's first document must find the bridge: the view answers the
 // script through the window's messages, and the page is loaded after that.
 // Nothing clicked, the first key typed once the window is up goes to the
@@ -200,7 +211,7 @@ TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
                         {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()}, [&](HWND ventana, HANDLE proceso) {
                           // The window is shown before the page is asked for.
                           if (!esperar_linea(registro, pagina, proceso)) return;
-                          foco = clase_del_foco(ventana);
+                          foco = esperar_foco(ventana, proceso, "WebView2Falso");
                           if (foco != "WebView2Falso") return;  // the key would go nowhere
                           INPUT teclas[2]{};
                           for (INPUT& t : teclas) {
