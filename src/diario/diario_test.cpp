@@ -17,6 +17,14 @@ namespace {
 
 fs::path spool() { return *ruta_pendiente(); }
 
+// Takes every notice earlier tests left, so the next wait sees only new ones.
+Senal& aviso_vacio() {
+  Senal& aviso = crear_aviso_de_envio();
+  while (aviso.esperar(std::chrono::milliseconds(0))) {
+  }
+  return aviso;
+}
+
 std::vector<json> entradas() {
   std::vector<json> salida;
   std::string texto = apoyo::leer_archivo(spool());
@@ -102,8 +110,7 @@ TEST(Diario, NumerosSeguidosYHoraDelSistema) {
 
 TEST(Diario, ApagadoNoTomaNumeroNiEscribeNiAvisa) {
   apoyo::HogarTemporal hogar;
-  Senal& aviso = crear_aviso_de_envio();
-  aviso.esperar(std::chrono::milliseconds(0));
+  Senal& aviso = aviso_vacio();
   std::uint64_t numero = SECUENCIA_DIARIO.load();
   DIARIO_ACTIVO = false;
   registrar_en_diario(NivelDiario::error, "prueba", nullptr);
@@ -115,9 +122,8 @@ TEST(Diario, ApagadoNoTomaNumeroNiEscribeNiAvisa) {
 
 TEST(Diario, SoloElNivelErrorAvisaAunSinCarpeta) {
   apoyo::HogarTemporal hogar;
-  Senal& aviso = crear_aviso_de_envio();
+  Senal& aviso = aviso_vacio();
   EXPECT_EQ(&crear_aviso_de_envio(), &aviso);  // the slot is filled once
-  aviso.esperar(std::chrono::milliseconds(0));
   registrar_en_diario(NivelDiario::warn, "prueba", nullptr);
   EXPECT_FALSE(aviso.esperar(std::chrono::milliseconds(0)));
 
@@ -130,8 +136,7 @@ TEST(Diario, SoloElNivelErrorAvisaAunSinCarpeta) {
 
 TEST(Diario, QuienYaTieneElCandadoNoSeEsperaASiMismo) {
   apoyo::HogarTemporal hogar;
-  Senal& aviso = crear_aviso_de_envio();
-  aviso.esperar(std::chrono::milliseconds(0));
+  Senal& aviso = aviso_vacio();
   {
     CerrojoDiario cerrojo(*carpeta_diario());
     EXPECT_TRUE(CerrojoDiario::tomado_en_este_hilo());

@@ -14,12 +14,6 @@ constexpr std::string_view ENVIANDO = "diario-enviando.ndjson";
 
 bool rechazo_de_credencial(std::uint16_t estado) { return estado == 401 || estado == 403; }
 
-// A refusal that a retry would only meet again: such a batch would block
-// every later upload, across runs.
-bool rechazo_definitivo(std::uint16_t estado) {
-  return estado >= 400 && estado <= 499 && !rechazo_de_credencial(estado) && estado != 408 && estado != 429;
-}
-
 // The batch file's bytes, the spool moved there first when no batch waits;
 // or the pass's result when there is nothing to read now.
 std::expected<std::string, ResultadoEnvio> tomar_lote(const fs::path& pendiente, const fs::path& enviando) {
@@ -136,10 +130,6 @@ ResultadoEnvio pasada_de_envio(std::string_view credencial) {
     dejar_lote(*enviando, *leido, resto);
     return ResultadoEnvio::aceptado;
   }
-  if (rechazo_definitivo(estado)) {
-    dejar_lote(*enviando, *leido, resto);
-    registrar_en_diario(NivelDiario::warn, "diario.lote_descartado",
-                        json{{"entradas", lote.size()}, {"estado", estado}});
-  }
+  // Any other answer: the same batch goes again on a later pass.
   return ResultadoEnvio::fallido;
 }

@@ -63,8 +63,8 @@ void bucle_de_envio_del_diario(const EsperarEnvio& esperar, const PasadaDeEnvio&
 void iniciar_envio_del_diario(std::string_view credencial) {
   Senal& aviso = crear_aviso_de_envio();
   std::thread([&aviso, credencial = std::string(credencial)] {
-    // A burst of error entries is one notice (Senal coalesces): it ends one
-    // wait, and the back-off holds.
+    // Each error entry ends one wait: those written during a pass end the
+    // next waits at once, one each.
     auto esperar = [&](std::chrono::seconds espera) {
       aviso.esperar(espera);
       return true;

@@ -150,11 +150,13 @@ TEST_F(EnvioDelDiario, LineasIlegiblesSeCaenSolas) {
 
 struct CasoEstado {
   int estado;
-  enum { se_queda, se_descarta, apaga } efecto;
+  enum { se_queda, apaga } efecto;
 };
 
 class EstadoDelServidor : public EnvioDelDiario, public testing::WithParamInterface<CasoEstado> {};
 
+// Only 2xx takes a batch away and only 401 or 403 turn the journal off;
+// any other answer leaves both files as they were and journals nothing.
 TEST_P(EstadoDelServidor, DecideQuePasaConElLote) {
   const auto& caso = GetParam();
   const std::string lote = lineas(1, 3), nuevas = lineas(4, 4);
@@ -168,18 +170,6 @@ TEST_P(EstadoDelServidor, DecideQuePasaConElLote) {
       EXPECT_EQ(apoyo::leer_archivo(pendiente()), nuevas);
       EXPECT_TRUE(DIARIO_ACTIVO);
       break;
-    case CasoEstado::se_descarta: {
-      EXPECT_FALSE(fs::exists(enviando()));
-      std::string spool = apoyo::leer_archivo(pendiente());
-      ASSERT_TRUE(spool.starts_with(nuevas));
-      auto aviso = leer_json(spool.substr(nuevas.size()));
-      ASSERT_TRUE(aviso) << spool;
-      EXPECT_EQ((*aviso)["evento"], "diario.lote_descartado");
-      EXPECT_EQ((*aviso)["nivel"], "warn");
-      EXPECT_EQ((*aviso)["datos"], (json{{"entradas", 3}, {"estado", caso.estado}}));
-      EXPECT_TRUE(DIARIO_ACTIVO);
-      break;
-    }
     case CasoEstado::apaga:
       EXPECT_FALSE(fs::exists(enviando()));
       EXPECT_FALSE(fs::exists(pendiente()));
@@ -194,11 +184,9 @@ TEST_P(EstadoDelServidor, DecideQuePasaConElLote) {
 INSTANTIATE_TEST_SUITE_P(Casos, EstadoDelServidor,
                          testing::Values(CasoEstado{500, CasoEstado::se_queda}, CasoEstado{503, CasoEstado::se_queda},
                                          CasoEstado{302, CasoEstado::se_queda}, CasoEstado{408, CasoEstado::se_queda},
-                                         CasoEstado{429, CasoEstado::se_queda},
-                                         CasoEstado{400, CasoEstado::se_descarta},
-                                         CasoEstado{413, CasoEstado::se_descarta},
-                                         CasoEstado{422, CasoEstado::se_descarta}, CasoEstado{401, CasoEstado::apaga},
-                                         CasoEstado{403, CasoEstado::apaga}));
+                                         CasoEstado{429, CasoEstado::se_queda}, CasoEstado{400, CasoEstado::se_queda},
+                                         CasoEstado{413, CasoEstado::se_queda}, CasoEstado{422, CasoEstado::se_queda},
+                                         CasoEstado{401, CasoEstado::apaga}, CasoEstado{403, CasoEstado::apaga}));
 
 TEST_F(EnvioDelDiario, CredencialAjenaApagaElDiario) {
   apoyo::escribir_archivo(pendiente(), lineas(1, 1));
@@ -255,14 +243,34 @@ TEST(BucleDeEnvio, EsperasConRetroceso) {
   EXPECT_EQ(esperas, (std::vector<long>{30, 60, 120, 240, 30, 60, 30, 60, 120, 240, 480, 900, 900, 900}));
 }
 
-TEST(BucleDeEnvio, UnaRafagaDeErroresDespiertaUnaVez) {
+// Each error entry is one notice, and each notice ends one wait: a burst
+// of 50 ends the next 50 waits, not one.
+TEST(BucleDeEnvio, CadaErrorTerminaUnaEspera) {
   apoyo::HogarTemporal hogar;
   DIARIO_ACTIVO = true;
   Senal& aviso = crear_aviso_de_envio();
-  aviso.esperar(0ms);
+  while (aviso.esperar(0ms)) {
+  }
   for (int i = 0; i < 50; ++i) registrar_en_diario(NivelDiario::error, "ventana.error", nullptr);
-  EXPECT_TRUE(aviso.esperar(0ms));
-  EXPECT_FALSE(aviso.esperar(0ms));
+  registrar_en_diario(NivelDiario::warn, "cable.reintento_fallido", nullptr);
+  int terminadas = 0;
+  while (aviso.esperar(0ms)) ++terminadas;
+  EXPECT_EQ(terminadas, 50);
+}
+
+// Notices that arrive while a pass runs end the following waits at once,
+// one each; the loop here stops at the first wait that no notice ends.
+TEST(BucleDeEnvio, LosAvisosDeUnaPasadaTerminanLasEsperasSiguientes) {
+  Senal aviso;
+  aviso.avisar();
+  int pasadas = 0;
+  bucle_de_envio_del_diario([&](std::chrono::seconds) { return aviso.esperar(0ms); },
+                            [&] {
+                              if (++pasadas == 1)
+                                for (int i = 0; i < 3; ++i) aviso.avisar();
+                              return ResultadoEnvio::fallido;
+                            });
+  EXPECT_EQ(pasadas, 4);
 }
 
 // ---- The fatal-error hook ----------------------------------------------------------

@@ -1,29 +1,31 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
-// A wake-up signal without data. Several notices before a wait count as one,
-// so a burst of notices cannot turn into a burst of wake-ups.
+// A wake-up signal without data. Notices queue up: each one ends exactly
+// one wait, now or later, so none is lost to a wait already ended.
 class Senal {
  public:
   void avisar() {
     {
       std::lock_guard lock(m_);
-      pendiente_ = true;
+      ++pendientes_;
     }
     cv_.notify_one();
   }
-  // Waits until a notice arrives or the time passes; true when noticed.
+  // Waits until a notice is there or the time passes, and takes one
+  // notice; true when it took one.
   bool esperar(std::chrono::milliseconds limite) {
     std::unique_lock lock(m_);
-    bool llego = cv_.wait_for(lock, limite, [&] { return pendiente_; });
-    pendiente_ = false;
-    return llego;
+    if (!cv_.wait_for(lock, limite, [&] { return pendientes_ > 0; })) return false;
+    --pendientes_;
+    return true;
   }
 
  private:
   std::mutex m_;
   std::condition_variable cv_;
-  bool pendiente_ = false;
+  std::uint64_t pendientes_ = 0;
 };

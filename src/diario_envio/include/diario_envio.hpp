@@ -22,18 +22,18 @@ inline constexpr std::size_t ENTRADAS_POR_LOTE = 200;
 // One upload pass with the journal-upload credential: the newest 200
 // entries of the batch file (made from the spool when none waits) are
 // POSTed to "/api/diario" on the configured server; the rest wait for the
-// next passes. A batch leaves only once accepted (2xx), or when the server
-// refuses it for good (a 4xx other than 401, 403, 408, 429), which is
-// journaled here. 401 or 403 switch the journal off and delete both files.
-// Passes run one at a time; never throws.
+// next passes. A batch leaves only once accepted (2xx); after any other
+// answer it stays as it was for the next pass. 401 or 403 switch the
+// journal off and delete both files. Passes run one at a time; never
+// throws and writes nothing to the journal.
 ResultadoEnvio enviar_diario(std::string_view credencial);
 
 // Waits of the upload thread: 30 s, doubled after each failed pass up to
 // 900 s, back to 30 s after any other.
 inline constexpr std::chrono::seconds ESPERA_DE_ENVIO{30};
 inline constexpr std::chrono::seconds ESPERA_MAXIMA_DE_ENVIO{900};
-// Waits `espera` (ended early by a notice), answering false only to end
-// the loop, which the program never does.
+// Waits `espera` (ended early by a notice; each notice ends one wait),
+// answering false only to end the loop, which the program never does.
 using EsperarEnvio = std::function<bool(std::chrono::seconds espera)>;
 using PasadaDeEnvio = std::function<ResultadoEnvio()>;
 void bucle_de_envio_del_diario(const EsperarEnvio& esperar, const PasadaDeEnvio& pasar);
