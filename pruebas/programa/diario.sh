@@ -16,11 +16,12 @@ echo "$id" | grep -Eqx 'mor_[0-9a-f]{12}' || falla "installation id [$id]"
   falla "version_del_programa -> [$primera]"
 comprobar 0 "$primera" version_del_programa
 
-# The page's entry becomes the run's first journal line.
+# The page's entry becomes the run's first journal line, its event name as
+# given.
 comprobar 0 null diario_registrar '{"nivel":"error","evento":"Ventana.Error","datos":{"z":1,"a":"ñ"}}'
 spool="$logs/diario-pendiente.ndjson"
 linea=$(sed 's/"t":[0-9]*}$/"t":T}/' "$spool")
-[ "$linea" = '{"datos":{"a":"ñ","z":1},"evento":"ventana.error","nivel":"error","seq":0,"t":T}' ] ||
+[ "$linea" = '{"datos":{"a":"ñ","z":1},"evento":"Ventana.Error","nivel":"error","seq":0,"t":T}' ] ||
   falla "journal line [$linea]"
 
 # Nesting too deep to read is refused before it reaches the journal.

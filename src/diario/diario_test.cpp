@@ -337,32 +337,31 @@ INSTANTIATE_TEST_SUITE_P(Tabla, NivelDeLaPagina,
                                          CasoNivel{"aviso", "warn"}, CasoNivel{"info", "info"}, CasoNivel{"", "info"},
                                          CasoNivel{"error ", "info"}));
 
-struct CasoEvento {
-  std::string dado;
-  std::string escrito;
-};
+class EventoDeLaPagina : public testing::TestWithParam<std::string> {};
 
-class EventoDeLaPagina : public testing::TestWithParam<CasoEvento> {};
-
-TEST_P(EventoDeLaPagina, QuedaAcotado) { EXPECT_EQ(evento_acotado(GetParam().dado), GetParam().escrito); }
+// The page's event name reaches the journal exactly as it was given.
+TEST_P(EventoDeLaPagina, SeEscribeTalCual) {
+  apoyo::HogarTemporal hogar;
+  apoyo::EntornoDePrueba entorno;
+  ASSERT_TRUE(cuerpo_diario_registrar(entorno, {"warn", GetParam(), nullptr}));
+  auto e = entradas();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0]["evento"], GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Tabla, EventoDeLaPagina,
-                         testing::Values(CasoEvento{"ventana.promesa_sin_atrapar", "ventana.promesa_sin_atrapar"},
-                                         CasoEvento{"cable.reintento-2", "cable.reintento-2"},
-                                         CasoEvento{"Ventana.Error", "ventana.error"},
-                                         CasoEvento{"a b\n\"c\"", "a_b__c_"}, CasoEvento{"año", "a_o"},
-                                         CasoEvento{"x\xff", "x_"}, CasoEvento{"", "sin-evento"},
-                                         CasoEvento{std::string(64, 'a'), std::string(64, 'a')},
-                                         CasoEvento{std::string(65, 'a'), std::string(64, 'a')}));
+                         testing::Values("ventana.promesa_sin_atrapar", "cable.reintento-2", "Ventana.Error",
+                                         "a b\n\"c\"", "año", "", std::string(65, 'a'), std::string(300, 'z')));
 
-TEST(DatosDeLaPagina, HastaDieciseisKiBPasanEnteros) {
-  // {"t":"…"} is 8 bytes around the text.
-  json justo = {{"t", std::string(16 * 1024 - 8, 'x')}};
-  ASSERT_EQ(volcar(justo).size(), 16u * 1024);
-  EXPECT_EQ(datos_acotados(justo), justo);
-  json uno_mas = {{"t", std::string(16 * 1024 - 7, 'x')}};
-  EXPECT_EQ(volcar(datos_acotados(uno_mas)), R"({"bytes":16385,"truncado":true})");
-  EXPECT_EQ(datos_acotados(nullptr), nullptr);
+// Data of any size reach the journal whole.
+TEST(DatosDeLaPagina, PasanEnteros) {
+  apoyo::HogarTemporal hogar;
+  apoyo::EntornoDePrueba entorno;
+  const json datos[] = {nullptr, {{"t", std::string(16 * 1024 - 7, 'x')}}, {{"pila", std::string(200'000, 'p')}}};
+  for (const auto& d : datos) ASSERT_TRUE(cuerpo_diario_registrar(entorno, {"error", "ventana.error", d}));
+  auto e = entradas();
+  ASSERT_EQ(e.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(e[i]["datos"], datos[i]);
 }
 
 TEST(DatosDeLaPagina, ElAnidamientoMasHondoQueSeLeeSeEscribe) {

@@ -94,18 +94,12 @@ struct ArgsDiarioRegistrar {
   json datos;
 };
 Resultado<ArgsDiarioRegistrar> leer_diario_registrar(const Argumentos& a);
-// Writes the page's entry, bounded: the event name is cut and limited to
-// dotted lower case, oversized data are replaced by a marker. Answers null.
+// Writes the page's entry with its event name and data as given (null data
+// when absent). Answers null.
 Resultado<registro> cuerpo_diario_registrar(Entorno& e, const ArgsDiarioRegistrar& args);
 
 // "error" → error; "warn", "aviso" → warn; any other text → info.
 NivelDiario nivel_de_texto(std::string_view texto);
-// The page's event name as written: ASCII letters lowered, characters other
-// than a-z 0-9 . _ - replaced by "_", cut to 64 bytes; "sin-evento" if empty.
-std::string evento_acotado(std::string_view evento);
-// The page's data as written: serialised above 16 KiB they become
-// {"bytes": size, "truncado": true}.
-json datos_acotados(json datos);
 
 // ---- Cable log -------------------------------------------------------
 
