@@ -16,6 +16,15 @@ echo "$id" | grep -Eqx 'mor_[0-9a-f]{12}' || falla "installation id [$id]"
   falla "version_del_programa -> [$primera]"
 comprobar 0 "$primera" version_del_programa
 
+# A configuration folder that cannot be made: each run has a new id of its
+# own, kept nowhere.
+printf 'x' > "$tmp/archivo"
+sin_carpeta() { XDG_CONFIG_HOME="$tmp/archivo/config" "$invocar" version_del_programa '{}' | sed 's/.*"instalacion":"\([^"]*\)".*/\1/'; }
+id1=$(sin_carpeta)
+id2=$(sin_carpeta)
+echo "$id1" | grep -Eqx 'mor_[0-9a-f]{12}' || falla "installation id without a folder [$id1]"
+[ "$id1" != "$id2" ] || falla "an id that cannot be kept came back [$id2]"
+
 # The page's entry becomes the run's first journal line, its event name as
 # given.
 comprobar 0 null diario_registrar '{"nivel":"error","evento":"Ventana.Error","datos":{"z":1,"a":"ñ"}}'

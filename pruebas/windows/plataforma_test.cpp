@@ -57,6 +57,15 @@ TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConTexto) {
   EXPECT_NE(config.error().find("No se pudo crear la carpeta"), std::string::npos);
 }
 
+TEST(CarpetasWindows, LaRutaDeLaConfiguracionNoCreaNada) {
+  apoyo::CarpetaTemporal tmp;
+  apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
+  auto ruta = plataforma::ruta_de_carpeta_configuracion();
+  ASSERT_TRUE(ruta) << ruta.error();
+  EXPECT_EQ(*ruta, tmp.ruta() / "Roaming" / "work.brenik.morvasta");
+  EXPECT_FALSE(fs::exists(*ruta));
+}
+
 TEST(AzarWindows, LlenaElDestino) {
   std::array<std::byte, 64> a{}, b{};
   ASSERT_TRUE(plataforma::bytes_aleatorios(a));

@@ -9,11 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The id goes into every journal batch; a file larger than this is not one.
-constexpr std::uintmax_t TOPE_ID = 64;
-
 // What the file holds: a usable id, nothing (no file), or something that
-// is not an id (blank, oversized, not text).
+// is not an id (blank, not text).
 struct Guardado {
   bool existe = false;
   std::optional<std::string> id;
@@ -22,9 +19,8 @@ struct Guardado {
 
 Guardado id_guardado(const fs::path& ruta) {
   std::error_code ec;
-  auto tamano = fs::file_size(ruta, ec);
+  (void)fs::file_size(ruta, ec);
   if (ec) return {};
-  if (tamano > TOPE_ID) return {true, std::nullopt};
   auto bytes = leer_entero(ruta);
   if (!bytes) return {true, std::nullopt, true};
   if (!utf8_valido(*bytes)) return {true, std::nullopt};
@@ -68,7 +64,7 @@ std::string crear_id(const fs::path& ruta) {
 }
 
 InfoPrograma cargar_info_programa() {
-  return InfoPrograma{id_de_instalacion(plataforma::carpeta_configuracion()),
+  return InfoPrograma{id_de_instalacion(plataforma::ruta_de_carpeta_configuracion()),
                       ID_DE_EJECUCION(),
                       std::string(VERSION_PROGRAMA),
                       std::string(BUILD_PROGRAMA),
@@ -100,12 +96,13 @@ const std::string& ID_DE_EJECUCION() {
 
 std::string id_de_instalacion(const Resultado<fs::path>& carpeta) {
   if (!carpeta) return "sin-identificar";
+  std::error_code ec;
+  fs::create_directories(*carpeta, ec);  // without it the new id is only not kept
   fs::path ruta = *carpeta / "instalacion.txt";
   Guardado guardado = id_guardado_con_paciencia(ruta);
   if (guardado.id) return *guardado.id;
   // Removed only when seen to be unusable: a file that was missing may by
   // now hold the id another process just made.
-  std::error_code ec;
   if (guardado.existe) fs::remove(ruta, ec);
   return crear_id(ruta);
 }

@@ -46,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Instalacion,
                          testing::Values(CasoInstalacion{"con_blancos", " mor_0a1b2c3d4e5f \r\n", "mor_0a1b2c3d4e5f"},
                                          CasoInstalacion{"cualquier_forma", "tienda-centro", "tienda-centro"},
                                          CasoInstalacion{"justo_64_bytes", std::string(64, 'k'), std::string(64, 'k')},
+                                         CasoInstalacion{"mas_de_64_bytes", std::string(65, 'k'), std::string(65, 'k')},
+                                         CasoInstalacion{"largo", "id " + std::string(4096, 'k') + "\n",
+                                                         "id " + std::string(4096, 'k')},
                                          CasoInstalacion{"vacio", "", std::nullopt},
                                          CasoInstalacion{"en_blanco", " \t\n\u3000", std::nullopt},
                                          CasoInstalacion{"no_es_utf8", "mor_\xff\xfe", std::nullopt},
-                                         CasoInstalacion{"demasiado_grande", std::string(65, 'k'), std::nullopt},
                                          CasoInstalacion{"no_existe", std::nullopt, std::nullopt}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
@@ -61,15 +63,30 @@ TEST(Instalacion, SinCarpetaDeConfiguracionNoSeIdentifica) {
   apoyo::HogarTemporal hogar;
   apoyo::VariableDeEntorno sin_home("HOME", std::nullopt);
   apoyo::VariableDeEntorno sin_config("XDG_CONFIG_HOME", std::nullopt);
-  EXPECT_EQ(id_de_instalacion(plataforma::carpeta_configuracion()), "sin-identificar");
+  EXPECT_EQ(id_de_instalacion(plataforma::ruta_de_carpeta_configuracion()), "sin-identificar");
 }
 
+// A folder that cannot be made, or one that is a file: the id is a new one
+// each time, kept nowhere.
 TEST(Instalacion, SiNoSePuedeGuardarSeUsaUnIdNuevo) {
   apoyo::CarpetaTemporal tmp;
-  fs::path no_es_carpeta = tmp.ruta() / "archivo";
-  apoyo::escribir_archivo(no_es_carpeta, "x");
-  EXPECT_TRUE(std::regex_match(id_de_instalacion(no_es_carpeta), ID_NUEVO));
-  EXPECT_EQ(apoyo::leer_archivo(no_es_carpeta), "x");
+  fs::path archivo = tmp.ruta() / "archivo";
+  apoyo::escribir_archivo(archivo, "x");
+  for (const fs::path& carpeta : {archivo, archivo / "config" / "work.brenik.morvasta"}) {
+    std::string id = id_de_instalacion(carpeta);
+    EXPECT_TRUE(std::regex_match(id, ID_NUEVO)) << id;
+    EXPECT_NE(id_de_instalacion(carpeta), id);
+  }
+  EXPECT_EQ(apoyo::leer_archivo(archivo), "x");
+}
+
+// A folder that is missing is made, and the new id kept in it.
+TEST(Instalacion, LaCarpetaQueFaltaSeCrea) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path carpeta = tmp.ruta() / "config" / "work.brenik.morvasta";
+  std::string id = id_de_instalacion(carpeta);
+  EXPECT_EQ(apoyo::leer_archivo(carpeta / "instalacion.txt"), id);
+  EXPECT_EQ(id_de_instalacion(carpeta), id);
 }
 
 // First runs at once: the file is created once and everybody takes its id.

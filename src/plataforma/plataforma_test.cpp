@@ -26,6 +26,21 @@ TEST(Carpetas, SiguenLasVariablesXdgYSeCrean) {
   EXPECT_TRUE(fs::is_directory(*local));
 }
 
+TEST(Carpetas, LaRutaDeLaConfiguracionNoCreaNada) {
+  apoyo::HogarTemporal hogar;
+  auto sin_crear = plataforma::ruta_de_carpeta_configuracion();
+  ASSERT_TRUE(sin_crear);
+  EXPECT_EQ(*sin_crear, hogar.ruta() / "config" / "work.brenik.morvasta");
+  EXPECT_FALSE(fs::exists(*sin_crear));
+  // Known, though it cannot be made.
+  apoyo::VariableDeEntorno bajo_un_archivo("XDG_CONFIG_HOME", (hogar.ruta() / "archivo" / "config").string());
+  apoyo::escribir_archivo(hogar.ruta() / "archivo", "x");
+  auto ruta = plataforma::ruta_de_carpeta_configuracion();
+  ASSERT_TRUE(ruta);
+  EXPECT_EQ(*ruta, hogar.ruta() / "archivo" / "config" / "work.brenik.morvasta");
+  EXPECT_FALSE(plataforma::carpeta_configuracion());
+}
+
 TEST(Carpetas, VariableRelativaSeIgnoraYSinHogarFalla) {
   apoyo::HogarTemporal hogar;
   {

@@ -193,7 +193,7 @@ inline constexpr std::string_view BUILD_PROGRAMA = "sin-git";
 inline constexpr std::string_view ORIGEN_PROGRAMA = "pc";
 
 struct InfoPrograma {
-  std::string instalacion;  // "mor_" + 12 hex, what the file holds, or "sin-identificar"
+  std::string instalacion;  // what the file holds, a new "mor_" + 12 hex, or "sin-identificar"
   std::string sesion;       // run id: "s_" + 16 hex, new in each process
   std::string version;
   std::string build;
@@ -210,10 +210,11 @@ const std::string& ID_DE_EJECUCION();
 // n random bytes as 2n lowercase hexadecimal digits.
 std::string hex_aleatorio(std::size_t n);
 
-// The installation id kept in `carpeta`/instalacion.txt: its trimmed
-// content when that is valid UTF-8, not blank and at most 64 bytes; else a
-// new "mor_" id, created exclusively (when another process created the file
-// first, its id is used). "sin-identificar" without a folder.
+// The installation id kept in `carpeta`/instalacion.txt (the folder is
+// created first): its trimmed content, whatever it looks like, when that is
+// valid UTF-8 and not blank; else a new "mor_" id, created exclusively
+// (when another process created the file first, its id is used) and used
+// even when it cannot be saved. "sin-identificar" without a folder path.
 std::string id_de_instalacion(const Resultado<std::filesystem::path>& carpeta);
 
 // "<system> · <engine> <version>", or "<os> <arch> · WebView <version>"

@@ -25,6 +25,9 @@ inline constexpr std::string_view ID_APLICACION = "work.brenik.morvasta";
 // $XDG_CONFIG_HOME/work.brenik.morvasta, else ~/.config/...), created with
 // its parents. Fails with a text and creates nothing when no home is known.
 [[nodiscard]] Resultado<std::filesystem::path> carpeta_configuracion();
+// The same folder's path, neither created nor checked. Fails with a text
+// when no home is known.
+[[nodiscard]] Resultado<std::filesystem::path> ruta_de_carpeta_configuracion();
 
 // Per-user local data folder of the program (on Linux
 // $XDG_DATA_HOME/work.brenik.morvasta, else ~/.local/share/...), created.

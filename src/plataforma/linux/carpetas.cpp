@@ -18,20 +18,26 @@ Resultado<fs::path> base_xdg(const char* variable, const char* bajo_home) {
   return fallo("No se conoce la carpeta personal del usuario.");
 }
 
-Resultado<fs::path> crear(Resultado<fs::path> base) {
+Resultado<fs::path> del_programa(Resultado<fs::path> base) {
   if (!base) return base;
-  fs::path carpeta = *base / ID_APLICACION;
+  return *base / ID_APLICACION;
+}
+
+Resultado<fs::path> crear(Resultado<fs::path> carpeta) {
+  if (!carpeta) return carpeta;
   std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + carpeta.string() + ": " + ec.message());
+  fs::create_directories(*carpeta, ec);
+  if (ec) return fallo("No se pudo crear la carpeta " + carpeta->string() + ": " + ec.message());
   return carpeta;
 }
 
 }  // namespace
 
-Resultado<fs::path> carpeta_configuracion() { return crear(base_xdg("XDG_CONFIG_HOME", ".config")); }
+Resultado<fs::path> ruta_de_carpeta_configuracion() { return del_programa(base_xdg("XDG_CONFIG_HOME", ".config")); }
 
-Resultado<fs::path> carpeta_local() { return crear(base_xdg("XDG_DATA_HOME", ".local/share")); }
+Resultado<fs::path> carpeta_configuracion() { return crear(ruta_de_carpeta_configuracion()); }
+
+Resultado<fs::path> carpeta_local() { return crear(del_programa(base_xdg("XDG_DATA_HOME", ".local/share"))); }
 
 fs::path ruta_ejecutable() {
   std::error_code ec;

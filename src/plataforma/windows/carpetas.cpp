@@ -53,19 +53,26 @@ Resultado<fs::path> carpeta_conocida(REFKNOWNFOLDERID id, const wchar_t* nombre_
   return carpeta;
 }
 
-// The program's own folder inside a known folder, created with its parents.
-Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
+// The program's own folder inside a known folder, not yet created.
+Resultado<fs::path> ruta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
   auto base = carpeta_conocida(id, nombre_de_prueba);
   if (!base) return fallo(base.error());
-  fs::path carpeta = *base / ID_APLICACION;
+  return *base / ID_APLICACION;
+}
+
+// That folder, created with its parents.
+Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
+  auto carpeta = ruta_del_programa(id, nombre_de_prueba);
+  if (!carpeta) return carpeta;
   std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(carpeta));
+  fs::create_directories(*carpeta, ec);
+  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(*carpeta));
   return carpeta;
 }
 
 }  // namespace
 
+Resultado<fs::path> ruta_de_carpeta_configuracion() { return ruta_del_programa(FOLDERID_RoamingAppData, L"Roaming"); }
 Resultado<fs::path> carpeta_configuracion() { return carpeta_del_programa(FOLDERID_RoamingAppData, L"Roaming"); }
 Resultado<fs::path> carpeta_local() { return carpeta_del_programa(FOLDERID_LocalAppData, L"Local"); }
 
