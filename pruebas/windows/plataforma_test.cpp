@@ -1,5 +1,6 @@
 // The Windows side of plataforma, under Wine: known folders, processes
-// (arguments, console, limits, output), the opener and loopback sockets.
+// (arguments, console, limits, output), the opener, loopback sockets and
+// named threads.
 // The child is eco.exe, built beside this test.
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -64,6 +65,23 @@ TEST(CarpetasWindows, LaRutaDeLaConfiguracionNoCreaNada) {
   ASSERT_TRUE(ruta) << ruta.error();
   EXPECT_EQ(*ruta, tmp.ruta() / "Roaming" / "work.brenik.morvasta");
   EXPECT_FALSE(fs::exists(*ruta));
+}
+
+void leer_nombre(void* datos) {
+  using Leer = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+  auto leer = reinterpret_cast<Leer>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+  PWSTR nombre = nullptr;
+  if (leer && SUCCEEDED(leer(GetCurrentThread(), &nombre)) && nombre) {
+    *static_cast<std::wstring*>(datos) = nombre;
+    LocalFree(nombre);
+  }
+}
+
+TEST(HiloWindows, LlevaSuNombre) {
+  std::wstring nombre;
+  ASSERT_TRUE(plataforma::correr_en_hilo("contexto ñ", 1u << 20, leer_nombre, &nombre));
+  EXPECT_EQ(nombre, L"contexto \u00f1");
 }
 
 TEST(AzarWindows, LlenaElDestino) {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::size_t PILA_DEL_CONTEXTO = 8u << 20;
+constexpr std::string_view HILO_DEL_CONTEXTO = "contexto";
 
 struct TrabajoDelContexto {
   const Fabrica* fabrica;
@@ -47,7 +48,7 @@ int ejecutar(const Fabrica& fabrica) {
       .manejar = fabrica.manejar, .al_estar_lista = fabrica.arranque, .rechazo = error_comando_desconocido};
 
   TrabajoDelContexto trabajo{&fabrica, std::nullopt};
-  auto hilo = plataforma::correr_en_hilo(PILA_DEL_CONTEXTO, construir_en_su_hilo, &trabajo);
+  auto hilo = plataforma::correr_en_hilo(HILO_DEL_CONTEXTO, PILA_DEL_CONTEXTO, construir_en_su_hilo, &trabajo);
   if (!hilo) {
     std::fprintf(fabrica.errores, "morvasta: no se pudo iniciar el hilo del contexto: %s\n", hilo.error().c_str());
     std::abort();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cstdio>
 
@@ -97,6 +98,28 @@ TEST(Ejecutar, RegistraElPendienteVacioAntesDeConstruir) {
   };
   EXPECT_EQ(ejecutar(f), 0);
   EXPECT_TRUE(visto);
+}
+
+// The context is built on a thread of its own, named for that job, with
+// an 8 MiB stack.
+TEST(Ejecutar, ElContextoSeConstruyeEnSuHiloConNombre) {
+  Prueba p;
+  Fabrica f = p.fabrica();
+  std::string nombre;
+  std::size_t pila = 0;
+  f.construir_contexto = [&] {
+    char texto[16] = {};
+    pthread_getname_np(pthread_self(), texto, sizeof texto);
+    nombre = texto;
+    pthread_attr_t atributos;
+    pthread_getattr_np(pthread_self(), &atributos);
+    pthread_attr_getstacksize(&atributos, &pila);
+    pthread_attr_destroy(&atributos);
+    return ventana::Contexto{"Morvasta", "2.2.0", "x", {}, "", {{}, {}}, {}, false};
+  };
+  EXPECT_EQ(ejecutar(f), 0);
+  EXPECT_EQ(nombre, "contexto");
+  EXPECT_EQ(pila, 8u << 20);
 }
 
 TEST(Ejecutar, SiLaAplicacionNoSeConstruyeAvisaYSaleConUno) {

@@ -192,10 +192,26 @@ void medir_pila(void* datos) {
 
 TEST(Hilo, CorreConLaPilaPedidaYEspera) {
   std::size_t pila = 0;
-  ASSERT_TRUE(plataforma::correr_en_hilo(8u << 20, medir_pila, &pila));
+  ASSERT_TRUE(plataforma::correr_en_hilo("prueba", 8u << 20, medir_pila, &pila));
   EXPECT_EQ(pila, 8u << 20);
-  ASSERT_TRUE(plataforma::correr_en_hilo(1u << 20, medir_pila, &pila));
+  ASSERT_TRUE(plataforma::correr_en_hilo("prueba", 1u << 20, medir_pila, &pila));
   EXPECT_EQ(pila, 1u << 20);
+}
+
+void leer_nombre(void* datos) {
+  char texto[16] = {};
+  pthread_getname_np(pthread_self(), texto, sizeof texto);
+  *static_cast<std::string*>(datos) = texto;
+}
+
+// Linux keeps 15 bytes of a name; a longer one is cut, not refused.
+TEST(Hilo, LlevaSuNombre) {
+  for (const auto& [dado, visto] :
+       {std::pair{"contexto", "contexto"}, std::pair{"un-nombre-bien-largo", "un-nombre-bien-"}}) {
+    std::string nombre;
+    ASSERT_TRUE(plataforma::correr_en_hilo(dado, 1u << 20, leer_nombre, &nombre));
+    EXPECT_EQ(nombre, visto);
+  }
 }
 
 }  // namespace

@@ -295,8 +295,10 @@ namespace plataforma {
 // made aware of each monitor's scale, so the window is sharp.
 void preparar_proceso();
 
-// Runs `trabajo` on a new thread with a stack of `pila` bytes and waits for
-// it. Fails only when the thread cannot be started.
-[[nodiscard]] Resultado<void> correr_en_hilo(std::size_t pila, void (*trabajo)(void*), void* datos);
+// Runs `trabajo` on a new thread named `nombre` (its first 15 bytes on
+// Linux), with a stack of `pila` bytes, and waits for it. Fails only when
+// the thread cannot be started; a name the system refuses is left out.
+[[nodiscard]] Resultado<void> correr_en_hilo(std::string_view nombre, std::size_t pila, void (*trabajo)(void*),
+                                             void* datos);
 
 }  // namespace plataforma
