@@ -33,20 +33,26 @@ Resultado<registro> instalar_actualizacion(Entorno& e, Pendiente* pendiente, con
   if (INSTALANDO_ACTUALIZACION.exchange(true)) return fallo(errores::INSTALANDO.texto());
 
   Resultado<void> hecho;
+  const ErrorDeComando* respuesta = &errores::ACTUALIZACION_FALLO;
   {
     FinDeInstalacion fin;
     registrar_en_diario(NivelDiario::info, "actualizacion.instalar",
                         {{"actual", VERSION_PROGRAMA}, {"nueva", copia->version}});
     auto orden = preparar(e, *copia, ajustes);
-    // An enrolment that started during the download would die with this
-    // process and leave its phone half enrolled: the update waits for it.
-    if (orden && ALTA_EN_CURSO) return fallo(errores::ALTA_EN_CURSO.texto());
-    if (orden) hecho = plataforma::iniciar_instalador(ajustes.lanzador, orden->programa, orden->argumentos);
-    else hecho = fallo(orden.error());
+    if (!orden) {
+      hecho = fallo(orden.error());
+    } else if (ALTA_EN_CURSO) {
+      // An enrolment that started during the download would die with this
+      // process and leave its phone half enrolled: the update waits for it.
+      hecho = fallo(std::string(errores::ALTA_EN_CURSO.mensaje));
+      respuesta = &errores::ALTA_EN_CURSO;
+    } else {
+      hecho = plataforma::iniciar_instalador(ajustes.lanzador, orden->programa, orden->argumentos);
+    }
   }
   if (!hecho) {
     registrar_en_diario(NivelDiario::error, "actualizacion.fallo", {{"error", hecho.error()}});
-    return fallo(errores::ACTUALIZACION_FALLO.texto());
+    return fallo(respuesta->texto());
   }
   ajustes.terminar();
   return registro(nullptr);

@@ -158,7 +158,8 @@ TEST_F(Instalacion, DuranteUnAltaNoSeTocaNada) {
 }
 
 // An enrolment that starts during the download would die with this
-// process: the installer waits, the update stays pending.
+// process: the installer waits, the update stays pending, and the journal
+// keeps the failure as it keeps any other after the download began.
 TEST_F(Instalacion, UnAltaQueEmpiezaDuranteLaDescargaLaDetiene) {
   servidor_.falla({{"ruta", RUTA}, {"retener", true}});
   std::thread alta([this] {
@@ -170,6 +171,11 @@ TEST_F(Instalacion, UnAltaQueEmpiezaDuranteLaDescargaLaDetiene) {
   alta.join();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), ALTA);
+  auto entrada = prueba::diario("actualizacion.fallo");
+  ASSERT_EQ(entrada.size(), 1u);
+  EXPECT_EQ(entrada[0]["nivel"], "error");
+  EXPECT_EQ(entrada[0]["datos"],
+            (json{{"error", "Hay un teléfono dándose de alta. Cuando termine, actualizá Morvasta."}}));
   EXPECT_FALSE(fs::exists(grabado()));
   EXPECT_EQ(terminado_, 0);
   EXPECT_FALSE(INSTALANDO_ACTUALIZACION);
