@@ -57,12 +57,20 @@ describe("leerMonto", () => {
     ["CR", "12 34", null],
     ["SV", "$ 1,000", 100_000],
     ["HN:USD", "$5.25", 525],
-    // A letter other than the currency's is a slip, never silently dropped.
+    // Letters around the number go, whatever currency they name.
+    ["HN", "Lps 1,234", 123_400],
+    ["HN", "USD 50", 5000],
+    ["HN", "10 lps", 1000],
+    ["SV", "USD 12abc", 1200],
+    ["NI", "C$ 1,000 NIO", 100_000],
+    ["CR", "CRC ₡1 234,50", MIL_DOSCIENTOS],
+    // A letter between digits is a slip, never dropped to read another amount.
     ["HN", "1O0", null],
     ["HN", "1e3", null],
-    ["HN", "10 lps", null],
+    ["HN", "1L0", null],
+    ["HN", "1,2O0.50", null],
     ["CR", "1O0", null],
-    ["SV", "USD 12abc", null],
+    ["SV", "12 USD 5", null],
   ])("%s: %j → %s", (clave, texto, esperado) => {
     expect(leerMonto(texto, clave)).toBe(esperado);
   });

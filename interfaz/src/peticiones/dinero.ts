@@ -24,17 +24,18 @@ export function montoParaCampo(monto: number, clave: string): string {
 
 const ESPACIOS = /[\s\u00a0\u202f]+/g;
 const escapar = (texto: string) => texto.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+// A letter between digits is a slip such as "1O0" or "1e3": dropping it
+// would record another amount.
+const LETRA_ENTRE_CIFRAS = /\d.*[A-Za-z].*\d/su;
 
-// Only the currency's symbol and code are dropped. Any other letter makes the
-// text unreadable, so a slip such as "1O0" or "1e3" is never read as another amount.
+// The symbol, letters (a currency's code or name), "$" and "₡" around the
+// number are dropped.
 export function leerMonto(texto: string, clave: string): number | null {
   const perfil = perfilMonetario(clave);
-  // The code goes first: "L" would otherwise eat the last letter of "HNL".
+  if (LETRA_ENTRE_CIFRAS.test(texto)) return null;
   let limpio = texto
-    .replace(new RegExp(escapar(perfil.moneda), "gi"), "")
     .replaceAll(perfil.simbolo, "")
-    .replace(/[$₡]/g, "");
-  if (/[A-Za-z]/.test(limpio)) return null;
+    .replace(/[A-Za-z$₡]/g, "");
 
   let grupos: RegExp;
   if (perfil.miles === ESPACIO_DURO) {
