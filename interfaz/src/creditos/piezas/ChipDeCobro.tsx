@@ -16,8 +16,9 @@ export function ChipDeCobro({ estado, diasAtraso = 0 }: Props) {
   const conDias = enMora(estado) && diasAtraso > 0;
   const texto = conDias ? `${textoEstadoCobro(estado)} · ${textoDias(diasAtraso)}` : textoEstadoCobro(estado);
   const frase = conDias ? `${fraseEstadoCobro(estado)} ${textoDias(diasAtraso)} de atraso.` : fraseEstadoCobro(estado);
+  const clases = ["chip", "cobro", tonoEstadoCobro(estado)].filter((c) => c !== "").join(" ");
   return (
-    <span className={`chip cobro ${tonoEstadoCobro(estado)}`} role="img" title={frase} aria-label={frase}>
+    <span className={clases} role="img" title={frase} aria-label={frase}>
       <span className="chip-punto" aria-hidden="true" />
       {texto}
     </span>

@@ -70,20 +70,24 @@ it("BotonEnviar no se deja apretar mientras envía", async () => {
 });
 
 it.each<[string, number, string, string, string]>([
-  ["AL_DIA", 0, "Al día", "Al día. No debe ninguna cuota.", "al-dia"],
-  ["POR_VENCER", 0, "Por vencer", "Por vencer. Tiene una cuota que vence en los próximos días.", "por-vencer"],
-  ["ATRASADO", 1, "Atrasado · 1 día", "Atrasado. Tiene una cuota vencida, todavía dentro de los días de gracia. 1 día de atraso.", "atrasado"],
-  ["EN_MORA", 12, "En mora · 12 días", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia. 12 días de atraso.", "atrasado"],
-  ["EN_MORA", 0, "En mora", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia.", "atrasado"],
-  ["PAGADO", 30, "Pagado", "Pagado. Terminó de pagar el crédito.", "cerrado"],
-  ["REESTRUCTURADO", 0, "Reestructurado", "Reestructurado. El saldo pasó a un crédito nuevo.", "cerrado"],
-  ["CONGELADO", 4, "CONGELADO", "CONGELADO.", "cerrado"],
-])("ChipDeCobro %s con %i días: %s", (estado, dias, texto, frase, tono) => {
-  render(<ChipDeCobro estado={estado} diasAtraso={dias} />);
-  const chip = screen.getByRole("img", { name: frase });
-  expect(chip).toHaveTextContent(texto);
+  ["AL_DIA", 0, "Al día", "Al día. No debe ninguna cuota.", "chip cobro al-dia"],
+  ["POR_VENCER", 0, "Por vencer", "Por vencer. Tiene una cuota que vence en los próximos días.", "chip cobro por-vencer"],
+  ["ATRASADO", 1, "Atrasado · 1 día", "Atrasado. Tiene una cuota vencida, todavía dentro de los días de gracia. 1 día de atraso.", "chip cobro atrasado"],
+  ["EN_MORA", 12, "En mora · 12 días", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia. 12 días de atraso.", "chip cobro atrasado"],
+  ["EN_MORA", 0, "En mora", "En mora. Tiene cuotas vencidas y ya pasaron los días de gracia.", "chip cobro atrasado"],
+  ["PAGADO", 30, "Pagado", "Pagado. Terminó de pagar el crédito.", "chip cobro cerrado"],
+  ["REESTRUCTURADO", 0, "Reestructurado", "Reestructurado. El saldo pasó a un crédito nuevo.", "chip cobro cerrado"],
+  // Outside the table: the value itself, and no tone, not even a closed one's.
+  ["CONGELADO", 4, "CONGELADO", "CONGELADO", "chip cobro"],
+  ["", 0, "", "", "chip cobro"],
+])("ChipDeCobro %j con %i días: %j", (estado, dias, texto, frase, clases) => {
+  const { container } = render(<ChipDeCobro estado={estado} diasAtraso={dias} />);
+  const chip = container.querySelector(".chip")!;
+  expect(chip).toHaveRole("img");
+  expect(chip).toHaveAccessibleName(frase);
+  expect(chip.textContent).toBe(texto);
   expect(chip).toHaveAttribute("title", frase);
-  expect(chip).toHaveClass("chip", "cobro", tono);
+  expect(chip.className).toBe(clases);
 });
 
 it("ElegirMetodo ofrece los seis métodos en su orden y se mueve con las flechas", async () => {

@@ -19,7 +19,8 @@ it.each<[string, boolean, boolean, string]>([
   ["PAGADO", false, false, "cerrado"],
   ["ANULADO", false, false, "cerrado"],
   ["REESTRUCTURADO", false, false, "cerrado"],
-  ["CONGELADO", true, false, "cerrado"],
+  ["CONGELADO", true, false, ""],
+  ["", true, false, ""],
 ])("%s: abierto %s, en mora %s, tono %s", (estado, abierto, mora, tono) => {
   expect(esCreditoAbierto(estado)).toBe(abierto);
   expect(enMora(estado)).toBe(mora);
@@ -27,8 +28,8 @@ it.each<[string, boolean, boolean, string]>([
 });
 
 it.each([
-  ["un estado nuevo se muestra tal cual", () => [textoEstadoCobro("CONGELADO"), fraseEstadoCobro("CONGELADO")], ["CONGELADO", "CONGELADO."]],
-  ["sin estado", () => [textoEstadoCobro(""), fraseEstadoCobro("")], ["Sin estado", "Sin estado."]],
+  ["un estado nuevo se muestra tal cual", () => [textoEstadoCobro("CONGELADO"), fraseEstadoCobro("CONGELADO")], ["CONGELADO", "CONGELADO"]],
+  ["sin estado no se dice nada", () => [textoEstadoCobro(""), fraseEstadoCobro("")], ["", ""]],
   ["un método nuevo se muestra tal cual", () => [textoMetodo("CRIPTO"), textoMetodo("DEPOSITO")], ["CRIPTO", "Depósito"]],
   ["un canal nuevo es una gestión", () => [textoCanal("CORREO"), textoCanal("SMS")], ["Gestión", "Mensaje de texto"]],
   ["un resultado nuevo es otro", () => [textoResultado("FALLECIO"), textoResultado("NO_CONTESTA")], ["Otro", "No contestó"]],

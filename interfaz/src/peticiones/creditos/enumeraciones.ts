@@ -44,19 +44,19 @@ function conocido<T extends string>(tabla: Record<T, unknown>, valor: string): v
   return Object.hasOwn(tabla, valor);
 }
 
+// A state outside the table, or none, has no label, sentence or tone of its
+// own: its label and sentence are the value itself, and its tone class is
+// empty.
 export function textoEstadoCobro(estado: string): string {
-  if (conocido(ESTADOS_COBRO, estado)) return ESTADOS_COBRO[estado].texto;
-  return estado === "" ? "Sin estado" : estado;
+  return conocido(ESTADOS_COBRO, estado) ? ESTADOS_COBRO[estado].texto : estado;
 }
 
 export function fraseEstadoCobro(estado: string): string {
-  if (conocido(ESTADOS_COBRO, estado)) return ESTADOS_COBRO[estado].frase;
-  return `${textoEstadoCobro(estado)}.`;
+  return conocido(ESTADOS_COBRO, estado) ? ESTADOS_COBRO[estado].frase : estado;
 }
 
-// An unknown state is drawn in the quiet tone of the closed ones.
-export function tonoEstadoCobro(estado: string): TonoDeCobro {
-  return conocido(ESTADOS_COBRO, estado) ? ESTADOS_COBRO[estado].tono : "cerrado";
+export function tonoEstadoCobro(estado: string): TonoDeCobro | "" {
+  return conocido(ESTADOS_COBRO, estado) ? ESTADOS_COBRO[estado].tono : "";
 }
 
 const CERRADOS: ReadonlySet<string> = new Set(["PAGADO", "ANULADO", "REESTRUCTURADO"]);
