@@ -108,19 +108,21 @@ describe("la lista de equipos", () => {
   });
 
   it.each([
-    ["sin liberados", [ANA, BETO], "Todos2", "Los equipos que el negocio administra."],
-    ["con uno liberado", [ANA, BETO, VIEJO], "Todos2", "Los equipos que el negocio administra. El liberado está aparte, en «Liberados»."],
-    [
-      "con dos liberados",
-      [ANA, VIEJO, { ...VIEJO, id: "v2", nombre: "Otro viejo" }],
-      "Todos1",
-      "Los equipos que el negocio administra. Los 2 liberados están aparte, en «Liberados».",
-    ],
-  ])("«Todos» cuenta los administrados y lo dice %s", (_caso, equipos, texto, titulo) => {
+    ["sin liberados", [ANA, BETO], "2"],
+    ["con uno liberado", [ANA, BETO, VIEJO], "2"],
+    ["con dos liberados", [ANA, VIEJO, { ...VIEJO, id: "v2", nombre: "Otro viejo" }], "1"],
+  ])("«Todos» cuenta los administrados %s y solo tiene sus clases, su rótulo y su cuenta", (_caso, equipos, cuenta) => {
     mostrar({ equipos });
     const pestana = screen.getByRole("tab", { name: /Todos/ });
-    expect(pestana).toHaveTextContent(texto);
-    expect(pestana).toHaveAccessibleDescription(titulo);
+    expect(pestana.className).toBe("filtro todos elegido");
+    expect(pestana.querySelector(".filtro-punto")).toBeNull();
+    expect([...pestana.childNodes].map((n) => [n.nodeName, n.textContent])).toStrictEqual([
+      ["#text", "Todos"],
+      ["SPAN", cuenta],
+    ]);
+    expect(pestana.querySelector("span")).toHaveClass("filtro-conteo");
+    expect(pestana).not.toHaveAttribute("title");
+    expect(pestana).toHaveAccessibleDescription("");
   });
 
   it("las flechas eligen la pestaña siguiente y la anterior, dando la vuelta", async () => {

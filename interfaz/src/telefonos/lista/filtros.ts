@@ -7,28 +7,16 @@ import { necesitaAtencion, seUsaElMuro } from "./reglas";
 
 export type Filtro = "atencion" | "todos" | "activo" | "restringido" | "sin-senal" | "liberados";
 
-// Each tab is coloured by its own key; "todos" has no dot. The title says
-// what a count counts, where the label alone does not.
+// Each tab is coloured by its own key; "todos" has no dot.
 type Pestana = PestanaDeFiltro<Filtro> & { cantidad: number };
 
-const pestana = (clave: Filtro, texto: string, cantidad: number, titulo?: string): Pestana => ({
+const pestana = (clave: Filtro, texto: string, cantidad: number): Pestana => ({
   clave,
   texto,
   clase: clave,
   punto: clave !== "todos",
   cantidad,
-  ...(titulo === undefined ? {} : { titulo }),
 });
-
-// "Todos" counts the devices the business administers; the released ones
-// have their own tab and are not in it.
-function queCuentaTodos(liberados: number): string {
-  const administra = "Los equipos que el negocio administra.";
-  if (liberados === 0) return administra;
-  return liberados === 1
-    ? `${administra} El liberado está aparte, en «Liberados».`
-    : `${administra} Los ${liberados} liberados están aparte, en «Liberados».`;
-}
 
 interface Reparto {
   administrados: Equipo[];
@@ -54,7 +42,7 @@ export function pestanas({ administrados, liberados, atencion }: Reparto): Pesta
   const lista: Pestana[] = [];
   if (atencion.length > 0) lista.push(pestana("atencion", "Necesitan atención", atencion.length));
   lista.push(
-    pestana("todos", "Todos", administrados.length, queCuentaTodos(liberados.length)),
+    pestana("todos", "Todos", administrados.length),
     pestana("activo", "Activos", conEstado(administrados, "activo")),
     pestana("restringido", "Restringidos", conEstado(administrados, "restringido")),
     pestana("sin-senal", "Sin señal", conEstado(administrados, "sin-senal")),
