@@ -74,9 +74,15 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
       barra.style.width = "200px";
       const relleno = crear(barra, "actualizacion-relleno sin-total", "div");
       const campo = crear(raiz, "", "input");
-      const e = (el) => getComputedStyle(el);
+      const halo = crear(raiz, "halo");
+      const anillo = crear(raiz, "anillo");
+      const e = (el, pseudo) => getComputedStyle(el, pseudo);
       return {
         rueda: [e(rueda).animationName, e(rueda).animationDuration, e(rueda).animationIterationCount],
+        // Only small indicators move without end; the tap target's halo and
+        // the success rings play once.
+        halo: [e(halo, "::after").animationName, e(halo, "::after").animationIterationCount],
+        anillo: [e(anillo).animationName, e(anillo).animationIterationCount],
         // A pulsing dot's opacity is only fixed when nothing moves.
         punto: [e(punto).animationName, matchMedia("(prefers-reduced-motion: reduce)").matches ? e(punto).opacity : "-"],
         relleno: [e(relleno).animationName, e(relleno).opacity, e(relleno).width],
@@ -90,6 +96,8 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
       "reduce",
       {
         rueda: ["girar", "1e-05s", "1"],
+        halo: ["expandir", "1"],
+        anillo: ["anillar", "1"],
         punto: ["none", "1"],
         relleno: ["none", "0.5", "200px"],
         seleccion: ["none", "text"],
@@ -99,6 +107,8 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
       "no-preference",
       {
         rueda: ["girar", "0.72s", "infinite"],
+        halo: ["expandir", "1"],
+        anillo: ["anillar", "1"],
         punto: ["latido", "-"],
         relleno: ["actualizacion-vaiven", "1", "60px"],
         seleccion: ["none", "text"],
