@@ -1,5 +1,6 @@
 // The built interface in a real Chromium: it loads clean under the page policy,
-// its fonts come from /fuentes/, and reduced motion is honoured.
+// its fonts come from /fuentes/, reduced motion is honoured, and the width
+// breakpoints narrow only their own layouts.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { bancoDePruebas, faltaDist, servir } from "./banco.mjs";
@@ -121,6 +122,35 @@ describe("la interfaz en Chromium", { skip: falta ?? false }, () => {
       await pagina.goto(`${banco.servidor.origen}/`, { waitUntil: "networkidle" });
       const medido = await medir(pagina);
       assert.deepEqual(medido, esperado);
+      assert.deepEqual(problemas, []);
+      await pagina.close();
+    });
+  }
+
+  // Each breakpoint narrows the layouts its width names and nothing else: the
+  // form rows go to one column at 700 px, the reference rows and the location
+  // view keep theirs.
+  for (const [ancho, esperado] of [
+    [1100, { filaCampos: 2, referencia: 4, ubicacion: 2 }],
+    [899, { filaCampos: 2, referencia: 4, ubicacion: 2 }],
+    [700, { filaCampos: 1, referencia: 4, ubicacion: 2 }],
+  ]) {
+    it(`a ${ancho} px cada grilla tiene sus columnas`, async () => {
+      const { pagina, problemas } = await banco.chromium.nuevaPagina();
+      await pagina.setViewportSize({ width: ancho, height: 720 });
+      await pagina.goto(`${banco.servidor.origen}/`, { waitUntil: "networkidle" });
+      const columnas = await pagina.evaluate(() => {
+        const raiz = document.getElementById("raiz");
+        const contar = (clase, hijos) => {
+          const el = document.createElement("div");
+          el.className = clase;
+          for (let i = 0; i < hijos; ++i) el.append(document.createElement("div"));
+          raiz.append(el);
+          return getComputedStyle(el).gridTemplateColumns.split(" ").length;
+        };
+        return { filaCampos: contar("fila-campos", 2), referencia: contar("referencia-campos", 4), ubicacion: contar("ubicacion-cuerpo", 2) };
+      });
+      assert.deepEqual(columnas, esperado);
       assert.deepEqual(problemas, []);
       await pagina.close();
     });
