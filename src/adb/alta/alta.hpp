@@ -42,8 +42,8 @@ inline constexpr std::string_view AVISO_SIN_ENLAZAR =
     "darlo de alta: se retoma desde donde quedó, sin borrar nada.";
 inline constexpr std::string_view AVISO_SIN_EXENCION =
     "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero "
-    "cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Con el cable puesto, tocá "
-    "«Reintentar ahora».";
+    "cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo de "
+    "alta con el teléfono conectado.";
 
 // Failures. Most are two paragraphs separated by a blank line.
 inline constexpr std::string_view FALLO_SERIAL =

@@ -102,6 +102,10 @@ const std::string FALLO = "alta.fallo serial=R58N123ABC motivo=…";
 const std::string INSTALACION_FALLIDA = "alta.instalacion intento=1 error=…";
 const std::string DUENO_FALLIDO = "alta.dueno intento=1 error=…";
 const std::string SIN_REGISTRO = "alta.retomar consulta=sin-registro";
+const std::string SIN_EXENCION =
+    "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero cuando "
+    "pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo de alta con "
+    "el teléfono conectado.";
 std::vector<std::string> lineas_de_exito(std::vector<std::string> medio = {}) {
   std::vector<std::string> r = {INICIO, EQUIPO};
   r.insert(r.end(), medio.begin(), medio.end());
@@ -648,6 +652,20 @@ INSTANTIATE_TEST_SUITE_P(
                             exito(),
                             {INICIO, "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=None retomar=false",
                              ENTREGADO, EXENTO, OK}},
+                        // The phone keeps the agent under the battery optimisation: the
+                        // phone stays enrolled, and the warning says how to finish.
+                        Escenario{"SinExencionDeAhorro",
+                                  {},
+                                  {falla_en("dumpsys deviceidle whitelist +", "", "", 0)},
+                                  {},
+                                  NUEVO,
+                                  [] {
+                                    auto r = exito({SIN_EXENCION});
+                                    r->exento_de_ahorro = false;
+                                    return r;
+                                  }(),
+                                  {INICIO, EQUIPO, ENTREGADO, "alta.ahorro_energia exento=false",
+                                   "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + SIN_EXENCION + "\""}},
                         Escenario{"DesbloqueoDeOem",
                                   [](auto& t) { t.oem_desbloqueado = true; },
                                   {},
