@@ -95,9 +95,9 @@ Paso quedo_puesto() {
   return {};
 }
 
-// The last steps' wait for a pulled cable: the operator sees it, and the
-// step it goes on with once the phone is back. False when it did not come
-// back in time.
+// The wait for a cable pulled at the device owner or the exemption: the
+// operator sees it, and the step it goes on with once the phone is back.
+// False when it did not come back in time.
 bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento = 1) {
   corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
   if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
@@ -106,7 +106,7 @@ bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento
 }
 
 // What follows a failed attempt 1 at device owner.
-enum class TrasElDueno { otra_vez, parar, ya_es_nuestro, no_volvio };
+enum class TrasElDueno { otra_vez, parar, ya_es_nuestro };
 
 // A cut cable is waited for; a cut or a hang may have come after the phone
 // took the command, so what the phone says now decides.
@@ -116,7 +116,7 @@ TrasElDueno tras_el_primer_dueno(Corrida& corrida, TipoDeFallo tipo, const std::
     return TrasElDueno::otra_vez;
   }
   if (tipo == TipoDeFallo::cable) {
-    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::no_volvio;
+    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::parar;
   } else if (tipo != TipoDeFallo::tiempo) {
     return TrasElDueno::parar;
   }
@@ -131,7 +131,8 @@ Deshecho deshacer_tras_el_dueno(Corrida& corrida) {
   return hecho;
 }
 
-// The last step's answer for the operator, by what the undo found.
+// The last step's answer for the operator, by what the undo found. A
+// phone it could not reach was not left clean.
 Paso tras_deshacer(Deshecho hecho, const std::string& explicacion_limpio, const std::string& explicacion_instalada) {
   switch (hecho) {
     case Deshecho::es_nuestro:
@@ -139,11 +140,10 @@ Paso tras_deshacer(Deshecho hecho, const std::string& explicacion_limpio, const 
     case Deshecho::limpio:
       return fallo(explicacion_limpio);
     case Deshecho::quedo_instalada:
-      return fallo(explicacion_instalada);
     case Deshecho::sin_telefono:
       break;
   }
-  return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
+  return fallo(explicacion_instalada);
 }
 
 // A refused ticket: the agent keeps the back end's reason, which the cable
@@ -196,12 +196,12 @@ Paso poner_dueno(Corrida& corrida) {
     if (n == 2) break;
     const TrasElDueno siguiente = tras_el_primer_dueno(corrida, tipo, descripcion);
     if (siguiente == TrasElDueno::ya_es_nuestro) return quedo_puesto();
-    // Nothing is undone on a phone that is not there: it may be ours by now.
-    if (siguiente == TrasElDueno::no_volvio) return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
     if (siguiente == TrasElDueno::parar) break;
   }
   // Whatever the failure said, a phone that did take the command is ours:
   // removing the agent now would only be refused, and the lock must stay.
+  // A phone that is not back reads as nobody's, and the undo sends it
+  // nothing.
   if (es_nuestro(corrida)) return quedo_puesto();
   corrida.avisar(DESHACIENDO);
   return tras_deshacer(deshacer_tras_el_dueno(corrida), explicacion, explicacion + std::string(FALLO_QUEDO_INSTALADA));

@@ -4,7 +4,10 @@
 // waiting, on a current phone and on an Android 7 one (no shell protocol,
 // packages pushed). Each row checks what the phone was sent (never a
 // removal while it was away, nor to a phone it owns), what the run says of
-// it, and that the advice, followed, ends in a finished enrolment.
+// it, and that the advice, followed, ends in a finished enrolment. The rows
+// of the last steps also check, word for word, the stages the operator saw,
+// the cable log and the failure or the warnings.
+#include "alta.hpp"
 #include "prueba_telefonos.hpp"
 
 namespace barrido_test {
@@ -139,6 +142,57 @@ std::vector<Caso> casos() {
 
 bool contiene(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
 
+// What a row's run tells: the stages ("etapa/intento texto"), the cable
+// log (a line ending in "…" is a prefix) and the failure text, or the
+// warnings of a run that ends enrolled.
+struct LoQueSeDice {
+  std::vector<const alta::Etapa*> etapas;
+  std::vector<std::string> lineas;
+  std::optional<std::string> fallo;
+  std::vector<std::string> avisos;
+};
+
+const std::string INICIO = "alta.inicio serial=R58N123ABC";
+const std::string EQUIPO = "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(85) retomar=false";
+const std::string EQUIPO_7 = "alta.equipo marca=\"samsung Galaxy A52\" android=7.1.2 bateria=Some(85) retomar=false";
+const std::string FALLO = "alta.fallo serial=R58N123ABC motivo=…";
+// The device-owner step cut, the phone away past the wait: the undo found
+// no phone, so the agent may still be there.
+const std::string CORTE_EN_EL_DUENO =
+    "Se cortó la conexión con el teléfono justo al final.\n\nRevisá que el cable esté firme en los dos extremos, que "
+    "el teléfono esté encendido y desbloqueado, y volvé a empezar el alta.\n\nOjo: la aplicación quedó instalada en "
+    "el teléfono y no se pudo quitar. No hace nada así, y el próximo intento de alta la limpia sola.";
+
+const LoQueSeDice DUENO_SIN_VOLVER = {
+    {&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO, &alta::ESPERANDO_CABLE_AL_FINAL, &alta::DESHACIENDO},
+    {INICIO, EQUIPO, "alta.dueno intento=1 error=…", "alta.deshacer limpio=false", FALLO},
+    CORTE_EN_EL_DUENO,
+    {}};
+const LoQueSeDice DUENO_SIN_VOLVER_7 = {
+    DUENO_SIN_VOLVER.etapas,
+    {INICIO, EQUIPO_7, "alta.dueno intento=1 error=…", "alta.deshacer limpio=false", FALLO},
+    CORTE_EN_EL_DUENO,
+    {}};
+// The rows told word for word, by name.
+const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
+  static const std::map<std::string, LoQueSeDice, std::less<>> filas = {
+      {"Actual_Dueno_SinHacer_Vuelve120", DUENO_SIN_VOLVER},
+      {"Actual_Dueno_Hecho_Vuelve120", DUENO_SIN_VOLVER},
+      {"Android7_Dueno_SinHacer_Vuelve120", DUENO_SIN_VOLVER_7},
+      {"Android7_Dueno_Hecho_Vuelve120", DUENO_SIN_VOLVER_7},
+      // Back in time, a phone that took the command is ours: the lock stays.
+      {"Actual_Dueno_Hecho_Vuelve5",
+       {{&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO, &alta::ESPERANDO_CABLE_AL_FINAL,
+         &alta::HACIENDO_DUENO, &alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO, &alta::AHORRO_DE_ENERGIA},
+        {INICIO, EQUIPO, "alta.dueno intento=1 error=…", "alta.dueno ya_era_dueno",
+         "alta.boleto intento=1 resultado=1 entrega=entregado", "alta.ahorro_energia exento=true",
+         "alta.ok serial=R58N123ABC boleto=entregado avisos="},
+        std::nullopt,
+        {}}},
+  };
+  return filas;
+}
+
 class Barrido : public ConAgente, public ::testing::WithParamInterface<Caso> {
  protected:
   void SetUp() override {
@@ -215,6 +269,36 @@ class Barrido : public ConAgente, public ::testing::WithParamInterface<Caso> {
     EXPECT_TRUE(r->exento_de_ahorro);
   }
 
+  // The stages, the cable log and the answer of the run, as `dicho` tells them.
+  void comparar(const LoQueSeDice& dicho, const Resultado<ResultadoAlta>& r) const {
+    std::vector<std::string> vistas, esperadas;
+    for (const auto& e : entorno.todos())
+      vistas.push_back(std::string(e.datos["etapa"]) + "/" + std::to_string(int(e.datos["intento"])) + " " +
+                       std::string(e.datos["texto"]));
+    std::map<std::string, int> intentos;
+    for (const alta::Etapa* etapa : dicho.etapas)
+      esperadas.push_back(std::string(etapa->etapa) + "/" + std::to_string(++intentos[std::string(etapa->etapa)]) +
+                          " " + std::string(etapa->texto));
+    EXPECT_EQ(vistas, esperadas);
+
+    const auto lineas = lineas_de_bitacora();
+    EXPECT_EQ(lineas.size(), dicho.lineas.size()) << ::testing::PrintToString(lineas);
+    for (std::size_t i = 0; i < std::min(lineas.size(), dicho.lineas.size()); ++i) {
+      const std::string& e = dicho.lineas[i];
+      if (e.ends_with("…"))
+        EXPECT_TRUE(lineas[i].starts_with(e.substr(0, e.size() - std::string_view("…").size()))) << lineas[i];
+      else EXPECT_EQ(lineas[i], e);
+    }
+
+    if (dicho.fallo) {
+      ASSERT_FALSE(r) << volcar(registro_de(*r));
+      EXPECT_EQ(r.error(), *dicho.fallo);
+    } else {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(r->advertencias, dicho.avisos);
+    }
+  }
+
   prueba::Eventos entorno;
   PausasSinTelefono pausas_sin_telefono{esperas, sim};
   ClienteQueAguarda cliente{esperas, sim};
@@ -236,6 +320,7 @@ TEST_P(Barrido, CableCortado) {
   const std::int64_t inicio = esperas.monotono_ms();
   auto r = ejecutar_alta(cb, entorno, S, false, BOLETO);
   const std::int64_t duracion_s = (esperas.monotono_ms() - inicio) / 1000;
+  if (auto dicho = LO_QUE_SE_DICE().find(nombre_de(caso)); dicho != LO_QUE_SE_DICE().end()) comparar(dicho->second, r);
   esperas.avanzar(std::chrono::seconds(caso.ausencia_s));
   ASSERT_FALSE(ausente(sim)) << "the cable was never pulled at " << caso.orden.prefijo;
 
