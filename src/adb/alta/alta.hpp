@@ -72,12 +72,6 @@ inline constexpr std::string_view FALLO_AJENO =
 inline constexpr std::string_view FALLO_CABLE =
     "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá "
     "el cable, fijate que el equipo esté encendido y volvé a empezar el alta.";
-// The phone left at the end and did not come back: nothing was undone, for
-// it may be ours by now; the next run finishes it.
-inline constexpr std::string_view FALLO_NO_VOLVIO_AL_FINAL =
-    "Se cortó la conexión con el teléfono justo al final y no volvió.\n\nVolvé a conectar el cable y empezá el alta "
-    "de nuevo: sigue desde donde quedó. La aplicación quedó instalada en el teléfono y no hace nada así hasta que "
-    "termine el alta.";
 inline constexpr std::string_view FALLO_QUEDO_INSTALADA =
     "\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo "
     "intento de alta la limpia sola.";

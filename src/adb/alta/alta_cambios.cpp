@@ -210,11 +210,10 @@ Paso poner_dueno(Corrida& corrida) {
 Paso verificar(Corrida& corrida) {
   corrida.avisar(VERIFICANDO);
   EstadoAgente estado = estado_del_agente(corrida.c, corrida.serial);
-  // A reading cut short by a pulled cable says nothing of the lock.
-  if (estado.clase != EstadoAgente::Nuestro && !sigue_conectado(corrida.c, corrida.serial)) {
-    if (!volvio_al_final(corrida, VERIFICANDO)) return fallo(std::string(FALLO_NO_VOLVIO_AL_FINAL));
-    estado = estado_del_agente(corrida.c, corrida.serial);
-  }
+  // A reading cut short by a pulled cable says nothing of the lock: it is
+  // an unreadable listing. The ticket and the exemption wait for the phone.
+  if (estado.clase != EstadoAgente::Nuestro && !sigue_conectado(corrida.c, corrida.serial))
+    estado = {EstadoAgente::Desconocido, ""};
   if (estado.clase == EstadoAgente::Nuestro) return {};
   if (estado.clase == EstadoAgente::Desconocido) {
     corrida.avisos.emplace_back(AVISO_SIN_VERIFICAR);

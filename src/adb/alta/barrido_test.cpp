@@ -99,8 +99,8 @@ const std::vector<Orden> INSTALAR_ANDROID_7 = {{"Copiar", "sync:", 0, true},
                                                {"BorrarCopia", "rm '/data/local/tmp/", 0, true}};
 const Orden DUENO = {"Dueno", "dpm set-device-owner", 0, true};
 const std::vector<Orden> DESPUES_DEL_DUENO = {
-    {"PaquetesAlVerificar", "pm list packages", 1},
-    {"DuenoAlVerificar", "dumpsys device_policy", 1},
+    {"PaquetesAlVerificar", "pm list packages"},
+    {"DuenoAlVerificar", "dumpsys device_policy"},
     {"Boleto", "am broadcast", 0, true},
     {"Eximir", "dumpsys deviceidle whitelist +", 0, true},
     {"LeerExentos", "dumpsys deviceidle whitelist", 1},
@@ -156,6 +156,14 @@ const std::string INICIO = "alta.inicio serial=R58N123ABC";
 const std::string EQUIPO = "alta.equipo marca=\"samsung Galaxy A52\" android=13 bateria=Some(85) retomar=false";
 const std::string EQUIPO_7 = "alta.equipo marca=\"samsung Galaxy A52\" android=7.1.2 bateria=Some(85) retomar=false";
 const std::string FALLO = "alta.fallo serial=R58N123ABC motivo=…";
+const std::string SIN_VERIFICAR = "No se pudo comprobar el candado contra el teléfono.";
+const std::string SIN_ENLAZAR =
+    "El teléfono quedó administrado pero todavía no se enlazó con tu negocio. Dejá el cable puesto y volvé a darlo "
+    "de alta: se retoma desde donde quedó, sin borrar nada.";
+const std::string SIN_EXENCION =
+    "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero cuando "
+    "pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo de alta con "
+    "el teléfono conectado.";
 // The device-owner step cut, the phone away past the wait: the undo found
 // no phone, so the agent may still be there.
 const std::string CORTE_EN_EL_DUENO =
@@ -173,6 +181,24 @@ const LoQueSeDice DUENO_SIN_VOLVER_7 = {
     {INICIO, EQUIPO_7, "alta.dueno intento=1 error=…", "alta.deshacer limpio=false", FALLO},
     CORTE_EN_EL_DUENO,
     {}};
+// A verification read cut short is an unreadable listing; the ticket waits
+// for the phone.
+const LoQueSeDice VERIFICACION_CORTADA = {
+    {&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO, &alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO,
+     &alta::ESPERANDO_CABLE, &alta::ENTREGANDO_BOLETO, &alta::AHORRO_DE_ENERGIA},
+    {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.boleto intento=2 resultado=1 entrega=entregado",
+     "alta.ahorro_energia exento=true", "alta.ok serial=R58N123ABC boleto=entregado avisos=\"" + SIN_VERIFICAR + "\""},
+    std::nullopt,
+    {SIN_VERIFICAR}};
+const LoQueSeDice VERIFICACION_CORTADA_SIN_VOLVER = {
+    {&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO, &alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO,
+     &alta::ESPERANDO_CABLE, &alta::AHORRO_DE_ENERGIA},
+    {INICIO, EQUIPO, "alta.boleto intento=1 error=…", "alta.ahorro_energia exento=false",
+     "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=\"" + SIN_VERIFICAR + " / " + SIN_ENLAZAR + " / " +
+         SIN_EXENCION + "\""},
+    std::nullopt,
+    {SIN_VERIFICAR, SIN_ENLAZAR, SIN_EXENCION}};
+
 // The rows told word for word, by name.
 const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
   static const std::map<std::string, LoQueSeDice, std::less<>> filas = {
@@ -189,6 +215,10 @@ const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
          "alta.ok serial=R58N123ABC boleto=entregado avisos="},
         std::nullopt,
         {}}},
+      {"Actual_PaquetesAlVerificar_SinHacer_Vuelve5", VERIFICACION_CORTADA},
+      {"Actual_DuenoAlVerificar_SinHacer_Vuelve5", VERIFICACION_CORTADA},
+      {"Actual_PaquetesAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
+      {"Actual_DuenoAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
   };
   return filas;
 }
@@ -269,6 +299,20 @@ class Barrido : public ConAgente, public ::testing::WithParamInterface<Caso> {
     EXPECT_TRUE(r->exento_de_ahorro);
   }
 
+  // How many requests the phone got for the command line that begins with
+  // `prefijo` (after its service's name: "shell,v2,raw:", "exec:").
+  int pedidos_de(std::string_view prefijo) const {
+    int n = 0;
+    for (const auto& p : sim.transcripcion()) {
+      const std::string_view servicio = p.servicio;
+      const auto dos_puntos = servicio.find(':');
+      if (p.serial == S && (servicio.starts_with(prefijo) || (dos_puntos != std::string_view::npos &&
+                                                              servicio.substr(dos_puntos + 1).starts_with(prefijo))))
+        ++n;
+    }
+    return n;
+  }
+
   // The stages, the cable log and the answer of the run, as `dicho` tells them.
   void comparar(const LoQueSeDice& dicho, const Resultado<ResultadoAlta>& r) const {
     std::vector<std::string> vistas, esperadas;
@@ -320,6 +364,7 @@ TEST_P(Barrido, CableCortado) {
   const std::int64_t inicio = esperas.monotono_ms();
   auto r = ejecutar_alta(cb, entorno, S, false, BOLETO);
   const std::int64_t duracion_s = (esperas.monotono_ms() - inicio) / 1000;
+  EXPECT_GT(pedidos_de(caso.orden.prefijo), caso.orden.saltar) << "the run never reached " << caso.orden.prefijo;
   if (auto dicho = LO_QUE_SE_DICE().find(nombre_de(caso)); dicho != LO_QUE_SE_DICE().end()) comparar(dicho->second, r);
   esperas.avanzar(std::chrono::seconds(caso.ausencia_s));
   ASSERT_FALSE(ausente(sim)) << "the cable was never pulled at " << caso.orden.prefijo;
