@@ -131,12 +131,11 @@ void Vigilante::informar(const std::vector<Telefono>& telefonos) {
   std::vector<Firma> firmas;
   for (const Telefono& t : telefonos) firmas.push_back({t.serial, firma_de(t)});
   if (firmas == firmas_ && !informar_siempre_) return;
-  // Only a phone whose own facts changed gets a line: with many phones on
-  // the bus, one phone's change would otherwise repeat every other's line.
-  for (std::size_t i = 0; i < telefonos.size(); ++i) {
-    if (std::ranges::find(firmas_, firmas[i]) != firmas_.end()) continue;
-    const bool conocido = std::ranges::find(firmas_, firmas[i].serial, &Firma::serial) != firmas_.end();
-    registrar_en_bitacora(NivelDiario::info, linea_de_cable(conocido ? "cambio" : "apareció", telefonos[i]));
+  // Every phone of the list gets a line, changed or not: the log then
+  // shows the whole bus as it stood at each change.
+  for (const Telefono& t : telefonos) {
+    const bool conocido = std::ranges::find(firmas_, t.serial, &Firma::serial) != firmas_.end();
+    registrar_en_bitacora(NivelDiario::info, linea_de_cable(conocido ? "cambio" : "apareció", t));
   }
   for (const Firma& vieja : firmas_)
     if (std::ranges::find(telefonos, vieja.serial, &Telefono::serial) == telefonos.end())

@@ -220,7 +220,8 @@ TEST_F(Vigila, UnTelefonoSinContestarCambiaDeConsejoALos25Segundos) {
   EXPECT_TRUE(vistas[0].starts_with("cable.cambio serial=R58N123ABC estado=offline situacion=offline ")) << vistas[0];
 }
 
-TEST_F(Vigila, DeDosTelefonosCambiaUnoYSoloEseSeNombra) {
+// One phone of two changes: the log names the whole list again.
+TEST_F(Vigila, DeDosTelefonosCambiaUnoYSeNombranLosDos) {
   agregar();
   agregar({}, OTRO);
   ciclo();
@@ -229,17 +230,18 @@ TEST_F(Vigila, DeDosTelefonosCambiaUnoYSoloEseSeNombra) {
   sim.cambiar(OTRO, [](auto& t) { t.estado = "unauthorized"; });
   ciclo();
   EXPECT_EQ(lineas(),
-            std::vector<std::string>{
+            (std::vector<std::string>{
+                "cable.cambio" + LISTO_S.substr(std::string("cable.apareció").size()),
                 "cable.cambio serial=RF8T40ZZK1 estado=unauthorized situacion=sin-permiso marca=\" \" android= "
-                "configurado=false agente_suelto=false otro_admin= duplicado=false"});
+                "configurado=false agente_suelto=false otro_admin= duplicado=false"}));
   auto eventos = entorno.nuevos();
   ASSERT_EQ(nombres(eventos), std::vector<std::string>{"telefonos-cambiaron"});
   EXPECT_EQ(seriales(eventos[0].datos), (std::vector<std::string>{S, OTRO}));
 }
 
-// Several phones over many cycles, some changing now and then: a phone
-// gets a line when it appears, when its own facts change and when it
-// leaves, never again for nothing.
+// Several phones over many cycles, some changing now and then: each
+// change of the list names every phone on it, and one that left; a cycle
+// that changed nothing (a battery level alone) writes nothing.
 TEST_F(Vigila, VariosTelefonosMuchosCiclos) {
   const std::vector<std::string> todos = {S, OTRO, "R3CT30ABCD", "ZY22DEMO01"};
   for (const auto& serial : todos) agregar({}, serial);
@@ -256,10 +258,11 @@ TEST_F(Vigila, VariosTelefonosMuchosCiclos) {
     }
   }
   using V = std::vector<std::string>;
-  EXPECT_EQ(por_telefono[S], V{"cable.apareció"});
-  EXPECT_EQ(por_telefono[OTRO], (V{"cable.apareció", "cable.cambio", "cable.cambio"}));
-  EXPECT_EQ(por_telefono["R3CT30ABCD"], (V{"cable.apareció", "cable.se_fue"}));
-  EXPECT_EQ(por_telefono["ZY22DEMO01"], V{"cable.apareció"});
+  const V siguen = {"cable.apareció", "cable.cambio", "cable.cambio", "cable.cambio"};
+  EXPECT_EQ(por_telefono[S], siguen);
+  EXPECT_EQ(por_telefono[OTRO], siguen);
+  EXPECT_EQ(por_telefono["R3CT30ABCD"], (V{"cable.apareció", "cable.cambio", "cable.cambio", "cable.se_fue"}));
+  EXPECT_EQ(por_telefono["ZY22DEMO01"], siguen);
 }
 
 TEST_F(Vigila, ElUltimoQueSeVaSeInformaUnaVez) {
