@@ -104,7 +104,7 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
         },
       },
     });
-    const deteccion = pagina.getByRole("dialog", { name: "Samsung SM-A155M" });
+    const deteccion = pagina.getByRole("dialog", { name: "samsung SM-A155M" });
     await deteccion.getByRole("option", { name: "C-0100 · Ana Ruiz · Galaxy A15" }).waitFor({ state: "attached" });
     await llenar(deteccion, "María López");
     await deteccion.getByLabel("¿De qué venta es? (opcional)").selectOption("c1");
@@ -192,12 +192,12 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
         dar_de_alta: ({ serial }) => ({ serial, deviceOwner: true, detalle: "", advertencias: [], exentoDeAhorro: true, boletoEntregado: true, entregaBoleto: "entregado" }),
       },
     });
-    const deteccion = pagina.getByRole("dialog", { name: "Samsung SM-A155M" });
+    const deteccion = pagina.getByRole("dialog", { name: "samsung SM-A155M" });
     await deteccion.getByText("Teléfono sin registrar").waitFor();
     await llenar(deteccion, "María López");
     const cual = deteccion.getByLabel("¿Cuál de tus equipos es este teléfono?");
     assert.deepEqual(await cual.locator("option").allTextContents(), [
-      "Elegí el equipo", "Caja 3 · Samsung SM-A145M · C-0042 · serie R58M11XYZ", "Don Lucas · Motorola moto g24 · serie ZY22AAA",
+      "Elegí el equipo", "Caja 3 · samsung SM-A145M · C-0042 · serie R58M11XYZ", "Don Lucas · motorola moto g24 · serie ZY22AAA",
     ]);
     await cual.selectOption("e2");
     await cual.scrollIntoViewIfNeeded();
@@ -253,7 +253,7 @@ describe("el alta de un teléfono en Chromium", { skip: faltaDist() ?? false }, 
         },
       },
     });
-    const deteccion = pagina.getByRole("dialog", { name: "Samsung SM-A155M" });
+    const deteccion = pagina.getByRole("dialog", { name: "samsung SM-A155M" });
     await llenar(deteccion, "María López");
     await deteccion.getByRole("button", { name: "Retomar el alta" }).click();
     const varios = pagina.getByRole("alertdialog", { name: "Hay más de un teléfono conectado" });

@@ -17,10 +17,10 @@ const CARPETA = join(RAIZ, "..", "build", "capturas");
 // window gives it.
 const TELEFONOS = [
   ["android", "Google", "Pixel 8a", "14", "pixel", "Google Pixel 8a"],
-  ["oneui6", "samsung", "SM-A525M", "13", "samsung-galaxy-a-alta", "Samsung SM-A525M"],
-  ["oneui7", "samsung", "SM-S931B", "15", "samsung-galaxy-s", "Samsung SM-S931B"],
+  ["oneui6", "samsung", "SM-A525M", "13", "samsung-galaxy-a-alta", "samsung SM-A525M"],
+  ["oneui7", "samsung", "SM-S931B", "15", "samsung-galaxy-s", "samsung SM-S931B"],
   ["hyperos", "Xiaomi", "Redmi 13C", "14", "xiaomi-redmi-c", "Xiaomi Redmi 13C"],
-  ["myux", "motorola", "moto g54 5G", "14", "motorola", "Motorola moto g54 5G"],
+  ["myux", "motorola", "moto g54 5G", "14", "motorola", "motorola moto g54 5G"],
   ["hios", "TECNO", "TECNO SPARK 20", "13", "transsion", "TECNO SPARK 20"],
   ["emui", "HUAWEI", "nova 9", "12", "generico-agujero", "HUAWEI nova 9"],
   ["magicos", "HONOR", "X8b", "14", "generico-agujero", "HONOR X8b"],
@@ -153,7 +153,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
   }
 
   it("la cabecera de la guía deja aire a los dos lados de su barra", async () => {
-    const { pagina, problemas } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "Samsung SM-A525M");
+    const { pagina, problemas } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "samsung SM-A525M");
     const [antes, despues] = await pagina.locator(".asistente-cabecera .ruta").evaluate((ruta) => {
       const caja = (nodo) => {
         const rango = document.createRange();
@@ -169,7 +169,7 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
   });
 
   it("cuando el cable muestra el paso hecho, lo dice y pasa solo al primero que falta", async () => {
-    const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "Samsung SM-A525M");
+    const { pagina, problemas, host, cable } = await abrirGuia(telefono("samsung", "SM-A525M", "13"), EN_AJUSTES, "samsung SM-A525M");
     const titulo = pagina.locator(".paso-contenido h2");
     await titulo.filter({ hasText: "Agarrá el teléfono y abrí Ajustes" }).waitFor();
     cable.respuesta = { ...HECHO, modoArchivos: false };

@@ -1,16 +1,14 @@
 // A phone's name for people, the host's own rule, so that a phone has one
-// name in every screen and in the host's texts: the maker, capitalised when
-// it is written all in lower case, then the model; the maker left out when
-// the model already starts with it ("TECNO KJ5n", not "TECNO TECNO KJ5n").
-// Letters compare as the host compares them, ASCII only.
+// name in every screen and in the host's texts: the maker as the phone
+// writes it, then the model; the maker left out when the model already
+// starts with it ("TECNO KJ5n", not "TECNO TECNO KJ5n"). Letters compare as
+// the host compares them, ASCII only.
 const minusculas = (texto: string) => texto.replace(/[A-Z]/g, (c) => c.toLowerCase());
 
 export function nombreDelTelefono(fabricante: string, modelo: string): string {
   const marca = fabricante.trim();
   const nombre = modelo.trim();
-  const enMinusculas = minusculas(marca);
-  const repetida = marca !== "" && minusculas(nombre.slice(0, marca.length)) === enMinusculas && [undefined, " "].includes(nombre[marca.length]);
+  const repetida = marca !== "" && minusculas(nombre.slice(0, marca.length)) === minusculas(marca) && [undefined, " "].includes(nombre[marca.length]);
   if (repetida || marca === "") return nombre;
-  const conMayuscula = marca === enMinusculas && /^[a-z]/.test(marca) ? marca[0]!.toUpperCase() + marca.slice(1) : marca;
-  return nombre === "" ? conMayuscula : `${conMayuscula} ${nombre}`;
+  return nombre === "" ? marca : `${marca} ${nombre}`;
 }

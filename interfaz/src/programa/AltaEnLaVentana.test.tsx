@@ -95,7 +95,7 @@ function abrir(sesion: Sesion | null = sesionDeLaPrueba) {
   return { alInstalando };
 }
 
-const deteccion = () => screen.queryByRole("dialog", { name: /Samsung SM-A525M|Motorola moto g24/ });
+const deteccion = () => screen.queryByRole("dialog", { name: /samsung SM-A525M|motorola moto g24/ });
 const conectar = (lista: Telefono[]) => act(async () => falso.emitir("telefonos-cambiaron", lista));
 const progreso = () => screen.getByText(/^Paso \d+ de \d+$/).textContent;
 
@@ -313,7 +313,7 @@ describe("la guía guardada", () => {
     guardar(1, 4);
     abrir();
     await pasar(0);
-    expect(screen.getByText(/^«María» · Motorola moto g24\. La guía quedó donde ibas/)).toBeVisible();
+    expect(screen.getByText(/^«María» · motorola moto g24\. La guía quedó donde ibas/)).toBeVisible();
     fireEvent.click(screen.getByRole("button", { name: "Continuar la guía" }));
     await pasar(0);
     expect(progreso()).toBe("Paso 5 de 18");

@@ -44,7 +44,7 @@ const pasar = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const progreso = () => screen.getByText(/^Paso \d+ de \d+$/).textContent;
 
 async function comenzarDesdeLaDeteccion(etiqueta: string) {
-  const dialogo = screen.getByRole("dialog", { name: "Samsung SM-A525M" });
+  const dialogo = screen.getByRole("dialog", { name: "samsung SM-A525M" });
   expect(within(dialogo).getByText("Teléfono detectado")).toBeVisible();
   expect(within(dialogo).getByText("Android 14 · Serie R58N123ABC")).toBeVisible();
   fireEvent.change(within(dialogo).getByLabelText("¿Cómo querés identificar este equipo?"), { target: { value: etiqueta } });
@@ -83,5 +83,5 @@ it("un teléfono del cable abre su guía desde el aviso, que sigue sus cambios y
   await pasar(0);
   // Back on Equipos the phone is still on the cable, and offered again.
   expect(screen.getByRole("region", { name: "Equipos" })).toBeInTheDocument();
-  expect(screen.getByRole("dialog", { name: "Samsung SM-A525M" })).toBeVisible();
+  expect(screen.getByRole("dialog", { name: "samsung SM-A525M" })).toBeVisible();
 });

@@ -128,11 +128,8 @@ std::string nombre_del_telefono(std::string_view fabricante, std::string_view mo
   const std::string comienzo = minusculas_ascii(modelo.substr(0, marca.size()));
   const bool repetida =
       !marca.empty() && comienzo == marca && (modelo.size() == marca.size() || modelo[marca.size()] == ' ');
-  std::string nombre(fabricante);
-  if (!nombre.empty() && nombre == marca && nombre[0] >= 'a' && nombre[0] <= 'z')
-    nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
-  if (repetida || nombre.empty()) return std::string(modelo);
-  return modelo.empty() ? nombre : nombre + " " + std::string(modelo);
+  if (repetida || fabricante.empty()) return std::string(modelo);
+  return modelo.empty() ? std::string(fabricante) : std::string(fabricante) + " " + std::string(modelo);
 }
 
 std::string fallo_varios(const std::vector<Telefono>& listos) {

@@ -59,9 +59,9 @@ inline constexpr std::string_view FALLO_DUPLICADO =
     "estamos hablando.\n\nDesconectá todos menos el que estás configurando y volvé a intentar.";
 // The ready phones, one line each, between the count and the advice.
 std::string fallo_varios(const std::vector<Telefono>& listos);
-// A phone's name for the operator: the maker, capitalised when the phone
-// writes it all in lower case, and the model, the maker left out when the
-// model already starts with it ("TECNO KJ5n", not "TECNO TECNO KJ5n").
+// A phone's name for the operator: the maker as the phone writes it and
+// the model, the maker left out when the model already starts with it
+// ("TECNO KJ5n", not "TECNO TECNO KJ5n").
 std::string nombre_del_telefono(std::string_view fabricante, std::string_view modelo);
 inline constexpr std::string_view FALLO_REGISTRADO =
     "Este teléfono ya está registrado en Morvasta.\n\nSi es de tu negocio, lo encontrás en la lista de equipos. "

@@ -2,6 +2,8 @@
 // and agent: every stage shown to the operator, the answer or the failure
 // text, the cable log, and what every run leaves behind (the flag clear,
 // the cache entry dropped, the ticket in no log, event or answer).
+#include <fstream>
+
 #include "alta.hpp"
 #include "prueba_telefonos.hpp"
 
@@ -702,7 +704,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {},
                             {},
                             SOLO_REVISAR,
-                            falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie "
+                            falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· samsung Galaxy A52 (serie "
                                   "R58N123ABC)\n· "
                                   "Equipo sin identificar (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
                                   "configurando y volvé a intentar. Es la única forma de estar seguros de que el "
@@ -722,7 +724,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   {},
                                   SOLO_REVISAR,
-                                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· Samsung Galaxy A52 (serie "
+                                  falla("Hay 2 teléfonos conectados al mismo tiempo:\n\n· samsung Galaxy A52 (serie "
                                         "R58N123ABC)\n· "
                                         "TECNO KJ5n (serie RF8T40ZZK1)\n\nDesconectá todos menos el que estás "
                                         "configurando y volvé a "
@@ -859,25 +861,28 @@ TEST_F(Alta, UnaPausaDeTresSegundosAntesDeRepetirElDueno) {
 // ---- A phone's name -----------------------------------------------------------------------------
 
 struct CasoNombre {
-  std::string fabricante, modelo, nombre;
+  std::string por_que, fabricante, modelo, nombre;
 };
+[[maybe_unused]] void PrintTo(const CasoNombre& c, std::ostream* os) { *os << c.por_que; }
+
+// The interface names phones by the same rule: its tests read the same file.
+std::vector<CasoNombre> casos_de_nombres() {
+  std::ifstream archivo(NOMBRES_JSON);
+  std::vector<CasoNombre> casos;
+  for (const auto& c : json::parse(archivo, nullptr, false))
+    casos.push_back({c.at("porQue"), c.at("fabricante"), c.at("modelo"), c.at("nombre")});
+  return casos;
+}
 
 class Nombres : public ::testing::TestWithParam<CasoNombre> {};
 
-TEST_P(Nombres, SinLaMarcaRepetidaYConMayuscula) {
+TEST_P(Nombres, LaMarcaComoLaEscribeElTelefonoYSinRepetir) {
   EXPECT_EQ(a::nombre_del_telefono(GetParam().fabricante, GetParam().modelo), GetParam().nombre);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, Nombres,
-                         ::testing::Values(CasoNombre{"TECNO", "TECNO KJ5n", "TECNO KJ5n"},
-                                           CasoNombre{"samsung", "Galaxy A52", "Samsung Galaxy A52"},
-                                           CasoNombre{"motorola", "moto g24", "Motorola moto g24"},
-                                           CasoNombre{"Xiaomi", "Redmi 13C", "Xiaomi Redmi 13C"},
-                                           CasoNombre{"HUAWEI", "huawei nova Y61", "huawei nova Y61"},
-                                           CasoNombre{"HONOR", "HONORX7c", "HONOR HONORX7c"},
-                                           CasoNombre{"", "SM-A155M", "SM-A155M"}, CasoNombre{"samsung", "", "Samsung"},
-                                           CasoNombre{" Google ", " Pixel 9 ", "Google Pixel 9"},
-                                           CasoNombre{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Tabla, Nombres, ::testing::ValuesIn(casos_de_nombres()));
+
+TEST(NombresCompartidos, LaTablaSeLee) { EXPECT_GE(casos_de_nombres().size(), 10u); }
 
 // ---- The ticket ------------------------------------------------------------------------------
 

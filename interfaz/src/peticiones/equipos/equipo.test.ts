@@ -12,7 +12,7 @@ describe("leerEquipo", () => {
     ["la serie cuando no hay nombre", { serial: "R58N70ABCDEF", nombre: "", etiqueta: null }, { nombre: "R58N70ABCDEF", nombrePropio: false }],
     ["la etiqueta antes que la serie", { etiqueta: "Caja 3", serial: "R58" }, { nombre: "Caja 3", nombrePropio: true }],
     ["el nombre antes que todo", { nombre: "Señora Núñez", etiqueta: "Caja 3" }, { nombre: "Señora Núñez", nombrePropio: true }],
-    ["fabricante y modelo, con el nombre de un teléfono", { manufacturer: "samsung", model: "SM-A155M" }, { modelo: "Samsung SM-A155M", fabricante: "samsung" }],
+    ["fabricante y modelo, con el nombre de un teléfono", { manufacturer: "samsung", model: "SM-A155M" }, { modelo: "samsung SM-A155M", fabricante: "samsung" }],
     ["un modelo que ya empieza con la marca no la repite", { manufacturer: "TECNO", model: "TECNO KJ5n" }, { modelo: "TECNO KJ5n", fabricante: "TECNO" }],
     ["solo el modelo", { model: "moto g24" }, { modelo: "moto g24", fabricante: "" }],
     ["ninguno de los dos", { manufacturer: "", model: null }, { modelo: "Equipo sin identificar" }],

@@ -152,7 +152,7 @@ describe("la revisión antes de configurar", () => {
       alCancelar: vi.fn(),
     };
     const { rerender } = render(<DialogoRevisionPrevia {...props} revisando={false} />);
-    expect(screen.getByText(/^Samsung SM-A155M\. El candado se va a instalar igual/)).toBeVisible();
+    expect(screen.getByText(/^samsung SM-A155M\. El candado se va a instalar igual/)).toBeVisible();
     expect(screen.getByText(/^Si lo entregás así:/).closest("p")).toHaveTextContent(
       "Si lo entregás así: El equipo queda sin ninguna protección contra el restablecimiento de fábrica. Y esto NO se arregla a distancia: hace falta el teléfono de vuelta en el mostrador.",
     );
@@ -167,7 +167,7 @@ describe("la revisión antes de configurar", () => {
 
 it.each([
   ["TECNO", "TECNO KJ5n", "TECNO KJ5n"],
-  ["samsung", "Galaxy A52", "Samsung Galaxy A52"],
+  ["samsung", "Galaxy A52", "samsung Galaxy A52"],
 ])("varios teléfonos: el elegido %s %s se llama %s", (fabricante, modelo, nombre) => {
   render(
     <DialogoVariosTelefonos

@@ -56,7 +56,7 @@ describe("la lista de equipos", () => {
     expect(grilla).toHaveAttribute("aria-rowcount", "3");
     expect(within(grilla).getAllByRole("columnheader").map((c) => c.textContent)).toStrictEqual(["Equipo", "Estado", "Última señal", "Acciones"]);
     expect(screen.getAllByRole("row").slice(1).map((r) => r.getAttribute("aria-rowindex"))).toStrictEqual(["2", "3"]);
-    expect(within(fila("Ana")).getByText("Modelo: Samsung SM-A155M")).toBeVisible();
+    expect(within(fila("Ana")).getByText("Modelo: samsung SM-A155M")).toBeVisible();
     expect(within(fila("Ana")).getByText("Serie: R58N70ABCDEF")).toBeVisible();
     expect(within(fila("Ana")).getByText("IMEI: Sin reportar")).toBeVisible();
     expect(within(fila("Beto")).getByRole("button", { name: "Desbloquear el equipo de Beto" })).toBeVisible();
