@@ -233,4 +233,13 @@ pedir GET /__prueba/pedidos
 no_contiene "the code never reaches the request log" "$codigo" "$(cat "$TMP/cuerpo")"
 no_contiene "nor the server's log" "$codigo" "$(cat "$TMP/servidor.log")"
 
+# The agent's report of its battery exemption reaches the device list.
+for exento in false true; do
+  telefono o2 "{\"exentoDeAhorro\":$exento}"
+  detalle o2
+  igual "the phone reports exentoDeAhorro $exento" "$exento" "$(campo .device.exentoDeAhorro)"
+done
+json PUT /__prueba/equipos/o2/telefono '{"exentoDeAhorro":"no"}'
+error 400 datos_invalidos "an exemption report that is not true or false"
+
 terminar_pruebas

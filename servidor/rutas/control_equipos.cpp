@@ -37,8 +37,9 @@ bool falla_valida(const json& f) {
 }
 
 // {demoraMs?, silencio?, falla? ({error, tipos?, veces?} or null),
-// lugar? ({lat, lon, precisionM})}. A phone that comes back from silence
-// reports at once and takes its waiting orders from then on.
+// lugar? ({lat, lon, precisionM}), exentoDeAhorro?}. A phone that comes
+// back from silence reports at once and takes its waiting orders from then
+// on; `exentoDeAhorro` is its agent's report of the battery exemption.
 Respuesta cambiar_telefono(Estado& e, const Pedido& p) {
   auto t = leer_telefono(e.base(), p.parametros[0]);
   if (!t) return error_no_encontrado();
@@ -47,6 +48,8 @@ Respuesta cambiar_telefono(Estado& e, const Pedido& p) {
   if (c.contains("demoraMs") && !(c["demoraMs"].is_number_integer() && c["demoraMs"] >= 0))
     return rechazo("demoraMs: a whole number of milliseconds");
   if (c.contains("silencio") && !c["silencio"].is_boolean()) return rechazo("silencio: true or false");
+  if (c.contains("exentoDeAhorro") && !c["exentoDeAhorro"].is_boolean())
+    return rechazo("exentoDeAhorro: true or false");
   if (c.contains("falla") && !falla_valida(c["falla"])) return rechazo("falla: {error, tipos?, veces?} or null");
   const json lugar = c.value("lugar", json::object());
   if (!lugar.is_object() ||
@@ -68,6 +71,11 @@ Respuesta cambiar_telefono(Estado& e, const Pedido& p) {
       }
     }
   }
+  if (c.contains("exentoDeAhorro"))
+    if (auto q = equipo_por_id(e.base(), p.parametros[0])) {
+      q->exento_de_ahorro = c["exentoDeAhorro"].get<bool>();
+      guardar_equipo(e.base(), *q);
+    }
   guardar_telefono(e.base(), p.parametros[0], *t);
   tx.confirmar();
   return con_json(200, telefono_json(*t));
