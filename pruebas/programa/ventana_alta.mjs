@@ -10,6 +10,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 
+import { deLaDeteccionAlFinal } from "./guia_de_alta.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -46,27 +47,6 @@ try {
   };
   mkdirSync("capturas", { recursive: true });
 
-  // From the detection dialog to the guide's last step, and "Terminar".
-  async function deLaDeteccionAlFinal(serial, etiqueta, foto) {
-    // The dialog of this phone, not of one whose record is still catching up.
-    const suDialogo = `() => document.querySelector(".dialogo.deteccion .deteccion-datos")?.textContent.endsWith(${JSON.stringify(`Serie ${serial}`)})`;
-    await sesion.esperarA(suDialogo, 60_000);
-    if (foto) await capturar(foto);
-    await escribir(".dialogo.deteccion input[type=text]", etiqueta);
-    await clic("//div[contains(@class, 'deteccion')]//label[contains(., 'firmó la autorización de bloqueo')]/input");
-    await pulsar("Comenzar configuración");
-    await sesion.esperarA(() => document.querySelector(".asistente .pantalla-svg svg"), 60_000);
-    // The guide may move on by itself as the cable shows steps done, and React
-    // turns the same button into "Terminar" on the last step: each press
-    // finds and presses "Siguiente" in one go inside the page.
-    const siguiente = `const b = [...document.querySelectorAll(".asistente-pie button")].find((b) => b.textContent === "Siguiente");
-      b?.click();
-      return b !== undefined;`;
-    while (await sesion.guion(siguiente));
-    await sesion.esperarA(() => [...document.querySelectorAll("button")].some((b) => b.textContent === "Terminar" && !b.disabled), 60_000);
-    await pulsar("Terminar");
-  }
-
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
   await escribir("input[autocomplete=username]", "duena@demo.example");
   await escribir("input[autocomplete=current-password]", "demo-1234");
@@ -76,7 +56,7 @@ try {
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
   const antes = (await equipos()).length;
   assert.ok(antes > 0, "the demo business has no fleet");
-  await deLaDeteccionAlFinal(PRIMERO, "Cliente Uno", "ventana-real-alta-deteccion.png");
+  await deLaDeteccionAlFinal(sesion, PRIMERO, "Cliente Uno", "ventana-real-alta-deteccion.png");
   await sesion.esperarA(() => document.querySelector(".cierre h2")?.textContent.startsWith("Listo."), 120_000);
   assert.equal(await sesion.guion(`return document.querySelector(".cierre h2").textContent`), "Listo. Cliente Uno ya está en tu lista");
   assert.ok(await hay("La cuenta de rescate ya se le envió."));
@@ -98,7 +78,7 @@ try {
   await capturar("ventana-real-alta-en-equipos.png");
 
   await telefonos.agregar({ serial: SEGUNDO, modelo: "SM-A155M", nombreComercial: "Galaxy A15", versionAndroid: "14", bateria: 9 });
-  await deLaDeteccionAlFinal(SEGUNDO, "Cliente Dos");
+  await deLaDeteccionAlFinal(sesion, SEGUNDO, "Cliente Dos");
   await sesion.esperarA(() => document.querySelector("[role=alertdialog] h2")?.textContent === "Hay más de un teléfono conectado", 60_000);
   await capturar("ventana-real-alta-varios.png");
   await pulsar("Sí, configurar este");
