@@ -1,9 +1,18 @@
 // The road of an enrolment in the real window, for the window tests that
-// enrol a phone: from its detection dialog through the guide to "Terminar".
-// `sesion` is a webdriver.mjs session on the device list; `foto`, when given,
-// is the picture of the dialog (in build/capturas/).
+// enrol a phone, on a webdriver.mjs session: signed in as the demo owner
+// until the phone on the cable pops its detection dialog, and from that
+// dialog through the guide to "Terminar".
 import { join } from "node:path";
 
+export async function entrarHastaLaDeteccion(sesion) {
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+  await sesion.escribirEn("css selector", "input[autocomplete=username]", "duena@demo.example");
+  await sesion.escribirEn("css selector", "input[autocomplete=current-password]", "demo-1234");
+  await sesion.pulsarEn("xpath", "//button[normalize-space()='Entrar']");
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+}
+
+// `foto`, when given, is the picture of the dialog (in build/capturas/).
 export async function deLaDeteccionAlFinal(sesion, serial, etiqueta, foto) {
   const clic = (xpath) => sesion.pulsarEn("xpath", xpath);
   const pulsar = (texto) => clic(`//button[normalize-space()='${texto}']`);

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 
-import { deLaDeteccionAlFinal } from "./guia_de_alta.mjs";
+import { deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -36,7 +36,6 @@ try {
   sesion = await escena.abrir(programa);
 
   const clic = (xpath) => sesion.pulsarEn("xpath", xpath);
-  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
   const pulsar = (texto) => clic(`//button[normalize-space()='${texto}']`);
   const hay = (texto) => sesion.guion(`return document.body.innerText.includes(arguments[0])`, texto);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
@@ -47,13 +46,8 @@ try {
   };
   mkdirSync("capturas", { recursive: true });
 
-  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribir("input[autocomplete=username]", "duena@demo.example");
-  await escribir("input[autocomplete=current-password]", "demo-1234");
-  await pulsar("Entrar");
-
   // The first phone: from its detection dialog to "Listo", straight through.
-  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+  await entrarHastaLaDeteccion(sesion);
   const antes = (await equipos()).length;
   assert.ok(antes > 0, "the demo business has no fleet");
   await deLaDeteccionAlFinal(sesion, PRIMERO, "Cliente Uno", "ventana-real-alta-deteccion.png");

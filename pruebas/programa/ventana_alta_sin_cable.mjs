@@ -14,7 +14,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { deLaDeteccionAlFinal } from "./guia_de_alta.mjs";
+import { deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -32,7 +32,6 @@ let sesion;
 try {
   sesion = await escena.abrir(programa);
   const pulsar = (texto) => sesion.pulsarEn("xpath", `//button[normalize-space()='${texto}']`);
-  const escribir = (css, texto) => sesion.escribirEn("css selector", css, texto);
   const hay = (texto) => sesion.guion(`return document.body.innerText.includes(arguments[0])`, texto);
   const titulo = () => sesion.guion(`return document.querySelector(".cierre h2")?.textContent ?? null`);
   const capturar = (nombre) => sesion.capturarEnReposo(join("capturas", nombre));
@@ -48,11 +47,7 @@ try {
   };
   mkdirSync("capturas", { recursive: true });
 
-  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribir("input[autocomplete=username]", "duena@demo.example");
-  await escribir("input[autocomplete=current-password]", "demo-1234");
-  await pulsar("Entrar");
-  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+  await entrarHastaLaDeteccion(sesion);
   // Every phone list the host sends, to know when the window saw the phone leave.
   await sesion.pedir("POST", "/execute/async", {
     script: `const fin = arguments[0];
