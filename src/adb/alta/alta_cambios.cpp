@@ -106,7 +106,7 @@ bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento
 }
 
 // What follows a failed attempt 1 at device owner.
-enum class TrasElDueno { otra_vez, parar, ya_es_nuestro };
+enum class TrasElDueno { otra_vez, parar, ya_es_nuestro, no_volvio };
 
 // A cut cable is waited for; a cut or a hang may have come after the phone
 // took the command, so what the phone says now decides.
@@ -116,7 +116,7 @@ TrasElDueno tras_el_primer_dueno(Corrida& corrida, TipoDeFallo tipo, const std::
     return TrasElDueno::otra_vez;
   }
   if (tipo == TipoDeFallo::cable) {
-    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::parar;
+    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::no_volvio;
   } else if (tipo != TipoDeFallo::tiempo) {
     return TrasElDueno::parar;
   }
@@ -182,6 +182,7 @@ Resultado<TrasInstalar> instalar(Corrida& corrida) {
 Paso poner_dueno(Corrida& corrida) {
   corrida.avisar(HACIENDO_DUENO);
   std::string explicacion;
+  bool volvio = true;
   for (std::uint32_t n = 1; n <= 2; ++n) {
     auto hecho = hacer_dueno(corrida.c, corrida.serial);
     if (hecho) {
@@ -196,13 +197,13 @@ Paso poner_dueno(Corrida& corrida) {
     if (n == 2) break;
     const TrasElDueno siguiente = tras_el_primer_dueno(corrida, tipo, descripcion);
     if (siguiente == TrasElDueno::ya_es_nuestro) return quedo_puesto();
-    if (siguiente == TrasElDueno::parar) break;
+    volvio = siguiente != TrasElDueno::no_volvio;
+    if (siguiente != TrasElDueno::otra_vez) break;
   }
   // Whatever the failure said, a phone that did take the command is ours:
   // removing the agent now would only be refused, and the lock must stay.
-  // A phone that is not back reads as nobody's, and the undo sends it
-  // nothing.
-  if (es_nuestro(corrida)) return quedo_puesto();
+  // A phone that did not come back is not asked; the undo looks for it.
+  if (volvio && es_nuestro(corrida)) return quedo_puesto();
   corrida.avisar(DESHACIENDO);
   return tras_deshacer(deshacer_tras_el_dueno(corrida), explicacion, explicacion + std::string(FALLO_QUEDO_INSTALADA));
 }
