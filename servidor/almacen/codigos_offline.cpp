@@ -1,11 +1,14 @@
 #include "codigos_offline.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "archivo.hpp"
 #include "cripto.hpp"
@@ -55,7 +58,7 @@ bool escribir_entero(int fd, const std::string& texto) {
 // its owner only), flushed, then linked under its name. A kill midway leaves
 // no key file, never an empty one; and unlike a rename, the link never
 // replaces a key that another start put there meanwhile (that one is used).
-Resultado<std::string> hacer_llave(const std::string& ruta) {
+Resultado<std::string> hacer_llave(const std::string& ruta, int carpeta) {
   std::string nueva = hex_al_azar(BYTES_DE_LA_LLAVE);
   std::string temporal = ruta + ".XXXXXX";
   int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
@@ -71,12 +74,35 @@ Resultado<std::string> hacer_llave(const std::string& ruta) {
   if (enlazado == EEXIST) return leer_llave(ruta);
   if (enlazado != 0) return fallo("cannot make the codes' key " + ruta);
   // The new name lasts only once its folder is on disk.
-  const auto carpeta = std::filesystem::path(ruta).parent_path();
-  if (int d = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
+  if (carpeta >= 0) ::fsync(carpeta);
   return nueva;
+}
+
+// Whether `texto` is what a start killed while it wrote a key left in its
+// temporary file: the key's digits, whole or in part, and its line end.
+bool es_llave_a_medias(std::string_view texto) {
+  if (texto.ends_with('\n')) texto.remove_suffix(1);
+  return texto.size() <= BYTES_DE_LA_LLAVE * 2 &&
+         std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+// Removes the temporary keys ("<key>.XXXXXX") that starts killed while
+// writing left beside `ruta`: never the key in use (`en_uso`), nor a file
+// that holds anything else.
+void quitar_temporales(const std::string& ruta, const std::string& en_uso) {
+  const auto llave = std::filesystem::path(ruta);
+  const std::string prefijo = llave.filename().string() + ".";
+  const auto carpeta = llave.parent_path().empty() ? std::filesystem::path(".") : llave.parent_path();
+  std::error_code error;
+  for (const auto& entrada : std::filesystem::directory_iterator(carpeta, error)) {
+    const std::string nombre = entrada.path().filename().string();
+    if (nombre.size() != prefijo.size() + 6 || !nombre.starts_with(prefijo) || !entrada.is_regular_file(error) ||
+        !std::all_of(nombre.begin() + prefijo.size(), nombre.end(), [](unsigned char c) { return std::isalnum(c); }))
+      continue;
+    auto texto = leer_archivo_entero(entrada.path().string());
+    if (!texto || !es_llave_a_medias(*texto) || (!en_uso.empty() && texto->starts_with(en_uso))) continue;
+    std::filesystem::remove(entrada.path(), error);
+  }
 }
 
 // Whether the database holds anything made with its key.
@@ -84,21 +110,43 @@ bool usa_la_llave(Base& base) {
   auto s = base.consulta("SELECT EXISTS(SELECT 1 FROM codigos_offline)");
   return s.paso() && s.entero(0) != 0;
 }
+
+// The key as it is, or made while nothing was made with one. Temporary
+// keys are removed only under the folder's lock (`tomada`).
+Resultado<std::string> llave_en_su_carpeta(const std::string& ruta, Base& base, int carpeta, bool tomada) {
+  std::error_code error;
+  const bool existe = std::filesystem::exists(ruta, error);
+  // Empty: what a start of an older build killed between making the file
+  // and writing it left behind.
+  const bool vacia = existe && std::filesystem::file_size(ruta, error) == 0 && !error;
+  if (existe && !vacia) {
+    auto llave_leida = leer_llave(ruta);
+    if (llave_leida && tomada) quitar_temporales(ruta, *llave_leida);
+    return llave_leida;
+  }
+  // A new key would turn every code already given out into a wrong one.
+  if (usa_la_llave(base))
+    return fallo(ruta +
+                 ": the codes' key is missing or empty, and the database holds unlock codes made with it; put the "
+                 "key back (a new one would refuse every code already given out)");
+  if (tomada) quitar_temporales(ruta, "");
+  if (vacia) std::filesystem::remove(ruta, error);
+  return hacer_llave(ruta, carpeta);
+}
 }  // namespace
 
 Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base, Base& base) {
   if (ruta_de_la_base == ":memory:") return hex_al_azar(BYTES_DE_LA_LLAVE);
   const std::string ruta = ruta_de_la_base + ".llave";
-  std::error_code error;
-  if (!std::filesystem::exists(ruta, error)) return hacer_llave(ruta);
-  // What a start of an older build killed between making the file and
-  // writing it left behind; while nothing was made with a key, it is as if
-  // there were none.
-  if (std::filesystem::file_size(ruta, error) == 0 && !error && !usa_la_llave(base)) {
-    std::filesystem::remove(ruta, error);
-    return hacer_llave(ruta);
-  }
-  return leer_llave(ruta);
+  // One start at a time looks at the key's folder: a temporary key is then
+  // never one that another start is still writing. A start killed midway
+  // lets go of the lock with its process.
+  const auto carpeta = std::filesystem::path(ruta).parent_path();
+  int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool tomada = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+  auto llave = llave_en_su_carpeta(ruta, base, fd, tomada);
+  if (fd >= 0) ::close(fd);
+  return llave;
 }
 
 void fijar_llave_de_codigos(std::string nueva) { llave() = std::move(nueva); }

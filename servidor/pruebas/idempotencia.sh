@@ -152,11 +152,27 @@ kill "$PID"; wait "$PID" 2>/dev/null
 buscar_codigos "closed"
 igual "the codes' key, beside the file, for its owner only" 600 "$(stat -c %a "$BASE_EN_ARCHIVO.llave")"
 
+# A start killed while it wrote the key left its temporary file: a whole
+# key or part of one, never the one in use. The next start removes those of
+# its own database and nothing else.
+OTRA_LLAVE=$(printf '%064d' 7)
+printf '%s\n' "$OTRA_LLAVE" >"$BASE_EN_ARCHIVO.llave.Ab12Cd"
+printf '%s' "$(printf '%s' "$OTRA_LLAVE" | cut -c1-30)" >"$BASE_EN_ARCHIVO.llave.x9Y8z7"
+: >"$BASE_EN_ARCHIVO.llave.eMp7y0"
+cp "$BASE_EN_ARCHIVO.llave" "$BASE_EN_ARCHIVO.llave.copia1"
+printf 'notas del dueño\n' >"$BASE_EN_ARCHIVO.llave.Zz99Zz"
+printf '%s\n' "$OTRA_LLAVE" >"$TMP/otra.sqlite.llave.Qw12Er"
+printf '%s\n' "$OTRA_LLAVE" >"$BASE_EN_ARCHIVO.llave.Ab12Cd.viejo"
+
 # The same file, a new server: a phone still takes its code.
 arrancar --base "$BASE_EN_ARCHIVO"
+PID_BASE=$PID
 read -r equipo codigo <"$TMP/por_equipo"
 igual "a code after a restart" '{"aceptado":true}' \
   "$(curl -s -X POST "$URL/__prueba/equipos/$equipo/codigo" -d "{\"codigo\":\"$codigo\"}" | jq -c .)"
+igual "temporary keys of this database gone; a copy of the key, other files and another database's kept" \
+  "cartera.sqlite.llave cartera.sqlite.llave.Ab12Cd.viejo cartera.sqlite.llave.Zz99Zz cartera.sqlite.llave.copia1 otra.sqlite.llave.Qw12Er" \
+  "$(cd "$TMP" && ls -d ./*.llave* | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 
 # A first start killed after making the key file and before writing it left
 # it empty: the database never used a key, so the next start makes one.
@@ -167,10 +183,27 @@ kill "$PID"; wait "$PID" 2>/dev/null
 arrancar --base "$NUEVA"
 igual "an empty key beside a database that never used one, made anew" "600 1" \
   "$(stat -c %a "$NUEVA.llave") $(grep -c -x -E '[0-9a-f]{64}' "$NUEVA.llave")"
-# The codes of this database were made with the key it lost: no start.
 kill "$PID"; wait "$PID" 2>/dev/null
-: >"$BASE_EN_ARCHIVO.llave"
-timeout 60 "$SERVIDOR" --puerto 0 --base "$BASE_EN_ARCHIVO" --prueba >/dev/null 2>"$TMP/sin_llave.log"
-igual "an empty key beside a database that used it" "1" "$?"
-contiene "says so" "not a key of 64 hexadecimal digits" "$(cat "$TMP/sin_llave.log")"
+# The codes of this database were made with its key: with the key missing or
+# empty it does not start, says why, and makes no key; once the key is back,
+# a code given out before still works.
+kill "$PID_BASE"; wait "$PID_BASE" 2>/dev/null
+cp -p "$BASE_EN_ARCHIVO.llave" "$TMP/llave.guardada"
+HUELLA_BASE=$(sha256sum <"$BASE_EN_ARCHIVO")
+for caso in falta vacia; do
+  if [ "$caso" = falta ]; then rm "$BASE_EN_ARCHIVO.llave"; else : >"$BASE_EN_ARCHIVO.llave"; fi
+  timeout 60 "$SERVIDOR" --puerto 0 --base "$BASE_EN_ARCHIVO" --prueba >/dev/null 2>"$TMP/sin_llave.log"
+  igual "the key $caso beside a database that used it: no start" "1" "$?"
+  contiene "the key $caso: says so" \
+    "cartera.sqlite.llave: the codes' key is missing or empty, and the database holds unlock codes made with it" \
+    "$(cat "$TMP/sin_llave.log")"
+  igual "the key $caso: no key made, the database untouched" "$caso $HUELLA_BASE" \
+    "$(if [ -s "$BASE_EN_ARCHIVO.llave" ]; then echo hecha; elif [ -e "$BASE_EN_ARCHIVO.llave" ]; then echo vacia; else echo falta; fi) $(sha256sum <"$BASE_EN_ARCHIVO")"
+done
+cp -p "$TMP/llave.guardada" "$BASE_EN_ARCHIVO.llave"
+arrancar --base "$BASE_EN_ARCHIVO"
+equipo=$(tail -n 1 "$TMP/por_equipo" | cut -d' ' -f1)
+codigo=$(tail -n 1 "$TMP/por_equipo" | cut -d' ' -f2)
+igual "the key back: a code given out before" '{"aceptado":true}' \
+  "$(curl -s -X POST "$URL/__prueba/equipos/$equipo/codigo" -d "{\"codigo\":\"$codigo\"}" | jq -c .)"
 terminar_pruebas

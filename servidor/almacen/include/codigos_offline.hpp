@@ -13,10 +13,12 @@
 
 // The digests' key for the database at `ruta_de_la_base` (`base`, open):
 // kept in the file beside it with ".llave" added (64 hexadecimal digits,
-// made on first use, whole or not at all, readable by its owner only); an
-// empty file is made anew while the database holds no code; a new random
-// key for ":memory:". Fails when the file cannot be read, made, or holds
-// something else.
+// made on first use, whole or not at all, readable by its owner only); a
+// missing or empty file is made anew only while the database holds no
+// code; the temporary keys a killed start left beside it are removed; a new
+// random key for ":memory:". Fails, touching nothing, when the file cannot
+// be read or made, holds something else, or is missing or empty beside
+// codes.
 Resultado<std::string> llave_de_codigos(const std::string& ruta_de_la_base, Base& base);
 // Sets the key before serving; a process that never sets one uses a random
 // key of its own.
