@@ -195,6 +195,21 @@ igual "what it may take" 10000 "$(campo .maximo)"
 fechado "$T" 10000 2026-03-04 ADMIN
 igual "the rest, dated back: paid, the fee gone, nothing over" "201 PAGADO 0 0" \
   "$ESTADO $(jq -r '.credito | "\(.estadoCobro) \(.saldoAFavor) \(.totales.recargos)"' "$TMP/cuerpo")"
+# Nearly all of the first instalment paid on the 3rd and the rest with the
+# fee today: one cent dated before the fee's day would clear the instalment
+# and waive the fee that today's payment already covered. Nothing fits on
+# that date, and the refusal says so; dated today it is taken.
+T=$(nuevo_credito '.clienteId = "k3"')
+fechado "$T" 9999 2026-03-03 ADMIN
+pagar "$T" 10001
+igual "what is still owed" "201 500" "$ESTADO $(campo .credito.saldo)"
+fechado "$T" 1 2026-03-04 ADMIN
+error 409 excede_saldo "a back-dated payment with nowhere to fit"
+igual "nowhere to fit: the maximum and why" \
+  "0 En esa fecha no cabe ningún pago: lo que debía entonces ya lo cubren pagos posteriores. Con la fecha de hoy sí se puede anotar." \
+  "$(campo .maximo) $(campo .mensaje)"
+fechado "$T" 500 2026-03-06 ADMIN
+igual "the same money dated today" "201 PAGADO" "$ESTADO $(campo .credito.estadoCobro)"
 # A settled credit takes no payment dated before its settlement.
 T=$(nuevo_credito '.clienteId = "k3" | .numeroCuotas = 3 | .frecuencia = "MENSUAL" | .primerVencimiento = "2026-04-01" | .cargoFinanciamiento = 3000')
 json POST "/api/creditos/$T/liquidar" "{\"monto\":20000,\"metodo\":\"EFECTIVO\",\"idempotencia\":\"$(clave)\"}" -H "$ADMIN"

@@ -62,6 +62,12 @@ Respuesta pagar(Base& base, const Contexto& ctx, const Pedido& p) {
   // and the write share this request's transaction.
   if (situacion_de(*credito, ctx).saldo == 0) return error_api(409, "sin_saldo", "No tiene saldo pendiente.");
   Dinero maximo = maximo_de_pago(credito->motor, *fecha, ctx.hoy);
+  // Nothing fits on an earlier date when later payments already covered
+  // what was owed then; dated today, the payment goes after them.
+  if (*monto > maximo && maximo == 0 && *fecha < ctx.hoy)
+    return error_excede(maximo,
+                        "En esa fecha no cabe ningún pago: lo que debía entonces ya lo cubren pagos posteriores. "
+                        "Con la fecha de hoy sí se puede anotar.");
   if (*monto > maximo) return error_excede(maximo, "Es más de lo que debe.");
 
   NuevoPago n{.fecha = *fecha,
