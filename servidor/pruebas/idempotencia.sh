@@ -90,16 +90,32 @@ pedir GET "/api/creditos/$R" -H "$DUENA"
 reusar "a restructure with another plan" "/api/creditos/$R/reestructurar" \
   "{\"precio\":$(campo .saldo),\"numeroCuotas\":4,\"frecuencia\":\"SEMANAL\",\"primerVencimiento\":\"2026-03-12\",\"motivo\":\"Perdió el trabajo\"}" \
   "/api/creditos/$R/reestructurar" '.numeroCuotas = 5' '"es el crédito \(.codigo)"'
-IMPORTADOS="cliente,articulo,fecha_venta,precio,cuotas,frecuencia,primer_vencimiento
-Importada Uno,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11
-Importada Dos,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11
-"
-# Credit codes go up by one: the import's two are the next ones.
-pedir GET /api/creditos -H "$DUENA"
-ULTIMO=$(expr "$(campo '.items[0].codigo' | cut -c3-)" + 0)
-reusar "an import with another chunk" /api/importar/creditos "$(jq -cn --arg csv "$IMPORTADOS" '{csv: $csv}')" \
-  /api/importar/creditos '.csv |= sub("Dos"; "Tres")' \
-  "\"creó 2 créditos, del $(printf 'C-%04d' $((ULTIMO + 1))) al $(printf 'C-%04d' $((ULTIMO + 2)))\""
+# importados NAME: a chunk of two credits, for NAME Uno and NAME Dos.
+importados() {
+  jq -cn --arg n "$1" '{csv: "cliente,articulo,fecha_venta,precio,cuotas,frecuencia,primer_vencimiento\n\($n) Uno,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11\n\($n) Dos,Moto G24,2026-03-04,1000.00,2,SEMANAL,2026-03-11\n"}'
+}
+# los_dos_siguientes: how the next two credits made are named. Credit codes
+# go up by one: an import's two are the next ones.
+los_dos_siguientes() {
+  pedir GET /api/creditos -H "$DUENA"
+  ultimo=$(expr "$(campo '.items[0].codigo' | cut -c3-)" + 0)
+  printf '"creó 2 créditos, del %s al %s"' "$(printf 'C-%04d' $((ultimo + 1)))" "$(printf 'C-%04d' $((ultimo + 2)))"
+}
+PAGO_DE_A='{"monto":1000,"metodo":"EFECTIVO"}'
+COMO_PAGO='{monto: 1000, metodo: "EFECTIVO", idempotencia}'
+reusar "an import with another chunk" /api/importar/creditos "$(importados Importada)" \
+  /api/importar/creditos '.csv |= sub("Dos"; "Tres")' "$(los_dos_siguientes)"
+# The same key on another route names what the first attempt recorded too.
+reusar "an import's key on a payment" /api/importar/creditos "$(importados Cobrada)" \
+  "/api/creditos/$A/pagos" "$COMO_PAGO" "$(los_dos_siguientes)"
+reusar "an import's key on an adjustment" /api/importar/creditos "$(importados Ajustada)" \
+  "/api/creditos/$A/ajustes" '{tipo: "DESCUENTO", monto: 100, motivo: "Pronto pago", idempotencia}' "$(los_dos_siguientes)"
+reusar "a payment's key on an import" "/api/creditos/$A/pagos" "$PAGO_DE_A" \
+  /api/importar/creditos "$(importados Pagada) + {idempotencia}" '"es el recibo \(.pago.recibo)"'
+reusar "a sale's key on a payment" /api/creditos "$(printf '%s' "$VENTA" | jq -c '.clienteId = "k2"')" \
+  "/api/creditos/$A/pagos" "$COMO_PAGO" '"es el crédito \(.codigo)"'
+reusar "a payment's key on a sale" "/api/creditos/$A/pagos" "$PAGO_DE_A" \
+  /api/creditos "$VENTA + {idempotencia}" '"es el recibo \(.pago.recibo)"'
 
 # No code in the file, its write-ahead log or its shared memory, while the
 # server runs and after it closed the file.

@@ -37,6 +37,11 @@ Respuesta en_transaccion(Estado& e, const Pedido& p) {
 // store keeps no copy of a credit's payments per payment.
 enum class Forma { tal_cual, movimiento, credito };
 Repeticion repeticion_de(Base& base, const Contexto& ctx, Forma forma);
+// The 409 "idempotencia_usada" of a credit route's key that came back with
+// other data, naming what its first attempt recorded (`guardado`, kept by
+// whichever credit route that was): an import's credits, a new credit, a
+// receipt or an adjustment.
+Respuesta clave_usada(Base& base, const Contexto& ctx, const json& guardado);
 
 // A write route that runs at most once per idempotency key.
 template <Escritura escribir, Clave clave, Forma forma = Forma::tal_cual>

@@ -238,22 +238,6 @@ Respuesta procesar(Base& base, const Contexto& ctx, const Pedido& p, bool crear,
 
 Respuesta revisar(Base& base, const Contexto& ctx, const Pedido& p) { return procesar(base, ctx, p, false); }
 
-// "creó 2 créditos, del C-0041 al C-0042": a chunk's credits are made one
-// after the other, so their codes run on.
-std::string creados_nombrados(Base& base, const Contexto& ctx, const json& guardado) {
-  const json* ids = guardado.is_object() && guardado.contains("$creditos") ? &guardado["$creditos"] : nullptr;
-  std::vector<std::string> codigos;
-  if (ids && ids->is_array())
-    for (const auto& id : *ids)
-      if (id.is_string())
-        if (auto c = cargar_credito(base, ctx.negocio_id, id.get<std::string>())) codigos.push_back(c->codigo());
-  const int cantidad = guardado.is_object() ? guardado.value("creados", 0) : 0;
-  if (cantidad == 0) return "no creó ningún crédito";
-  if (codigos.empty()) return "creó " + std::to_string(cantidad) + (cantidad == 1 ? " crédito" : " créditos");
-  if (cantidad == 1) return "creó el crédito " + codigos.front();
-  return "creó " + std::to_string(cantidad) + " créditos, del " + codigos.front() + " al " + codigos.back();
-}
-
 // Creating keeps, with the answer, the first and last credit it made, so a
 // key that comes back with another chunk is told what went in.
 Respuesta importar(Estado& e, const Pedido& p) {
@@ -261,27 +245,20 @@ Respuesta importar(Estado& e, const Pedido& p) {
   if (p.consulta("simular") == "1") return en_transaccion<revisar>(e, p);
   Contexto ctx = al_dia(e, p);
   std::vector<std::string> creados;
-  Repeticion repeticion{
-      .guardar =
-          [&creados](const json& respuesta) {
-            json guardado = respuesta;
-            guardado["$creditos"] = json::array();
-            if (!creados.empty()) guardado["$creditos"] = {creados.front(), creados.back()};
-            return guardado;
-          },
-      .rehacer =
-          [](const json& guardado) {
-            json respuesta = guardado;
-            respuesta.erase("$creditos");
-            return respuesta;
-          },
-      .usada =
-          [&e, &ctx](const json& guardado) {
-            return error_api(
-                409, "idempotencia_usada",
-                "El primer intento ya quedó registrado con otros datos: " + creados_nombrados(e.base(), ctx, guardado) +
-                    ". Revisá antes de volver a crear: la revisión marca lo que ya entró.");
-          }};
+  Repeticion repeticion{.guardar =
+                            [&creados](const json& respuesta) {
+                              json guardado = respuesta;
+                              guardado["$creditos"] = json::array();
+                              if (!creados.empty()) guardado["$creditos"] = {creados.front(), creados.back()};
+                              return guardado;
+                            },
+                        .rehacer =
+                            [](const json& guardado) {
+                              json respuesta = guardado;
+                              respuesta.erase("$creditos");
+                              return respuesta;
+                            },
+                        .usada = [&e, &ctx](const json& guardado) { return clave_usada(e.base(), ctx, guardado); }};
   return escribir_una_vez(
       e, p, Clave::obligatoria, [&] { return procesar(e.base(), ctx, p, true, &creados); }, repeticion);
 }

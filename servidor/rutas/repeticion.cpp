@@ -1,5 +1,6 @@
 // What a credit route's idempotency key keeps, how its answer comes back on
-// a replay, and what its key says when it comes back with other data.
+// a replay, and what its key says when it comes back with other data, on
+// that route or another.
 #include "credito_comun.hpp"
 #include "credito_json.hpp"
 
@@ -94,14 +95,44 @@ Respuesta credito_usado(Base& base, const Contexto& ctx, const json& guardado) {
                    {{"credito", {{"id", c->id}, {"codigo", c->codigo()}}}});
 }
 
+// "creó 2 créditos, del C-0041 al C-0042": a chunk's credits are made one
+// after the other, so their codes run on.
+std::string creados_nombrados(Base& base, const Contexto& ctx, const json& guardado) {
+  const json& ids = guardado["$creditos"];
+  std::vector<std::string> codigos;
+  if (ids.is_array())
+    for (const auto& id : ids)
+      if (id.is_string())
+        if (auto c = cargar_credito(base, ctx.negocio_id, id.get<std::string>())) codigos.push_back(c->codigo());
+  const json cantidad = guardado.value("creados", json(0));
+  const std::int64_t n = cantidad.is_number_integer() ? cantidad.get<std::int64_t>() : 0;
+  if (n == 0) return "no creó ningún crédito";
+  if (codigos.empty()) return "creó " + std::to_string(n) + (n == 1 ? " crédito" : " créditos");
+  if (n == 1) return "creó el crédito " + codigos.front();
+  return "creó " + std::to_string(n) + " créditos, del " + codigos.front() + " al " + codigos.back();
+}
+
 }  // namespace
+
+// What was kept tells what the first attempt was, whatever route the key
+// comes back on: an import kept its credits, a new credit its id, a money
+// movement its payment, adjustment and credit.
+Respuesta clave_usada(Base& base, const Contexto& ctx, const json& guardado) {
+  if (guardado.is_object() && guardado.contains("$creditos"))
+    return error_api(
+        409, "idempotencia_usada",
+        "El primer intento ya quedó registrado con otros datos: " + creados_nombrados(base, ctx, guardado) +
+            ". Revisá antes de volver a crear: la revisión marca lo que ya entró.");
+  if (id_guardado(guardado)) return credito_usado(base, ctx, guardado);
+  return movimiento_usado(base, ctx, guardado);
+}
 
 Repeticion repeticion_de(Base& base, const Contexto& ctx, Forma forma) {
   switch (forma) {
     case Forma::movimiento:
       return {.guardar = movimiento_guardado,
               .rehacer = [&base, ctx](const json& g) { return movimiento_rehecho(base, ctx, g); },
-              .usada = [&base, ctx](const json& g) { return movimiento_usado(base, ctx, g); }};
+              .usada = [&base, ctx](const json& g) { return clave_usada(base, ctx, g); }};
     case Forma::credito:
       return {.guardar = por_id,
               .rehacer =
@@ -109,7 +140,7 @@ Repeticion repeticion_de(Base& base, const Contexto& ctx, Forma forma) {
                     const json* id = id_guardado(g);
                     return id ? credito_actual(base, ctx, id->get<std::string>()) : g;
                   },
-              .usada = [&base, ctx](const json& g) { return credito_usado(base, ctx, g); }};
+              .usada = [&base, ctx](const json& g) { return clave_usada(base, ctx, g); }};
     case Forma::tal_cual:
       break;
   }
