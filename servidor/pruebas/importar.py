@@ -221,6 +221,22 @@ _, rita = pedir("GET", "/api/creditos?q=rita%20mora", token=DUENA)
 igual("the article with its line break and quotes", ['Samsung A15 "edición azul", con funda'],
       [c["articulo"] for c in rita["items"]])
 
+# ---- A lone carriage return inside quotes stays on its line ----
+# The interface moves a record's line on for a line feed inside quotes,
+# not for a lone carriage return; reviewed whole or in its chunks, the
+# error is on the same line of the file.
+con_retorno = escribir([
+    fila("Rosa Luna", "Moto G24\rcon funda"),
+    fila("Rosa Luna", "Funda", fecha="2026-05-35"),
+])
+estado, r = importar(con_retorno, True)
+igual("lone CR, whole: the error's line", (200, [3]), (estado, [e["fila"] for e in r["errores"]]))
+errores = []
+for trozo, desde in [(escribir([fila("Rosa Luna", "Moto G24\rcon funda")]), 2),
+                     (escribir([fila("Rosa Luna", "Funda", fecha="2026-05-35")]), 3)]:
+    errores += importar(trozo, True, desde)[1]["errores"]
+igual("lone CR, in chunks from lines 2 and 3: the error's line", [3], [e["fila"] for e in errores])
+
 # ---- Clients found or created ----
 antes = pedir("GET", "/api/clientes", token=DUENA)[1]["items"]
 estado, r = importar(escribir([

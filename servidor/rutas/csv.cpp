@@ -60,7 +60,10 @@ LecturaCsv leer_csv(std::string_view texto) {
       } else {
         l.campo += c;
         if (crlf) l.campo += texto[++i];
-        if (c == '\n' || c == '\r') ++l.linea;
+        // Inside quotes only a line feed moves the line on, as the
+        // interface counts when it cuts the file: a lone carriage return
+        // stays on its line.
+        if (c == '\n' || crlf) ++l.linea;
       }
       continue;
     }

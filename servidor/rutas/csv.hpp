@@ -25,9 +25,10 @@ struct LecturaCsv {
 // ","; outside quotes a double quote opens a quoted field only when the
 // field so far is blank (the blank is dropped), otherwise it is a plain
 // character; inside quotes two double quotes are one, one closes, and line
-// breaks belong to the field (and move the line count on). A line feed,
-// carriage return or both end a record; a record whose fields are all
-// blank is skipped, though its line is counted.
+// breaks belong to the field (a line feed, alone or after a carriage
+// return, moves the line count on; a lone carriage return does not).
+// Outside quotes a line feed, carriage return or both end a record; a
+// record whose fields are all blank is skipped, though its line is counted.
 LecturaCsv leer_csv(std::string_view texto);
 
 // One cell of an export. A text that a spreadsheet would run as a formula

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ',',
                     {{1, {"a", "b"}}, {2, {"uno\ndos", "x"}}, {4, {"3", "4"}}}},
         CasoLectura{"crlf_entre_comillas", "a\r\n\"x\r\ny\"\r\nz", ',', {{1, {"a"}}, {2, {"x\r\ny"}}, {4, {"z"}}}},
+        // The interface counts lines this way when it cuts the file.
+        CasoLectura{"cr_solo_entre_comillas", "a\n\"x\ry\"\nz", ',', {{1, {"a"}}, {2, {"x\ry"}}, {3, {"z"}}}},
         CasoLectura{"comillas_dobladas", "a\n\"Pantalla 6\"\"\",b\n", ',', {{1, {"a"}}, {2, {"Pantalla 6\"", "b"}}}},
         // A quote that is not at a field's start is a plain character.
         CasoLectura{"comilla_en_medio", "a,b\nPantalla 6\",x\n", ',', {{1, {"a", "b"}}, {2, {"Pantalla 6\"", "x"}}}},

@@ -31,12 +31,18 @@ describe("partirCsv", () => {
     expect(partes[2]!.csv.endsWith("Cliente 120,Samsung A15,300\n")).toBe(true);
   });
 
-  it("un campo entre comillas con saltos de línea es un registro y corre los números de línea", () => {
-    const lineas = [CABECERA, ...Array.from({ length: 49 }, (_, i) => `C${i},A,1`), '"Ana\nde la\nPeña",A,1', "Luis,A,1"];
+  // The back end counts the lines of the whole file the same way: only a
+  // line feed inside quotes (alone or after a carriage return) moves them on.
+  it.each([
+    ["saltos de línea", "\n", 54],
+    ["retorno de carro y salto de línea", "\r\n", 54],
+    ["retorno de carro solo, que no es una línea", "\r", 52],
+  ])("un campo entre comillas con %s es un registro y corre los números de línea como el servidor", (_caso, salto, linea) => {
+    const lineas = [CABECERA, ...Array.from({ length: 49 }, (_, i) => `C${i},A,1`), `"Ana${salto}de la${salto}Peña",A,1`, "Luis,A,1"];
     const partes = partirCsv(lineas.join("\n"));
     expect(partes.map((p) => [p.filas, p.desdeFila])).toStrictEqual([
       [50, 2],
-      [1, 54],
+      [1, linea],
     ]);
   });
 
