@@ -198,8 +198,15 @@ std::string esperar_foco(HWND ventana, HANDLE proceso, const std::string& espera
   }
 }
 
+std::wstring titulo_de(HWND ventana) {
+  wchar_t titulo[256] = L"";
+  GetWindowTextW(ventana, titulo, 256);
+  return titulo;
+}
+
 // The page's first document must find the bridge: the view answers the
 // script through the window's messages, and the page is loaded after that.
+// The window keeps its own title whatever the page's document is called.
 // Nothing clicked, the first key typed once the window is up goes to the
 // page.
 TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
@@ -207,10 +214,13 @@ TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
   fs::path registro = tmp.ruta() / "registro.txt";
   const std::string pagina = "navegar https://app.morvasta.invalid/index.html";
   std::string foco;
+  std::wstring titulo = L"(sin ver)";
   Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
                         {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring()}, [&](HWND ventana, HANDLE proceso) {
                           // The window is shown before the page is asked for.
                           if (!esperar_linea(registro, pagina, proceso)) return;
+                          // The page's document named itself before that line.
+                          titulo = titulo_de(ventana);
                           foco = esperar_foco(ventana, proceso, "WebView2Falso");
                           if (foco != "WebView2Falso") return;  // the key would go nowhere
                           INPUT teclas[2]{};
@@ -225,7 +235,36 @@ TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
   EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
   EXPECT_EQ(a.codigo, 0u);
   EXPECT_EQ(foco, "WebView2Falso") << "the keyboard's focus after start-up";
+  EXPECT_EQ(titulo, L"Morvasta") << "the window's title once the page, titled \"Tienda Centro · Morvasta\", loaded";
   EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo", pagina, "tecla m"}));
+}
+
+// Every handler the program hands the runtime follows COM's rules: it
+// answers its own ID and IUnknown with a reference added, refuses any
+// other ID with a null pointer, refuses a null place for the answer, and
+// lives until the runtime's reference, kept past its Invoke and let go
+// after the call that waited for it (completion handlers) or when the view
+// closes (event handlers), is the last.
+TEST(ArranqueConVista, CadaObjetoQueRecibeElMotorCumpleConCom) {
+  apoyo::CarpetaTemporal tmp, perfil;
+  fs::path registro = tmp.ruta() / "registro.txt", com = tmp.ruta() / "com.txt";
+  Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
+                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring(), L"WEBVIEW2_FALSO_COM=" + com.wstring()},
+                        [&](HWND, HANDLE proceso) {
+                          esperar_linea(registro, "navegar https://app.morvasta.invalid/index.html", proceso);
+                        });
+  EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
+  EXPECT_EQ(a.codigo, 0u);
+  std::vector<std::string> esperadas;
+  for (const char* manejador : {"entorno", "controlador", "script", "NavigationStarting", "FrameNavigationStarting",
+                                "WebMessageReceived", "NewWindowRequested", "WebResourceRequested"}) {
+    esperadas.push_back(std::string(manejador) + " cumple");
+    esperadas.push_back(std::string(manejador) + " liberado");
+  }
+  std::ranges::sort(esperadas);
+  auto vistas = lineas(com);
+  std::ranges::sort(vistas);
+  EXPECT_EQ(vistas, esperadas);
 }
 
 TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {

@@ -94,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Mensaje{"another window comes to the front", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
                     Mensaje{"activated while minimised", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0}));
 
+// A controller that counts the references held to it.
+LONG referencias_al_controlador = 0;
+ULONG STDMETHODCALLTYPE sumar_al_controlador(com_falso::Objeto*) { return ++referencias_al_controlador; }
+ULONG STDMETHODCALLTYPE restar_al_controlador(com_falso::Objeto*) { return --referencias_al_controlador; }
+const com_falso::Tabla TABLA_DEL_CONTROLADOR_CONTADO =
+    com_falso::tabla({{com_falso::SUMAR, reinterpret_cast<const void*>(&sumar_al_controlador)},
+                      {com_falso::SOLTAR, reinterpret_cast<const void*>(&restar_al_controlador)}});
+com_falso::Objeto controlador_contado{TABLA_DEL_CONTROLADOR_CONTADO.data()};
+
+// An environment that keeps the handler and answers only after the window's
+// thread was told to quit while it waited.
+void* manejador_sin_respuesta = nullptr;
+HRESULT STDMETHODCALLTYPE crear_controlador_tarde(com_falso::Objeto*, HWND, void* manejador) {
+  com_falso::sumar_referencia(manejador);
+  manejador_sin_respuesta = manejador;
+  PostQuitMessage(0);
+  return S_OK;
+}
+const com_falso::Tabla TABLA_DEL_ENTORNO_TARDIO =
+    com_falso::tabla({{com_falso::CREAR_CONTROLADOR, reinterpret_cast<const void*>(&crear_controlador_tarde)}});
+com_falso::Objeto entorno_tardio{TABLA_DEL_ENTORNO_TARDIO.data()};
+
+// The wait gives up on the quit; the runtime answers later and lets go of
+// the handler later still. The handler is alive for both, and the
+// controller it got, which nobody took, is let go with it.
+TEST(EsperaDelMotor, UnaRespuestaDespuesDeDejarDeEsperarLlegaAUnManejadorVivo) {
+  auto creado = ventana::detalle::crear_controlador(
+      reinterpret_cast<ventana::webview2::ICoreWebView2Environment*>(&entorno_tardio), nullptr);
+  EXPECT_FALSE(creado);
+  ASSERT_NE(manejador_sin_respuesta, nullptr);
+  EXPECT_EQ(com_falso::revisar_com(manejador_sin_respuesta, com_falso::IID_CONTROLADOR_CREADO), "cumple");
+  EXPECT_EQ(com_falso::llamar(manejador_sin_respuesta, com_falso::INVOKE, S_OK, &controlador_contado), S_OK);
+  EXPECT_EQ(referencias_al_controlador, 1) << "the answer kept by the handler";
+  EXPECT_EQ(com_falso::soltar(manejador_sin_respuesta), 0u) << "the runtime's reference is the last";
+  EXPECT_EQ(referencias_al_controlador, 0) << "the controller nobody took";
+}
+
 // The box is read and closed from inside its own thread, by a hook on
 // the end of its WM_INITDIALOG (its texts are set by then): no waiting
 // for a window to appear.

@@ -10,9 +10,20 @@
 //                   has the keys once asked to take the focus)
 // With WEBVIEW2_FALSO_SCRIPT=rechazar the view answers the script with
 // E_ACCESSDENIED.
+//
+// Like a strict runtime, it asks every handler the program hands over what
+// COM lets a runtime ask (com_falso::revisar_com) and keeps a reference to
+// it past its Invoke: the completion handlers' until the page is loaded,
+// the event handlers' until the view is closed. When it lets go, its
+// reference must be the last. In the file that WEBVIEW2_FALSO_COM names it
+// notes, one line each, "<handler> <what revisar_com said>" when it gets a
+// handler and "<handler> liberado" (or "<handler> sigue con N") when it
+// lets go of it. A page whose document is titled "Tienda Centro ·
+// Morvasta" tells the title's handler, if any, just before it is loaded.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "com_falso.hpp"
 
@@ -26,8 +37,8 @@ std::wstring variable(const wchar_t* nombre) {
   return n > 0 && n < 2048 ? std::wstring(valor, n) : std::wstring();
 }
 
-void anotar(const std::wstring& linea) {
-  std::wstring ruta = variable(L"WEBVIEW2_FALSO_REGISTRO");
+void anotar_en(const wchar_t* archivo, const std::wstring& linea) {
+  std::wstring ruta = variable(archivo);
   if (ruta.empty()) return;
   HANDLE h = CreateFileW(ruta.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -41,6 +52,34 @@ void anotar(const std::wstring& linea) {
   CloseHandle(h);
 }
 
+void anotar(const std::wstring& linea) { anotar_en(L"WEBVIEW2_FALSO_REGISTRO", linea); }
+
+std::wstring ancho(const std::string& t) { return std::wstring(t.begin(), t.end()); }
+
+// ---- The handlers the program hands over ----
+
+struct Guardado {
+  const wchar_t* nombre;
+  void* manejador;
+};
+std::vector<Guardado> completados, suscriptos;
+
+// Checks a handler just handed over and keeps a reference to it in `donde`.
+void recibir(std::vector<Guardado>& donde, const wchar_t* nombre, void* manejador, const GUID& propio) {
+  anotar_en(L"WEBVIEW2_FALSO_COM", std::wstring(nombre) + L" " + ancho(revisar_com(manejador, propio)));
+  sumar_referencia(manejador);
+  donde.push_back({nombre, manejador});
+}
+
+void soltar_todos(std::vector<Guardado>& guardados) {
+  for (const auto& [nombre, manejador] : guardados) {
+    const ULONG quedan = soltar(manejador);
+    anotar_en(L"WEBVIEW2_FALSO_COM",
+              std::wstring(nombre) + (quedan == 0 ? L" liberado" : L" sigue con " + std::to_wstring(quedan)));
+  }
+  guardados.clear();
+}
+
 // ---- The view ----
 
 void* script_pendiente = nullptr;  // its completion handler, until it answers
@@ -52,20 +91,62 @@ void CALLBACK responder_script(HWND, UINT, UINT_PTR temporizador, DWORD) {
   bool rechazar = variable(L"WEBVIEW2_FALSO_SCRIPT") == L"rechazar";
   anotar(rechazar ? L"script-rechazado" : L"script-listo");
   llamar(manejador, INVOKE, rechazar ? E_ACCESSDENIED : S_OK, rechazar ? nullptr : L"1");
-  soltar(manejador);
 }
 
 HRESULT STDMETHODCALLTYPE agregar_script(Objeto*, LPCWSTR, void* manejador) {
   anotar(L"script");
-  sumar_referencia(manejador);
+  recibir(completados, L"script", manejador, IID_SCRIPT_AGREGADO);
   script_pendiente = manejador;
   // Answered from the thread's message loop, never from inside this call.
   SetTimer(nullptr, 0, 0, responder_script);
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE navegar(Objeto*, LPCWSTR uri) {
+void* titulo_avisado = nullptr;  // the title's handler, when the program gave one
+
+HRESULT STDMETHODCALLTYPE navegar(Objeto* vista, LPCWSTR uri) {
+  // The page's document names itself before the line says it was asked for.
+  if (titulo_avisado) llamar(titulo_avisado, INVOKE, vista, nullptr);
   anotar(L"navegar " + std::wstring(uri ? uri : L""));
+  soltar_todos(completados);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE dar_titulo(Objeto*, LPWSTR* titulo) {
+  static constexpr wchar_t TITULO_DE_LA_PAGINA[] = L"Tienda Centro · Morvasta";
+  *titulo = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof TITULO_DE_LA_PAGINA));
+  if (!*titulo) return E_OUTOFMEMORY;
+  CopyMemory(*titulo, TITULO_DE_LA_PAGINA, sizeof TITULO_DE_LA_PAGINA);
+  return S_OK;
+}
+
+// The events the program may follow: add_<event>'s slot, the event's name
+// and its handler's ID.
+struct Evento {
+  std::size_t slot;
+  const wchar_t* nombre;
+  const GUID* iid;
+};
+constexpr Evento EVENTOS[] = {
+    {AL_NAVEGAR, L"NavigationStarting", &IID_NAVEGACION},
+    {AL_NAVEGAR_EN_MARCO, L"FrameNavigationStarting", &IID_NAVEGACION},
+    {AL_RECIBIR_MENSAJE, L"WebMessageReceived", &IID_MENSAJE_RECIBIDO},
+    {AL_PEDIR_VENTANA, L"NewWindowRequested", &IID_VENTANA_PEDIDA},
+    {AL_PEDIR_RECURSO, L"WebResourceRequested", &IID_RECURSO_PEDIDO},
+};
+
+// add_<event>(handler, token) for EVENTOS[I].
+template <std::size_t I>
+HRESULT STDMETHODCALLTYPE suscribir(Objeto*, void* manejador, INT64* marca) {
+  recibir(suscriptos, EVENTOS[I].nombre, manejador, *EVENTOS[I].iid);
+  *marca = static_cast<INT64>(suscriptos.size());
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE avisar_titulo(Objeto*, void* manejador, INT64* marca) {
+  sumar_referencia(manejador);
+  titulo_avisado = manejador;
+  *marca = 0;
   return S_OK;
 }
 
@@ -79,7 +160,14 @@ HRESULT STDMETHODCALLTYPE dar_ajustes(Objeto*, Objeto** salida) {
 
 const Tabla TABLA_DE_LA_VISTA = tabla({{AJUSTES, reinterpret_cast<const void*>(&dar_ajustes)},
                                        {NAVEGAR, reinterpret_cast<const void*>(&navegar)},
-                                       {AGREGAR_SCRIPT, reinterpret_cast<const void*>(&agregar_script)}});
+                                       {AGREGAR_SCRIPT, reinterpret_cast<const void*>(&agregar_script)},
+                                       {EVENTOS[0].slot, reinterpret_cast<const void*>(&suscribir<0>)},
+                                       {EVENTOS[1].slot, reinterpret_cast<const void*>(&suscribir<1>)},
+                                       {EVENTOS[2].slot, reinterpret_cast<const void*>(&suscribir<2>)},
+                                       {EVENTOS[3].slot, reinterpret_cast<const void*>(&suscribir<3>)},
+                                       {EVENTOS[4].slot, reinterpret_cast<const void*>(&suscribir<4>)},
+                                       {AL_CAMBIAR_TITULO, reinterpret_cast<const void*>(&avisar_titulo)},
+                                       {TITULO, reinterpret_cast<const void*>(&dar_titulo)}});
 Objeto vista{TABLA_DE_LA_VISTA.data()};
 
 // ---- The controller and the environment ----
@@ -102,8 +190,16 @@ HRESULT STDMETHODCALLTYPE tomar_foco(Objeto*, int) {
   return S_OK;
 }
 
+// The view is gone: its event handlers with it.
+HRESULT STDMETHODCALLTYPE cerrar(Objeto*) {
+  soltar_todos(suscriptos);
+  if (titulo_avisado) soltar(std::exchange(titulo_avisado, nullptr));
+  return S_OK;
+}
+
 const Tabla TABLA_DEL_CONTROLADOR = tabla({{VISTA_DEL_CONTROLADOR, reinterpret_cast<const void*>(&dar_vista)},
-                                           {MOVER_FOCO, reinterpret_cast<const void*>(&tomar_foco)}});
+                                           {MOVER_FOCO, reinterpret_cast<const void*>(&tomar_foco)},
+                                           {CERRAR, reinterpret_cast<const void*>(&cerrar)}});
 Objeto controlador{TABLA_DEL_CONTROLADOR.data()};
 
 HRESULT STDMETHODCALLTYPE crear_controlador(Objeto*, HWND padre, void* manejador) {
@@ -116,6 +212,7 @@ HRESULT STDMETHODCALLTYPE crear_controlador(Objeto*, HWND padre, void* manejador
   GetClientRect(padre, &r);
   ventana_de_la_vista = CreateWindowExW(0, clase.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, r.right, r.bottom,
                                         padre, nullptr, clase.hInstance, nullptr);
+  recibir(completados, L"controlador", manejador, IID_CONTROLADOR_CREADO);
   return llamar(manejador, INVOKE, S_OK, &controlador);
 }
 
@@ -126,6 +223,7 @@ Objeto entorno{TABLA_DEL_ENTORNO.data()};
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     CreateCoreWebView2EnvironmentWithOptions(PCWSTR, PCWSTR, IUnknown*, void* manejador) {
+  recibir(completados, L"entorno", manejador, IID_ENTORNO_CREADO);
   return llamar(manejador, INVOKE, S_OK, &entorno);
 }
 

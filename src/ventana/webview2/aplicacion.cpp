@@ -29,14 +29,12 @@ class Manejador final : public ObjetoCom<Manejador<Interfaz, Argumentos...>, Int
 template <typename Args>
 using ManejadorDe = Manejador<ManejadorDeEvento<Args>, ICoreWebView2*, Args*>;
 
-// Registers `fn` with `agregar` and drops our own reference.
+// Registers `fn` with `agregar`; the view keeps its own reference.
 template <typename Args, typename Agregar>
 HRESULT suscribir(Agregar agregar, std::function<void(ICoreWebView2*, Args*)> fn) {
-  auto* m = new ManejadorDe<Args>(std::move(fn));
+  Referencia manejador(new ManejadorDe<Args>(std::move(fn)));
   EventRegistrationToken marca{};
-  HRESULT r = agregar(m, &marca);
-  m->Release();
-  return r;
+  return agregar(manejador.get(), &marca);
 }
 
 std::wstring tomar_texto(LPWSTR texto) {
@@ -135,14 +133,6 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
   sumar(suscribir<ICoreWebView2WebResourceRequestedEventArgs>(
       [v](auto* m, auto* t) { return v->add_WebResourceRequested(m, t); },
       [a](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { servir_activo(*a, args); }));
-  // The page names the window: the page cannot set the title itself.
-  sumar(suscribir<IUnknown>([v](auto* m, auto* t) { return v->add_DocumentTitleChanged(m, t); },
-                            [a](ICoreWebView2* vista, IUnknown*) {
-                              LPWSTR titulo = nullptr;
-                              vista->get_DocumentTitle(&titulo);
-                              std::wstring texto = tomar_texto(titulo);
-                              if (!texto.empty()) SetWindowTextW(a->ventana, texto.c_str());
-                            }));
   sumar(v->AddWebResourceRequestedFilter((ancho(ORIGEN) + L"/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
   if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
   // The page's first document must already find the bridge: the window

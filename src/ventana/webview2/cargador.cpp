@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "aplicacion_webview2.hpp"
 #include "com.hpp"
@@ -26,14 +27,23 @@ bool falta(DWORD error) {
 }
 
 // A completion handler that keeps the answer (and a reference to the object
-// made, when it is one) for the waiting loop.
+// made, when it is one) for the waiting loop. The runtime may keep it, and
+// even answer, after the loop gave up waiting: an object made that nobody
+// took is let go with the handler.
 template <typename Interfaz, typename Objeto>
-class Espera final : public ObjetoCom<Espera<Interfaz, Objeto>, Interfaz, Vida::pila> {
+class Espera final : public ObjetoCom<Espera<Interfaz, Objeto>, Interfaz> {
+  static constexpr bool ES_COM = std::is_base_of_v<IUnknown, std::remove_pointer_t<Objeto>>;
+
  public:
+  ~Espera() {
+    if constexpr (ES_COM)
+      if (creado) creado->Release();
+  }
+
   HRESULT STDMETHODCALLTYPE Invoke(HRESULT codigo, Objeto objeto) override {
     resultado = codigo;
-    if constexpr (std::is_base_of_v<IUnknown, std::remove_pointer_t<Objeto>>) {
-      if (SUCCEEDED(codigo) && objeto) {
+    if constexpr (ES_COM) {
+      if (SUCCEEDED(codigo) && objeto && !creado) {
         objeto->AddRef();
         creado = objeto;
       }
@@ -43,7 +53,7 @@ class Espera final : public ObjetoCom<Espera<Interfaz, Objeto>, Interfaz, Vida::
   }
 
   // Lets the thread's messages flow (the runtime answers through them)
-  // until the answer came.
+  // until the answer came, or the thread is told to quit.
   void esperar() {
     MSG m;
     while (!listo && GetMessageW(&m, nullptr, 0, 0) > 0) {
@@ -52,10 +62,20 @@ class Espera final : public ObjetoCom<Espera<Interfaz, Objeto>, Interfaz, Vida::
     }
   }
 
+  // The object made, with its reference, now the caller's.
+  Objeto tomar() { return std::exchange(creado, nullptr); }
+
   bool listo = false;
   HRESULT resultado = E_FAIL;
+
+ private:
   Objeto creado = nullptr;
 };
+
+template <typename Interfaz, typename Objeto>
+Referencia<Espera<Interfaz, Objeto>> nueva_espera() {
+  return Referencia(new Espera<Interfaz, Objeto>);
+}
 
 }  // namespace
 
@@ -71,35 +91,36 @@ Resultado<ICoreWebView2Environment*> crear_entorno(const std::filesystem::path& 
       reinterpret_cast<void*>(GetProcAddress(cargador, "CreateCoreWebView2EnvironmentWithOptions")));
   if (!crear) return fallo(UN_ARCHIVO_NO_SIRVE);
 
-  Espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*> espera;
+  auto espera = nueva_espera<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*>();
   // Ours until the environment answers: the loader may read it until then.
-  ICoreWebView2EnvironmentOptions* opciones = crear_opciones_de_entorno();
-  HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), opciones, &espera);
-  if (SUCCEEDED(r)) espera.esperar();
-  opciones->Release();
+  Referencia opciones(crear_opciones_de_entorno());
+  HRESULT r = crear(nullptr, datos.empty() ? nullptr : datos.c_str(), opciones.get(), espera.get());
   if (FAILED(r)) return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(r));
-  if (!espera.listo) return fallo("El WebView2 Runtime no respondió.");
-  if (FAILED(espera.resultado) || !espera.creado)
-    return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(espera.resultado));
-  return espera.creado;
+  espera->esperar();
+  if (!espera->listo) return fallo("El WebView2 Runtime no respondió.");
+  ICoreWebView2Environment* creado = espera->tomar();
+  if (FAILED(espera->resultado) || !creado)
+    return fallo("No se pudo iniciar el WebView2 Runtime: " + texto_de_hresult(espera->resultado));
+  return creado;
 }
 
 Resultado<ICoreWebView2Controller*> crear_controlador(ICoreWebView2Environment* entorno, HWND ventana) {
-  Espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*> espera;
-  HRESULT r = entorno->CreateCoreWebView2Controller(ventana, &espera);
+  auto espera = nueva_espera<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*>();
+  HRESULT r = entorno->CreateCoreWebView2Controller(ventana, espera.get());
   if (FAILED(r)) return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(r));
-  espera.esperar();
-  if (!espera.listo || FAILED(espera.resultado) || !espera.creado)
-    return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(espera.resultado));
-  return espera.creado;
+  espera->esperar();
+  ICoreWebView2Controller* creado = espera->listo ? espera->tomar() : nullptr;
+  if (FAILED(espera->resultado) || !creado)
+    return fallo("No se pudo crear la vista de WebView2: " + texto_de_hresult(espera->resultado));
+  return creado;
 }
 
 Resultado<void> agregar_script_al_crear_documento(ICoreWebView2* vista, std::string_view script) {
-  Espera<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, LPCWSTR> espera;
-  HRESULT r = vista->AddScriptToExecuteOnDocumentCreated(ancho(script).c_str(), &espera);
+  auto espera = nueva_espera<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, LPCWSTR>();
+  HRESULT r = vista->AddScriptToExecuteOnDocumentCreated(ancho(script).c_str(), espera.get());
   if (SUCCEEDED(r)) {
-    espera.esperar();
-    r = espera.listo ? espera.resultado : E_ABORT;
+    espera->esperar();
+    r = espera->listo ? espera->resultado : E_ABORT;
   }
   if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
   return {};

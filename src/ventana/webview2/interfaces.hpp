@@ -73,19 +73,42 @@ struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) = 0;
 };
 
-// Event handlers: Invoke(sender, args).
+// The interfaces we implement carry their published interface ID (`iid`):
+// the runtime may ask an object of ours for it.
+
+// Event handlers: Invoke(sender, args); each kind has an ID of its own.
 template <typename Argumentos>
 struct ManejadorDeEvento : IUnknown {
+  static const GUID iid;
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, Argumentos* args) = 0;
 };
+// ICoreWebView2NavigationStartingEventHandler
+template <>
+inline const GUID ManejadorDeEvento<ICoreWebView2NavigationStartingEventArgs>::iid = {
+    0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
+// ICoreWebView2NewWindowRequestedEventHandler
+template <>
+inline const GUID ManejadorDeEvento<ICoreWebView2NewWindowRequestedEventArgs>::iid = {
+    0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
+// ICoreWebView2WebMessageReceivedEventHandler
+template <>
+inline const GUID ManejadorDeEvento<ICoreWebView2WebMessageReceivedEventArgs>::iid = {
+    0x57213f19, 0x00e6, 0x49fa, {0x8e, 0x07, 0x89, 0x8e, 0xa0, 0x1e, 0xcb, 0xd2}};
+// ICoreWebView2WebResourceRequestedEventHandler
+template <>
+inline const GUID ManejadorDeEvento<ICoreWebView2WebResourceRequestedEventArgs>::iid = {
+    0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 
 struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
+  static constexpr GUID iid = {0x4e8a3389, 0xc9d8, 0x4bd2, {0xb6, 0xb5, 0x12, 0x4f, 0xee, 0x6c, 0xc1, 0x4d}};
   virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Environment* environment) = 0;
 };
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
+  static constexpr GUID iid = {0x6c4819f3, 0xc9b7, 0x4260, {0x81, 0x27, 0xc9, 0xf5, 0xbd, 0xe7, 0xf6, 0x8c}};
   virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Controller* controller) = 0;
 };
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
+  static constexpr GUID iid = {0xb99369f3, 0x9b11, 0x47b5, {0xbc, 0x6f, 0x8e, 0x78, 0x95, 0xfc, 0xea, 0x17}};
   virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR id) = 0;
 };
 
@@ -138,19 +161,18 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(
       ManejadorDeEvento<ICoreWebView2NewWindowRequestedEventArgs>* handler, EventRegistrationToken* token) = 0;
   MORVASTA_HUECO(33);  // remove_NewWindowRequested
-  virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ManejadorDeEvento<IUnknown>* handler,
-                                                             EventRegistrationToken* token) = 0;
-  MORVASTA_HUECO(34);  // remove_DocumentTitleChanged
-  virtual HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) = 0;
-  MORVASTA_HUECO(35);  // AddHostObjectToScript
-  MORVASTA_HUECO(36);  // RemoveHostObjectFromScript
-  MORVASTA_HUECO(37);  // OpenDevToolsWindow
-  MORVASTA_HUECO(38);  // add_ContainsFullScreenElementChanged
-  MORVASTA_HUECO(39);  // remove_ContainsFullScreenElementChanged
-  MORVASTA_HUECO(40);  // get_ContainsFullScreenElement
+  MORVASTA_HUECO(34);  // add_DocumentTitleChanged
+  MORVASTA_HUECO(35);  // remove_DocumentTitleChanged
+  MORVASTA_HUECO(36);  // get_DocumentTitle
+  MORVASTA_HUECO(37);  // AddHostObjectToScript
+  MORVASTA_HUECO(38);  // RemoveHostObjectFromScript
+  MORVASTA_HUECO(39);  // OpenDevToolsWindow
+  MORVASTA_HUECO(40);  // add_ContainsFullScreenElementChanged
+  MORVASTA_HUECO(41);  // remove_ContainsFullScreenElementChanged
+  MORVASTA_HUECO(42);  // get_ContainsFullScreenElement
   virtual HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
       ManejadorDeEvento<ICoreWebView2WebResourceRequestedEventArgs>* handler, EventRegistrationToken* token) = 0;
-  MORVASTA_HUECO(41);  // remove_WebResourceRequested
+  MORVASTA_HUECO(43);  // remove_WebResourceRequested
   virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
                                                                   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) = 0;
 };
@@ -182,10 +204,8 @@ struct ICoreWebView2Controller : IUnknown {
 };
 
 // Implemented by us and handed to the loader, which calls every getter.
-// {2FDE08A8-1E9A-4766-8C05-95A9CEB9D1C5}
-inline constexpr GUID IID_OPCIONES_DE_ENTORNO = {
-    0x2fde08a8, 0x1e9a, 0x4766, {0x8c, 0x05, 0x95, 0xa9, 0xce, 0xb9, 0xd1, 0xc5}};
 struct ICoreWebView2EnvironmentOptions : IUnknown {
+  static constexpr GUID iid = {0x2fde08a8, 0x1e9a, 0x4766, {0x8c, 0x05, 0x95, 0xa9, 0xce, 0xb9, 0xd1, 0xc5}};
   virtual HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) = 0;
   virtual HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) = 0;
   virtual HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) = 0;

@@ -29,8 +29,6 @@ HRESULT copiar(const std::wstring& texto, LPWSTR* destino) {
 
 class OpcionesDeEntorno final : public ObjetoCom<OpcionesDeEntorno, ICoreWebView2EnvironmentOptions> {
  public:
-  static bool responde_a(REFIID iid) { return iid == IID_OPCIONES_DE_ENTORNO; }
-
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* valor) override {
     if (!valor) return E_POINTER;
     *valor = nullptr;
