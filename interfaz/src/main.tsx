@@ -1,6 +1,7 @@
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { adelantarFuentes } from "./estilo/fuentes";
+import { mantenerCamposALaVista } from "./kit/campoALaVista";
 import { instalarManejadoresGlobales } from "./peticiones/diario";
 import { esEscritorio } from "./peticiones/host";
 import { adelantarConsultaDeSesion } from "./peticiones/sesion/llamadas";
@@ -10,6 +11,7 @@ import "./estilo/estilo.css";
 
 // Before mounting, so a failure while drawing the first screen is journalled too.
 instalarManejadoresGlobales();
+mantenerCamposALaVista();
 // The gate's first check goes out now: the host answers while React builds
 // and draws the first screen, instead of after it.
 adelantarConsultaDeSesion();

@@ -4,8 +4,11 @@
 // sideways, no field one types into is stretched and none sticks out of the
 // entry screens' card, measured in the page by the same functions the
 // browser tests use. The first screen is "Crear mi negocio", before signing
-// in, with the longest currency chosen. A picture of each screen at each
-// size goes to capturas/ventana-real-tamano-<pantalla>-<ancho>.png.
+// in, with the longest currency chosen. Some screens are measured for what
+// a clerk met there: the focus a refused sale gives the client search, the
+// new client's dialog with its three references, the counts of the cash
+// card. A picture of each screen at each size goes to
+// capturas/ventana-real-tamano-<pantalla>-<ancho>.png.
 // Usage: node ventana_tamanos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -39,10 +42,50 @@ try {
   const pulsar = (texto) => pulsarEn(`//button[normalize-space()='${texto}' or @aria-label='${texto}']`);
   const seccion = (texto) => pulsarEn(`//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='${texto}']`);
   const campo = (etiqueta) => `//*[@id=//label[normalize-space()=${JSON.stringify(etiqueta)}]/@for]`;
-  const hay = (xpath) => `() => document.evaluate(${JSON.stringify(xpath)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !== null`;
+  const buscar = (xpath) => `document.evaluate(${JSON.stringify(xpath)}, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue`;
+  const hay = (xpath) => `() => ${buscar(xpath)} !== null`;
+  // Two frames of the page: what the last change set off is laid out and painted.
+  const dosCuadros = () =>
+    sesion.pedir("POST", "/execute/async", {
+      script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fin(null)));",
+      args: [],
+    });
   mkdirSync("capturas", { recursive: true });
 
-  // Each screen: how to reach it from the one before, and what says it is drawn.
+  // In the page: where the elements do not show from their top to their
+  // bottom (the window's edge, a box that clips them or something over
+  // them), looked at by what the page has at their top and bottom lines.
+  const tapados = (elementos) => {
+    const fallas = [];
+    for (const [nombre, e] of elementos) {
+      const r = e.getBoundingClientRect();
+      const x = r.left + Math.min(6, r.width / 2);
+      for (const y of [r.top + 1, r.bottom - 1]) {
+        const encima = document.elementFromPoint(x, y);
+        if (encima === null || !e.contains(encima))
+          fallas.push(`${nombre} (${Math.round(r.top)} to ${Math.round(r.bottom)}): at ${Math.round(y)} ${encima === null ? "out of the window" : `under «${encima.className}»`}`);
+      }
+    }
+    return fallas;
+  };
+  // In the page: the focused field and its labels; a dialog's buttons.
+  const campoYEtiquetas = () => [["the field", document.activeElement], ...[...document.activeElement.labels].map((l) => [`its label «${l.textContent}»`, l])];
+  const botonesDelDialogo = (...textos) =>
+    textos.map((t) => [`«${t}»`, [...document.querySelectorAll("[role=dialog] button")].find((b) => b.textContent.trim() === t)]);
+  const tapadosEnLaPagina = (elegir, ...args) => sesion.guion(`return (${tapados})((${elegir})(...arguments))`, ...args);
+  // In the page: where each column's cells of a card end, when they do not all end at one place.
+  const columnasDesparejas = (tarjeta) => {
+    const filas = [...document.querySelector(`section[aria-label='${tarjeta}']`).querySelectorAll("tr")];
+    const fallas = [];
+    for (const columna of [2, 3]) {
+      const bordes = filas.map((f) => Math.round(f.querySelector(`td:nth-child(${columna})`).getBoundingClientRect().right));
+      if (new Set(bordes).size !== 1) fallas.push(`column ${columna} of «${tarjeta}» ends at ${bordes.join(", ")}`);
+    }
+    return fallas;
+  };
+
+  // Each screen: how to reach it from the one before, what says it is drawn,
+  // and, for some, what is measured there at each size (failures as texts).
   const pantallas = [
     {
       nombre: "crear-negocio",
@@ -88,6 +131,24 @@ try {
       listo: hay(`//section[@aria-label='Pagos']//button[@aria-label='Imprimir el recibo ${credito.pagos.at(-1).recibo}']`),
     },
     {
+      // "Crear el crédito" refused with no client, from the foot of the
+      // form: the focus goes to the client search, which shows whole with
+      // its label under the screen's header.
+      nombre: "nueva-venta-sin-cliente",
+      ir: async () => {
+        await seccion("Cobros");
+        await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");
+      },
+      listo: hay(campo("Buscar un cliente")),
+      medir: async (ancho) => {
+        await sesion.guion(`const f = document.querySelector(".venta-columnas"); f.scrollTop = f.scrollHeight;`);
+        await pulsar("Crear el crédito");
+        await sesion.esperarA(`() => document.activeElement === ${buscar(campo("Buscar un cliente"))}`);
+        await dosCuadros();
+        return (await tapadosEnLaPagina(campoYEtiquetas)).map((f) => `the client search focused at ${ancho}: ${f}`);
+      },
+    },
+    {
       nombre: "nueva-venta",
       ir: async () => {
         await seccion("Cobros");
@@ -110,8 +171,27 @@ try {
       listo: hay("//button[normalize-space()='Ver más clientes']"),
     },
     {
+      // Three people to call make the dialog taller than a small window:
+      // its buttons stay in view and the fields scroll.
+      nombre: "cliente-nuevo",
+      ir: async () => {
+        await pulsarEn("//button[substring-after(normalize-space(), '+')='Nuevo cliente' or normalize-space()='Nuevo cliente']");
+        for (let i = 0; i < 3; i++) await pulsar("+ Agregar una referencia");
+      },
+      listo: () => document.querySelectorAll("[role=dialog] .referencias-lista > li").length === 3,
+      medir: async (ancho, alto) => {
+        const fallas = await tapadosEnLaPagina(botonesDelDialogo, "Cancelar", "Crear cliente");
+        const sinDesplazar = await sesion.guion(`const c = document.querySelector("[role=dialog] .dialogo-cuerpo"); return c.scrollHeight <= c.clientHeight;`);
+        if (alto === 768 && sinDesplazar) fallas.push("the fields do not scroll inside the dialog");
+        return fallas.map((f) => `the new client's dialog at ${ancho}: ${f}`);
+      },
+    },
+    {
       nombre: "cliente",
-      ir: () => pulsarEn(`//div[@role='row']//div[contains(@class,'cliente-nombre') and normalize-space()=${JSON.stringify(cliente.nombre)}]`),
+      ir: async () => {
+        await pulsar("Cancelar");
+        await pulsarEn(`//div[@role='row']//div[contains(@class,'cliente-nombre') and normalize-space()=${JSON.stringify(cliente.nombre)}]`);
+      },
       listo: () => document.body.textContent.includes("Debe en total"),
     },
     {
@@ -121,6 +201,15 @@ try {
         await pulsar("Reportes");
       },
       listo: () => document.body.textContent.includes("Antigüedad de lo vencido"),
+    },
+    {
+      // Today's payments by method, then the sales' down payments and the
+      // annulments: every count in one column, every amount in another.
+      nombre: "caja",
+      ir: () => pulsarEn("//*[@aria-label='Qué reporte ver']//button[normalize-space()='Caja']"),
+      listo: () => document.querySelectorAll("section[aria-label='Por forma de pago'] tr").length >= 3,
+      medir: async (ancho) =>
+        (await sesion.guion(`return (${columnasDesparejas})(...arguments)`, "Por forma de pago")).map((f) => `the cash card at ${ancho}: ${f}`),
     },
     {
       nombre: "importar",
@@ -145,14 +234,12 @@ try {
       await sesion.pedir("POST", "/window/rect", { x: 0, y: 0, width: ancho, height: alto });
       await sesion.esperarA(`() => innerWidth === ${ancho} && innerHeight === ${alto}`);
       // Laid out and painted at the new size before anything is measured.
-      await sesion.pedir("POST", "/execute/async", {
-        script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fin(null)));",
-        args: [],
-      });
+      await dosCuadros();
       const cortes = await sesion.guion(`return (${textosRecortados})()`);
       const campos = await sesion.guion(`return (${anchosDeCampos})()`);
       const fuera = await sesion.guion(`return (${camposFueraDeSuTarjeta})()`);
       fallas.push(...fallasDeTamano(`${pantalla.nombre} a ${ancho}×${alto}`, cortes, campos, fuera));
+      if (pantalla.medir) fallas.push(...(await pantalla.medir(ancho, alto)));
       await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-${pantalla.nombre}-${ancho}.png`));
     }
   }

@@ -12,10 +12,10 @@ export function ResumenDeCaja({ caja, clave, porPersona }: { caja: Caja; clave: 
     <div className="caja-paneles">
       <section className="panel caja-panel" aria-label="Por forma de pago">
         <h3>Por forma de pago</h3>
-        {caja.porMetodo.length === 0 ? (
-          <p className="caja-vacia">Sin cobros en el período.</p>
-        ) : (
-          <table className="tabla-compacta">
+        {caja.porMetodo.length === 0 && <p className="caja-vacia">Sin cobros en el período.</p>}
+        {/* One table, so that every count and amount of the card stand in one column. */}
+        <table className="tabla-compacta">
+          {caja.porMetodo.length > 0 && (
             <tbody>
               {caja.porMetodo.map((m) => (
                 <tr key={m.metodo}>
@@ -25,10 +25,8 @@ export function ResumenDeCaja({ caja, clave, porPersona }: { caja: Caja; clave: 
                 </tr>
               ))}
             </tbody>
-          </table>
-        )}
-        <table className="tabla-compacta caja-aparte">
-          <tbody>
+          )}
+          <tbody className="caja-aparte">
             <tr>
               <td>
                 Primas de ventas <span className="caja-nota">(ya incluidas)</span>
