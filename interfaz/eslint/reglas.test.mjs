@@ -48,13 +48,14 @@ it.each([
 });
 
 // Test files share their worker's modules: only one named to run apart may
-// replace a module.
+// replace a module or load them all again.
 it.each([
-  ["vi.mock en un archivo compartido", "src/kit/X.test.tsx", ["no-restricted-syntax"]],
-  ["vi.mock en un archivo que corre aparte", "src/kit/X.aparte.test.tsx", []],
-])("%s", async (_caso, ruta, esperadas) => {
-  const texto = 'import { vi } from "vitest";\nvi.mock("./ChipDeEstado", () => ({}));\n';
-  expect(await reglas(ruta, texto)).toStrictEqual(esperadas);
+  ["vi.mock en un archivo compartido", "src/kit/X.test.tsx", 'vi.mock("./ChipDeEstado", () => ({}));', ["no-restricted-syntax"]],
+  ["vi.mock en un archivo que corre aparte", "src/kit/X.aparte.test.tsx", 'vi.mock("./ChipDeEstado", () => ({}));', []],
+  ["vi.resetModules en un archivo compartido", "src/kit/X.test.tsx", "vi.resetModules();", ["no-restricted-syntax"]],
+  ["vi.resetModules en un archivo que corre aparte", "src/kit/X.aparte.test.tsx", "vi.resetModules();", []],
+])("%s", async (_caso, ruta, llamada, esperadas) => {
+  expect(await reglas(ruta, `import { vi } from "vitest";\n${llamada}\n`)).toStrictEqual(esperadas);
 });
 
 // A real file of the tree, changed: its imports and exports are read from disk.

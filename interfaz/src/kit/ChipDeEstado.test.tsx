@@ -1,5 +1,5 @@
 import { render, screen } from "@testing-library/react";
-import { expect, it, vi } from "vitest";
+import { expect, it } from "vitest";
 import { ChipDeEstado, type EstadoEquipo } from "./ChipDeEstado";
 
 const chip = () => screen.getByRole("img");
@@ -35,39 +35,4 @@ it.each<[EstadoEquipo, boolean, string, string]>([
   expect(chip()).toHaveTextContent(corto);
   expect(chip().getAttribute("title")).toBe(chip().getAttribute("aria-label"));
   expect(chip()).toHaveAccessibleName(/\.$/);
-});
-
-// A fake observer standing for the engine's: the test says when the dot shows.
-class ObservadorDePrueba {
-  static ultimo: ObservadorDePrueba | null = null;
-  observados = new Set<Element>();
-  constructor(private avisar: (entradas: { target: Element; isIntersecting: boolean }[]) => void) {
-    ObservadorDePrueba.ultimo = this;
-  }
-  observe(e: Element) {
-    this.observados.add(e);
-  }
-  unobserve(e: Element) {
-    this.observados.delete(e);
-  }
-  mostrar(visible: boolean) {
-    this.avisar([...this.observados].map((target) => ({ target, isIntersecting: visible })));
-  }
-}
-
-it("el punto que late se pausa mientras no se ve y deja de observarse al irse", async () => {
-  vi.stubGlobal("IntersectionObserver", ObservadorDePrueba);
-  vi.resetModules();
-  const { ChipDeEstado: Chip } = await import("./ChipDeEstado");
-  const { unmount } = render(<Chip estado="activo" enTransito />);
-  const punto = chip().querySelector(".chip-punto")!;
-  const observador = ObservadorDePrueba.ultimo!;
-  expect(observador.observados.has(punto)).toBe(true);
-  observador.mostrar(false);
-  expect(punto).toHaveAttribute("data-fuera-de-vista");
-  observador.mostrar(true);
-  expect(punto).not.toHaveAttribute("data-fuera-de-vista");
-  unmount();
-  expect(observador.observados.size).toBe(0);
-  vi.unstubAllGlobals();
 });

@@ -19,6 +19,8 @@ const PANTALLAS = {
 let respuestas: Record<string, () => Response>;
 const pedidos = () => vi.mocked(fetch).mock.calls.map(([ruta]) => String(ruta));
 
+// The catalogues are asked once per page: each test loads the viewer afresh,
+// as a new page would, which this file may do because it runs apart.
 beforeEach(() => {
   vi.resetModules();
   respuestas = {
