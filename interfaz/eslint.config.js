@@ -1,26 +1,29 @@
 // Lint of the interface's sources: React's rules of hooks, the folders'
-// boundaries (eslint/zonas.js), no import cycles and no export nobody
-// imports.
+// boundaries (eslint/zonas.js, for imports and for the files Vite reads by
+// pattern), no import cycles and no export nobody imports.
 import { fileURLToPath } from "node:url";
 import importX, { createNodeResolver } from "eslint-plugin-import-x";
 import reactHooks from "eslint-plugin-react-hooks";
 
+import globs from "./eslint/globs.js";
 import * as usarComoGancho from "./eslint/usar-como-gancho.js";
 import { zonas } from "./eslint/zonas.js";
 
 const raiz = fileURLToPath(new URL(".", import.meta.url));
+// Every script Vite would build from src/, whatever its kind.
+const FUENTES = "src/**/*.{ts,tsx,mts,cts,js,jsx,mjs,cjs}";
 const PRUEBAS = ["src/**/*.test.{ts,tsx}", "src/pruebas/**"];
 
 export default [
   { ignores: ["dist/", "node_modules/", "public/"] },
   {
-    files: ["src/**/*.{ts,tsx}"],
+    files: [FUENTES],
     languageOptions: {
       parser: usarComoGancho,
       parserOptions: { ecmaFeatures: { jsx: true } },
     },
     linterOptions: { reportUnusedDisableDirectives: "error" },
-    plugins: { "react-hooks": reactHooks, import: importX },
+    plugins: { "react-hooks": reactHooks, import: importX, zonas: globs },
     settings: {
       "import-x/extensions": [".ts", ".tsx", ".mjs"],
       "import-x/resolver-next": [createNodeResolver({ extensions: [".ts", ".tsx", ".js", ".json"] })],
@@ -29,6 +32,7 @@ export default [
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
       "import/no-restricted-paths": ["error", { zones: zonas(raiz) }],
+      "zonas/glob": ["error", { raiz }],
       // An import the resolver cannot follow would slip past the boundaries.
       "import/no-unresolved": "error",
       // Type imports too: a cycle of types alone still ties two files together.
@@ -47,7 +51,10 @@ export default [
   {
     // Test files and their helpers may use the helpers too.
     files: PRUEBAS,
-    rules: { "import/no-restricted-paths": ["error", { zones: zonas(raiz, { enPruebas: true }) }] },
+    rules: {
+      "import/no-restricted-paths": ["error", { zones: zonas(raiz, { enPruebas: true }) }],
+      "zonas/glob": ["error", { raiz, enPruebas: true }],
+    },
   },
   {
     // Test files share their worker's modules; one that replaces a module

@@ -1,11 +1,12 @@
 // The lint catches what it is there for: an import across areas (through a
-// file at the top of src/ too, or from the test helpers), an import it
-// cannot follow, an import cycle, an export nobody imports, a folder of
-// src/ that no rule names, and a hook of this interface (a Spanish `usarX`
-// or a list piece) called where React's rules forbid it. The real sources
-// are linted by `npm run lint`; these texts are linted as if they stood at
-// those paths.
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+// file at the top of src/ or outside it too, from the test helpers, or by a
+// pattern Vite reads), an import it cannot follow, an import cycle, an
+// export nobody imports, a folder of src/ that no rule names, a test file
+// that resets the shared modules, and a hook of this interface (a Spanish
+// `usarX` or a list piece) called where React's rules forbid it. The real
+// sources are linted by `npm run lint`; these texts are linted as if they
+// stood at those paths.
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -35,8 +36,40 @@ it.each([
   ["el programa compone las áreas", "src/programa/X.ts", 'import { usePuerta } from "../sesion/usePuerta";\nimport { hoyDe } from "../creditos/sesionDeCobro";', []],
   ["el cobrador usa las piezas del crédito", "src/cobrador/X.ts", 'import { hoyDe } from "../creditos/sesionDeCobro";', []],
   ["un import que no se puede seguir", "src/kit/X.ts", 'import { nada } from "./no-existe";', ["import/no-unresolved"]],
+  ["un archivo en la raíz de src no usa las ayudas de las pruebas", "src/otraRaiz.ts", 'import { HOY } from "./pruebas/datosDePrueba";', ["import/no-restricted-paths"]],
+  ["ni las áreas que el programa compone", "src/otraRaiz.ts", 'import { hoyDe } from "./creditos/sesionDeCobro";', ["import/no-restricted-paths"]],
+  ["main.tsx tampoco", "src/main.tsx", 'import { HOY } from "./pruebas/datosDePrueba";', ["import/no-restricted-paths"]],
+  ["la raíz monta el programa", "src/otraRaiz.ts", 'import { PuertaRaiz } from "./programa/PuertaRaiz";', []],
+  ["ni un archivo fuera de src", "src/telefonos/X.ts", 'import "../../vite.config";', ["import/no-restricted-paths"]],
+  ["ni las ayudas de las pruebas", "src/pruebas/X.ts", 'import "../../preparar-dom";', ["import/no-restricted-paths"]],
+  ["las pruebas leen la tabla de recargos del servidor", "src/creditos/X.test.ts", 'import r from "../../../servidor/credito/recargos.json";\nexport const x = r;', []],
+  ["el producto no", "src/creditos/X.ts", 'import r from "../../../servidor/credito/recargos.json";\nexport const x = r;', ["import/no-restricted-paths"]],
+  ["un .js en un área también se revisa", "src/telefonos/X.js", 'export { hoyDe } from "../creditos/sesionDeCobro";', ["import/no-restricted-paths"]],
+  ["import.meta.glob en otra área", "src/telefonos/X.ts", 'export const m = import.meta.glob("../creditos/**/*.tsx");', ["zonas/glob"]],
+  ["import.meta.glob desde la raíz del sitio", "src/telefonos/X.ts", 'export const m = import.meta.glob("/src/creditos/*.ts");', ["zonas/glob"]],
+  ["import.meta.glob sobre todas las áreas", "src/telefonos/X.ts", 'export const m = import.meta.glob(["./alta/*.ts", "../*/reglas/*.ts"]);', ["zonas/glob"]],
+  ["import.meta.glob que vuelve atrás tras el comodín", "src/telefonos/X.ts", 'export const m = import.meta.glob("./**/../../creditos/*.ts");', ["zonas/glob"]],
+  ["import.meta.glob calculado", "src/telefonos/X.ts", 'const a = "../creditos/*.ts";\nexport const m = import.meta.glob(a);', ["zonas/glob"]],
+  ["import.meta.glob de las ayudas en el producto", "src/telefonos/X.ts", 'export const m = import.meta.glob("../pruebas/*.ts");', ["zonas/glob"]],
+  ["import() con un camino armado", "src/telefonos/X.ts", 'export const ir = (n: string) => import(`../creditos/${n}.tsx`);', ["zonas/glob"]],
+  ["import.meta.glob en la propia área", "src/telefonos/X.ts", 'export const m = import.meta.glob(["./alta/*.tsx", "!./alta/*.test.tsx"]);', []],
+  ["import.meta.glob del kit", "src/telefonos/X.ts", 'export const m = import.meta.glob("../kit/*.tsx", { eager: true });', []],
+  ["import.meta.glob de las ayudas en una prueba", "src/telefonos/X.test.ts", 'export const m = import.meta.glob("../pruebas/*.ts");', []],
 ])("%s", async (_caso, ruta, texto, esperadas) => {
   expect(await reglas(ruta, `${texto}\n`)).toStrictEqual(esperadas);
+});
+
+it("una re-exportación fuera de src no abre paso entre áreas", async () => {
+  const afuera = mkdtempSync(join(raiz, "compartido-"));
+  try {
+    writeFileSync(join(afuera, "compartido.ts"), 'export { hoyDe } from "../src/creditos/sesionDeCobro";\n');
+    const carpeta = afuera.slice(raiz.length);
+    expect(await reglas("src/telefonos/X.ts", `import { hoyDe } from "../../${carpeta}/compartido";\nexport const h = hoyDe;\n`)).toStrictEqual([
+      "import/no-restricted-paths",
+    ]);
+  } finally {
+    rmSync(afuera, { recursive: true, force: true });
+  }
 });
 
 it.each([

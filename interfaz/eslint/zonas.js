@@ -3,9 +3,14 @@
 // other; only the program window composes them. The request layer stands
 // alone, with every record it reads (the session's and the business's among
 // them). The collector's phone view shares the credit side's rules and
-// pieces. The test helpers serve test files only.
+// pieces. The files at the top of src/ start the program: they mount the
+// window. The test helpers serve test files only.
+//
+// Every file under src/ is in one zone, and a zone imports from nothing
+// else on the disk but its packages: a file outside src/ (a re-export at the
+// top of the interface, say) is no way around the zones.
 import { readdirSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join, parse, relative, resolve } from "node:path";
 
 const AREAS = {
   peticiones: ["peticiones"],
@@ -18,25 +23,65 @@ const AREAS = {
   cobrador: ["cobrador", "creditos", "kit", "peticiones", "estilo"],
   programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "cobrador", "kit", "peticiones", "estilo"],
 };
+const RAIZ_DE_SRC = ["programa", "peticiones", "estilo"];
 const PRUEBAS = "pruebas";
+// Files outside the interface that test files may read (from the
+// interface's folder), and why.
+const DE_AFUERA = {
+  "../servidor/credito/recargos.json": "the late fees, one table for the stand-in's tests and the interface's",
+};
 
-// The zones of import/no-restricted-paths for the sources under `raiz/src`:
-// a folder imports from nothing under src/ (another folder, a file at the
-// top) but what it may use; with `enPruebas`, the test helpers too. Throws
-// when src/ holds a folder named nowhere here, whose files no zone would
-// watch.
-export function zonas(raiz, { enPruebas = false } = {}) {
+function dentro(ruta, carpeta) {
+  const camino = relative(carpeta, ruta);
+  return camino === "" || (!camino.startsWith("..") && !camino.startsWith("/"));
+}
+
+// Each zone: the files it holds (`enRaiz`: only those at the top of its
+// folder), the areas it may import and the paths they stand for.
+function tabla(raiz, enPruebas) {
+  const src = join(raiz, "src");
+  const conPruebas = (areas) => (enPruebas ? [...areas, PRUEBAS] : areas);
+  const rutas = (areas) => [
+    ...areas.map((area) => join(src, area)),
+    join(raiz, "node_modules"),
+    ...(enPruebas ? Object.keys(DE_AFUERA).map((ruta) => resolve(raiz, ruta)) : []),
+  ];
+  const zona = (nombre, carpeta, areas, enRaiz = false) => ({ nombre, carpeta, enRaiz, areas, rutas: rutas(areas) });
+  return [
+    ...Object.entries(AREAS).map(([area, areas]) => zona(area, join(src, area), conPruebas(areas))),
+    zona(PRUEBAS, join(src, PRUEBAS), [...Object.keys(AREAS), PRUEBAS]),
+    zona("la raíz de src", src, conPruebas(RAIZ_DE_SRC), true),
+  ];
+}
+
+function carpetasDeSrc(raiz) {
   const carpetas = readdirSync(join(raiz, "src"), { withFileTypes: true }).filter((e) => e.isDirectory());
   const ajenas = carpetas.map((e) => e.name).filter((nombre) => nombre !== PRUEBAS && !(nombre in AREAS));
   if (ajenas.length > 0)
     throw new Error(`src/ tiene carpetas sin reglas de importación: ${ajenas.join(", ")}. Nombralas en eslint/zonas.js.`);
-  return Object.entries(AREAS).map(([area, permitidas]) => {
-    const usa = enPruebas ? [...permitidas, PRUEBAS] : permitidas;
-    return {
-      target: `./src/${area}`,
-      from: "./src",
-      except: usa.map((otra) => `./${otra}`),
-      message: `«${area}» importa solo de ${usa.join(", ")}.`,
-    };
-  });
 }
+
+// The zones of import/no-restricted-paths for the sources under `raiz/src`:
+// a zone imports from nothing on the disk but what it may use; with
+// `enPruebas`, the test helpers and DE_AFUERA too. Throws when src/ holds a
+// folder named nowhere here.
+export function zonas(raiz, { enPruebas = false } = {}) {
+  carpetasDeSrc(raiz);
+  return tabla(raiz, enPruebas).map(({ nombre, carpeta, enRaiz, areas, rutas }) => ({
+    target: enRaiz ? join(carpeta, "*") : carpeta,
+    from: parse(raiz).root,
+    except: rutas,
+    message: `«${nombre}» importa solo de ${areas.join(", ")} y de sus paquetes.`,
+  }));
+}
+
+// The zone holding `archivo`, with the paths it may import; null outside src/.
+export function zonaDe(raiz, archivo, { enPruebas = false } = {}) {
+  return (
+    tabla(raiz, enPruebas).find(({ carpeta, enRaiz }) =>
+      enRaiz ? dirname(archivo) === carpeta : dentro(archivo, carpeta),
+    ) ?? null
+  );
+}
+
+export { dentro };
