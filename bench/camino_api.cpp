@@ -9,9 +9,9 @@
 #include <future>
 #include <string>
 
-#include "backend.hpp"
 #include "lib.hpp"
 #include "mensaje.hpp"
+#include "pedido_backend.hpp"
 #include "plataforma.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 
 namespace fs = std::filesystem;
 

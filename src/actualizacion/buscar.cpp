@@ -1,8 +1,9 @@
 // buscar_actualizacion: asks the configured server for a newer release and
 // keeps what it finds for the install.
 #include "actualizacion.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <chrono>
 
 #include "actualizacion.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
+#include "pedido_backend.hpp"
 #include "prueba_actualizacion.hpp"
 #include "servidor_de_prueba.hpp"
 

@@ -2,8 +2,9 @@
 // every 256 KiB, over https only, with limits that let a slow line finish
 // and end a dead one.
 #include "actualizacion.hpp"
-#include "backend.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
+#include "url.hpp"
 
 std::optional<registro> ReglaDeProgreso::sumar(std::uint64_t bytes, std::optional<std::uint64_t> total) {
   bajado_ += bytes;

@@ -1,8 +1,8 @@
 // instalar_actualizacion: downloads the pending update, verifies it and
 // hands it to the installer, which replaces this program.
 #include "actualizacion.hpp"
-#include "backend.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
 #include "plataforma.hpp"
 
 namespace {

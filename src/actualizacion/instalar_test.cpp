@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "actualizacion.hpp"
-#include "backend.hpp"
+#include "comun.hpp"
 #include "prueba_actualizacion.hpp"
 #include "servidor_de_prueba.hpp"
 

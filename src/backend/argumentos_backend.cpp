@@ -1,4 +1,6 @@
-#include "backend.hpp"
+#include "enlaces.hpp"
+#include "exportar_a_descargas.hpp"
+#include "peticion_api.hpp"
 
 Resultado<ArgsPeticionApi> leer_peticion_api(const Argumentos& a) {
   auto ruta = a.texto("ruta");

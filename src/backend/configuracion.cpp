@@ -6,7 +6,8 @@
 #include <string>
 
 #include "archivo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
+#include "pedido_backend.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;

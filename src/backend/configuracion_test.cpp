@@ -13,7 +13,7 @@
 
 #include "ajustes_compilacion.hpp"
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 
 namespace configuracion_test {
 

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "ajustes_compilacion.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
+#include "pedido_backend.hpp"
+#include "url.hpp"
 
 const std::string DIRECCION_PREDETERMINADA = "https://" + std::string(ajustes::HOST_BACKEND);
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "ajustes_compilacion.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
+#include "pedido_backend.hpp"
 
 namespace direccion_test {
 

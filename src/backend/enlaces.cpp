@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "backend.hpp"
+#include "enlaces.hpp"
 #include "plataforma.hpp"
+#include "url.hpp"
 #include "url_detalle.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "enlaces.hpp"
 
 namespace enlaces_test {
 

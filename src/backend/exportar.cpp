@@ -2,8 +2,11 @@
 // Downloads folder under a safe name that no file there has yet.
 #include <chrono>
 
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "exportar_a_descargas.hpp"
+#include "pedido_backend.hpp"
+#include "peticion_api.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "exportar_a_descargas.hpp"
+#include "pedido_backend.hpp"
 #include "plataforma.hpp"
 #include "servidor_de_prueba.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;

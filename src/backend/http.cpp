@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "backend.hpp"
+#include "pedido_backend.hpp"
 
 namespace {
 

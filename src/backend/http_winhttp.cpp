@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "backend.hpp"
+#include "pedido_backend.hpp"
 #include "texto_windows.hpp"
+#include "url.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <system_error>
 
-#include "backend.hpp"
+#include "exportar_a_descargas.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "exportar_a_descargas.hpp"
 
 namespace nombre_de_archivo_test {
 

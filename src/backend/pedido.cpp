@@ -1,6 +1,7 @@
 // The host commands' requests to the back end, and the texts they fail with.
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
 
 ResultadoPedido enviar_pedido(const PedidoBackend& p) {
   PeticionHttp h{.metodo = p.metodo,

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "pedido_backend.hpp"
 #include "servidor_de_prueba.hpp"
+#include "url.hpp"
 
 namespace pedido_test {
 

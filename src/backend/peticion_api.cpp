@@ -2,8 +2,11 @@
 // session's token, which the page never sees.
 #include <chrono>
 
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
+#include "peticion_api.hpp"
+#include "url.hpp"
 #include "url_detalle.hpp"
 
 namespace fs = std::filesystem;

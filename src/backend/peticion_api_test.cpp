@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
+#include "peticion_api.hpp"
 #include "servidor_de_prueba.hpp"
 
 namespace peticion_api_test {

@@ -1,5 +1,5 @@
 // The session token never reaches the page, whatever route answered it.
-#include "backend.hpp"
+#include "pedido_backend.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend.hpp"
+#include "url.hpp"
 #include "url_detalle.hpp"
 #include "utf8.hpp"
 

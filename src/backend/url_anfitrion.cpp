@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend.hpp"
+#include "url.hpp"
 #include "url_detalle.hpp"
 #include "utf8.hpp"
 

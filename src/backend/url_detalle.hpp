@@ -1,5 +1,5 @@
 // Pieces of the URL parser shared by its files; not part of the module's
-// offer (see backend.hpp).
+// offer (see url.hpp).
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "url.hpp"
 
 namespace url_test {
 

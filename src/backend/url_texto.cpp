@@ -1,7 +1,7 @@
 // URL serialisation as the URL Standard (WHATWG) writes it.
 #include <string>
 
-#include "backend.hpp"
+#include "url.hpp"
 #include "url_detalle.hpp"
 
 bool Url::especial() const { return url_detalle::esquema_especial(esquema); }

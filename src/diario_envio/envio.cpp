@@ -3,8 +3,10 @@
 // once they were accepted, so a failed pass loses nothing.
 #include <span>
 
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "envio_interno.hpp"
+#include "pedido_backend.hpp"
+#include "url.hpp"
 
 namespace fs = std::filesystem;
 

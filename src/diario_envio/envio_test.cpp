@@ -3,9 +3,10 @@
 #include <thread>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
 #include "diario_envio.hpp"
+#include "pedido_backend.hpp"
 #include "servidor_de_prueba.hpp"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <thread>
 
-#include "backend.hpp"
 #include "diario.hpp"
+#include "enlaces.hpp"
 #include "google.hpp"
 #include "vuelta.hpp"
 

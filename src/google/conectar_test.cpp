@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
 #include "diario.hpp"
+#include "enlaces.hpp"
 #include "google.hpp"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 // The exchange of the authorization code at Google's token endpoint.
 #include <string>
 
-#include "backend.hpp"
 #include "google.hpp"
+#include "pedido_backend.hpp"
 
 namespace {
 

@@ -5,9 +5,11 @@
 
 #include "actualizacion.hpp"
 #include "adb.hpp"
-#include "backend.hpp"
 #include "diario.hpp"
+#include "enlaces.hpp"
+#include "exportar_a_descargas.hpp"
 #include "google.hpp"
+#include "peticion_api.hpp"
 #include "ritmo_vigilante.hpp"
 #include "sesion.hpp"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "backend.hpp"
 #include "lib.hpp"
+#include "pedido_backend.hpp"
 #include "plataforma.hpp"
 
 int main(int argc, char** argv) {

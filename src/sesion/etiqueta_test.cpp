@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "pedido_backend.hpp"
 #include "sesion.hpp"
 
 namespace {

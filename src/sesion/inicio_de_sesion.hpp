@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "backend.hpp"
+#include "configuracion.hpp"
+#include "pedido_backend.hpp"
 #include "sesion.hpp"
 
 namespace detalle {

@@ -4,8 +4,9 @@
 #include <thread>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
+#include "configuracion.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
 #include "servidor_de_prueba.hpp"
 #include "sesion.hpp"
 

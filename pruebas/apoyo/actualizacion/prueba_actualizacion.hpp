@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "apoyo.hpp"
-#include "backend.hpp"
 #include "diario.hpp"
+#include "pedido_backend.hpp"
 
 namespace prueba {
 

@@ -2,13 +2,13 @@
 // session state. Commands: iniciar_sesion, registrar_negocio,
 // cambiar_negocio, sesion_actual, cerrar_sesion. Any thread.
 //
-// The session lives in "configuracion.json" (backend.hpp), changed only
+// The session lives in "configuracion.json" (configuracion.hpp), changed only
 // under CANDADO_CONFIGURACION and never across a request; its token never
 // reaches an answer. A session replaced by a sign-in, a registration or a
 // business switch is signed out on the server in the background, on a
 // thread of its own that reports nothing. Each command but sesion_actual
 // journals its outcome ("sesion.*", {ms, resultado}); sesion_actual only
-// its troubles. Failures are the texts of backend.hpp: ErrorComando,
+// its troubles. Failures are the texts of pedido_backend.hpp: ErrorComando,
 // {"cuerpo","estado"} or "sin-conexion".
 #pragma once
 #include <chrono>
