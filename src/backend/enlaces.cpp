@@ -11,7 +11,6 @@
 #include "enlaces.hpp"
 #include "plataforma.hpp"
 #include "url.hpp"
-#include "url_detalle.hpp"
 
 namespace {
 
@@ -53,17 +52,8 @@ bool dominio_de_correo_valido(std::string_view dominio) {
 // Only a subject and a body may be filled in: "cc", "bcc" or "attach"
 // would send the message elsewhere or with a file of this computer.
 bool consulta_de_correo_permitida(std::string_view consulta) {
-  for (std::size_t inicio = 0; inicio <= consulta.size();) {
-    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
-    std::string_view pieza = consulta.substr(inicio, fin - inicio);
-    inicio = fin + 1;
-    if (pieza.empty()) continue;
-    std::string clave(pieza.substr(0, pieza.find('=')));
-    std::ranges::replace(clave, '+', ' ');  // form-urlencoded
-    clave = url_detalle::decodificar_porcentajes(clave);
-    if (clave != "subject" && clave != "body") return false;
-  }
-  return true;
+  return std::ranges::all_of(leer_consulta(consulta),
+                             [](const ParDeConsulta& par) { return par.nombre == "subject" || par.nombre == "body"; });
 }
 
 std::optional<std::string> direccion_de_correo(std::string_view enlace) {

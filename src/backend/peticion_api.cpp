@@ -7,7 +7,6 @@
 #include "pedido_backend.hpp"
 #include "peticion_api.hpp"
 #include "url.hpp"
-#include "url_detalle.hpp"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +25,7 @@ std::string mayusculas_ascii(std::string_view texto) {
 // A segment as a server reads it: percent escapes decoded, any ";"
 // parameters cut off, ASCII letters lowered.
 std::string segmento_leido(std::string_view crudo) {
-  std::string s = url_detalle::decodificar_porcentajes(crudo);
+  std::string s = decodificar_porcentajes(crudo);
   return minusculas_ascii(s.substr(0, s.find(';')));
 }
 

@@ -1,6 +1,8 @@
 // Hosts and percent-encoding under the URL Standard (WHATWG): domains,
 // IPv4 in every form the standard accepts (hex, octal, fewer than four
-// parts), IPv6 in brackets, and the opaque hosts of other schemes.
+// parts), IPv6 in brackets, the opaque hosts of other schemes, and a
+// query's pairs as a form reads them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -272,19 +274,6 @@ void codificar(std::string& destino, char32_t c, Conjunto conjunto) {
   }
 }
 
-std::string decodificar_porcentajes(std::string_view e) {
-  std::string salida;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    if (e[i] == '%' && i + 2 < e.size() && valor_hex(e[i + 1]) >= 0 && valor_hex(e[i + 2]) >= 0) {
-      salida.push_back(static_cast<char>(valor_hex(e[i + 1]) * 16 + valor_hex(e[i + 2])));
-      i += 2;
-    } else {
-      salida.push_back(e[i]);
-    }
-  }
-  return salida;
-}
-
 Resultado<std::string> analizar_anfitrion(std::u32string_view entrada, bool especial) {
   if (!entrada.empty() && entrada.front() == '[') {
     if (entrada.back() != ']') return fallo(std::string(URL_INVALIDA));
@@ -314,3 +303,37 @@ std::optional<std::uint16_t> puerto_predeterminado(std::string_view esquema) {
 }
 
 }  // namespace url_detalle
+
+std::string decodificar_porcentajes(std::string_view e) {
+  using url_detalle::valor_hex;
+  std::string salida;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == '%' && i + 2 < e.size() && valor_hex(e[i + 1]) >= 0 && valor_hex(e[i + 2]) >= 0) {
+      salida.push_back(static_cast<char>(valor_hex(e[i + 1]) * 16 + valor_hex(e[i + 2])));
+      i += 2;
+    } else {
+      salida.push_back(e[i]);
+    }
+  }
+  return salida;
+}
+
+std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
+  // "+" becomes a space before the escapes are decoded, so "%2B" stays a "+".
+  auto decodificar = [](std::string_view crudo) {
+    std::string texto(crudo);
+    std::ranges::replace(texto, '+', ' ');
+    return decodificar_porcentajes(texto);
+  };
+  std::vector<ParDeConsulta> pares;
+  for (std::size_t inicio = 0; inicio <= consulta.size();) {
+    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
+    std::string_view pieza = consulta.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    if (pieza.empty()) continue;
+    std::size_t igual = pieza.find('=');
+    pares.push_back({decodificar(pieza.substr(0, igual)),
+                     igual == std::string_view::npos ? std::string() : decodificar(pieza.substr(igual + 1))});
+  }
+  return pares;
+}

@@ -16,9 +16,6 @@ enum class Conjunto { control_c0, fragmento, consulta, consulta_especial, ruta, 
 // Appends `c` as UTF-8, each byte percent-encoded when `c` is in `conjunto`.
 void codificar(std::string& destino, char32_t c, Conjunto conjunto);
 
-// Percent-decodes bytes; a "%" not followed by two hex digits stays as is.
-std::string decodificar_porcentajes(std::string_view entrada);
-
 bool es_hex(char32_t c);
 
 // The host parser: `entrada` as written between the authority's "@" and

@@ -3,6 +3,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apoyo.hpp"
 #include "url.hpp"
@@ -115,6 +117,27 @@ TEST(Url, Atributos) {
   EXPECT_EQ(correo->pathname(), "ana@example.com");
   EXPECT_EQ(correo->consulta, "subject=a&body=b");
   EXPECT_FALSE(correo->anfitrion);
+}
+
+// A query as a form reads it: the links' e-mail check and the Google
+// sign-in's return both read their pairs this way.
+TEST(Url, LeerConsultaComoUnFormulario) {
+  using Pares = std::vector<ParDeConsulta>;
+  const std::vector<std::pair<std::string, Pares>> casos = {
+      {"", {}},
+      {"a=1&b=2", {{"a", "1"}, {"b", "2"}}},
+      {"&&a=1&", {{"a", "1"}}},
+      {"sin-igual&x=", {{"sin-igual", ""}, {"x", ""}}},
+      {"x=a=b", {{"x", "a=b"}}},
+      {"a+b=c+d", {{"a b", "c d"}}},
+      {"x=%2B", {{"x", "+"}}},
+      {"x=a%2Fb%2fc+d%", {{"x", "a/b/c d%"}}},
+      {"x=%4&y=%%41&z=a%zzb", {{"x", "%4"}, {"y", "%A"}, {"z", "a%zzb"}}},
+      {"su%62ject=hola", {{"subject", "hola"}}},
+      {"x=%FF%C3", {{"x", "\xFF\xC3"}}},
+      {"x=1#y=2", {{"x", "1#y=2"}}},
+  };
+  for (const auto& [consulta, pares] : casos) EXPECT_EQ(leer_consulta(consulta), pares) << consulta;
 }
 
 TEST(Url, LoNoAdmitidoSeDistingue) {

@@ -2,16 +2,10 @@
 #include <string>
 
 #include "google.hpp"
+#include "url.hpp"
 #include "vuelta.hpp"
 
 namespace {
-
-int valor_hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The second word of the line (words split by Unicode white space); "" when
 // there is none.
@@ -37,20 +31,6 @@ std::string_view segunda_palabra(std::string_view linea) {
 
 }  // namespace
 
-std::string decodificar_porcentaje(std::string_view texto) {
-  std::string bytes;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    char c = texto[i];
-    if (c == '%' && i + 2 < texto.size() && valor_hex(texto[i + 1]) >= 0 && valor_hex(texto[i + 2]) >= 0) {
-      bytes += static_cast<char>(valor_hex(texto[i + 1]) * 16 + valor_hex(texto[i + 2]));
-      i += 2;
-    } else {
-      bytes += c == '+' ? ' ' : c;
-    }
-  }
-  return utf8_con_reemplazo(bytes);
-}
-
 DatosDeVuelta datos_de_la_linea(std::string_view linea) {
   std::string_view objetivo = segunda_palabra(linea);
   DatosDeVuelta datos;
@@ -58,16 +38,10 @@ DatosDeVuelta datos_de_la_linea(std::string_view linea) {
   if (pregunta == std::string_view::npos) return datos;
   std::string_view consulta = objetivo.substr(pregunta + 1);
   consulta = consulta.substr(0, consulta.find('?'));
-  for (std::size_t inicio = 0; inicio <= consulta.size();) {
-    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
-    std::string_view pieza = consulta.substr(inicio, fin - inicio);
-    inicio = fin + 1;
-    std::size_t igual = pieza.find('=');
-    std::string_view clave = pieza.substr(0, igual);
-    std::string_view valor = igual == std::string_view::npos ? std::string_view() : pieza.substr(igual + 1);
-    if (clave == "code") datos.code = decodificar_porcentaje(valor);
-    else if (clave == "state") datos.state = decodificar_porcentaje(valor);
-    else if (clave == "error") datos.error = decodificar_porcentaje(valor);
+  for (const auto& [nombre, valor] : leer_consulta(consulta)) {
+    if (nombre == "code") datos.code = utf8_con_reemplazo(valor);
+    else if (nombre == "state") datos.state = utf8_con_reemplazo(valor);
+    else if (nombre == "error") datos.error = utf8_con_reemplazo(valor);
   }
   return datos;
 }

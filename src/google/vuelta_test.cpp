@@ -13,6 +13,7 @@
 
 #include "apoyo.hpp"
 #include "google.hpp"
+#include "vuelta.hpp"
 
 namespace vuelta_test {
 
@@ -258,11 +259,12 @@ TEST(Listener, SinNingunaConexionTerminaALosTrescientosSegundos) {
   for (auto sueno : reloj->suenos()) ASSERT_EQ(sueno, 120);
 }
 
-TEST(Listener, DecodificarPorcentaje) {
-  EXPECT_EQ(decodificar_porcentaje("a%2Fb%2fc+d%"), "a/b/c d%");
-  EXPECT_EQ(decodificar_porcentaje("%4"), "%4");
-  EXPECT_EQ(decodificar_porcentaje("%%41"), "%A");
-  EXPECT_EQ(decodificar_porcentaje("%C3%B1%C3"), "ñ\xEF\xBF\xBD");
+TEST(Listener, DecodificaLosValoresDeLaConsulta) {
+  auto codigo = [](const std::string& valor) { return datos_de_la_linea("GET /?code=" + valor + " HTTP/1.1").code; };
+  EXPECT_EQ(codigo("a%2Fb%2fc+d%"), "a/b/c d%");
+  EXPECT_EQ(codigo("%4"), "%4");
+  EXPECT_EQ(codigo("%%41"), "%A");
+  EXPECT_EQ(codigo("%C3%B1%C3"), "ñ\xEF\xBF\xBD");
 }
 
 TEST(Canal, SinEnvioElReceptorNoEsperaDeMas) {

@@ -1,6 +1,6 @@
 // url: the URL reader of the back-end module, after the URL Standard
-// (WHATWG) for http, https and mailto. Pure; any thread. Failures are
-// values.
+// (WHATWG) for http, https and mailto, and the reading of a query's
+// name=value pairs. Pure; any thread. Failures are values.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -48,3 +48,18 @@ struct Url {
 // form the standard allows, IPv6, default ports dropped. Invalid UTF-8
 // reads as U+FFFD. Fails with URL_INVALIDA or URL_NO_ADMITIDA.
 [[nodiscard]] Resultado<Url> analizar_url(std::string_view entrada, const Url* base = nullptr);
+
+// Percent-decodes bytes: "%XX" (hex, either case) gives that byte; a "%"
+// not followed by two hex digits stays as it is.
+std::string decodificar_porcentajes(std::string_view entrada);
+
+// One pair of a query read as a form (application/x-www-form-urlencoded):
+// "+" is a space and escapes are decoded; bytes, not checked as UTF-8.
+struct ParDeConsulta {
+  std::string nombre;
+  std::string valor;  // "" when the piece has no "="
+  bool operator==(const ParDeConsulta&) const = default;
+};
+// The pairs of `consulta` (without its "?"), in order: split at every "&",
+// empty pieces skipped, each at its first "=".
+std::vector<ParDeConsulta> leer_consulta(std::string_view consulta);

@@ -126,11 +126,6 @@ void servidor_de_vuelta(plataforma::EscuchaLocal escucha, std::string estado, Re
                         std::shared_ptr<Reloj> reloj,
                         std::chrono::milliseconds limite_de_recepcion = LIMITE_DE_RECEPCION);
 
-// Percent-decoding of a query value: "%XX" (hex, either case) gives that
-// byte, any other "%" stays, "+" is a space; invalid UTF-8 in the result
-// becomes U+FFFD.
-std::string decodificar_porcentaje(std::string_view texto);
-
 // The page shown in the browser after the redirect.
 std::string pagina_de_vuelta(std::string_view titulo, std::string_view texto);
 
