@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CampoForm } from "../../kit/CampoForm";
+import { CodigoParaDictar } from "../../kit/CodigoParaDictar";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
 import type { Equipo } from "../../peticiones/equipos/equipo";
@@ -20,15 +21,10 @@ interface Props {
   alCerrar: () => void;
 }
 
-// Read out digit by digit.
-const hablado = (codigo: string) => `Código ${codigo.split("").join(" ")}`;
-
 function Codigo({ codigo }: { codigo: CodigoSinInternet }) {
   return (
     <>
-      <div className="codigo-dictar" role="img" aria-label={hablado(codigo.codigo)}>
-        {codigo.formateado || codigo.codigo}
-      </div>
+      <CodigoParaDictar codigo={codigo.codigo} formateado={codigo.formateado} />
       <ul className="lista-consecuencias">
         <li>Dictáselo al cliente: en la pantalla de bloqueo toca «Tengo un código de desbloqueo» y lo escribe.</li>
         <li>Sirve una sola vez. Si hace falta otro, se pide otro.</li>
