@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, hoyDesde, hoyEnPais, proximaMedianoche, sumarDias } from "./fechas";
+import { diaDeLaSemana, diasEntre, esFechaValida, fechaEnZona, formatearFecha, horaEnZona, hoyDesde, hoyEnPais, proximaMedianoche, sumarDias } from "./fechas";
 
 it.each<[string | number | Date | null, string | undefined, string]>([
   ["2026-01-05", undefined, "5 ene 2026"],
@@ -58,6 +58,26 @@ it("fechaEnZona alternando zonas da la fecha de cada una", () => {
     expect(fechaEnZona(t, "Asia/Tokyo")).toBe("2026-01-05");
     expect(fechaEnZona(Date.parse("2026-01-05T16:00:00Z"), "Asia/Tokyo")).toBe("2026-01-06");
   }
+});
+
+// The hour as every view writes it: in the business's zone (a day's
+// payments, the cash report) or, without one, the computer's own (the status
+// bar, a phone's position), 24-hour with two digits each.
+it.each<[string, string | number | Date, string | undefined, string]>([
+  ["en una zona", Date.parse("2026-01-05T03:07:00Z"), "America/Tegucigalpa", "21:07"],
+  ["otra zona, el mismo instante", Date.parse("2026-01-05T03:07:00Z"), "Asia/Tokyo", "12:07"],
+  ["un texto de la API", "2026-01-05T00:05:09.123Z", "UTC", "00:05"],
+  ["la computadora, pasada la medianoche", new Date(2026, 2, 14, 0, 5).getTime(), undefined, "00:05"],
+  ["la computadora, de noche", new Date(2026, 2, 13, 23, 7), undefined, "23:07"],
+  ["una zona inventada", 0, "Zona/Inventada", ""],
+  ["un instante que no es", "ayer", "UTC", ""],
+])("horaEnZona: %s", (_caso, instante, zona, esperada) => {
+  expect(horaEnZona(instante, zona)).toBe(esperada);
+});
+
+it("la fecha de la computadora sin zona", () => {
+  expect(fechaEnZona(new Date(2026, 2, 13, 23, 59))).toBe("2026-03-13");
+  expect(fechaEnZona(new Date(2026, 2, 14, 0, 1))).toBe("2026-03-14");
 });
 
 // The server said 14 March at 23:58 in Tegucigalpa (UTC-6); the day turns

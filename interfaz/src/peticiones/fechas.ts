@@ -37,32 +37,46 @@ export function diaDeLaSemana(fecha: string): number {
   return new Date(medianoche(fecha)).getUTCDay();
 }
 
-// One formatter per zone for the page's life: lists date every row on each
-// reload, and building a formatter costs far more than using one.
-const FORMATOS_POR_ZONA = new Map<string, Intl.DateTimeFormat>();
+// One formatter per zone and kind for the page's life: lists date every row
+// on each reload, and building a formatter costs far more than using one.
+const FORMATOS = new Map<string, Intl.DateTimeFormat>();
+const OPCIONES = {
+  fecha: ["en-US", { year: "numeric", month: "2-digit", day: "2-digit" }],
+  hora: ["en-GB", { hour: "2-digit", minute: "2-digit", hourCycle: "h23" }],
+} as const;
 
-function formatoDeZona(zona?: string): Intl.DateTimeFormat {
-  const clave = zona ?? "";
-  let formato = FORMATOS_POR_ZONA.get(clave);
-  if (formato === undefined) {
-    formato = new Intl.DateTimeFormat("en-US", { timeZone: zona, year: "numeric", month: "2-digit", day: "2-digit" });
-    FORMATOS_POR_ZONA.set(clave, formato);
+// The parts of the instant in an IANA zone (the computer's own without one);
+// null for an invalid instant or an unknown zone.
+function partesEnZona(tipo: keyof typeof OPCIONES, instante: number | Date, zona?: string): ((parte: string) => string) | null {
+  const t = instante instanceof Date ? instante.getTime() : instante;
+  if (!Number.isFinite(t)) return null;
+  const clave = `${tipo} ${zona ?? ""}`;
+  try {
+    let formato = FORMATOS.get(clave);
+    if (formato === undefined) {
+      const [idioma, opciones] = OPCIONES[tipo];
+      formato = new Intl.DateTimeFormat(idioma, { ...opciones, timeZone: zona });
+      FORMATOS.set(clave, formato);
+    }
+    const partes = formato.formatToParts(t);
+    return (parte) => partes.find((p) => p.type === parte)?.value ?? "";
+  } catch {
+    return null;
   }
-  return formato;
 }
 
 // The instant's calendar date in an IANA zone (the computer's own without one);
 // "" for an invalid instant or an unknown zone.
 export function fechaEnZona(instante: number | Date, zona?: string): string {
-  const t = instante instanceof Date ? instante.getTime() : instante;
-  if (!Number.isFinite(t)) return "";
-  try {
-    const partes = formatoDeZona(zona).formatToParts(t);
-    const parte = (tipo: string) => partes.find((p) => p.type === tipo)?.value ?? "";
-    return `${parte("year").padStart(4, "0")}-${parte("month")}-${parte("day")}`;
-  } catch {
-    return "";
-  }
+  const parte = partesEnZona("fecha", instante, zona);
+  return parte === null ? "" : `${parte("year").padStart(4, "0")}-${parte("month")}-${parte("day")}`;
+}
+
+// The instant's hour and minute in an IANA zone (the computer's own without
+// one), as 24-hour "HH:MM"; "" for an invalid instant or an unknown zone.
+export function horaEnZona(instante: string | number | Date, zona?: string): string {
+  const parte = partesEnZona("hora", typeof instante === "string" ? Date.parse(instante) : instante, zona);
+  return parte === null ? "" : `${parte("hour")}:${parte("minute")}`;
 }
 
 export function hoyEnPais(clave: string, instante: number = Date.now()): string {

@@ -1,5 +1,6 @@
 import { haceCuanto } from "../kit/haceCuanto";
 import { useMarcaDeTiempo, type MarcaDeTiempo } from "../kit/marcaDeTiempo";
+import { horaEnZona } from "../peticiones/fechas";
 
 export type Conexion = "comprobando" | "conectado" | "reintentando";
 
@@ -9,13 +10,10 @@ const TEXTOS: Record<Conexion, string> = {
   comprobando: "Conectando…",
 };
 
-const dosCifras = (n: number) => String(n).padStart(2, "0");
-
 export function textoActualizado(conexion: Conexion, ultimoContacto: number | null, ahora = Date.now()): string {
   if (ultimoContacto === null) return "";
   if (conexion === "conectado") return `Actualizado ${haceCuanto(ultimoContacto, ahora)}`;
-  const d = new Date(ultimoContacto);
-  return `Último contacto ${dosCifras(d.getHours())}:${dosCifras(d.getMinutes())}`;
+  return `Último contacto ${horaEnZona(ultimoContacto)}`;
 }
 
 export function BarraDeEstado({ conexion, ultimoContacto }: { conexion: Conexion; ultimoContacto: MarcaDeTiempo }) {

@@ -1,8 +1,7 @@
 import { textoMetodo } from "../../peticiones/creditos/enumeraciones";
 import { formatearMonto } from "../../peticiones/dinero";
-import { formatearFecha } from "../../peticiones/fechas";
+import { formatearFecha, horaEnZona } from "../../peticiones/fechas";
 import type { PagoDeCaja } from "../../peticiones/reportes";
-import { horaEnZona } from "./hora";
 
 interface Props {
   pagos: readonly PagoDeCaja[];

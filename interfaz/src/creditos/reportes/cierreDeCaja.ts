@@ -3,12 +3,11 @@
 // over and whoever receives it. Every value goes in escaped.
 import { textoMetodo } from "../../peticiones/creditos/enumeraciones";
 import { formatearMonto } from "../../peticiones/dinero";
-import { fechaEnZona, formatearFecha } from "../../peticiones/fechas";
+import { fechaEnZona, formatearFecha, horaEnZona } from "../../peticiones/fechas";
 import type { Caja } from "../../peticiones/reportes";
 import { escaparHtml as e } from "../impresion/escaparHtml";
 import { ESTILO_DOCUMENTO } from "../impresion/estilos";
 import { paginaConEstilo } from "../impresion/pagina";
-import { horaEnZona } from "./hora";
 import { textoDelPeriodo, type Periodo } from "./periodos";
 
 export interface DatosDelCierre {

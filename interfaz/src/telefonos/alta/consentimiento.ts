@@ -1,6 +1,7 @@
 // The consent form's value and what an enrolment takes from it.
 import type { DatosDeAlta } from "../../peticiones/altas";
 import { registroDeConsentimiento } from "../../peticiones/consentimiento";
+import { fechaEnZona } from "../../peticiones/fechas";
 
 export interface ValorDeConsentimiento {
   creditoId: string;
@@ -18,6 +19,5 @@ export function datosDeAlta(valor: ValorDeConsentimiento, hoy: string): DatosDeA
 
 // The computer's own date, for a page that knows no business.
 export function hoyLocal(ahora = new Date()): string {
-  const dos = (n: number) => String(n).padStart(2, "0");
-  return `${ahora.getFullYear()}-${dos(ahora.getMonth() + 1)}-${dos(ahora.getDate())}`;
+  return fechaEnZona(ahora);
 }

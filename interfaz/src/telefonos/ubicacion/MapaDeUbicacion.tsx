@@ -1,5 +1,6 @@
 import type { UbicacionDeEquipo } from "../../peticiones/equipos/llamadas";
-import { cuatroDecimales, horaYMinuto, textoDistancia } from "./textos";
+import { horaEnZona } from "../../peticiones/fechas";
+import { cuatroDecimales, textoDistancia } from "./textos";
 import { usePlano } from "./usePlano";
 
 interface Props {
@@ -54,7 +55,7 @@ export function MapaDeUbicacion({ equipoId, ubicacion }: Props) {
       {error !== null ? (
         <p className="mapa-pie mapa-pie-aviso">{`${error} Las coordenadas y la hora son las de arriba.`}</p>
       ) : (
-        <p className="mapa-pie">{`Reportado a las ${horaYMinuto(ubicacion.cuando)} · precisión ±${textoDistancia(ubicacion.precisionM)}`}</p>
+        <p className="mapa-pie">{`Reportado a las ${horaEnZona(ubicacion.cuando)} · precisión ±${textoDistancia(ubicacion.precisionM)}`}</p>
       )}
     </div>
   );

@@ -1,7 +1,8 @@
 import { Boton } from "../../kit/Boton";
 import { haceCuanto } from "../../kit/haceCuanto";
 import type { UbicacionDeEquipo } from "../../peticiones/equipos/llamadas";
-import { cuatroDecimales, horaYMinuto, textoDistancia } from "./textos";
+import { horaEnZona } from "../../peticiones/fechas";
+import { cuatroDecimales, textoDistancia } from "./textos";
 
 interface Props {
   ubicacion: UbicacionDeEquipo | null;
@@ -30,7 +31,7 @@ export function PosicionConocida({ ubicacion, autorizada, copia, alAbrirMapa }: 
       <div className="ubicacion-dato">
         <div className="rotulo">Último reporte</div>
         <p>
-          {horaYMinuto(ubicacion.cuando)} · {haceCuanto(ubicacion.cuando)}
+          {horaEnZona(ubicacion.cuando)} · {haceCuanto(ubicacion.cuando)}
         </p>
       </div>
       <div className="ubicacion-dato">

@@ -1,4 +1,4 @@
-// How the location view writes distances, waiting times and hours.
+// How the location view writes distances, waiting times and positions.
 
 // From 10 km on a whole number; below, one decimal with a comma; under a
 // kilometre, the rounded metres.
@@ -14,14 +14,6 @@ export function textoEspera(segundos: number): string {
   if (segundos < 60) return `${segundos} ${segundos === 1 ? "segundo" : "segundos"}`;
   const minutos = Math.floor(segundos / 60);
   return `${minutos} ${minutos === 1 ? "minuto" : "minutos"}`;
-}
-
-const dosCifras = (n: number) => String(n).padStart(2, "0");
-
-// The computer's own clock, as the status bar writes it.
-export function horaYMinuto(instante: number): string {
-  const d = new Date(instante);
-  return `${dosCifras(d.getHours())}:${dosCifras(d.getMinutes())}`;
 }
 
 export const cuatroDecimales = (latitud: number, longitud: number) => `${latitud.toFixed(4)}, ${longitud.toFixed(4)}`;
