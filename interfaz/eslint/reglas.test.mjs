@@ -111,3 +111,19 @@ it("una carpeta de src sin reglas detiene el lint", () => {
     rmSync(otra, { recursive: true, force: true });
   }
 });
+
+it.each([
+  ["un script fuera de src", '<script type="module" src="/compartido.ts"></script>', /compartido\.ts/],
+  ["uno en una carpeta de src", "<script type=module src=/src/telefonos/x.ts></script>", /src\/telefonos\/x\.ts/],
+  ["solo el de la raíz de src", '<script type="module" src="/src/main.tsx"></script>', null],
+])("la página carga %s", (_caso, script, error) => {
+  const otra = mkdtempSync(join(tmpdir(), "zonas-"));
+  try {
+    mkdirSync(join(otra, "src", "kit"), { recursive: true });
+    writeFileSync(join(otra, "index.html"), `<!doctype html><div id="raiz"></div>${script}\n`);
+    if (error === null) expect(() => zonas(otra)).not.toThrow();
+    else expect(() => zonas(otra)).toThrow(error);
+  } finally {
+    rmSync(otra, { recursive: true, force: true });
+  }
+});

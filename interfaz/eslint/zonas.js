@@ -9,7 +9,7 @@
 // Every file under src/ is in one zone, and a zone imports from nothing
 // else on the disk but its packages: a file outside src/ (a re-export at the
 // top of the interface, say) is no way around the zones.
-import { readdirSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import { dirname, join, parse, relative, resolve } from "node:path";
 
 const AREAS = {
@@ -61,12 +61,24 @@ function carpetasDeSrc(raiz) {
     throw new Error(`src/ tiene carpetas sin reglas de importación: ${ajenas.join(", ")}. Nombralas en eslint/zonas.js.`);
 }
 
+// The page's scripts are files at the top of src/, in their zone: a script
+// the page loads from elsewhere would be built outside every zone.
+function entradasDeLaPagina(raiz) {
+  const pagina = readFileSync(join(raiz, "index.html"), "utf8");
+  const fuera = [...pagina.matchAll(/<script\b[^>]*\bsrc\s*=\s*["']?([^"'\s>]+)/gi)]
+    .map((m) => m[1])
+    .filter((src) => !/^\/src\/[^/]+$/.test(src));
+  if (fuera.length > 0)
+    throw new Error(`index.html carga scripts fuera de la raíz de src: ${fuera.join(", ")}. Cargalos desde src/main.tsx.`);
+}
+
 // The zones of import/no-restricted-paths for the sources under `raiz/src`:
 // a zone imports from nothing on the disk but what it may use; with
 // `enPruebas`, the test helpers and DE_AFUERA too. Throws when src/ holds a
-// folder named nowhere here.
+// folder named nowhere here, or the page loads a script from outside src/.
 export function zonas(raiz, { enPruebas = false } = {}) {
   carpetasDeSrc(raiz);
+  entradasDeLaPagina(raiz);
   return tabla(raiz, enPruebas).map(({ nombre, carpeta, enRaiz, areas, rutas }) => ({
     target: enRaiz ? join(carpeta, "*") : carpeta,
     from: parse(raiz).root,
