@@ -4,7 +4,8 @@
 // alone, with every record it reads (the session's and the business's among
 // them). The collector's phone view shares the credit side's rules and
 // pieces. The files at the top of src/ start the program: they mount the
-// window. The test helpers serve test files only.
+// window and install what holds on every screen. The test helpers serve
+// test files only.
 //
 // Every file under src/ is in one zone, and a zone imports from nothing
 // else on the disk but its packages: a file outside src/ (a re-export at the
@@ -23,12 +24,13 @@ const AREAS = {
   cobrador: ["cobrador", "creditos", "kit", "peticiones", "estilo"],
   programa: ["programa", "sesion", "telefonos", "creditos", "ajustes", "cobrador", "kit", "peticiones", "estilo"],
 };
-const RAIZ_DE_SRC = ["programa", "peticiones", "estilo"];
+const RAIZ_DE_SRC = ["programa", "kit", "peticiones", "estilo"];
 const PRUEBAS = "pruebas";
 // Files outside the interface that test files may read (from the
 // interface's folder), and why.
 const DE_AFUERA = {
   "../servidor/credito/recargos.json": "the late fees, one table for the stand-in's tests and the interface's",
+  "../src/adb/alta/nombres.json": "a phone's name from what it reports, one table of cases for the host's tests and the interface's",
 };
 
 function dentro(ruta, carpeta) {
