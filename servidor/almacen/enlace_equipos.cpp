@@ -35,12 +35,6 @@ std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& nego
   return ficha(base, *e, ahora_ms);
 }
 
-std::vector<FichaDeEquipo> fichas_del_negocio(Base& base, const std::string& negocio_id, std::int64_t ahora_ms) {
-  std::vector<FichaDeEquipo> lista;
-  for (const auto& e : equipos_del_negocio(base, negocio_id)) lista.push_back(ficha(base, e, ahora_ms));
-  return lista;
-}
-
 std::vector<Vinculo> vinculos_del_credito(Base& base, const std::string& credito_id) {
   std::vector<Vinculo> lista;
   auto s = base.consulta(

@@ -176,16 +176,6 @@ std::vector<Equipo> equipos_del_negocio(Base& base, const std::string& negocio_i
   return lista;
 }
 
-std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id, const std::string& credito_id) {
-  auto s = base.consulta(
-      "SELECT id FROM equipos WHERE negocio_id = ?1 AND credito_id = ?2 AND desvinculado_ms IS NULL "
-      "ORDER BY creado_ms, rowid",
-      negocio_id, credito_id);
-  std::vector<std::string> ids;
-  while (s.paso()) ids.push_back(s.texto(0));
-  return ids;
-}
-
 void guardar_equipo(Base& base, const Equipo& e) {
   std::optional<std::int64_t> lat, lon, precision, ubicacion_ms;
   if (e.posicion) {

@@ -26,8 +26,6 @@ struct FichaDeEquipo {
 // nullopt when the business has no such device (or it was unlinked).
 std::optional<FichaDeEquipo> ficha_de_equipo(Base& base, const std::string& negocio_id, const std::string& device_id,
                                              std::int64_t ahora_ms);
-// Every device of the business, in the order the device side lists them.
-std::vector<FichaDeEquipo> fichas_del_negocio(Base& base, const std::string& negocio_id, std::int64_t ahora_ms);
 
 // A device tied to a credit, and whether it is locked for the credit's arrears.
 struct Vinculo {

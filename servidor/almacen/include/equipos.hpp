@@ -56,8 +56,6 @@ std::optional<Equipo> buscar_equipo(Base& base, const std::string& negocio_id, c
 std::optional<Equipo> equipo_por_id(Base& base, const std::string& id);
 // The business's devices, newest enrolment first; unlinked ones left out.
 std::vector<Equipo> equipos_del_negocio(Base& base, const std::string& negocio_id);
-// The ids of the devices that guarantee this credit (unlinked ones left out).
-std::vector<std::string> equipos_del_credito(Base& base, const std::string& negocio_id, const std::string& credito_id);
 // Inserts the device, or writes every column of the one with its id.
 void guardar_equipo(Base& base, const Equipo& equipo);
 
