@@ -1,8 +1,9 @@
 // The lint catches what it is there for: an import across areas (through a
 // file at the top of src/ or outside it too, from the test helpers, or by a
 // pattern Vite reads), an import it cannot follow, an import cycle, an
-// export nobody imports, a folder of src/ that no rule names, a test file
-// that resets the shared modules, and a hook of this interface (a Spanish
+// export nobody imports or only tests do, a folder of src/ that no rule
+// names, a test file that resets the shared modules, and a hook of this
+// interface (a Spanish
 // `usarX` or a list piece) called where React's rules forbid it. The real
 // sources are linted by `npm run lint`; these texts are linted as if they
 // stood at those paths.
@@ -93,12 +94,32 @@ it.each([
 
 // A real file of the tree, changed: its imports and exports are read from disk.
 it.each([
-  ["un ciclo, aunque sea de tipos", "src/telefonos/alta/useCorridaDeAlta.ts", ['from "./entrada"', 'from "./useAlta"'], "import/no-cycle"],
-  ["una exportación que nadie importa", "src/peticiones/creditos/enumeraciones.ts", ["\n$", "\nexport const nadieLaUsa = 1;\n"], "import/no-unused-modules"],
-])("%s", async (_caso, ruta, [antes, despues], regla) => {
+  ["un ciclo, aunque sea de tipos", "src/telefonos/alta/useCorridaDeAlta.ts", ['from "./entrada"', 'from "./useAlta"'], ["import/no-cycle"]],
+  [
+    "una exportación que nadie importa",
+    "src/peticiones/creditos/enumeraciones.ts",
+    ["\n$", "\nexport const nadieLaUsa = 1;\n"],
+    ["import/no-unused-modules", "solo-en-pruebas/exportacion"],
+  ],
+])("%s", async (_caso, ruta, [antes, despues], esperadas) => {
   const texto = readFileSync(join(raiz, ruta), "utf8");
   expect(await reglas(ruta, texto)).toStrictEqual([]);
-  expect(await reglas(ruta, texto.replace(new RegExp(antes), despues))).toStrictEqual([regla]);
+  expect(await reglas(ruta, texto.replace(new RegExp(antes), despues))).toStrictEqual(esperadas);
+});
+
+// An import from a test file or a test helper is no use of the program's
+// code. The dialog's test imports the double-click time, which its file
+// uses; once the file stops using it, only the test keeps it alive. The
+// importer is linted first, as the whole lint may do.
+it.each([
+  ["una prueba guardada", "src/kit/Dialogo.test.tsx", null],
+  ["un ayudante de las pruebas", "src/pruebas/X.ts", 'import { DOBLE_CLIC_MS } from "../kit/useCierrePorVelo";\nexport const d = DOBLE_CLIC_MS;\n'],
+])("una exportación que solo importa %s", async (_caso, importador, texto) => {
+  await reglas(importador, texto ?? readFileSync(join(raiz, importador), "utf8"));
+  const ruta = "src/kit/useCierrePorVelo.ts";
+  const propio = readFileSync(join(raiz, ruta), "utf8");
+  expect(await reglas(ruta, propio)).toStrictEqual([]);
+  expect(await reglas(ruta, propio.replace("< DOBLE_CLIC_MS)", "< 500)"))).toStrictEqual(["solo-en-pruebas/exportacion"]);
 });
 
 it("una carpeta de src sin reglas detiene el lint", () => {

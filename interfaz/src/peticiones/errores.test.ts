@@ -3,7 +3,6 @@ import {
   ErrorApi,
   aErrorApi,
   avisarError,
-  codigoDeError,
   errorDeRespuesta,
   escucharAvisosDeError,
   mensajeDeError,
@@ -127,11 +126,10 @@ describe("difusión de errores", () => {
 });
 
 it.each([
-  [new ErrorApi({ tipo: "rechazado", codigo: "espera", mensaje: "Esperá un momento." }), "Esperá un momento.", "espera"],
-  [new Error("x"), "No se pudo completar. Volvé a intentar en un momento.", ""],
-  ["texto", "No se pudo completar. Volvé a intentar en un momento.", ""],
-])("mensajeDeError y codigoDeError de %s", (valor, mensaje, codigo) => {
+  [new ErrorApi({ tipo: "rechazado", codigo: "espera", mensaje: "Esperá un momento." }), "Esperá un momento."],
+  [new Error("x"), "No se pudo completar. Volvé a intentar en un momento."],
+  ["texto", "No se pudo completar. Volvé a intentar en un momento."],
+])("mensajeDeError de %s", (valor, mensaje) => {
   expect(mensajeDeError(valor)).toBe(mensaje);
   expect(mensajeDeError(valor, "Otra cosa.")).toBe(valor instanceof ErrorApi ? mensaje : "Otra cosa.");
-  expect(codigoDeError(valor)).toBe(codigo);
 });

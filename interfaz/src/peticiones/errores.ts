@@ -139,7 +139,3 @@ export function esTiempoAgotado(valor: unknown): boolean {
 export function mensajeDeError(valor: unknown, alternativa = "No se pudo completar. Volvé a intentar en un momento."): string {
   return valor instanceof ErrorApi ? valor.mensaje : alternativa;
 }
-
-export function codigoDeError(valor: unknown): string {
-  return valor instanceof ErrorApi ? valor.codigo : "";
-}
