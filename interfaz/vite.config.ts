@@ -54,7 +54,7 @@ export default defineConfig({
         test: {
           name: "funciones",
           environment: "node",
-          include: ["src/**/*.test.ts", "eslint/**/*.test.mjs"],
+          include: ["src/**/*.test.ts", "eslint/**/*.test.mjs", "tipos.test.mjs"],
           exclude: APARTE,
           isolate: false,
         },

@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
-import { instalarServidorFalso, respuestaJson, type ServidorFalso } from "../../pruebas/servidor-falso";
+import { instalarServidorFalso, respuestaJson } from "../../pruebas/servidor-falso";
 import { creditoDePrueba, sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { FichaDeCliente } from "./FichaDeCliente";
 
@@ -19,7 +19,7 @@ const CLIENTE = { id: "k1", nombre: "José Peña", telefono: "(504) 9999-8888", 
 const PAGADO = creditoDePrueba({ id: "c-pagado", codigo: "C-0001", estadoCobro: "PAGADO", diasAtraso: 0, saldo: 0, vencido: 0, proximoVence: null, proximoMonto: null, fechaVenta: "2026-02-01", equipos: [{ id: "e-viejo", nombre: "Moto E", estado: "activo", liberado: true }] });
 const EN_MORA = creditoDePrueba({ id: "c-mora", codigo: "C-0004", promesa: { monto: 30000, fecha: "2026-03-13" }, fechaVenta: "2025-12-01" });
 
-function abrir(servidor: ServidorFalso, permisos = TODOS_LOS_PERMISOS, hayServidor = true) {
+function abrir(permisos = TODOS_LOS_PERMISOS, hayServidor = true) {
   const props = { alVolver: vi.fn(), alAbrirCredito: vi.fn(), alNuevaVenta: vi.fn() };
   render(<FichaDeCliente sesion={sesionDePrueba(permisos)} clienteId="k1" hayServidor={hayServidor} {...props} />);
   return props;
@@ -28,7 +28,7 @@ function abrir(servidor: ServidorFalso, permisos = TODOS_LOS_PERMISOS, hayServid
 it("la ficha: datos con lo que falta, cifras de lo que se cobra, créditos en orden y equipos una vez", async () => {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: CLIENTE, creditos: [PAGADO, EN_MORA] }));
-  const { alAbrirCredito } = abrir(servidor);
+  const { alAbrirCredito } = abrir();
   const datos = await screen.findByRole("region", { name: "Datos del cliente" });
   expect(screen.getByRole("navigation", { name: "Dónde estás" })).toHaveTextContent("Morvasta/Clientes/José Peña");
   expect(datos).toHaveTextContent("Cliente desde el 1 jun 2025");
@@ -53,7 +53,7 @@ it("editar los datos pone el registro guardado en la ficha", async () => {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: CLIENTE, creditos: [] }));
   servidor.contestar("PATCH", "/api/clientes/k1", ({ cuerpo }) => ({ ...CLIENTE, ...(cuerpo as object) }));
-  abrir(servidor);
+  abrir();
   await screen.findByText("Todavía no tiene ninguna venta al crédito.");
   expect(screen.getByText("Ningún teléfono atado a sus créditos.")).toBeVisible();
   await userEvent.click(screen.getByRole("button", { name: "Editar datos" }));
@@ -66,7 +66,7 @@ it("editar los datos pone el registro guardado en la ficha", async () => {
 it("una ficha que no abre se reintenta", async () => {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/clientes/k1", () => respuestaJson({ error: "no_existe", mensaje: "Ese cliente no existe." }, 404));
-  abrir(servidor);
+  abrir();
   expect(await screen.findByText("No se pudo abrir la ficha")).toBeVisible();
   expect(screen.getByText("Ese cliente no existe.")).toBeVisible();
   expect(screen.getByRole("navigation", { name: "Dónde estás" })).toHaveTextContent("Morvasta/Clientes/Cliente");
@@ -78,7 +78,7 @@ it("una ficha que no abre se reintenta", async () => {
 it("Escape vuelve, salvo con un diálogo abierto, que se cierra primero", async () => {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: CLIENTE, creditos: [] }));
-  const { alVolver } = abrir(servidor);
+  const { alVolver } = abrir();
   await screen.findByRole("region", { name: "Datos del cliente" });
   await userEvent.click(screen.getByRole("button", { name: "Editar datos" }));
   await userEvent.keyboard("{Escape}");
@@ -95,7 +95,7 @@ it.each<[string, string[], boolean, [string, boolean][]]>([
 ])("acciones de la cabecera: %s", async (_caso, permisos, hayServidor, botones) => {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: CLIENTE, creditos: [] }));
-  abrir(servidor, permisos, hayServidor);
+  abrir(permisos, hayServidor);
   await screen.findByRole("region", { name: "Datos del cliente" });
   const cabecera = document.querySelector<HTMLElement>(".cabecera-migas-acciones")!;
   const vistos = within(cabecera).getAllByRole("button").filter((b) => b.textContent !== "Volver");

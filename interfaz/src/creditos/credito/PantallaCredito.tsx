@@ -54,7 +54,7 @@ interface Props {
 }
 
 export function PantallaCredito(props: Props) {
-  const { sesion, creditoId, hayServidor, alVolver } = props;
+  const { creditoId, alVolver } = props;
   const datos = useCredito(creditoId);
   const [abierto, setAbierto] = useState<DialogoAbierto | null>(null);
   const [equipo, setEquipo] = useState<PedidoDeEquipo | null>(null);
