@@ -5,6 +5,10 @@
 //   salir N          exit with code N
 //   mucho            1 MiB on stdout and on stderr, interleaved, then exit 0
 //   esperar ARCHIVO  write its process id to ARCHIVO, then sleep forever
+//   nieto HIJO NIETO start "esperar NIETO" (sharing no handle), wait for
+//                    its file, then act as "esperar HIJO"
+//   tubos NIETO      start "esperar NIETO" holding our stdout and stderr,
+//                    wait for its file, then exit 0
 //   anotar ARCHIVO   (as a URL handler) write the other arguments to ARCHIVO
 #include <windows.h>
 
@@ -17,6 +21,32 @@
 #include "comun.hpp"
 #include "plataforma.hpp"
 #include "texto_windows.hpp"
+
+namespace {
+
+// Starts this program again as "esperar archivo" and waits until it has
+// written its file; with `heredar`, the new process holds our stdout and
+// stderr.
+void arrancar_nieto(const wchar_t* archivo, bool heredar) {
+  std::wstring yo = plataforma::ruta_ejecutable().wstring();
+  std::wstring linea = L"\"" + yo + L"\" esperar \"" + archivo + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  if (heredar) {
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(yo.c_str(), linea.data(), nullptr, nullptr, heredar, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                      &pi))
+    std::exit(90);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  while (!std::filesystem::exists(std::filesystem::path(archivo))) Sleep(5);
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   json args = json::array();
@@ -46,6 +76,16 @@ int wmain(int argc, wchar_t** argv) {
       std::fwrite(bloque.data(), 1, bloque.size(), stderr);
     }
     return 0;
+  }
+  if (accion == "tubos" && argc > 2) {
+    std::fprintf(stderr, "hola\n");
+    std::fflush(stderr);
+    arrancar_nieto(argv[2], true);
+    return 0;
+  }
+  if (accion == "nieto" && argc > 3) {
+    arrancar_nieto(argv[3], false);
+    accion = "esperar";
   }
   if (accion == "esperar" && argc > 2) {
     // Written aside, then moved: the waiting test never reads half a file.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -152,22 +154,82 @@ class RelojTrasElArchivo : public apoyo::RelojFalso {
   fs::path archivo_;
 };
 
-TEST(ProcesosWindows, AlLimiteSeTerminaElHijo) {
+DWORD leer_pid(const fs::path& archivo) { return static_cast<DWORD>(std::stoul(apoyo::leer_archivo(archivo))); }
+
+// What the child started (a bridge server, say) outlives its time-out.
+TEST(ProcesosWindows, AlLimiteSeTerminaSoloElHijo) {
   apoyo::CarpetaTemporal tmp;
-  fs::path archivo = tmp.ruta() / "pid";
+  fs::path archivo = tmp.ruta() / "pid", del_nieto = tmp.ruta() / "nieto";
   RelojTrasElArchivo reloj(archivo);
-  plataforma::PedidoDeEjecucion p{eco(), {"esperar", archivo.string()}, {}, 12};
+  plataforma::PedidoDeEjecucion p{eco(), {"nieto", archivo.string(), del_nieto.string()}, {}, 12};
   auto r = plataforma::ejecutar_capturando(p, reloj);
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->tiempo_agotado);
   EXPECT_EQ(r->salida, "");
-  DWORD pid = static_cast<DWORD>(std::stoul(apoyo::leer_archivo(archivo)));
-  HANDLE hijo = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  HANDLE hijo = OpenProcess(SYNCHRONIZE, FALSE, leer_pid(archivo));
   if (hijo) {  // still known: it must have ended
     EXPECT_EQ(WaitForSingleObject(hijo, 0), WAIT_OBJECT_0);
     CloseHandle(hijo);
   }
+  HANDLE nieto = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, leer_pid(del_nieto));
+  ASSERT_NE(nieto, nullptr);
+  EXPECT_EQ(WaitForSingleObject(nieto, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the time-out ended the grandchild";
+  TerminateProcess(nieto, 1);
+  CloseHandle(nieto);
   EXPECT_GE(reloj.monotono_ms() - 1'700'000'000'000, 12'000);
+}
+
+// Time that passes only in the runner's pauses, each also slept for real at
+// a twentieth of its length, so that the other processes still get to run.
+class RelojDePausas : public Reloj {
+ public:
+  std::int64_t ahora_ms() const override { return monotono_ms(); }
+  std::int64_t monotono_ms() const override {
+    std::lock_guard l(m_);
+    return std::accumulate(pausas_.begin(), pausas_.end(), std::int64_t{0});
+  }
+  void dormir(std::chrono::milliseconds d) override {
+    {
+      std::lock_guard l(m_);
+      pausas_.push_back(d.count());
+    }
+    Sleep(static_cast<DWORD>(d.count() / 20));
+  }
+  std::vector<std::int64_t> pausas() const {
+    std::lock_guard l(m_);
+    return pausas_;
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::vector<std::int64_t> pausas_;
+};
+
+// A grandchild holds both streams: the run waits 3 s for stdout, then 3 s
+// for stderr, and each counts as "".
+TEST(ProcesosWindows, UnNietoConLosDosFlujosSeEsperaTresSegundosPorCadaUno) {
+  apoyo::CarpetaTemporal tmp;
+  fs::path del_nieto = tmp.ruta() / "nieto";
+  RelojDePausas reloj;
+  plataforma::PedidoDeEjecucion p{eco(), {"tubos", del_nieto.string()}, {}, std::uint64_t{1} << 40};
+  auto r = plataforma::ejecutar_capturando(p, reloj);
+  HANDLE nieto = OpenProcess(PROCESS_TERMINATE, FALSE, leer_pid(del_nieto));
+  if (nieto) {
+    TerminateProcess(nieto, 1);
+    CloseHandle(nieto);
+  }
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_FALSE(r->tiempo_agotado);
+  EXPECT_EQ(r->codigo, 0);
+  EXPECT_EQ(r->salida, "");
+  EXPECT_EQ(r->errores, "");
+  // The pauses start again at 4 ms once the child has ended.
+  auto pausas = reloj.pausas();
+  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
+  ASSERT_NE(tras_el_final, pausas.rend());
+  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  EXPECT_GE(espera, 6000);
+  EXPECT_LT(espera, 6000 + 2 * 120);
 }
 
 // A URL scheme of the test's own whose handler is eco.exe: what the

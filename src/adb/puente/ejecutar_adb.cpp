@@ -1,4 +1,5 @@
 // Runs the debug-bridge tool as a child process.
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 
@@ -45,15 +46,9 @@ ResultadoAdb ejecutar_adb(const ContextoAdb& c, const std::vector<std::string>& 
 std::optional<std::string> leer_puerto_adb(const char* valor) {
   if (!valor) return std::nullopt;
   std::string_view texto = recortar(valor);
-  if (texto.empty()) return std::nullopt;
-  unsigned long puerto = 0;
-  for (char ch : texto) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    puerto = puerto * 10 + static_cast<unsigned long>(ch - '0');
-    if (puerto > 65535) return std::nullopt;
-  }
-  if (puerto == 0) return std::nullopt;
-  return std::to_string(puerto);
+  if (texto.empty() || !std::ranges::all_of(texto, [](char ch) { return ch >= '0' && ch <= '9'; })) return std::nullopt;
+  // No range is checked: the tool itself names a port it cannot use.
+  return std::string(texto);
 }
 
 const std::optional<std::string>& puerto_adb_configurado() {

@@ -72,6 +72,19 @@ bool sigue_vivo(pid_t pid) {
   return fin != std::string::npos && fin + 2 < linea.size() && linea[fin + 2] != 'Z' && linea[fin + 2] != 'X';
 }
 
+// Gone, or bound to go: a SIGKILL is pending for it. (A SIGKILL is marked
+// pending while kill() runs, so a process that still shows none after a
+// kill was not its target.)
+bool muerto_o_muriendo(pid_t pid) {
+  if (!sigue_vivo(pid)) return true;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  for (std::string linea; std::getline(f, linea);) {
+    if (!linea.starts_with("SigPnd:") && !linea.starts_with("ShdPnd:")) continue;
+    if (std::stoull(linea.substr(linea.find(':') + 1), nullptr, 16) & (1ull << (SIGKILL - 1))) return true;
+  }
+  return !sigue_vivo(pid);
+}
+
 bool muere_pronto(pid_t pid) {
   return apoyo::esperar_hasta([pid] { return !sigue_vivo(pid); });
 }
@@ -179,6 +192,22 @@ TEST_F(EjecutarAdb, UnNietoQueRetieneUnTuboNoLoTraba) {
   EXPECT_LT(espera, 3000 + 120);
 }
 
+TEST_F(EjecutarAdb, UnNietoConLosDosFlujosSeEsperaTresSegundosPorCadaUno) {
+  poner_adb("sleep 30 &\necho $! > \"$1/nieto\"\necho hola\necho aviso >&2\n");
+  RelojDePausas reloj;
+  contexto.reloj = &reloj;
+  auto r = ejecutar_adb(contexto, {tmp.ruta().string()}, 60);
+  kill(leer_pid(tmp.ruta() / "nieto"), SIGKILL);
+  EXPECT_EQ(mostrar(r), mostrar(salida("", "", 0)));
+  // From the child's end: 3 s for stdout, then 3 s for stderr.
+  auto pausas = reloj.pausas();
+  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
+  ASSERT_NE(tras_el_final, pausas.rend());
+  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  EXPECT_GE(espera, 6000);
+  EXPECT_LT(espera, 6000 + 2 * 120);
+}
+
 TEST_F(EjecutarAdb, ConRelojFalsoLoQueDijoElHijoLlegaEntero) {
   // Here the wait after the end is over before the reading thread has seen
   // the pipes close: what the child wrote must still all arrive. The race
@@ -238,14 +267,18 @@ TEST_F(EjecutarAdb, ElHijoSoloHeredaSusTresFlujos) {
 
 // ---- Time limit -------------------------------------------------------------------
 
-TEST_F(EjecutarAdb, AlLimiteMataAlHijoYALoQueArranco) {
-  poner_adb("echo $$ > \"$1/hijo\"\nsleep 1000 &\necho $! > \"$1/nieto\"\necho empezado\nwait\n");
+// What the child started (the server of a `start-server`) outlives its
+// time-out.
+TEST_F(EjecutarAdb, AlLimiteTerminaSoloAlHijo) {
+  poner_adb("echo $$ > \"$1/hijo\"\nsleep 1000 >/dev/null 2>&1 &\necho $! > \"$1/nieto\"\necho empezado\nwait\n");
   auto r = ejecutar_adb(contexto, {tmp.ruta().string()}, 1);
   ASSERT_FALSE(r);
   EXPECT_EQ(describir_error_adb(r.error()), "adb no respondio en 1 segundos");
   EXPECT_TRUE(es_conexion_perdida(describir_error_adb(r.error())));
   EXPECT_TRUE(muere_pronto(leer_pid(tmp.ruta() / "hijo")));
-  EXPECT_TRUE(muere_pronto(leer_pid(tmp.ruta() / "nieto")));
+  const pid_t nieto = leer_pid(tmp.ruta() / "nieto");
+  EXPECT_FALSE(muerto_o_muriendo(nieto)) << "the time-out ended the grandchild";
+  kill(nieto, SIGKILL);
 }
 
 TEST_F(EjecutarAdb, ConRelojFalsoDoceSegundosPasanEnSeguida) {

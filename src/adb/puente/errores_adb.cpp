@@ -19,13 +19,13 @@ struct Describir {
 };
 
 // What the tool and the phone print when the connection goes away; the last
-// one is our own time-out description. "error: closed" is the tool's
-// cut-cable message: a bare "closed" would also catch, say, "Session closed".
+// one is our own time-out description, so every time-out counts as a lost
+// connection.
 constexpr std::array<std::string_view, 10> MARCAS_DE_CONEXION_PERDIDA = {"' not found",
                                                                          "device offline",
                                                                          "no devices/emulators found",
                                                                          "device still connecting",
-                                                                         "error: closed",
+                                                                         "closed",
                                                                          "connection reset",
                                                                          "protocol fault",
                                                                          "broken pipe",

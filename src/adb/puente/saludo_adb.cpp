@@ -17,11 +17,12 @@ constexpr std::string_view PEDIDO_DE_VERSION = "000chost:version";
 // "OKAY", four hex digits of length (always "0004"), four hex digits of version.
 constexpr std::size_t LARGO_DE_LA_RESPUESTA = 12;
 
-std::uint16_t puerto_del_servidor() {
+// Nothing when the port text names no TCP port: the tool then says so.
+std::optional<std::uint16_t> puerto_del_servidor() {
   // The tool's own environment variable counts too: the child inherits it.
-  std::optional<std::string> puerto = puerto_adb_configurado();
-  if (!puerto) puerto = leer_puerto_adb(std::getenv("ANDROID_ADB_SERVER_PORT"));
-  return puerto ? static_cast<std::uint16_t>(std::stoul(*puerto)) : PUERTO_POR_OMISION;
+  std::optional<std::string> texto = puerto_adb_configurado();
+  if (!texto) texto = leer_puerto_adb(std::getenv("ANDROID_ADB_SERVER_PORT"));
+  return texto ? numero_de_puerto(*texto) : PUERTO_POR_OMISION;
 }
 
 std::optional<int> hex(std::string_view texto) {
@@ -46,9 +47,23 @@ SaludoAdb leer_respuesta(std::string_view r, std::uint16_t puerto) {
 
 }  // namespace
 
+std::optional<std::uint16_t> numero_de_puerto(std::string_view texto) {
+  if (texto.empty()) return std::nullopt;
+  std::uint32_t puerto = 0;
+  for (char ch : texto) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    puerto = puerto * 10 + static_cast<std::uint32_t>(ch - '0');
+    if (puerto > 65535) return std::nullopt;
+  }
+  if (puerto == 0) return std::nullopt;
+  return static_cast<std::uint16_t>(puerto);
+}
+
 SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c) {
   using Tipo = plataforma::IntentoDeConexion::Tipo;
-  const std::uint16_t puerto = puerto_del_servidor();
+  const std::optional<std::uint16_t> numero = puerto_del_servidor();
+  if (!numero) return {};
+  const std::uint16_t puerto = *numero;
   const auto inicio = std::chrono::steady_clock::now();
   // A refused or slow connection, or one closed at once, says nothing for
   // sure (no server yet, a server going away): the tool itself decides.

@@ -116,13 +116,14 @@ struct PedidoDeEjecucion {
 };
 
 struct EjecucionTerminada {
-  // Killed (with everything in its process group) at the limit; the
-  // fields below are then empty.
+  // The child alone was killed at the limit (what it started lives on);
+  // the fields below are then empty.
   bool tiempo_agotado = false;
   // Exit code; 128 + the signal when a signal ended it.
   std::int32_t codigo = 0;
   // Raw bytes of stdout and stderr. A stream still held open by some other
-  // process 3 seconds after the child ended counts as "".
+  // process is waited for up to 3 seconds (stdout first, then stderr, 3
+  // seconds each) and then counts as "".
   std::string salida;
   std::string errores;
 };

@@ -75,17 +75,18 @@ class Tubos {
     for (auto& f : flujos_) vaciar(f);
   }
 
-  // Both streams reached their end.
-  bool terminados() const { return flujos_[0].fin && flujos_[1].fin; }
+  // One stream reached its end (0 stdout, 1 stderr).
+  bool terminado(int cual) const { return flujos_[cual].fin; }
 
   // Waits at most `tope` for `evento` to turn readable (-1: none), reading
-  // the pipes meanwhile; true when it came. With `hasta_el_final`, both
-  // streams reaching their end is the event.
-  bool esperar(int evento, bool hasta_el_final, std::chrono::milliseconds tope) {
+  // the pipes meanwhile; true when it came. With a stream `flujo` (0, 1;
+  // -1: none), that stream reaching its end is the event.
+  bool esperar(int evento, int flujo, std::chrono::milliseconds tope) {
     using reloj = std::chrono::steady_clock;
     const auto limite = reloj::now() + tope;
+    auto llego = [&] { return flujo >= 0 && terminado(flujo); };
     for (;;) {
-      if (hasta_el_final && terminados()) return true;
+      if (llego()) return true;
       auto resta = std::chrono::ceil<std::chrono::milliseconds>(limite - reloj::now()).count();
       std::array<pollfd, 3> p{{{flujos_[0].fin ? -1 : flujos_[0].fd.get(), POLLIN, 0},
                                {flujos_[1].fin ? -1 : flujos_[1].fd.get(), POLLIN, 0},
@@ -98,7 +99,7 @@ class Tubos {
       } else if (n == 0 || errno != EINTR) {
         return false;  // the pause is over (or poll failed: the caller checks again anyway)
       }
-      if (hasta_el_final && terminados()) return true;
+      if (llego()) return true;
       // A child that never stops writing keeps the pipes readable: the
       // pause still ends on time.
       if (reloj::now() >= limite) return false;
@@ -143,21 +144,22 @@ class Tubos {
 class AvisoDeFin final : public Aviso {
  public:
   AvisoDeFin(Tubos& tubos, int pidfd) : tubos_(tubos), pidfd_(pidfd) {}
-  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(pidfd_, false, tope); }
+  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(pidfd_, -1, tope); }
 
  private:
   Tubos& tubos_;
   int pidfd_;
 };
 
-// A pause that both streams reaching their end cuts short.
-class AvisoDeTubos final : public Aviso {
+// A pause that one stream reaching its end cuts short.
+class AvisoDeFlujo final : public Aviso {
  public:
-  explicit AvisoDeTubos(Tubos& tubos) : tubos_(tubos) {}
-  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(-1, true, tope); }
+  AvisoDeFlujo(Tubos& tubos, int cual) : tubos_(tubos), cual_(cual) {}
+  bool esperar(std::chrono::milliseconds tope) override { return tubos_.esperar(-1, cual_, tope); }
 
  private:
   Tubos& tubos_;
+  int cual_;
 };
 
 // The inherited environment with the extra variables put in.
@@ -181,9 +183,8 @@ std::vector<char*> punteros(std::vector<std::string>& textos) {
   return p;
 }
 
-// Starts the child in a process group of its own (so a time-out can kill
-// whatever it started too), with default signal handling, an empty signal
-// mask, stdin on /dev/null, the two pipes, and nothing else open.
+// Starts the child with default signal handling, an empty signal mask,
+// stdin on /dev/null, the two pipes, and nothing else open.
 Resultado<pid_t> arrancar(const PedidoDeEjecucion& p, int salida, int errores) {
   std::vector<std::string> args = {p.programa.string()};
   args.insert(args.end(), p.argumentos.begin(), p.argumentos.end());
@@ -207,8 +208,7 @@ Resultado<pid_t> arrancar(const PedidoDeEjecucion& p, int salida, int errores) {
   sigdelset(&senales, SIGKILL);
   sigdelset(&senales, SIGSTOP);
   posix_spawnattr_setsigdefault(&atributos, &senales);
-  posix_spawnattr_setpgroup(&atributos, 0);
-  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = 0;
   int error = posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
@@ -216,11 +216,6 @@ Resultado<pid_t> arrancar(const PedidoDeEjecucion& p, int salida, int errores) {
   posix_spawnattr_destroy(&atributos);
   if (error != 0) return fallo(p.programa.string() + ": " + texto_de_error(error));
   return pid;
-}
-
-void matar_grupo(pid_t pid) {
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);  // in case it left its group
 }
 
 void esperar_sin_limite(pid_t pid) {
@@ -247,12 +242,17 @@ void dormir_y_doblar(Reloj& reloj, std::int64_t& pausa, Aviso& aviso) {
 }
 
 // After the child ended: its output is in the pipes already, but a process
-// it started may hold them open; give them up to 3 seconds to close.
+// it started may hold them open. Stdout gets up to 3 seconds to close, then
+// stderr up to 3 more; both are read all the while.
 EjecucionTerminada recoger(Tubos& tubos, Reloj& reloj, int estado) {
-  AvisoDeTubos fin_de_lectura(tubos);
-  std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
-  for (tubos.vaciar(); !tubos.terminados() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS; tubos.vaciar())
-    dormir_y_doblar(reloj, pausa, fin_de_lectura);
+  std::int64_t pausa = PAUSA_INICIAL_MS;
+  for (int cual : {0, 1}) {
+    AvisoDeFlujo fin_del_flujo(tubos, cual);
+    const std::int64_t desde = reloj.monotono_ms();
+    for (tubos.vaciar(); !tubos.terminado(cual) && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS;
+         tubos.vaciar())
+      dormir_y_doblar(reloj, pausa, fin_del_flujo);
+  }
   return {false, codigo_de_salida(estado), tubos.texto(0), tubos.texto(1)};
 }
 
@@ -285,7 +285,8 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
     if (r < 0 && errno != EINTR) return fallo(texto_de_error(errno));
     auto segundos = static_cast<std::uint64_t>(std::max<std::int64_t>(0, reloj.monotono_ms() - inicio) / 1000);
     if (segundos >= pedido.limite_s) {
-      matar_grupo(*pid);
+      // The child alone: a server it started lives on.
+      kill(*pid, SIGKILL);
       esperar_sin_limite(*pid);
       return EjecucionTerminada{.tiempo_agotado = true};
     }

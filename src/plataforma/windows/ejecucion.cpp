@@ -79,7 +79,8 @@ class LectorDeTubos {
     return {};
   }
 
-  bool terminado() const { return terminado_.load(); }
+  // One stream reached its end (0 stdout, 1 stderr).
+  bool terminado(int cual) const { return terminados_[cual].load(); }
 
   // Stops reading (a read still pending is cancelled) and closes both pipes.
   void parar() {
@@ -132,9 +133,15 @@ class LectorDeTubos {
     else f.fin = true;
   }
 
+  void anotar_finales() {
+    for (int i = 0; i < 2; ++i)
+      if (flujos_[i].fin) terminados_[i] = true;
+  }
+
   void leer_hasta_el_final() {
     for (;;) {
       for (auto& f : flujos_) pedir(f);
+      anotar_finales();
       if (flujos_[0].fin && flujos_[1].fin) break;
       std::array<HANDLE, 3> esperas{};
       std::array<Flujo*, 3> de{};
@@ -158,14 +165,13 @@ class LectorDeTubos {
       if (GetOverlappedResult(f.h.get(), &f.ov, &n, TRUE)) guardar(f, n);
       f.pendiente = false;
     }
-    terminado_ = flujos_[0].fin && flujos_[1].fin;
   }
 
   std::size_t tope_;
   std::array<Flujo, 2> flujos_;
   Manija parada_;
   std::thread hilo_;
-  std::atomic<bool> terminado_{false};
+  std::array<std::atomic<bool>, 2> terminados_{};
 };
 
 bool mismo_nombre(std::wstring_view a, std::wstring_view b) {
@@ -195,15 +201,9 @@ std::wstring armar_entorno(const PedidoDeEjecucion& p) {
   return bloque;
 }
 
-struct Hijo {
-  Manija proceso;
-  Manija trabajo;  // a job holding the child and whatever it starts
-};
-
-// Starts the child suspended, without a console window, with stdin on NUL
-// and the two pipes as the only handles it inherits; puts it in a job (so
-// a time-out ends what it started too), then lets it run.
-Resultado<Hijo> arrancar(const PedidoDeEjecucion& p, HANDLE salida, HANDLE errores) {
+// Starts the child without a console window, with stdin on NUL and the two
+// pipes as the only handles it inherits.
+Resultado<Manija> arrancar(const PedidoDeEjecucion& p, HANDLE salida, HANDLE errores) {
   std::wstring programa = p.programa.wstring();
   auto con_programa = [&](DWORD error) { return fallo(a_utf8(programa) + ": " + texto_de_error(error)); };
   SECURITY_ATTRIBUTES heredable{sizeof heredable, nullptr, TRUE};
@@ -235,21 +235,18 @@ Resultado<Hijo> arrancar(const PedidoDeEjecucion& p, HANDLE salida, HANDLE error
   std::wstring entorno = armar_entorno(p);
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
-                      entorno.data(), nullptr, &si.StartupInfo, &pi))
+                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, entorno.data(),
+                      nullptr, &si.StartupInfo, &pi))
     return con_programa(GetLastError());
-  Hijo hijo{Manija(pi.hProcess), Manija(CreateJobObjectW(nullptr, nullptr))};
-  Manija hilo(pi.hThread);
-  // Without a job (an older system refusing nested jobs) only the child
-  // itself is ended at a time-out.
-  if (hijo.trabajo && !AssignProcessToJobObject(hijo.trabajo.get(), hijo.proceso.get())) hijo.trabajo.cerrar();
-  ResumeThread(hilo.get());
-  return hijo;
+  CloseHandle(pi.hThread);
+  return Manija(pi.hProcess);
 }
 
-void terminar(const Hijo& hijo) {
-  if (!hijo.trabajo || !TerminateJobObject(hijo.trabajo.get(), 1)) TerminateProcess(hijo.proceso.get(), 1);
-  WaitForSingleObject(hijo.proceso.get(), INFINITE);
+// The child alone: a server it started lives on. A refusal because it has
+// just ended, or any other, changes nothing: it is waited for either way.
+void terminar(HANDLE proceso) {
+  TerminateProcess(proceso, 1);
+  WaitForSingleObject(proceso, INFINITE);
 }
 
 constexpr std::int64_t ESPERA_TRAS_EL_FINAL_MS = 3000;
@@ -275,10 +272,15 @@ class AvisoDeProceso final : public Aviso {
 };
 
 // After the child ended: its output is in the pipes already, but a process
-// it started may hold them open; give them up to 3 seconds to close.
+// it started may hold them open. Stdout gets up to 3 seconds to close, then
+// stderr up to 3 more; both are read all the while.
 EjecucionTerminada recoger(LectorDeTubos& lector, Reloj& reloj, DWORD codigo) {
-  std::int64_t desde = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
-  while (!lector.terminado() && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS) dormir_y_doblar(reloj, pausa);
+  std::int64_t pausa = PAUSA_INICIAL_MS;
+  for (int cual : {0, 1}) {
+    const std::int64_t desde = reloj.monotono_ms();
+    while (!lector.terminado(cual) && reloj.monotono_ms() - desde < ESPERA_TRAS_EL_FINAL_MS)
+      dormir_y_doblar(reloj, pausa);
+  }
   lector.parar();
   return {false, static_cast<std::int32_t>(codigo), lector.texto(0), lector.texto(1)};
 }
@@ -300,23 +302,23 @@ Resultado<EjecucionTerminada> ejecutar_capturando(const PedidoDeEjecucion& pedid
 
   LectorDeTubos lector(std::move(salida->first), std::move(errores->first), pedido.tope_por_flujo);
   if (auto r = lector.iniciar(); !r) {
-    terminar(*hijo);
+    terminar(hijo->get());
     return con_programa(r.error());
   }
 
-  AvisoDeProceso fin_del_hijo(hijo->proceso.get());
+  AvisoDeProceso fin_del_hijo(hijo->get());
   std::int64_t inicio = reloj.monotono_ms(), pausa = PAUSA_INICIAL_MS;
   for (;;) {
-    DWORD espera = WaitForSingleObject(hijo->proceso.get(), 0);
+    DWORD espera = WaitForSingleObject(hijo->get(), 0);
     if (espera == WAIT_OBJECT_0) {
       DWORD codigo = 0;
-      if (!GetExitCodeProcess(hijo->proceso.get(), &codigo)) return fallo(texto_de_error(GetLastError()));
+      if (!GetExitCodeProcess(hijo->get(), &codigo)) return fallo(texto_de_error(GetLastError()));
       return recoger(lector, reloj, codigo);
     }
     if (espera == WAIT_FAILED) return fallo(texto_de_error(GetLastError()));
     auto segundos = static_cast<std::uint64_t>(std::max<std::int64_t>(0, reloj.monotono_ms() - inicio) / 1000);
     if (segundos >= pedido.limite_s) {
-      terminar(*hijo);
+      terminar(hijo->get());
       return EjecucionTerminada{.tiempo_agotado = true};  // the reader stops on the way out
     }
     reloj.dormir_atento(std::chrono::milliseconds(pausa), fin_del_hijo);

@@ -95,9 +95,9 @@ bool dice_success(const ResultadoAdb& r);
 // leer_puerto_adb; never changes afterwards.
 const std::optional<std::string>& puerto_adb_configurado();
 
-// The port text for a value of MORVASTA_PUERTO_ADB: trimmed, only digits,
-// 1 to 65535, written without leading zeros; nothing otherwise (absent
-// included): the tool refuses other ports on every run.
+// The port text for a value of MORVASTA_PUERTO_ADB: trimmed, kept when it
+// is only ASCII digits (no range checked: "0" and "99999" stay as they are,
+// and the tool says it cannot use them); nothing otherwise, absent included.
 std::optional<std::string> leer_puerto_adb(const char* valor);
 
 // ---- The bridge server ------------------------------------------------------
@@ -148,8 +148,11 @@ struct SaludoAdb {
 };
 // Connects to the port the tool uses (MORVASTA_PUERTO_ADB, else the tool's
 // ANDROID_ADB_SERVER_PORT, else 5037) and asks, within
-// c.limite_del_saludo. Never fails.
+// c.limite_del_saludo; nobody, without connecting, when that text names no
+// TCP port. Never fails.
 SaludoAdb saludar_al_servidor_adb(const ContextoAdb& c);
+// The TCP port (1 to 65535) a text of digits names; nothing otherwise.
+std::optional<std::uint16_t> numero_de_puerto(std::string_view texto);
 // The "puerto-tomado" record of a silent or strange holder; nothing else.
 std::optional<EstadoAdb> puerto_tomado_por(const SaludoAdb& saludo);
 
