@@ -74,16 +74,6 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   return fallo(explicar_fallo_de_instalacion(descripcion));
 }
 
-// Android names one obstacle per try, users before accounts; the phone's
-// account dump shows both, so a phone with both hears of both at once.
-std::string explicar_dueno(Corrida& corrida, std::string_view descripcion) {
-  if (nombra_cuentas_o_usuarios(descripcion)) {
-    auto hay = cuentas_y_usuarios(corrida.c, corrida.serial);
-    if (hay && hay->cuentas > 0 && hay->usuarios > 1) return explicar_cuentas_y_usuarios();
-  }
-  return explicar_fallo_de_dueno(descripcion);
-}
-
 bool es_nuestro(Corrida& corrida) {
   return estado_del_agente(corrida.c, corrida.serial).clase == EstadoAgente::Nuestro;
 }
@@ -193,7 +183,7 @@ Paso poner_dueno(Corrida& corrida) {
     registrar_en_bitacora(NivelDiario::warn,
                           "alta.dueno intento=" + std::to_string(n) + " error=" + valor_de_bitacora(descripcion));
     const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
-    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_dueno(corrida, descripcion);
+    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_fallo_de_dueno(descripcion);
     if (n == 2) break;
     const TrasElDueno siguiente = tras_el_primer_dueno(corrida, tipo, descripcion);
     if (siguiente == TrasElDueno::ya_es_nuestro) return quedo_puesto();

@@ -395,14 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
                                   falla(explicar_fallo_de_dueno("already some accounts")),
                                   {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
-                        // Android names the users first; the phone also has an account:
-                        // both are named at once, not one per try.
+                        // Android names the users first; the account is its next refusal.
                         Escenario{"DuenoRechazadoPorUsuariosYCuentas",
                                   [](auto& t) { t.cuentas = 1, t.usuarios = 2; },
                                   {},
                                   {},
                                   {{&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::DESHACIENDO}},
-                                  falla(explicar_cuentas_y_usuarios()),
+                                  falla(explicar_fallo_de_dueno("several users")),
                                   {INICIO, EQUIPO, DUENO_FALLIDO, "alta.deshacer limpio=true", FALLO}},
                         Escenario{"DuenoRechazadoSoloPorUsuarios",
                                   [](auto& t) { t.usuarios = 2; },
@@ -849,6 +848,14 @@ TEST_F(Alta, NoSeDaDeAltaMientrasSeInstalaLaActualizacionDelPrograma) {
   EXPECT_TRUE(sim.transcripcion().empty());
   EXPECT_TRUE(entorno.todos().empty());
   EXPECT_EQ(bitacora(), "");
+}
+
+// The refusal is explained by what Android said: nothing more is asked of
+// the phone about its accounts or users.
+TEST_F(Alta, UnDuenoRechazadoSeExplicaConLoQueDijoAndroid) {
+  agregar([](auto& t) { t.cuentas = 1, t.usuarios = 2; });
+  EXPECT_EQ(dar_de_alta(), falla(explicar_fallo_de_dueno("several users")));
+  for (const std::string& servicio : servicios_de(S)) EXPECT_FALSE(contiene(servicio, "dumpsys account")) << servicio;
 }
 
 TEST_F(Alta, UnaPausaDeTresSegundosAntesDeRepetirElDueno) {

@@ -131,20 +131,6 @@ std::string explicar_fallo_de_instalacion(std::string_view descripcion) {
 
 std::string explicar_corte(const TablaDeFallos& tabla) { return explicacion_de(tabla.back()); }
 
-std::string explicar_cuentas_y_usuarios() {
-  return parrafos(
-      "El teléfono tiene una cuenta puesta (Google, Samsung o Mi) y además más de un usuario creado, por ejemplo un "
-      "perfil de invitado. Con cualquiera de las dos cosas Android no deja instalarle el candado.",
-      "Quitá todas las cuentas en Ajustes > Cuentas, y en Ajustes > Usuarios borrá todos menos el usuario principal. "
-      "Después volvé a intentar. Si el equipo es usado, lo más seguro es restablecerlo de fábrica y no iniciar sesión "
-      "en ninguna cuenta durante el asistente de bienvenida.");
-}
-
-bool nombra_cuentas_o_usuarios(std::string_view descripcion) {
-  const auto grupo = clasificar_fallo(descripcion, TABLA_DE_DUENO());
-  return grupo == explicacion_de(TABLA_DE_DUENO()[0]) || grupo == explicacion_de(TABLA_DE_DUENO()[1]);
-}
-
 std::string explicar_fallo_de_dueno(std::string_view descripcion) {
   return clasificar_fallo(descripcion, TABLA_DE_DUENO())
       .value_or(parrafos(DUENO_FALLBACK_PROBLEMA, DUENO_FALLBACK_QUE_HACER));

@@ -68,9 +68,3 @@ std::optional<std::uint8_t> nivel_de_bateria(const ContextoAdb& c, const std::st
   if (!volcado) return std::nullopt;
   return leer_nivel_de_bateria(*volcado);
 }
-
-std::optional<CuentasYUsuarios> cuentas_y_usuarios(const ContextoAdb& c, const std::string& serial) {
-  auto volcado = en_el_telefono(c, serial, {"dumpsys", "account"}, 12);
-  if (!volcado) return std::nullopt;
-  return leer_cuentas_y_usuarios(*volcado);
-}

@@ -181,13 +181,3 @@ std::string texto_de(const EstadoAgente& e) {
   }
   return "Desconocido";
 }
-
-CuentasYUsuarios leer_cuentas_y_usuarios(std::string_view volcado) {
-  CuentasYUsuarios r;
-  for (std::string_view linea : dividir_en_lineas(volcado)) {
-    linea = recortar(linea);
-    if (linea.starts_with("User UserInfo{")) ++r.usuarios;
-    else if (linea.starts_with("Account {")) ++r.cuentas;
-  }
-  return r;
-}

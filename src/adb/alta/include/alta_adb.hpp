@@ -96,11 +96,6 @@ std::string explicar_fallo_de_dueno(std::string_view descripcion);
 // A cut connection's explanation in that table (its last group), for a cut
 // found by asking the bus when the failed run's words named no cause.
 std::string explicar_corte(const TablaDeFallos& tabla);
-// Android refuses a device owner for the users first, then for the
-// accounts, one reason per try: when the phone has both, both at once.
-std::string explicar_cuentas_y_usuarios();
-// The refusal names the accounts or the users (device-owner groups 1, 2).
-bool nombra_cuentas_o_usuarios(std::string_view descripcion);
 
 // ---- Talking to the agent -----------------------------------------------------
 // One broadcast to the agent's enrolment receiver; its result code (and for

@@ -85,17 +85,6 @@ std::optional<std::uint64_t> version_instalada_del_agente(const ContextoAdb& c, 
 // The battery level 0-255 (`dumpsys battery`, 12 s).
 std::optional<std::uint8_t> nivel_de_bateria(const ContextoAdb& c, const std::string& serial);
 
-// Accounts and users on the phone, as its account dump lists them.
-struct CuentasYUsuarios {
-  std::uint32_t cuentas = 0;
-  std::uint32_t usuarios = 0;
-  bool operator==(const CuentasYUsuarios&) const = default;
-};
-// `dumpsys account` (12 s); nothing when the run failed.
-std::optional<CuentasYUsuarios> cuentas_y_usuarios(const ContextoAdb& c, const std::string& serial);
-// One "Account {" line per account, one "User UserInfo{" head per user.
-CuentasYUsuarios leer_cuentas_y_usuarios(std::string_view volcado);
-
 // The readers of those outputs, for the queries and their tests.
 // A `pm list packages` output naming the agent exactly.
 bool lista_al_agente(std::string_view salida);
