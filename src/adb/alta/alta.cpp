@@ -100,9 +100,6 @@ Resultado<ResultadoAlta> correr(Corrida& corrida) {
     return fallo(std::string(FALLO_BOLETO));
   }
   corrida.avisar(REVISANDO);
-  // Whatever the watcher is doing to the phones ends before we look at them;
-  // from here on ALTA_EN_CURSO keeps it away.
-  { std::lock_guard esperar_al_vigilante(TRABAJO_DEL_VIGILANTE()); }
   for (auto paso : {revisar, retomar_o_no})
     if (auto hecho = paso(corrida); !hecho) return std::unexpected(hecho.error());
   antes_de_cambiar(corrida);
@@ -171,11 +168,6 @@ registro registro_de(const ResultadoAlta& r) {
   salida["boletoEntregado"] = r.boleto_entregado;
   salida["entregaBoleto"] = texto_de_entrega(r.entrega_boleto);
   return salida;
-}
-
-std::mutex& TRABAJO_DEL_VIGILANTE() {
-  static auto* candado = new std::mutex;  // never destroyed: the watcher outlives main
-  return *candado;
 }
 
 Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const std::string& serial,

@@ -2,7 +2,9 @@
 // and agent: every stage shown to the operator, the answer or the failure
 // text, the cable log, and what every run leaves behind (the flag clear,
 // the cache entry dropped, the ticket in no log, event or answer).
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "alta.hpp"
 #include "prueba_telefonos.hpp"
@@ -822,16 +824,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Alta, UnaSegundaAltaSeRechazaMientrasCorreLaPrimera) {
   agregar();
+  // The first one is held as it starts, until the second one has been tried.
+  std::mutex m;
+  std::condition_variable cambio;
+  bool empezada = false, probada = false;
+  entorno.gancho = [&](std::string_view, const registro& d) {
+    if (d["etapa"] != "revisando") return;
+    std::unique_lock l(m);
+    if (empezada) return;  // a second run that got this far is not held
+    empezada = true;
+    cambio.notify_all();
+    cambio.wait(l, [&] { return probada; });
+  };
   std::optional<Resultado<ResultadoAlta>> primera;
-  std::thread hilo;
+  std::thread hilo([&] { primera = ejecutar_alta(c_alta, entorno, S, false, BOLETO); });
   {
-    // The first one waits for "the watcher" before it looks at the phone.
-    std::lock_guard vigilante(TRABAJO_DEL_VIGILANTE());
-    hilo = std::thread([&] { primera = ejecutar_alta(c_alta, entorno, S, false, BOLETO); });
-    ASSERT_TRUE(entorno.esperar([](const auto& e) { return e.datos["etapa"] == "revisando"; }));
-    EXPECT_EQ(ejecutar_alta(c_alta, entorno, S, false, BOLETO), falla(a::FALLO_OTRA_ALTA));
-    EXPECT_TRUE(ALTA_EN_CURSO);  // still the first one's
+    std::unique_lock l(m);
+    cambio.wait(l, [&] { return empezada; });
   }
+  EXPECT_EQ(ejecutar_alta(c_alta, entorno, S, false, BOLETO), falla(a::FALLO_OTRA_ALTA));
+  EXPECT_TRUE(ALTA_EN_CURSO);  // still the first one's
+  {
+    std::lock_guard l(m);
+    probada = true;
+  }
+  cambio.notify_all();
   hilo.join();
   ASSERT_TRUE(primera && *primera) << (primera ? primera->error() : "");
   EXPECT_FALSE(ALTA_EN_CURSO);

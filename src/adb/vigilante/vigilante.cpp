@@ -69,15 +69,11 @@ void Vigilante::arrancar() {
 }
 
 void Vigilante::ciclo() {
-  std::unique_lock trabajo(TRABAJO_DEL_VIGILANTE());
   if (ALTA_EN_CURSO) {
-    trabajo.unlock();
     c_.esperas->dormir(MEDIO_SEGUNDO);
     return;
   }
-  const bool vacio = revisar();
-  trabajo.unlock();
-  esperar(ritmo(vacio));
+  esperar(ritmo(revisar()));
 }
 
 bool Vigilante::revisar() {
@@ -92,11 +88,9 @@ bool Vigilante::revisar() {
   std::erase_if(intentos_, [&](const auto& par) {
     return std::ranges::find(telefonos, par.first, &Telefono::serial) == telefonos.end();
   });
-  if (actualizar_agentes(telefonos) && !ALTA_EN_CURSO)
+  if (actualizar_agentes(telefonos))
     if (auto despues = sondear_telefonos(c_)) telefonos = std::move(*despues);
-  // An enrolment that started meanwhile waits for this cycle; the report
-  // waits for the cycle after it.
-  if (!ALTA_EN_CURSO) informar(telefonos);
+  informar(telefonos);
   return telefonos.empty();
 }
 

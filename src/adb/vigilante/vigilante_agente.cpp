@@ -49,9 +49,6 @@ bool Vigilante::actualizar_agentes(const std::vector<Telefono>& telefonos) {
   bool alguna = false;
   for (const Telefono& t : telefonos) {
     if (!t.actualizacion_pendiente) continue;
-    // An enrolment waits for this round to end: it goes first, the other
-    // phones wait for the next cycle.
-    if (ALTA_EN_CURSO) break;
     alguna = actualizar_agente(t) || alguna;
   }
   return alguna;

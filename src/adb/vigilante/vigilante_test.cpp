@@ -355,35 +355,32 @@ TEST_F(Vigila, UnaActualizacionRechazadaNoSeRepiteHastaReconectar) {
   EXPECT_EQ(avisos_del_agente(entorno.nuevos()), (std::vector<std::string>{ACTUALIZANDO, fallo}));
 }
 
-// An enrolment that starts during an update round waits for the phone in
-// hand; the other phones wait for the next cycle.
-TEST_F(Vigila, UnAltaCortaLaRondaDeActualizaciones) {
+// The flag is looked at before a cycle's work and in its waits: a round of
+// updates under way when an enrolment starts ends as it began, and the
+// wait after it is cut short.
+TEST_F(Vigila, UnAltaQueEmpiezaNoCortaLaRondaDeActualizaciones) {
   agregar(enrolado);
   agregar(enrolado, OTRO);
   entorno.gancho = [](std::string_view evento, const registro& d) {
     if (evento == "agente-actualizacion" && d["estado"] == "lista") ALTA_EN_CURSO = true;
   };
   EXPECT_EQ(ciclo(), 0.5);
-  EXPECT_EQ(avisos_del_agente(entorno.nuevos()).size(), 2u);  // only the first phone's
-  EXPECT_EQ(listados(), 1u);                                  // no probe after it
-  EXPECT_EQ(sim.telefono(OTRO)->version_agente, 140u);
+  auto eventos = entorno.nuevos();
+  EXPECT_EQ(avisos_del_agente(eventos).size(), 4u);  // both phones
+  EXPECT_EQ(listados(), 2u);                         // and the probe after them
+  EXPECT_EQ(eventos.back().nombre, "telefonos-cambiaron");
+  EXPECT_EQ(sim.telefono(S)->version_agente, 141u);
+  EXPECT_EQ(sim.telefono(OTRO)->version_agente, 141u);
 
   sim.borrar_transcripcion();
   EXPECT_EQ(ciclo(), 0.5);
   EXPECT_TRUE(sim.transcripcion().empty());
-
-  entorno.gancho = nullptr;
-  ALTA_EN_CURSO = false;
-  ciclo();
-  auto eventos = entorno.nuevos();
-  EXPECT_EQ(avisos_del_agente(eventos).size(), 2u);
-  EXPECT_EQ(sim.telefono(OTRO)->version_agente, 141u);
-  EXPECT_EQ(eventos.back().nombre, "telefonos-cambiaron");
+  EXPECT_TRUE(entorno.nuevos().empty());
 }
 
-// The enrolment waits for the watcher's install on its phone to end before
-// it looks at the phone.
-TEST_F(Vigila, ElAltaEsperaElTrabajoDelVigilante) {
+// Nothing makes an enrolment wait for the watcher: it runs to its end while
+// the watcher's install on the same phone still hangs.
+TEST_F(Vigila, ElAltaNoEsperaAlVigilante) {
   agregar(enrolado);
   sim.programar_falla({"", "cmd package 'install'", TipoFalla::cuelgue, "", "", 0, 1});
   std::atomic<bool> soltar{false};
@@ -394,18 +391,20 @@ TEST_F(Vigila, ElAltaEsperaElTrabajoDelVigilante) {
 
   std::optional<Resultado<ResultadoAlta>> alta;
   std::thread del_alta([&] { alta = ejecutar_alta({NUEVOS, &quieto, &esperas}, entorno, S, false, BOLETO); });
-  ASSERT_TRUE(
-      entorno.esperar([](const auto& e) { return e.datos.contains("etapa") && e.datos["etapa"] == "revisando"; }));
+  const bool sin_esperar =
+      entorno.esperar([](const auto& e) { return e.datos.contains("etapa") && e.datos["etapa"] == "ahorro-energia"; });
   soltar = true;
   del_vigilante.join();
   del_alta.join();
 
+  EXPECT_TRUE(sin_esperar) << "the enrolment waited for the watcher";
   ASSERT_TRUE(alta && *alta) << (alta ? alta->error() : "");
   std::vector<std::string> orden;
   for (const auto& e : entorno.todos())
-    orden.push_back(e.nombre == "alta-progreso" ? std::string(e.datos["etapa"]) : std::string(e.datos["estado"]));
-  EXPECT_EQ(orden, (std::vector<std::string>{"actualizando", "revisando", "fallo", "instalando", "verificando",
-                                             "entregando-boleto", "ahorro-energia"}));
+    if (e.nombre != "telefonos-cambiaron")
+      orden.push_back(e.nombre == "alta-progreso" ? std::string(e.datos["etapa"]) : std::string(e.datos["estado"]));
+  EXPECT_EQ(orden, (std::vector<std::string>{"actualizando", "revisando", "instalando", "verificando",
+                                             "entregando-boleto", "ahorro-energia", "fallo"}));
   EXPECT_EQ(sim.telefono(S)->version_agente, 141u);
 }
 

@@ -1,7 +1,6 @@
 // adb enrolment: changing the phone (install, device owner, waiting for
 // it), the explanations of failures, the agent's broadcast protocol, the
-// enrolment itself, the lock it shares with the watcher, and the checks
-// and battery exemption around it.
+// enrolment itself, and the checks and battery exemption around it.
 #pragma once
 #include "telefonos_adb.hpp"
 
@@ -183,21 +182,13 @@ bool boleto_valido(std::string_view boleto);
 // owner, verifies, hands over the ticket and asks for the battery
 // exemption, telling the operator each stage ("alta-progreso") and writing
 // every decision to the cable log. Blocks for minutes.
-// One at a time: it sets ALTA_EN_CURSO, and refuses at once with a
+// One at a time: it sets ALTA_EN_CURSO (the watcher stops probing at its
+// next look at the flag; nothing waits for it), and refuses at once with a
 // sentence while another enrolment runs or the program's own update
-// installs. Before it touches the phone it waits for the watcher's current
-// work to end. On every path the flag is cleared and the phone's cache
-// entry dropped. Fails with one Spanish text for the operator.
+// installs. On every path the flag is cleared and the phone's cache entry
+// dropped. Fails with one Spanish text for the operator.
 Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const std::string& serial,
                                        bool permitir_varios, const std::string& boleto);
-
-// ---- The watcher's lock -------------------------------------------------------
-
-// Held by the watcher while it works on the phones (a probe, the agent
-// updates), never while it sleeps. An enrolment takes it once after
-// setting ALTA_EN_CURSO, so no watcher work is left on a phone it enrols;
-// the watcher tests the flag while holding it.
-std::mutex& TRABAJO_DEL_VIGILANTE();
 
 // ---- Before and after the enrolment -------------------------------------------
 

@@ -22,9 +22,10 @@ class Vigilante {
   // Starts the bridge server and says how that went.
   void arrancar();
   // One turn: nothing but a 0.5 s pause while an enrolment runs; else a
-  // probe, its report and the agent updates, then the wait its pace asks
+  // probe, the agent updates and the report, then the wait its pace asks
   // for (2, 8 or 30 s in 0.5 s steps, cut short by an enrolment or by the
-  // window coming back).
+  // window coming back). The flag is looked at only there: a turn under
+  // way ends as it began, and the enrolment does not wait for it.
   void ciclo();
 
  private:
