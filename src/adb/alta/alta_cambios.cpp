@@ -25,12 +25,25 @@ bool falta_reconocer(std::string_view descripcion) {
 // Why a step failed. A cable pulled in the middle of a command can leave
 // no words to read (a cut shell exits 0 with no output, a cut install
 // prints only its own complaint): when the words name no cause in
-// `tabla`, a phone no longer on the bus is a cut cable.
+// `tabla`, a phone no longer on the bus is a cut cable. A tool that could
+// not even be started says nothing of the phone: no cut, and no question
+// to a bus it cannot reach either.
 TipoDeFallo por_que_fallo(Corrida& corrida, const ErrorAdb& error, std::string_view descripcion,
                           const TablaDeFallos& tabla) {
   const TipoDeFallo tipo = tipo_de_fallo(error);
-  if (tipo != TipoDeFallo::otro || clasificar_fallo(descripcion, tabla)) return tipo;
-  return sigue_conectado(corrida.c, corrida.serial) ? TipoDeFallo::otro : TipoDeFallo::cable;
+  if (tipo != TipoDeFallo::otro || clasificar_fallo(descripcion, tabla) ||
+      std::holds_alternative<ErrorAdbEjecucion>(error))
+    return tipo;
+  return sigue_conectado(corrida.c, corrida.serial) ? TipoDeFallo::otro : TipoDeFallo::corte;
+}
+
+// What the operator reads when a failure ends the step: the table's own
+// explanation of the words, or its cut's when a cut the words do not name
+// was found.
+std::string explicar(TipoDeFallo tipo, std::string_view descripcion, const TablaDeFallos& tabla,
+                     std::string (*explicar_con_la_tabla)(std::string_view)) {
+  if (tipo == TipoDeFallo::corte && !clasificar_fallo(descripcion, tabla)) return explicar_corte(tabla);
+  return explicar_con_la_tabla(descripcion);
 }
 
 // The next step after install attempt `k` failed: another attempt
@@ -41,24 +54,15 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   registrar_en_bitacora(NivelDiario::warn,
                         "alta.instalacion intento=" + std::to_string(k) + " error=" + valor_de_bitacora(descripcion));
   const bool quedan = k < INTENTOS_DE_INSTALACION;
-  switch (por_que_fallo(corrida, error, descripcion, TABLA_DE_INSTALACION())) {
-    case TipoDeFallo::cable:
-      if (!quedan) return fallo(explicar_corte(TABLA_DE_INSTALACION()));
-      corrida.avisar(ESPERANDO_CABLE, k);
-      if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
-        return fallo(std::string(FALLO_CABLE));
-      corrida.avisos.emplace_back(AVISO_CABLE);
-      return std::nullopt;
-    case TipoDeFallo::tiempo:
-      // The tool hung, the cable did not necessarily go: once more, with no
-      // talk of a cut.
-      if (quedan) return std::nullopt;
-      break;
-    case TipoDeFallo::sin_permiso:
-      // Waiting changes nothing until the operator allows the computer again.
-      return fallo(explicar_fallo_de_instalacion(descripcion));
-    case TipoDeFallo::otro:
-      break;
+  const TipoDeFallo tipo = por_que_fallo(corrida, error, descripcion, TABLA_DE_INSTALACION());
+  // A phone that asks for its permission again is waited for too: the
+  // operator may allow the computer in the meantime.
+  if (tipo != TipoDeFallo::otro && quedan) {
+    corrida.avisar(ESPERANDO_CABLE, k);
+    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
+      return fallo(std::string(FALLO_CABLE));
+    corrida.avisos.emplace_back(AVISO_CABLE);
+    return std::nullopt;
   }
   const bool conflicto = es_conflicto_de_version(descripcion);
   if (conflicto && corrida.retomar) {
@@ -71,7 +75,7 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
     corrida.avisos.emplace_back(AVISO_VERSION_QUITADA);
     return std::nullopt;
   }
-  return fallo(explicar_fallo_de_instalacion(descripcion));
+  return fallo(explicar(tipo, descripcion, TABLA_DE_INSTALACION(), explicar_fallo_de_instalacion));
 }
 
 bool es_nuestro(Corrida& corrida) {
@@ -98,18 +102,16 @@ bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento
 // What follows a failed attempt 1 at device owner.
 enum class TrasElDueno { otra_vez, parar, ya_es_nuestro, no_volvio };
 
-// A cut cable is waited for; a cut or a hang may have come after the phone
-// took the command, so what the phone says now decides.
+// A lost connection (a hang and a withdrawn permission included) is waited
+// for; it may have come after the phone took the command, so what the
+// phone says once it is back decides.
 TrasElDueno tras_el_primer_dueno(Corrida& corrida, TipoDeFallo tipo, const std::string& descripcion) {
   if (falta_reconocer(descripcion)) {
     corrida.c.esperas->dormir(PAUSA_PARA_RECONOCER);
     return TrasElDueno::otra_vez;
   }
-  if (tipo == TipoDeFallo::cable) {
-    if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::no_volvio;
-  } else if (tipo != TipoDeFallo::tiempo) {
-    return TrasElDueno::parar;
-  }
+  if (tipo == TipoDeFallo::otro) return TrasElDueno::parar;
+  if (!volvio_al_final(corrida, HACIENDO_DUENO, 2)) return TrasElDueno::no_volvio;
   return es_nuestro(corrida) ? TrasElDueno::ya_es_nuestro : TrasElDueno::otra_vez;
 }
 
@@ -183,7 +185,7 @@ Paso poner_dueno(Corrida& corrida) {
     registrar_en_bitacora(NivelDiario::warn,
                           "alta.dueno intento=" + std::to_string(n) + " error=" + valor_de_bitacora(descripcion));
     const TipoDeFallo tipo = por_que_fallo(corrida, hecho.error(), descripcion, TABLA_DE_DUENO());
-    explicacion = tipo == TipoDeFallo::cable ? explicar_corte(TABLA_DE_DUENO()) : explicar_fallo_de_dueno(descripcion);
+    explicacion = explicar(tipo, descripcion, TABLA_DE_DUENO(), explicar_fallo_de_dueno);
     if (n == 2) break;
     const TrasElDueno siguiente = tras_el_primer_dueno(corrida, tipo, descripcion);
     if (siguiente == TrasElDueno::ya_es_nuestro) return quedo_puesto();

@@ -2,11 +2,15 @@
 // client and the simulated phone: before the phone carried the command out
 // or after, back in a few seconds or only after the program stopped
 // waiting, on a current phone and on an Android 7 one (no shell protocol,
-// packages pushed). Each row checks what the phone was sent (never a
-// removal while it was away, nor to a phone it owns), what the run says of
-// it, and that the advice, followed, ends in a finished enrolment. The rows
-// of the last steps also check, word for word, the stages the operator saw,
-// the cable log and the failure or the warnings.
+// packages pushed). Then the other ways a command that changes the phone
+// goes wrong: it hangs to its limit, the phone withdraws its permission,
+// the tool itself cannot be started, and the cable pulled at the undo
+// after a lock that did not hold. Each row checks what the phone was sent
+// (never a removal while it was away, nor to a phone it owns), what the run
+// says of it, and that the advice, followed, ends in a finished enrolment.
+// The rows of the last steps and of the other ways also check, word for
+// word, the stages the operator saw, the cable log and the failure or the
+// warnings.
 #include "alta.hpp"
 #include "prueba_telefonos.hpp"
 
@@ -24,13 +28,15 @@ using simulador::TipoFalla;
 // A new attempt asks the back end for a new ticket.
 const std::string OTRO_BOLETO = "Qm2-Lp5vRt9yWb3nHc7kJd1fGs4aUe6iOo0qPz-Zx8_";
 
+// Off the bus, or on it but not usable ("unauthorized").
 bool ausente(const Simulador& sim) {
   auto t = sim.telefono(S);
-  return t && t->estado == "ausente";
+  return t && t->estado != "device";
 }
 
 // The program's pauses on the simulator's clock. While the phone is away
-// each lasts 30 s, so a 90-second wait takes four lookups, not a hundred.
+// each lasts 10 s, so a 90-second wait takes nine lookups, not a hundred, and
+// the undo's 30-second wait still sees a phone back after 5.
 class PausasSinTelefono : public Reloj {
  public:
   PausasSinTelefono(apoyo::RelojFalso& base, const Simulador& sim) : base_(base), sim_(sim) {}
@@ -38,7 +44,7 @@ class PausasSinTelefono : public Reloj {
   std::int64_t monotono_ms() const override { return base_.monotono_ms(); }
   void dormir(std::chrono::milliseconds d) override {
     base_.dormir(d);
-    if (ausente(sim_) && d < 30s) base_.avanzar(30s - d);
+    if (ausente(sim_) && d < 10s) base_.avanzar(10s - d);
   }
 
  private:
@@ -50,7 +56,8 @@ class PausasSinTelefono : public Reloj {
 // ends by itself. While the client waits for the absent phone (the legacy
 // install and uninstall do), time runs for the phone too, in steps that
 // stop at its return, so the client's wait ends as it would or the run
-// reaches its limit.
+// reaches its limit. A hung command runs to its limit, the phone's time
+// running along.
 class ClienteQueAguarda : public Reloj {
  public:
   ClienteQueAguarda(apoyo::RelojFalso& telefono, const Simulador& sim) : telefono_(telefono), sim_(sim) {}
@@ -58,6 +65,11 @@ class ClienteQueAguarda : public Reloj {
   std::int64_t monotono_ms() const override { return ms_; }
   void dormir(std::chrono::milliseconds d) override {
     std::this_thread::sleep_for(std::min(d, 20ms));
+    if (sim_.colgadas() > 0) {
+      telefono_.avanzar(10s);
+      ms_ += 10'000;
+      return;
+    }
     if (sim_.aguardando() == 0) return;
     auto t = sim_.telefono(S);
     if (!t || t->estado != "ausente") return;
@@ -79,8 +91,11 @@ class ClienteQueAguarda : public Reloj {
 struct Orden {
   std::string nombre, prefijo;
   int saltar = 0;
-  bool cambia = false;  // it changes the phone: carried out or not are two rows
-  bool sondeo = false;  // part of the probe before anything changes
+  bool cambia = false;     // it changes the phone: carried out or not are two rows
+  bool sondeo = false;     // part of the probe before anything changes
+  std::string etapa = "";  // the stage that sends it, for the faults a stage brings
+  std::uint64_t limite_s = 0;
+  std::vector<simulador::Falla> antes = {};  // what the phone does before it
 };
 
 const std::vector<Orden> SONDEO = {
@@ -93,29 +108,65 @@ const std::vector<Orden> SONDEO = {
     {"Bateria", "dumpsys battery", 0, false, true},
 };
 const Orden OEM = {"DesbloqueoDeOem", "settings get global oem_unlock_allowed"};
-const Orden INSTALAR = {"Instalar", "cmd package 'install'", 0, true};
+const Orden INSTALAR = {"Instalar", "cmd package 'install'", 0, true, false, "instalando", 300};
 const std::vector<Orden> INSTALAR_ANDROID_7 = {{"Copiar", "sync:", 0, true},
                                                {"Instalar", "pm 'install'", 0, true},
                                                {"BorrarCopia", "rm '/data/local/tmp/", 0, true}};
-const Orden DUENO = {"Dueno", "dpm set-device-owner", 0, true};
+const Orden DUENO = {"Dueno", "dpm set-device-owner", 0, true, false, "haciendo-dueno", 120};
 const std::vector<Orden> DESPUES_DEL_DUENO = {
     {"PaquetesAlVerificar", "pm list packages"},
     {"DuenoAlVerificar", "dumpsys device_policy"},
-    {"Boleto", "am broadcast", 0, true},
+    {"Boleto", "am broadcast", 0, true, false, "entregando-boleto", 60},
     {"Eximir", "dumpsys deviceidle whitelist +", 0, true},
     {"LeerExentos", "dumpsys deviceidle whitelist", 1},
 };
+
+// How the command goes wrong. The cable pulled, or the command hung to its
+// limit (the phone away for `ausencia_s`, or staying with 0), as the phone
+// gets it; the phone asking for its permission again (granted after
+// `ausencia_s`) or the tool no longer starting, as the stage that sends it
+// begins.
+enum class Falla { cable, colgado, sin_permiso, sin_adb };
+
+// The removal of an agent whose lock did not hold: the device-owner
+// command said Success and did nothing.
+const Orden DESHACER_TRAS_VERIFICAR = {"DeshacerTrasVerificar",
+                                       "cmd package 'uninstall'",
+                                       0,
+                                       true,
+                                       false,
+                                       "",
+                                       60,
+                                       {{S, "dpm set-device-owner", TipoFalla::salida,
+                                         "Success: Device owner set to package "
+                                         "ComponentInfo{work.brenik.morvasta/com.brenik.lock.DeviceAdminReceiver}\n",
+                                         "", 0}}};
 
 struct Caso {
   Orden orden;
   bool android_7;
   bool hecho;  // the phone carried the command out before the cable went
   int ausencia_s;
+  Falla falla = Falla::cable;
 };
 
+std::string nombre_de(Falla f) {
+  switch (f) {
+    case Falla::cable:
+      return "";
+    case Falla::colgado:
+      return "_Colgado";
+    case Falla::sin_permiso:
+      return "_SinPermiso";
+    case Falla::sin_adb:
+      return "_SinAdb";
+  }
+  return "";
+}
+
 std::string nombre_de(const Caso& c) {
-  return std::string(c.android_7 ? "Android7" : "Actual") + "_" + c.orden.nombre + (c.hecho ? "_Hecho" : "_SinHacer") +
-         "_Vuelve" + std::to_string(c.ausencia_s);
+  return std::string(c.android_7 ? "Android7" : "Actual") + "_" + c.orden.nombre + nombre_de(c.falla) +
+         (c.hecho ? "_Hecho" : "_SinHacer") + "_Vuelve" + std::to_string(c.ausencia_s);
 }
 
 [[maybe_unused]] void PrintTo(const Caso& c, std::ostream* os) { *os << nombre_de(c); }
@@ -137,6 +188,15 @@ std::vector<Caso> casos() {
       for (bool hecho : {false, true})
         for (int ausencia : {5, 120})
           if (o.cambia || !hecho) r.push_back({o, es_7, hecho, ausencia});
+  // The other ways, on the current phone.
+  for (const Orden& o : {INSTALAR, DUENO})
+    for (bool hecho : {false, true})
+      for (int ausencia : {0, 400}) r.push_back({o, false, hecho, ausencia, Falla::colgado});
+  for (const Orden& o : {INSTALAR, DUENO, DESPUES_DEL_DUENO[2]})
+    for (int ausencia : {5, 150}) r.push_back({o, false, false, ausencia, Falla::sin_permiso});
+  for (const Orden& o : {INSTALAR, DUENO}) r.push_back({o, false, false, 0, Falla::sin_adb});
+  for (bool hecho : {false, true})
+    for (int ausencia : {5, 120}) r.push_back({DESHACER_TRAS_VERIFICAR, false, hecho, ausencia});
   return r;
 }
 
@@ -199,6 +259,75 @@ const LoQueSeDice VERIFICACION_CORTADA_SIN_VOLVER = {
     std::nullopt,
     {SIN_VERIFICAR, SIN_ENLAZAR, SIN_EXENCION}};
 
+const std::string OK = "alta.ok serial=R58N123ABC boleto=entregado avisos=";
+const std::string ENTREGADO = "alta.boleto intento=1 resultado=1 entrega=entregado";
+const std::string EXENTO = "alta.ahorro_energia exento=true";
+const std::string CABLE = "Se cortó el cable durante la instalación y se pudo continuar.";
+const std::string NO_VOLVIO =
+    "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá el "
+    "cable, fijate que el equipo esté encendido y volvé a empezar el alta.";
+const std::string SIN_PERMISO =
+    "\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try 'adb kill-server' if that seems "
+    "wrong. Otherwise check for a confirmation dialog on your device.\"";
+// The install's client says it twice, the second time as the tool.
+const std::string SIN_PERMISO_AL_INSTALAR =
+    "\"Performing Push Install adb: error: failed to get feature set: device unauthorized. This adb server's "
+    "$ADB_VENDOR_KEYS is not set Try 'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog "
+    "on your device. error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try 'adb kill-server' "
+    "if that seems wrong. Otherwise check for a confirmation dialog on your device.\"";
+const std::string SIN_ADB = "\"no se pudo ejecutar adb: adb: No such file or directory\"";
+const std::vector<const alta::Etapa*> HASTA_EL_DUENO = {&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO};
+const std::vector<const alta::Etapa*> DESDE_VERIFICAR = {&alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO,
+                                                         &alta::AHORRO_DE_ENERGIA};
+std::vector<const alta::Etapa*> etapas(std::vector<const alta::Etapa*> a, const std::vector<const alta::Etapa*>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The install lost its phone, which came back within the wait: once more.
+LoQueSeDice instalacion_que_vuelve(const std::string& error) {
+  return {
+      etapas({&alta::REVISANDO, &alta::INSTALANDO, &alta::ESPERANDO_CABLE, &alta::REINSTALANDO, &alta::HACIENDO_DUENO},
+             DESDE_VERIFICAR),
+      {INICIO, EQUIPO, "alta.instalacion intento=1 error=" + error, ENTREGADO, EXENTO, OK + "\"" + CABLE + "\""},
+      std::nullopt,
+      {CABLE}};
+}
+LoQueSeDice instalacion_sin_volver(const std::string& error) {
+  return {{&alta::REVISANDO, &alta::INSTALANDO, &alta::ESPERANDO_CABLE},
+          {INICIO, EQUIPO, "alta.instalacion intento=1 error=" + error, FALLO},
+          NO_VOLVIO,
+          {}};
+}
+// The device owner lost its phone, which came back within the wait.
+LoQueSeDice dueno_que_vuelve(const std::string& error, bool ya_era_dueno) {
+  std::vector<std::string> lineas = {INICIO, EQUIPO, "alta.dueno intento=1 error=" + error};
+  if (ya_era_dueno) lineas.push_back("alta.dueno ya_era_dueno");
+  lineas.insert(lineas.end(), {ENTREGADO, EXENTO, OK});
+  return {etapas(etapas(HASTA_EL_DUENO, {&alta::ESPERANDO_CABLE_AL_FINAL, &alta::HACIENDO_DUENO}), DESDE_VERIFICAR),
+          lineas,
+          std::nullopt,
+          {}};
+}
+// The device owner failed and the phone was not there for the undo: the
+// owner explanation of the failure, and the agent may still be there.
+LoQueSeDice dueno_sin_deshacer(const std::string& error, bool esperado) {
+  std::vector<const alta::Etapa*> e = HASTA_EL_DUENO;
+  if (esperado) e.push_back(&alta::ESPERANDO_CABLE_AL_FINAL);
+  e.push_back(&alta::DESHACIENDO);
+  return {e,
+          {INICIO, EQUIPO, "alta.dueno intento=1 error=" + error, "alta.deshacer limpio=false", FALLO},
+          explicar_fallo_de_dueno("") + std::string(alta::FALLO_QUEDO_INSTALADA),
+          {}};
+}
+// The lock did not hold, and the cable went at the undo's removal.
+LoQueSeDice sin_candado(bool limpio) {
+  return {etapas(HASTA_EL_DUENO, {&alta::VERIFICANDO}),
+          {INICIO, EQUIPO, "alta.verificacion inesperada estado=Suelto", FALLO},
+          alta::fallo_sin_candado(limpio),
+          {}};
+}
+
 // The rows told word for word, by name.
 const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
   static const std::map<std::string, LoQueSeDice, std::less<>> filas = {
@@ -219,6 +348,40 @@ const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
       {"Actual_DuenoAlVerificar_SinHacer_Vuelve5", VERIFICACION_CORTADA},
       {"Actual_PaquetesAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
       {"Actual_DuenoAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
+      // Every time-out is a lost connection: the phone is waited for.
+      {"Actual_Instalar_Colgado_SinHacer_Vuelve0", instalacion_que_vuelve("\"adb no respondio en 300 segundos\"")},
+      {"Actual_Instalar_Colgado_Hecho_Vuelve0", instalacion_que_vuelve("\"adb no respondio en 300 segundos\"")},
+      {"Actual_Instalar_Colgado_SinHacer_Vuelve400", instalacion_sin_volver("\"adb no respondio en 300 segundos\"")},
+      {"Actual_Dueno_Colgado_SinHacer_Vuelve0", dueno_que_vuelve("\"adb no respondio en 120 segundos\"", false)},
+      {"Actual_Dueno_Colgado_Hecho_Vuelve0", dueno_que_vuelve("\"adb no respondio en 120 segundos\"", true)},
+      {"Actual_Dueno_Colgado_SinHacer_Vuelve400", dueno_sin_deshacer("\"adb no respondio en 120 segundos\"", true)},
+      {"Actual_Dueno_Colgado_Hecho_Vuelve400", dueno_sin_deshacer("\"adb no respondio en 120 segundos\"", true)},
+      // So is a withdrawn permission: the operator may allow the computer
+      // while the phone is waited for.
+      {"Actual_Instalar_SinPermiso_SinHacer_Vuelve5", instalacion_que_vuelve(SIN_PERMISO_AL_INSTALAR)},
+      {"Actual_Instalar_SinPermiso_SinHacer_Vuelve150", instalacion_sin_volver(SIN_PERMISO_AL_INSTALAR)},
+      {"Actual_Dueno_SinPermiso_SinHacer_Vuelve5", dueno_que_vuelve(SIN_PERMISO, false)},
+      {"Actual_Dueno_SinPermiso_SinHacer_Vuelve150", dueno_sin_deshacer(SIN_PERMISO, true)},
+      {"Actual_Boleto_SinPermiso_SinHacer_Vuelve5",
+       {etapas(HASTA_EL_DUENO, {&alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO, &alta::ESPERANDO_CABLE,
+                                &alta::ENTREGANDO_BOLETO, &alta::AHORRO_DE_ENERGIA}),
+        {INICIO, EQUIPO, "alta.boleto intento=1 error=" + SIN_PERMISO,
+         "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK},
+        std::nullopt,
+        {}}},
+      // A tool that cannot be started says nothing of the phone: no wait,
+      // and the step's own explanation.
+      {"Actual_Instalar_SinAdb_SinHacer_Vuelve0",
+       {{&alta::REVISANDO, &alta::INSTALANDO},
+        {INICIO, EQUIPO, "alta.instalacion intento=1 error=" + SIN_ADB, FALLO},
+        explicar_fallo_de_instalacion(""),
+        {}}},
+      {"Actual_Dueno_SinAdb_SinHacer_Vuelve0", dueno_sin_deshacer(SIN_ADB, false)},
+      // An undo that finds no phone did not leave it clean.
+      {"Actual_DeshacerTrasVerificar_SinHacer_Vuelve5", sin_candado(true)},
+      {"Actual_DeshacerTrasVerificar_Hecho_Vuelve5", sin_candado(true)},
+      {"Actual_DeshacerTrasVerificar_SinHacer_Vuelve120", sin_candado(false)},
+      {"Actual_DeshacerTrasVerificar_Hecho_Vuelve120", sin_candado(false)},
   };
   return filas;
 }
@@ -354,24 +517,50 @@ TEST_P(Barrido, CableCortado) {
   agregar([&](simulador::Telefono& t) {
     if (caso.android_7) t.protocolo_antiguo = true, t.version_android = "7.1.2";
   });
-  simulador::Falla corte{S, caso.orden.prefijo, TipoFalla::corte};
-  corte.ausencia = caso.ausencia_s;
-  corte.ejecuta = caso.hecho;
-  corte.saltar = caso.orden.saltar;
-  sim.programar_falla(corte);
+  for (const auto& f : caso.orden.antes) sim.programar_falla(f);
+  const bool al_pedir = caso.falla == Falla::cable || caso.falla == Falla::colgado;
+  if (al_pedir) {
+    simulador::Falla corte{S, caso.orden.prefijo, caso.falla == Falla::cable ? TipoFalla::corte : TipoFalla::cuelgue};
+    corte.ausencia = caso.ausencia_s;
+    corte.ejecuta = caso.hecho;
+    corte.saltar = caso.orden.saltar;
+    sim.programar_falla(corte);
+  }
+  // The faults a stage brings, as it begins.
+  apoyo::CarpetaTemporal sin_programas;
+  std::optional<apoyo::VariableDeEntorno> sin_adb;
+  bool llego = false;
+  entorno.gancho = [&](std::string_view, const registro& d) {
+    if (al_pedir || llego || d["etapa"] != caso.orden.etapa) return;
+    llego = true;
+    if (caso.falla == Falla::sin_adb) sin_adb.emplace("PATH", sin_programas.ruta().string());
+    if (caso.falla == Falla::sin_permiso)
+      sim.cambiar(S, [&](simulador::Telefono& t) {
+        t.estado = "unauthorized";
+        t.vuelve_en_ms = esperas.monotono_ms() + std::int64_t{caso.ausencia_s} * 1000;
+        t.vuelve_como = "device";
+      });
+  };
   if (!caso.orden.sondeo) visto_por_el_vigilante();
 
   const std::int64_t inicio = esperas.monotono_ms();
   auto r = ejecutar_alta(cb, entorno, S, false, BOLETO);
   const std::int64_t duracion_s = (esperas.monotono_ms() - inicio) / 1000;
-  EXPECT_GT(pedidos_de(caso.orden.prefijo), caso.orden.saltar) << "the run never reached " << caso.orden.prefijo;
+  entorno.gancho = nullptr;
+  sin_adb.reset();
+  if (al_pedir) {
+    EXPECT_GT(pedidos_de(caso.orden.prefijo), caso.orden.saltar) << "the run never reached " << caso.orden.prefijo;
+  } else {
+    EXPECT_TRUE(llego) << "the run never reached " << caso.orden.etapa;
+  }
   if (auto dicho = LO_QUE_SE_DICE().find(nombre_de(caso)); dicho != LO_QUE_SE_DICE().end()) comparar(dicho->second, r);
   esperas.avanzar(std::chrono::seconds(caso.ausencia_s));
   ASSERT_FALSE(ausente(sim)) << "the cable was never pulled at " << caso.orden.prefijo;
 
   // The program waits 90 s for a phone, once; the client's own wait for
-  // it may come first.
-  EXPECT_LE(duracion_s, std::max(caso.ausencia_s, 90) + 15);
+  // it may come first. A hung command first runs to its limit.
+  const std::int64_t colgado_s = caso.falla == Falla::colgado ? static_cast<std::int64_t>(caso.orden.limite_s) : 0;
+  EXPECT_LE(duracion_s, std::max(caso.ausencia_s, 90) + colgado_s + 15);
   sin_quitar_a_ciegas();
   if (r) {
     EXPECT_EQ(sim.telefono(S)->dueno, simulador::PAQUETE_AGENTE) << "reported enrolled without the lock";
@@ -381,7 +570,7 @@ TEST_P(Barrido, CableCortado) {
     if (caso.ausencia_s < 90) {
       EXPECT_EQ(r->exento_de_ahorro, exento);
     }
-  } else {
+  } else if (caso.falla == Falla::cable) {
     // A pulled cable is never a failure nobody can explain.
     EXPECT_FALSE(r.error() == explicar_fallo_de_instalacion("") || r.error() == explicar_fallo_de_dueno(""))
         << r.error();

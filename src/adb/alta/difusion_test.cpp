@@ -167,107 +167,122 @@ std::string linea(int n, std::string_view resto) {
 std::vector<std::string> tres(std::string_view resto) { return {linea(1, resto), linea(2, resto), linea(3, resto)}; }
 const std::vector<std::int64_t> TRES_PAUSAS = {2000, 2000, 2000};
 const std::string NO_ESTA = "error=\"error: device 'R58N123ABC' not found\"";
+const std::string SIN_PERMISO =
+    "error=\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try 'adb kill-server' if that "
+    "seems wrong. Otherwise check for a confirmation dialog on your device.\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, EntregarBoleto,
-    ::testing::Values(
-        Entrega{"Entregado",
-                telefono(instalado),
-                ResultadoEntrega::entregado,
-                1,
-                {},
-                {},
-                {linea(1, "resultado=1 entrega=entregado")}},
-        Entrega{"YaRegistrado",
-                con_agente([](auto& a) { a.registrado = true; }),
-                ResultadoEntrega::ya_registrado,
-                1,
-                {},
-                {},
-                {linea(1, "resultado=2 entrega=ya-registrado")}},
-        Entrega{"Rechazado",
-                con_agente([](auto& a) { a.rechazar_boletos = "BOLETO_USADO"; }),
-                ResultadoEntrega::boleto_invalido,
-                1,
-                {},
-                {},
-                {linea(1, "resultado=3 entrega=boleto-invalido")}},
-        Entrega{"SinLineaYDespuesTomado",
-                [](Simulador& s) {
-                  telefono(instalado)(s);
-                  s.programar_falla({"", "am broadcast", TipoFalla::salida, INTENTO, "", 0, 1});
-                },
-                ResultadoEntrega::entregado,
-                2,
-                {2000},
-                {},
-                {linea(1, "resultado=? entrega=sin-respuesta"), linea(2, "resultado=1 entrega=entregado")}},
-        Entrega{"Silencioso",
-                con_agente([](auto& a) { a.conducta = Conducta::silencioso; }),
-                ResultadoEntrega::sin_respuesta,
-                3,
-                TRES_PAUSAS,
-                {},
-                tres("resultado=0 entrega=sin-respuesta")},
-        Entrega{"CodigoNegativo",
-                con_agente([](auto& a) { a.codigo_fijo = -1; }),
-                ResultadoEntrega::sin_respuesta,
-                3,
-                TRES_PAUSAS,
-                {},
-                tres("resultado=-1 entrega=sin-respuesta")},
-        Entrega{"SinAgente",
-                telefono([](Telefono&) {}),
-                ResultadoEntrega::sin_respuesta,
-                3,
-                TRES_PAUSAS,
-                {},
-                tres("resultado=0 entrega=sin-respuesta")},
-        // The tool may repeat what it was given: the log shows the mask.
-        Entrega{"FallaConElBoleto",
-                [](Simulador& s) {
-                  telefono(instalado)(s);
-                  s.programar_falla({"", "am broadcast", TipoFalla::salida, "",
-                                     "Error: bad extra 'boleto' = '" + BOLETO + "' (" + BOLETO + ")\n", 1, 0});
-                },
-                ResultadoEntrega::sin_respuesta,
-                3,
-                TRES_PAUSAS,
-                {},
-                tres("error=\"Error: bad extra 'boleto' = '[boleto]' ([boleto])\"")},
-        // The permission prompt is the operator's, not a cable to wait for.
-        Entrega{"SinPermiso",
-                telefono([](Telefono& t) { instalado(t), t.estado = "unauthorized"; }),
-                ResultadoEntrega::sin_respuesta,
-                0,
-                {},
-                {},
-                {linea(1,
-                       "error=\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try "
-                       "'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog on your "
-                       "device.\"")}},
-        Entrega{"CableCortadoSinVuelta",
-                [](Simulador& s) {
-                  telefono(instalado)(s);
-                  s.ausentar(S, 1h);
-                },
-                ResultadoEntrega::sin_respuesta,
-                0,
-                {},
-                {{"esperando-cable", 1}},
-                {linea(1, NO_ESTA)},
-                true},
-        Entrega{"CableCortadoQueVuelve",
-                [](Simulador& s) {
-                  telefono(instalado)(s);
-                  s.ausentar(S, 5s);
-                },
-                ResultadoEntrega::entregado,
-                1,
-                {},
-                {{"esperando-cable", 1}, {"entregando-boleto", 2}},
-                {linea(1, NO_ESTA), linea(2, "resultado=1 entrega=entregado")},
-                true}),
+    ::testing::Values(Entrega{"Entregado",
+                              telefono(instalado),
+                              ResultadoEntrega::entregado,
+                              1,
+                              {},
+                              {},
+                              {linea(1, "resultado=1 entrega=entregado")}},
+                      Entrega{"YaRegistrado",
+                              con_agente([](auto& a) { a.registrado = true; }),
+                              ResultadoEntrega::ya_registrado,
+                              1,
+                              {},
+                              {},
+                              {linea(1, "resultado=2 entrega=ya-registrado")}},
+                      Entrega{"Rechazado",
+                              con_agente([](auto& a) { a.rechazar_boletos = "BOLETO_USADO"; }),
+                              ResultadoEntrega::boleto_invalido,
+                              1,
+                              {},
+                              {},
+                              {linea(1, "resultado=3 entrega=boleto-invalido")}},
+                      Entrega{
+                          "SinLineaYDespuesTomado",
+                          [](Simulador& s) {
+                            telefono(instalado)(s);
+                            s.programar_falla({"", "am broadcast", TipoFalla::salida, INTENTO, "", 0, 1});
+                          },
+                          ResultadoEntrega::entregado,
+                          2,
+                          {2000},
+                          {},
+                          {linea(1, "resultado=? entrega=sin-respuesta"), linea(2, "resultado=1 entrega=entregado")}},
+                      Entrega{"Silencioso",
+                              con_agente([](auto& a) { a.conducta = Conducta::silencioso; }),
+                              ResultadoEntrega::sin_respuesta,
+                              3,
+                              TRES_PAUSAS,
+                              {},
+                              tres("resultado=0 entrega=sin-respuesta")},
+                      Entrega{"CodigoNegativo",
+                              con_agente([](auto& a) { a.codigo_fijo = -1; }),
+                              ResultadoEntrega::sin_respuesta,
+                              3,
+                              TRES_PAUSAS,
+                              {},
+                              tres("resultado=-1 entrega=sin-respuesta")},
+                      Entrega{"SinAgente",
+                              telefono([](Telefono&) {}),
+                              ResultadoEntrega::sin_respuesta,
+                              3,
+                              TRES_PAUSAS,
+                              {},
+                              tres("resultado=0 entrega=sin-respuesta")},
+                      // The tool may repeat what it was given: the log shows the mask.
+                      Entrega{"FallaConElBoleto",
+                              [](Simulador& s) {
+                                telefono(instalado)(s);
+                                s.programar_falla({"", "am broadcast", TipoFalla::salida, "",
+                                                   "Error: bad extra 'boleto' = '" + BOLETO + "' (" + BOLETO + ")\n", 1,
+                                                   0});
+                              },
+                              ResultadoEntrega::sin_respuesta,
+                              3,
+                              TRES_PAUSAS,
+                              {},
+                              tres("error=\"Error: bad extra 'boleto' = '[boleto]' ([boleto])\"")},
+                      // A withdrawn permission is a lost connection: the operator may
+                      // allow the computer while the phone is waited for.
+                      Entrega{"SinPermiso",
+                              telefono([](Telefono& t) { instalado(t), t.estado = "unauthorized"; }),
+                              ResultadoEntrega::sin_respuesta,
+                              0,
+                              {},
+                              {{"esperando-cable", 1}},
+                              {linea(1, SIN_PERMISO)},
+                              true},
+                      Entrega{"SinPermisoQueSeConcede",
+                              [](Simulador& s) {
+                                telefono(instalado)(s);
+                                s.ausentar(S, 5s);
+                                s.cambiar(S, [](Telefono& t) { t.estado = "unauthorized"; });
+                              },
+                              ResultadoEntrega::entregado,
+                              1,
+                              {},
+                              {{"esperando-cable", 1}, {"entregando-boleto", 2}},
+                              {linea(1, SIN_PERMISO), linea(2, "resultado=1 entrega=entregado")},
+                              true},
+                      Entrega{"CableCortadoSinVuelta",
+                              [](Simulador& s) {
+                                telefono(instalado)(s);
+                                s.ausentar(S, 1h);
+                              },
+                              ResultadoEntrega::sin_respuesta,
+                              0,
+                              {},
+                              {{"esperando-cable", 1}},
+                              {linea(1, NO_ESTA)},
+                              true},
+                      Entrega{"CableCortadoQueVuelve",
+                              [](Simulador& s) {
+                                telefono(instalado)(s);
+                                s.ausentar(S, 5s);
+                              },
+                              ResultadoEntrega::entregado,
+                              1,
+                              {},
+                              {{"esperando-cable", 1}, {"entregando-boleto", 2}},
+                              {linea(1, NO_ESTA), linea(2, "resultado=1 entrega=entregado")},
+                              true}),
     [](const auto& info) { return info.param.nombre; });
 
 // A phone may echo the ticket without the padding it was sent with.
@@ -305,16 +320,21 @@ TEST_F(EntregarBoleto, ElCableQueNoVuelveSeEsperaNoventaSegundos) {
   EXPECT_EQ(esperas.monotono_ms() - antes, 90'400);
 }
 
-// A hung agent is not a cut cable: three time-outs, each followed by the
-// pause, and no request to reconnect the cable.
-TEST_F(EntregarBoleto, UnAgenteColgado) {
+// Every time-out is a lost connection: after each one the phone is waited
+// for (it is there: back at once) and the next attempt follows without the
+// 2 s pause.
+TEST_F(EntregarBoleto, UnAgenteColgadoEsUnaConexionPerdida) {
   con_agente([](auto& a) { a.conducta = Conducta::colgado; })(sim);
   prueba::RelojQueSalta salta([&] { return sim.colgadas() > 0; });
   ContextoAdb c{RECURSOS_DE_PRUEBA, &salta, &esperas};
   EXPECT_EQ(entregar(c), ResultadoEntrega::sin_respuesta);
   EXPECT_EQ(lineas(), tres("error=\"adb no respondio en 60 segundos\""));
-  EXPECT_TRUE(entorno.eventos().empty());
-  EXPECT_EQ(pausas(), TRES_PAUSAS);
+  EXPECT_EQ(pasos(), (std::vector<Paso>{{"esperando-cable", 1},
+                                        {"entregando-boleto", 2},
+                                        {"esperando-cable", 2},
+                                        {"entregando-boleto", 3},
+                                        {"esperando-cable", 3}}));
+  EXPECT_EQ(pausas(), (std::vector<std::int64_t>{1200, 1200, 1200}));
 }
 
 // A refused ticket is remembered: the next query tells why.

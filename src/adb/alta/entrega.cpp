@@ -40,22 +40,14 @@ enum class Siguiente { pausa_y_otro, otro_ya, terminar };
 
 Siguiente tras_un_fallo(const ContextoAdb& c, Entorno& e, const std::string& serial, const ErrorAdb& error,
                         std::uint32_t n) {
-  switch (tipo_de_fallo(error)) {
-    case TipoDeFallo::cable:
-      emitir_alta_progreso(e, serial, "esperando-cable", TEXTO_CABLE_CORTADO, n);
-      if (esperar_telefono(c, serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return Siguiente::terminar;
-      // Back at work: the screen must not keep asking for the cable.
-      if (n < INTENTOS_DE_ENTREGA) emitir_alta_progreso(e, serial, "entregando-boleto", TEXTO_ENTREGANDO_BOLETO, n + 1);
-      return Siguiente::otro_ya;
-    case TipoDeFallo::sin_permiso:
-      // The phone asks the operator again; no cable to wait for. The next
-      // enrolment resumes from here once it is allowed.
-      return Siguiente::terminar;
-    case TipoDeFallo::tiempo:  // the agent hung; the phone is still there
-    case TipoDeFallo::otro:
-      return Siguiente::pausa_y_otro;
-  }
-  return Siguiente::pausa_y_otro;
+  // A lost connection, a hung agent and a withdrawn permission included, is
+  // waited for: the operator may plug the cable back or allow the computer.
+  if (tipo_de_fallo(error) == TipoDeFallo::otro) return Siguiente::pausa_y_otro;
+  emitir_alta_progreso(e, serial, "esperando-cable", TEXTO_CABLE_CORTADO, n);
+  if (esperar_telefono(c, serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return Siguiente::terminar;
+  // Back at work: the screen must not keep asking for the cable.
+  if (n < INTENTOS_DE_ENTREGA) emitir_alta_progreso(e, serial, "entregando-boleto", TEXTO_ENTREGANDO_BOLETO, n + 1);
+  return Siguiente::otro_ya;
 }
 
 // The broadcast went out to the phone ("Broadcasting: …" printed, or the

@@ -196,18 +196,25 @@ struct Tipo {
 
 class TiposDeFallo : public ::testing::TestWithParam<Tipo> {};
 
-TEST_P(TiposDeFallo, CableTiempoYPermisoSeDistinguen) { EXPECT_EQ(tipo_de_fallo(GetParam().error), GetParam().tipo); }
+// Every time-out and a withdrawn permission are a lost connection too.
+TEST_P(TiposDeFallo, ConexionPerdidaPorSusPalabras) { EXPECT_EQ(tipo_de_fallo(GetParam().error), GetParam().tipo); }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, TiposDeFallo,
     ::testing::Values(
-        Tipo{"TiempoAgotado", ErrorAdbTiempo{60}, TipoDeFallo::tiempo},
+        Tipo{"TiempoAgotado", ErrorAdbTiempo{60}, TipoDeFallo::perdida},
         Tipo{"SinPermiso",
              ErrorAdbCodigo{{"", "error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set\n", 1}},
-             TipoDeFallo::sin_permiso},
-        Tipo{"TelefonoPerdido", ErrorAdbCodigo{{"", "error: device 'R58N123ABC' not found\n", 1}}, TipoDeFallo::cable},
-        Tipo{"Desconectado", ErrorAdbCodigo{{"", "error: device offline\n", 1}}, TipoDeFallo::cable},
-        Tipo{"Cerrado", ErrorAdbCodigo{{"Broadcasting: Intent { act=x }\n", "error: closed\n", 1}}, TipoDeFallo::cable},
+             TipoDeFallo::perdida},
+        Tipo{"TelefonoPerdido", ErrorAdbCodigo{{"", "error: device 'R58N123ABC' not found\n", 1}},
+             TipoDeFallo::perdida},
+        Tipo{"Desconectado", ErrorAdbCodigo{{"", "error: device offline\n", 1}}, TipoDeFallo::perdida},
+        Tipo{"Cerrado", ErrorAdbCodigo{{"Broadcasting: Intent { act=x }\n", "error: closed\n", 1}},
+             TipoDeFallo::perdida},
+        // An old phone's push install that waited for the phone to come back.
+        Tipo{"EsperoAlTelefono",
+             ErrorAdbCodigo{{"- waiting for device -\n\tpkg: /data/local/tmp/agente.apk\nFailure\n", "", 0}},
+             TipoDeFallo::corte},
         Tipo{"Rechazo", ErrorAdbCodigo{{"", "Failure [INSTALL_FAILED_USER_RESTRICTED]\n", 1}}, TipoDeFallo::otro},
         Tipo{"SinHerramienta", ErrorAdbEjecucion{"adb: No such file or directory"}, TipoDeFallo::otro}),
     [](const auto& info) { return info.param.nombre; });

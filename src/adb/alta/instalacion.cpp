@@ -109,14 +109,10 @@ bool es_conflicto_de_version(std::string_view descripcion) {
 }
 
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error) {
-  if (std::holds_alternative<ErrorAdbTiempo>(error)) return TipoDeFallo::tiempo;
   const std::string descripcion = describir_error_adb(error);
-  const std::string texto = minusculas_ascii(descripcion);
-  // The client's "error: device unauthorized." also holds the lost-cable
-  // marker "error: device", but waiting for a cable changes nothing there.
-  if (contiene(texto, "device unauthorized")) return TipoDeFallo::sin_permiso;
+  if (es_conexion_perdida(descripcion)) return TipoDeFallo::perdida;
   // An old phone's push install waits for a phone that left in the middle
   // ("- waiting for device -") and ends without "Success" once it is back.
-  if (contiene(texto, "waiting for device") || es_conexion_perdida(descripcion)) return TipoDeFallo::cable;
+  if (contiene(minusculas_ascii(descripcion), "waiting for device")) return TipoDeFallo::corte;
   return TipoDeFallo::otro;
 }

@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Telefono& t) { t.acepta_permisos = false, t.rechazo_instalacion = RESTRINGIDO; }, BLOQUEADO,
                     false, TipoDeFallo::otro, 2},
         Instalacion{"TelefonoAusente", [](Telefono& t) { t.estado = "ausente"; },
-                    "Se cortó la conexión con el teléfono mientras se instalaba.", false, TipoDeFallo::cable, 0},
+                    "Se cortó la conexión con el teléfono mientras se instalaba.", false, TipoDeFallo::perdida, 0},
         Instalacion{"SinPermiso", [](Telefono& t) { t.estado = "unauthorized"; },
-                    "El teléfono retiró el permiso en medio de la instalación.", false, TipoDeFallo::sin_permiso, 0}),
+                    "El teléfono retiró el permiso en medio de la instalación.", false, TipoDeFallo::perdida, 0}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST_F(ConAgente, UnRechazoConCodigoCeroEsUnFalloConLoQueDijoElTelefono) {

@@ -58,12 +58,13 @@ Deshecho deshacer_instalacion(const ContextoAdb& c, const std::string& serial);
 // A failed install's description says an installed copy blocks the new one.
 bool es_conflicto_de_version(std::string_view descripcion);
 
-// Why a run failed, for the callers that wait for a phone and retry. A
-// time-out (a hung agent or tool) and a phone that withdrew its permission
-// are told apart from a cut cable, though es_conexion_perdida counts all
-// three as a lost connection. A client that says it waited for the device
-// saw the phone leave: a cut cable, whatever else it printed.
-enum class TipoDeFallo { otro, cable, tiempo, sin_permiso };
+// Why a run failed, for the callers that wait for a phone and retry:
+// `perdida`, its description is a lost connection (es_conexion_perdida: a
+// time-out and a phone that withdrew its permission count); `corte`, a cut
+// the description does not name: a client that says it waited for the
+// device saw the phone leave, whatever else it printed (the enrolment also
+// finds this kind by asking the bus); `otro`, anything else.
+enum class TipoDeFallo { otro, perdida, corte };
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
 
 // Whether the phone is listed as "device" right now (one `devices` run).
@@ -138,11 +139,11 @@ enum class ResultadoEntrega { entregado, ya_registrado, boleto_invalido, sin_res
 std::string_view texto_de_entrega(ResultadoEntrega resultado);
 
 // Hands the one-time ticket to the agent (`--es boleto T`): up to three
-// attempts, a 2 s pause after an unanswered or failed one (a hung agent
-// included). After a cut cable it tells the operator ("alta-progreso"
-// "esperando-cable"), waits up to 90 s for the phone and, once it is back,
-// says "entregando-boleto" again and retries at once; a phone that asks for
-// its permission again ends the delivery. An "already registered" after an
+// attempts, a 2 s pause after an unanswered or failed one. After a lost
+// connection (a hung agent and a withdrawn permission included) it tells
+// the operator ("alta-progreso" "esperando-cable"), waits up to 90 s for
+// the phone and, once it is back, says "entregando-boleto" again and
+// retries at once; a phone not back ends the delivery. An "already registered" after an
 // attempt whose answer was lost (the broadcast went out, no result came
 // back) is this ticket's own: delivered. Never fails; every attempt is
 // written to the cable log with the ticket shown as "[boleto]".
