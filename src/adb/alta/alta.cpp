@@ -179,12 +179,12 @@ Resultado<ResultadoAlta> ejecutar_alta(const ContextoAdb& c, Entorno& e, const s
   // the two always sees the other.
   if (INSTALANDO_ACTUALIZACION) return fallo(std::string(FALLO_ACTUALIZANDO));
 
-  // The serial comes from the page: checked before it reaches any log line.
-  const bool serial_usable = serial_valido(serial);
-  const std::string campo_serial = serial_usable ? " serial=" + serial : "";
+  // The serial comes from the page: written as any untrusted value, so it
+  // stays one field whatever it holds.
+  const std::string campo_serial = " serial=" + valor_de_bitacora(serial);
   registrar_en_bitacora(NivelDiario::info, "alta.inicio" + campo_serial);
   Corrida corrida{c, e, serial, permitir_varios, std::string(recortar(boleto)), {}, false, "", {}, {}};
-  auto resultado = serial_usable ? correr(corrida) : fallo(std::string(FALLO_SERIAL));
+  auto resultado = serial_valido(serial) ? correr(corrida) : fallo(std::string(FALLO_SERIAL));
   if (!resultado)
     registrar_en_bitacora(NivelDiario::error,
                           "alta.fallo" + campo_serial + " motivo=" + valor_de_bitacora(resultado.error()));

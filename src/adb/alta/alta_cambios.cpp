@@ -138,14 +138,6 @@ Paso tras_deshacer(Deshecho hecho, const std::string& explicacion_limpio, const 
   return fallo(explicacion_instalada);
 }
 
-// A refused ticket: the agent keeps the back end's reason, which the cable
-// log takes for whoever looks into it later.
-void anotar_rechazo_del_boleto(Corrida& corrida) {
-  auto consulta = consultar_alta_en_agente(corrida.c, corrida.serial);
-  if (consulta && consulta->motivo)
-    registrar_en_bitacora(NivelDiario::info, "alta.boleto rechazo=" + *consulta->motivo);
-}
-
 // The battery exemption. A reading lost to a pulled cable says nothing:
 // the phone is waited for and asked again, unless the delivery before
 // already waited for it in vain.
@@ -224,7 +216,6 @@ ResultadoAlta terminar(Corrida& corrida) {
   corrida.avisar(ENTREGANDO_BOLETO);
   const ResultadoEntrega entrega = entregar_boleto(corrida.c, corrida.e, corrida.serial, corrida.boleto);
   if (entrega == ResultadoEntrega::ya_registrado) corrida.avisos.emplace_back(AVISO_YA_REGISTRADO);
-  if (entrega == ResultadoEntrega::boleto_invalido) anotar_rechazo_del_boleto(corrida);
   if (entrega == ResultadoEntrega::boleto_invalido || entrega == ResultadoEntrega::sin_respuesta)
     corrida.avisos.emplace_back(AVISO_SIN_ENLAZAR);
 

@@ -504,16 +504,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   falla(a::FALLO_SIN_DUENO_AL_RETOMAR),
                                   {INICIO, SIN_REGISTRO, EQUIPO_RETOMADO, "alta.verificacion inesperada estado=Suelto",
                                    FALLO}},
-                        // A refused ticket gets the same warning whatever the reason; the
-                        // agent's reason goes to the cable log.
+                        // A refused ticket gets the same warning whatever the reason, and
+                        // nothing more is asked of the agent.
                         Escenario{"BoletoUsado",
                                   [](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; },
                                   {},
                                   {},
                                   NUEVO,
                                   exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                                   "alta.boleto rechazo=BOLETO_USADO", EXENTO,
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
                         Escenario{"BoletoVencido",
                                   [](auto& t) { t.agente.rechazar_boletos = "boleto_vencido"; },
@@ -521,8 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   NUEVO,
                                   exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                                   "alta.boleto rechazo=boleto_vencido", EXENTO,
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
                         Escenario{"BoletoRechazadoSinMotivoConocido",
                                   [](auto& t) { t.agente.rechazar_boletos = "OTRA_COSA"; },
@@ -530,8 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   NUEVO,
                                   exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::boleto_invalido),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido",
-                                   "alta.boleto rechazo=OTRA_COSA", EXENTO,
+                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=3 entrega=boleto-invalido", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=boleto-invalido avisos=…"}},
                         Escenario{"YaRegistrado",
                                   [](auto& t) { t.agente.registrado = true; },
@@ -799,15 +796,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   "conectar el cable y tocá Reintentar. Si sigue igual, cerrá Morvasta y volvé a "
                                   "abrirla."),
                             {INICIO, "alta.adb causa=no-responde detalle=…", FALLO}},
-                        // Checked before the ticket, and kept out of every line.
+                        // Checked before the ticket; the lines keep the serial as given.
                         Escenario{"SerialInvalido",
                                   {},
                                   {},
                                   {},
                                   {},
                                   falla(a::FALLO_SERIAL),
-                                  {"alta.inicio", "alta.fallo motivo=…"},
+                                  {"alta.inicio serial=-H", "alta.fallo serial=-H motivo=…"},
                                   "-H",
+                                  false,
+                                  "corto"},
+                        // A serial that looks like more fields or lines stays one value.
+                        Escenario{"SerialQueImitaCampos",
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  falla(a::FALLO_SERIAL),
+                                  {"alta.inicio serial=\"R58N ok=true alta.ok serial=X\"",
+                                   "alta.fallo serial=\"R58N ok=true alta.ok serial=X\" motivo=…"},
+                                  "R58N ok=true\nalta.ok serial=X",
                                   false,
                                   "corto"},
                         Escenario{"BoletoCorto",
@@ -877,6 +886,33 @@ TEST_F(Alta, NoSeDaDeAltaMientrasSeInstalaLaActualizacionDelPrograma) {
   EXPECT_TRUE(sim.transcripcion().empty());
   EXPECT_TRUE(entorno.todos().empty());
   EXPECT_EQ(bitacora(), "");
+}
+
+// The journal takes the serial whole, as one field of each line.
+TEST_F(Alta, UnSerialInvalidoEsUnSoloCampoEnElDiario) {
+  const std::string serial = "R58N ok=true\nalta.ok serial=X";
+  EXPECT_EQ(dar_de_alta(serial, false, "corto"), falla(a::FALLO_SERIAL));
+  for (std::string_view evento : {"alta.inicio", "alta.fallo"}) {
+    auto entradas = apoyo::entradas_de_diario(ruta_pendiente(), evento);
+    ASSERT_EQ(entradas.size(), 1u) << evento;
+    EXPECT_EQ(entradas[0]["datos"]["serial"], serial) << entradas[0];
+    EXPECT_FALSE(entradas[0]["datos"].contains("ok")) << entradas[0];
+  }
+  EXPECT_TRUE(apoyo::entradas_de_diario(ruta_pendiente(), "alta.ok").empty());
+}
+
+// A refused ticket ends the delivery: one broadcast, no query after it.
+TEST_F(Alta, UnBoletoRechazadoNoLlevaOtraConsulta) {
+  agregar([](auto& t) { t.agente.rechazar_boletos = "BOLETO_USADO"; });
+  auto r = dar_de_alta();
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->entrega_boleto, ResultadoEntrega::boleto_invalido);
+  std::vector<std::string> difusiones;
+  for (const std::string& servicio : servicios_de(S))
+    if (contiene(servicio, "am broadcast")) difusiones.push_back(servicio);
+  ASSERT_EQ(difusiones.size(), 1u) << ::testing::PrintToString(difusiones);
+  EXPECT_TRUE(contiene(difusiones[0], "--es boleto"));
+  EXPECT_FALSE(contiene(bitacora(), "rechazo=")) << bitacora();
 }
 
 // The refusal is explained by what Android said: nothing more is asked of
