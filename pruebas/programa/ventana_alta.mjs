@@ -54,6 +54,8 @@ try {
   await sesion.esperarA(() => document.querySelector(".cierre h2")?.textContent.startsWith("Listo."), 120_000);
   assert.equal(await sesion.guion(`return document.querySelector(".cierre h2").textContent`), "Listo. Cliente Uno ya está en tu lista");
   assert.ok(await hay("La cuenta de rescate ya se le envió."));
+  // The phone as the cable read it, though its agent registered "SM-A525M".
+  assert.equal(await sesion.guion(`return document.querySelector(".ficha-alta-modelo").textContent`), "samsung Galaxy A52 · Android 13");
   await capturar("ventana-real-alta-lista.png");
   const lista = await equipos();
   assert.equal(lista.length, antes + 1);

@@ -488,17 +488,21 @@ describe("la corrida en la ventana", () => {
     expect(ordenes.map((a) => JSON.parse(String(a.cuerpo)).type)).toStrictEqual(["PING"]);
   });
 
-  it("el cierre nombra el modelo como la lista de equipos, no con el nombre comercial que leyó el cable", async () => {
+  // The list may name it otherwise, or not yet at all ("Equipo sin identificar").
+  it.each([
+    ["con otro modelo", { manufacturer: "samsung", model: "SM-A525M" }],
+    ["sin marca ni modelo todavía", {}],
+  ])("el cierre nombra al teléfono como lo leyó el cable aunque la lista lo tenga %s", async (_caso, enLaLista) => {
     registrarAlUsar();
     const lista = rutas.get("GET /api/devices")!;
     rutas.set("GET /api/devices", () => {
       const r = lista();
-      return { ...r, cuerpo: (r.cuerpo as object[]).map((e) => ({ ...e, model: "SM-A525M" })) };
+      return { ...r, cuerpo: (r.cuerpo as object[]).map((e) => ({ ...e, ...enLaLista })) };
     });
     falso.contestar("listar_telefonos", () => [{ ...SAMSUNG, modelo: "Galaxy A52" }]);
     await correrDesdeLaGuia();
     expect(screen.getByRole("heading", { name: "Listo. María ya está en tu lista" })).toBeVisible();
-    expect(document.querySelector(".ficha-alta-modelo")).toHaveTextContent(/^SM-A525M · Android 14$/);
+    expect(document.querySelector(".ficha-alta-modelo")).toHaveTextContent(/^samsung Galaxy A52 · Android 14$/);
   });
 
   // A model that already starts with its maker: one name, the host's, on

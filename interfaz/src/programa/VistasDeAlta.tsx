@@ -44,7 +44,6 @@ export function VistasDeAlta({ vista, alta, telefonos, equipos, puedeLiberar, ha
         <CierreListo
           etiqueta={vista.etiqueta}
           telefono={vista.telefono}
-          modeloEnLaLista={equipo?.modelo}
           usoCuentaMi={vista.cuentaMi}
           advertencias={vista.avisos}
           cuentaRescate={vista.cuentaRescate}

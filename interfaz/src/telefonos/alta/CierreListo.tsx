@@ -9,8 +9,6 @@ export type CuentaRescate = "enviada" | "sin-cuentas" | null;
 interface Props {
   etiqueta: string;
   telefono: Telefono;
-  // The model as the list of devices shows it, once the phone is on it.
-  modeloEnLaLista?: string;
   usoCuentaMi: boolean;
   advertencias?: readonly string[];
   cuentaRescate: CuentaRescate;
@@ -65,8 +63,8 @@ function NotaDeRescate({ cuenta }: { cuenta: CuentaRescate }) {
 export function CierreListo(props: Props) {
   const { etiqueta, telefono, advertencias = [], enCamino = false, sinEnlazar = false } = props;
   const [titulo, texto] = encabezado(etiqueta, enCamino, sinEnlazar);
-  // One phone, one name: once on the list, the model the list and the sales show.
-  const modelo = props.modeloEnLaLista?.trim() || nombreDelTelefono(telefono.fabricante, telefono.modelo);
+  // The maker and model as the cable read them, whatever the list says yet.
+  const modelo = nombreDelTelefono(telefono.fabricante, telefono.modelo);
   const version = telefono.versionAndroid ? ` · Android ${telefono.versionAndroid}` : "";
   return (
     <section className="cierre" role="status" aria-live="polite">
