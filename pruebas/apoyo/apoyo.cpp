@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <numeric>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -50,6 +52,31 @@ std::vector<registro> EntornoDePrueba::datos_de(std::string_view nombre) const {
   for (const auto& e : eventos())
     if (e.nombre == nombre) datos.push_back(e.datos);
   return datos;
+}
+
+std::int64_t RelojDePausas::monotono_ms() const {
+  std::lock_guard l(m_);
+  return std::accumulate(pausas_.begin(), pausas_.end(), std::int64_t{0});
+}
+
+void RelojDePausas::dormir(std::chrono::milliseconds d) {
+  {
+    std::lock_guard l(m_);
+    pausas_.push_back(d.count());
+  }
+  std::this_thread::sleep_for(d / 20);
+}
+
+std::vector<std::int64_t> RelojDePausas::pausas() const {
+  std::lock_guard l(m_);
+  return pausas_;
+}
+
+std::int64_t RelojDePausas::desde_la_ultima(std::int64_t pausa) const {
+  std::lock_guard l(m_);
+  auto ultima = std::find(pausas_.rbegin(), pausas_.rend(), pausa);
+  if (ultima == pausas_.rend()) return -1;
+  return std::accumulate(pausas_.rbegin(), ultima + 1, std::int64_t{0});
 }
 
 std::int64_t RelojFalso::ahora_ms() const {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -179,38 +178,12 @@ TEST(ProcesosWindows, AlLimiteSeTerminaSoloElHijo) {
   EXPECT_GE(reloj.monotono_ms() - 1'700'000'000'000, 12'000);
 }
 
-// Time that passes only in the runner's pauses, each also slept for real at
-// a twentieth of its length, so that the other processes still get to run.
-class RelojDePausas : public Reloj {
- public:
-  std::int64_t ahora_ms() const override { return monotono_ms(); }
-  std::int64_t monotono_ms() const override {
-    std::lock_guard l(m_);
-    return std::accumulate(pausas_.begin(), pausas_.end(), std::int64_t{0});
-  }
-  void dormir(std::chrono::milliseconds d) override {
-    {
-      std::lock_guard l(m_);
-      pausas_.push_back(d.count());
-    }
-    Sleep(static_cast<DWORD>(d.count() / 20));
-  }
-  std::vector<std::int64_t> pausas() const {
-    std::lock_guard l(m_);
-    return pausas_;
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<std::int64_t> pausas_;
-};
-
 // A grandchild holds both streams: the run waits 3 s for stdout, then 3 s
 // for stderr, and each counts as "".
 TEST(ProcesosWindows, UnNietoConLosDosFlujosSeEsperaTresSegundosPorCadaUno) {
   apoyo::CarpetaTemporal tmp;
   fs::path del_nieto = tmp.ruta() / "nieto";
-  RelojDePausas reloj;
+  apoyo::RelojDePausas reloj;
   plataforma::PedidoDeEjecucion p{eco(), {"tubos", del_nieto.string()}, {}, std::uint64_t{1} << 40};
   auto r = plataforma::ejecutar_capturando(p, reloj);
   HANDLE nieto = OpenProcess(PROCESS_TERMINATE, FALSE, leer_pid(del_nieto));
@@ -224,10 +197,7 @@ TEST(ProcesosWindows, UnNietoConLosDosFlujosSeEsperaTresSegundosPorCadaUno) {
   EXPECT_EQ(r->salida, "");
   EXPECT_EQ(r->errores, "");
   // The pauses start again at 4 ms once the child has ended.
-  auto pausas = reloj.pausas();
-  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
-  ASSERT_NE(tras_el_final, pausas.rend());
-  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  const std::int64_t espera = reloj.desde_la_ultima(4);
   EXPECT_GE(espera, 6000);
   EXPECT_LT(espera, 6000 + 2 * 120);
 }

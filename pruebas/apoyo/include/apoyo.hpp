@@ -85,6 +85,24 @@ class RelojFalso : public Reloj {
   std::vector<std::int64_t> suenos_;
 };
 
+// Time that passes only in the pauses taken on it, each also slept for real
+// at a twentieth of its length so that other processes still get to run:
+// the pauses are exact, and a 3 s wait takes 150 ms.
+class RelojDePausas : public Reloj {
+ public:
+  std::int64_t ahora_ms() const override { return monotono_ms(); }
+  std::int64_t monotono_ms() const override;
+  void dormir(std::chrono::milliseconds d) override;
+  std::vector<std::int64_t> pausas() const;
+  // The time from the last pause of length `pausa` on (the runner's pauses
+  // start again at 4 ms once its child has ended); -1 without one.
+  std::int64_t desde_la_ultima(std::int64_t pausa) const;
+
+ private:
+  mutable std::mutex m_;
+  std::vector<std::int64_t> pausas_;
+};
+
 // Writes `contenido` to `ruta`, replacing it; fails the test on error.
 void escribir_archivo(const std::filesystem::path& ruta, std::string_view contenido);
 std::string leer_archivo(const std::filesystem::path& ruta);

@@ -118,6 +118,9 @@ std::vector<std::string> lineas_de_exito(std::vector<std::string> medio = {}) {
 }
 
 const std::vector<Paso> ENTREGA = {{&a::VERIFICANDO}, {&a::ENTREGANDO_BOLETO}, {&a::AHORRO_DE_ENERGIA}};
+// A fresh run up to its first ticket delivery.
+const std::vector<Paso> HASTA_LA_ENTREGA = {
+    {&a::REVISANDO}, {&a::INSTALANDO}, {&a::HACIENDO_DUENO}, {&a::VERIFICANDO}, {&a::ENTREGANDO_BOLETO}};
 std::vector<Paso> pasos(std::vector<Paso> inicio, const std::vector<Paso>& fin = ENTREGA) {
   inicio.insert(inicio.end(), fin.begin(), fin.end());
   return inicio;
@@ -554,87 +557,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](auto& t) { t.agente.conducta = Conducta::colgado; },
                                   {},
                                   {},
-                                  pasos({{&a::REVISANDO},
-                                         {&a::INSTALANDO},
-                                         {&a::HACIENDO_DUENO},
-                                         {&a::VERIFICANDO},
-                                         {&a::ENTREGANDO_BOLETO},
-                                         {&a::ESPERANDO_CABLE, 1},
-                                         {&a::ENTREGANDO_BOLETO, 2},
-                                         {&a::ESPERANDO_CABLE, 2},
-                                         {&a::ENTREGANDO_BOLETO, 3},
-                                         {&a::ESPERANDO_CABLE, 3},
-                                         {&a::AHORRO_DE_ENERGIA}},
-                                        {}),
+                                  pasos(HASTA_LA_ENTREGA, {{&a::ESPERANDO_CABLE, 1},
+                                                           {&a::ENTREGANDO_BOLETO, 2},
+                                                           {&a::ESPERANDO_CABLE, 2},
+                                                           {&a::ENTREGANDO_BOLETO, 3},
+                                                           {&a::ESPERANDO_CABLE, 3},
+                                                           {&a::AHORRO_DE_ENERGIA}}),
                                   exito({std::string(a::AVISO_SIN_ENLAZAR)}, ResultadoEntrega::sin_respuesta),
                                   {INICIO, EQUIPO, "alta.boleto intento=1 error=\"adb no respondio en 60 segundos\"",
                                    "alta.boleto intento=2 error=\"adb no respondio en 60 segundos\"",
                                    "alta.boleto intento=3 error=\"adb no respondio en 60 segundos\"", EXENTO,
                                    "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=…"}},
-                        Escenario{"CableCortadoEnLaEntrega",
-                                  {},
-                                  {},
-                                  cortar_en("entregando-boleto", {1}, 5s),
-                                  pasos({{&a::REVISANDO},
-                                         {&a::INSTALANDO},
-                                         {&a::HACIENDO_DUENO},
-                                         {&a::VERIFICANDO},
-                                         {&a::ENTREGANDO_BOLETO},
-                                         {&a::ESPERANDO_CABLE, 1},
-                                         {&a::ENTREGANDO_BOLETO, 2},
-                                         {&a::AHORRO_DE_ENERGIA}},
-                                        {}),
-                                  exito(),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
-                                   "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK}},
+                        Escenario{
+                            "CableCortadoEnLaEntrega",
+                            {},
+                            {},
+                            cortar_en("entregando-boleto", {1}, 5s),
+                            pasos(HASTA_LA_ENTREGA,
+                                  {{&a::ESPERANDO_CABLE, 1}, {&a::ENTREGANDO_BOLETO, 2}, {&a::AHORRO_DE_ENERGIA}}),
+                            exito(),
+                            {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
+                             "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK}},
                         // The agent took the ticket as the cable went; back on the bus it
                         // says the phone is registered: by this very ticket.
-                        Escenario{"RegistradoConElCableAfuera",
-                                  {},
-                                  {[] {
-                                     auto f = corte_a_medias(DIFUSION, true);
-                                     f.salida = "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n";
-                                     return f;
-                                   }(),
-                                   falla_en(DIFUSION,
-                                            "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
-                                            "Broadcast completed: result=2\n",
-                                            "", 0)},
-                                  {},
-                                  pasos({{&a::REVISANDO},
-                                         {&a::INSTALANDO},
-                                         {&a::HACIENDO_DUENO},
-                                         {&a::VERIFICANDO},
-                                         {&a::ENTREGANDO_BOLETO},
-                                         {&a::ESPERANDO_CABLE, 2},
-                                         {&a::ENTREGANDO_BOLETO, 3},
-                                         {&a::AHORRO_DE_ENERGIA}},
-                                        {}),
-                                  exito(),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 resultado=? entrega=sin-respuesta",
-                                   "alta.boleto intento=2 error=…",
-                                   "alta.boleto intento=3 resultado=2 entrega=entregado", EXENTO, OK}},
+                        Escenario{
+                            "RegistradoConElCableAfuera",
+                            {},
+                            {[] {
+                               auto f = corte_a_medias(DIFUSION, true);
+                               f.salida = "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n";
+                               return f;
+                             }(),
+                             falla_en(DIFUSION,
+                                      "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                      "Broadcast completed: result=2\n",
+                                      "", 0)},
+                            {},
+                            pasos(HASTA_LA_ENTREGA,
+                                  {{&a::ESPERANDO_CABLE, 2}, {&a::ENTREGANDO_BOLETO, 3}, {&a::AHORRO_DE_ENERGIA}}),
+                            exito(),
+                            {INICIO, EQUIPO, "alta.boleto intento=1 resultado=? entrega=sin-respuesta",
+                             "alta.boleto intento=2 error=…", "alta.boleto intento=3 resultado=2 entrega=entregado",
+                             EXENTO, OK}},
                         // Without a lost answer, "already registered" stays what it says.
-                        Escenario{"CableCortadoYYaRegistrado",
-                                  {},
-                                  {falla_en(DIFUSION,
-                                            "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
-                                            "Broadcast completed: result=2\n",
-                                            "", 0)},
-                                  cortar_en("entregando-boleto", {1}, 5s),
-                                  pasos({{&a::REVISANDO},
-                                         {&a::INSTALANDO},
-                                         {&a::HACIENDO_DUENO},
-                                         {&a::VERIFICANDO},
-                                         {&a::ENTREGANDO_BOLETO},
-                                         {&a::ESPERANDO_CABLE, 1},
-                                         {&a::ENTREGANDO_BOLETO, 2},
-                                         {&a::AHORRO_DE_ENERGIA}},
-                                        {}),
-                                  exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
-                                  {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
-                                   "alta.boleto intento=2 resultado=2 entrega=ya-registrado", EXENTO,
-                                   "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
+                        Escenario{
+                            "CableCortadoYYaRegistrado",
+                            {},
+                            {falla_en(DIFUSION,
+                                      "Broadcasting: Intent { act=work.brenik.morvasta.ALTA flg=0x400020 }\n"
+                                      "Broadcast completed: result=2\n",
+                                      "", 0)},
+                            cortar_en("entregando-boleto", {1}, 5s),
+                            pasos(HASTA_LA_ENTREGA,
+                                  {{&a::ESPERANDO_CABLE, 1}, {&a::ENTREGANDO_BOLETO, 2}, {&a::AHORRO_DE_ENERGIA}}),
+                            exito({std::string(a::AVISO_YA_REGISTRADO)}, ResultadoEntrega::ya_registrado),
+                            {INICIO, EQUIPO, "alta.boleto intento=1 error=…",
+                             "alta.boleto intento=2 resultado=2 entrega=ya-registrado", EXENTO,
+                             "alta.ok serial=R58N123ABC boleto=ya-registrado avisos=…"}},
                         Escenario{"Bateria14",
                                   [](auto& t) { t.bateria = 14; },
                                   {},

@@ -26,32 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Time that passes only in the runner's own pauses, each also slept for real
-// at a twentieth of its length so that children still get to run: the
-// pauses are exact and a 3 s wait takes 150 ms.
-class RelojDePausas : public Reloj {
- public:
-  std::int64_t ahora_ms() const override { return monotono_ms(); }
-  std::int64_t monotono_ms() const override {
-    std::lock_guard l(m_);
-    return std::accumulate(pausas_.begin(), pausas_.end(), std::int64_t{0});
-  }
-  void dormir(std::chrono::milliseconds d) override {
-    {
-      std::lock_guard l(m_);
-      pausas_.push_back(d.count());
-    }
-    std::this_thread::sleep_for(d / 20);
-  }
-  std::vector<std::int64_t> pausas() const {
-    std::lock_guard l(m_);
-    return pausas_;
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<std::int64_t> pausas_;
-};
+using apoyo::RelojDePausas;
 
 std::string mostrar(const ResultadoAdb& r) {
   auto salida = [](const SalidaAdb& s) {
@@ -184,10 +159,7 @@ TEST_F(EjecutarAdb, UnNietoQueRetieneUnTuboNoLoTraba) {
   EXPECT_EQ(mostrar(r), mostrar(salida("", "aviso\n", 0)));
   // The pauses start again at 4 ms once the child has ended; from there it
   // waited 3 s for the held stream, not more.
-  auto pausas = reloj.pausas();
-  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
-  ASSERT_NE(tras_el_final, pausas.rend());
-  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  const std::int64_t espera = reloj.desde_la_ultima(4);
   EXPECT_GE(espera, 3000);
   EXPECT_LT(espera, 3000 + 120);
 }
@@ -200,10 +172,7 @@ TEST_F(EjecutarAdb, UnNietoConLosDosFlujosSeEsperaTresSegundosPorCadaUno) {
   kill(leer_pid(tmp.ruta() / "nieto"), SIGKILL);
   EXPECT_EQ(mostrar(r), mostrar(salida("", "", 0)));
   // From the child's end: 3 s for stdout, then 3 s for stderr.
-  auto pausas = reloj.pausas();
-  auto tras_el_final = std::find(pausas.rbegin(), pausas.rend(), 4);
-  ASSERT_NE(tras_el_final, pausas.rend());
-  std::int64_t espera = std::accumulate(pausas.rbegin(), tras_el_final + 1, std::int64_t{0});
+  const std::int64_t espera = reloj.desde_la_ultima(4);
   EXPECT_GE(espera, 6000);
   EXPECT_LT(espera, 6000 + 2 * 120);
 }
