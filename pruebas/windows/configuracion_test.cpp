@@ -7,6 +7,7 @@
 
 #include "apoyo.hpp"
 #include "configuracion.hpp"
+#include "pedido_backend.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,20 @@ TEST(ConfiguracionWindows, LaRutaEstaEnLaCarpetaDelUsuario) {
   Configuracion vacia = cargar_configuracion(*ruta);
   EXPECT_EQ(vacia.urlBackend, DIRECCION_PREDETERMINADA);
   EXPECT_FALSE(vacia.sesion);
+}
+
+// A folder that cannot be created is named with the system's own words.
+TEST(ConfiguracionWindows, UnaCarpetaQueNoSePuedeCrearDiceCualYPorQue) {
+  apoyo::CarpetaTemporal tmp;
+  apoyo::escribir_archivo(tmp.ruta() / "Roaming", "un archivo donde iria la carpeta");
+  apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
+  const fs::path carpeta = tmp.ruta() / "Roaming" / "work.brenik.morvasta";
+  auto ruta = ruta_configuracion();
+  ASSERT_FALSE(ruta);
+  const std::string inicio = "no se pudo crear " + utf8_de_ruta(carpeta) + ": ";
+  EXPECT_TRUE(ruta.error().starts_with(inicio)) << ruta.error();
+  EXPECT_GT(ruta.error().size(), inicio.size()) << "the system's own words follow";
+  EXPECT_EQ(ruta_configuracion_o_error().error(), errores::CONFIGURACION.texto());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "apoyo.hpp"
 #include "plataforma.hpp"
+#include "texto_del_sistema.hpp"
 
 namespace fs = std::filesystem;
 
@@ -31,32 +32,34 @@ json correr_eco(const std::vector<std::string>& argumentos, plataforma::Ejecucio
 
 TEST(CarpetasWindows, LasDelProgramaSeCreanDentroDeLasDelUsuario) {
   apoyo::HogarTemporal hogar;
-  auto config = plataforma::carpeta_configuracion();
+  auto config = plataforma::ruta_de_carpeta_configuracion();
   auto local = plataforma::carpeta_local();
   auto descargas = plataforma::carpeta_descargas();
   ASSERT_TRUE(config && local && descargas);
   EXPECT_EQ(*config, hogar.ruta() / "Roaming" / "work.brenik.morvasta");
   EXPECT_EQ(*local, hogar.ruta() / "Local" / "work.brenik.morvasta");
   EXPECT_EQ(*descargas, hogar.ruta() / "Downloads");
-  EXPECT_TRUE(fs::is_directory(*config));
   EXPECT_TRUE(fs::is_directory(*local));
 }
 
 TEST(CarpetasWindows, SinOverrideSonLasCarpetasConocidasDelSistema) {
   apoyo::VariableDeEntorno sin_override("MORVASTA_PERFIL_DE_PRUEBA", std::nullopt);
-  auto config = plataforma::carpeta_configuracion();
+  auto config = plataforma::ruta_de_carpeta_configuracion();
   ASSERT_TRUE(config) << config.error();
   EXPECT_EQ(config->filename(), "work.brenik.morvasta");
   EXPECT_EQ(config->parent_path().filename(), "Roaming");  // %APPDATA%
 }
 
-TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConTexto) {
+TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConElTextoDelSistema) {
   apoyo::CarpetaTemporal tmp;
-  apoyo::escribir_archivo(tmp.ruta() / "Roaming", "un archivo donde iria la carpeta");
+  apoyo::escribir_archivo(tmp.ruta() / "Local", "un archivo donde iria la carpeta");
   apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
-  auto config = plataforma::carpeta_configuracion();
-  ASSERT_FALSE(config);
-  EXPECT_NE(config.error().find("No se pudo crear la carpeta"), std::string::npos);
+  auto local = plataforma::carpeta_local();
+  ASSERT_FALSE(local);
+  const std::string inicio =
+      "No se pudo crear la carpeta " + utf8_de_ruta(tmp.ruta() / "Local" / "work.brenik.morvasta") + ": ";
+  EXPECT_TRUE(local.error().starts_with(inicio)) << local.error();
+  EXPECT_GT(local.error().size(), inicio.size()) << "the system's own words follow";
 }
 
 TEST(CarpetasWindows, LaRutaDeLaConfiguracionNoCreaNada) {

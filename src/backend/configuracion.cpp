@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "archivo.hpp"
 #include "configuracion.hpp"
@@ -66,9 +67,17 @@ bool es_token_valido(std::string_view token) {
   return i == token.size();
 }
 
+Resultado<void> crear_carpeta(const fs::path& carpeta) {
+  std::error_code ec;
+  fs::create_directories(carpeta, ec);
+  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(ec));
+  return {};
+}
+
 Resultado<fs::path> ruta_configuracion() {
-  auto carpeta = plataforma::carpeta_configuracion();
+  auto carpeta = plataforma::ruta_de_carpeta_configuracion();
   if (!carpeta) return fallo("no se pudo ubicar la carpeta de configuracion: " + carpeta.error());
+  if (auto creada = crear_carpeta(*carpeta); !creada) return fallo(creada.error());
   return *carpeta / "configuracion.json";
 }
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "ajustes_compilacion.hpp"
 #include "apoyo.hpp"
 #include "configuracion.hpp"
+#include "pedido_backend.hpp"
 
 namespace configuracion_test {
 
@@ -164,6 +166,21 @@ TEST_F(ArchivoDeConfiguracion, RutaEnLaCarpetaDeConfiguracion) {
             R"({"error":"configuracion","mensaje":"No se pudo preparar la conexión con el servidor. )"
             R"(Cerrá Morvasta y volvé a abrirla."})");
   EXPECT_FALSE(cargar_configuracion_app());
+}
+
+// The folder's path and the system's own words, nothing else around them.
+TEST_F(ArchivoDeConfiguracion, UnaCarpetaQueNoSePuedeCrearDiceCualYPorQue) {
+  apoyo::VariableDeEntorno bajo_un_archivo("XDG_CONFIG_HOME", (hogar_.ruta() / "archivo").string());
+  apoyo::escribir_archivo(hogar_.ruta() / "archivo", "x");
+  const fs::path carpeta = hogar_.ruta() / "archivo" / "work.brenik.morvasta";
+  const std::string esperado =
+      "no se pudo crear " + carpeta.string() + ": " + std::make_error_code(std::errc::not_a_directory).message();
+  ASSERT_FALSE(ruta_configuracion());
+  EXPECT_EQ(ruta_configuracion().error(), esperado);
+  EXPECT_EQ(cargar_configuracion_app().error(), esperado);
+  EXPECT_EQ(ruta_configuracion_o_error().error(), errores::CONFIGURACION.texto());
+  // Saving into it says the same.
+  EXPECT_EQ(guardar_configuracion(carpeta / "configuracion.json", Configuracion{}).error(), esperado);
 }
 
 // ---- Saving -----------------------------------------------------------------

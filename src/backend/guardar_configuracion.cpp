@@ -39,9 +39,7 @@ void quitar_temporal(const fs::path& temporal) {
 
 Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion& config, Reloj& reloj) {
   const std::string texto = texto_configuracion(config);
-  std::error_code ec;
-  fs::create_directories(ruta.parent_path(), ec);
-  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(ruta.parent_path()) + ": " + texto_de_error(ec));
+  if (auto creada = crear_carpeta(ruta.parent_path()); !creada) return fallo(creada.error());
 
   fs::path temporal = ruta;
   temporal.replace_extension("json.tmp");
@@ -55,6 +53,7 @@ Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion&
     return fallo("no se pudo escribir " + utf8_de_ruta(temporal) + ": " + escrito.error());
   }
 
+  std::error_code ec;
   for (int intento = 1;; ++intento) {
     fs::rename(temporal, ruta, ec);
     if (!ec) return {};

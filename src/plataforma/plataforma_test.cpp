@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -17,12 +18,11 @@ namespace {
 
 TEST(Carpetas, SiguenLasVariablesXdgYSeCrean) {
   apoyo::HogarTemporal hogar;
-  auto config = plataforma::carpeta_configuracion();
+  auto config = plataforma::ruta_de_carpeta_configuracion();
   auto local = plataforma::carpeta_local();
   ASSERT_TRUE(config && local);
   EXPECT_EQ(*config, hogar.ruta() / "config" / "work.brenik.morvasta");
   EXPECT_EQ(*local, hogar.ruta() / "datos" / "work.brenik.morvasta");
-  EXPECT_TRUE(fs::is_directory(*config));
   EXPECT_TRUE(fs::is_directory(*local));
 }
 
@@ -38,14 +38,24 @@ TEST(Carpetas, LaRutaDeLaConfiguracionNoCreaNada) {
   auto ruta = plataforma::ruta_de_carpeta_configuracion();
   ASSERT_TRUE(ruta);
   EXPECT_EQ(*ruta, hogar.ruta() / "archivo" / "config" / "work.brenik.morvasta");
-  EXPECT_FALSE(plataforma::carpeta_configuracion());
+}
+
+TEST(Carpetas, UnaCarpetaQueNoSePuedeCrearFallaConElTextoDelSistema) {
+  apoyo::HogarTemporal hogar;
+  apoyo::VariableDeEntorno bajo_un_archivo("XDG_DATA_HOME", (hogar.ruta() / "archivo").string());
+  apoyo::escribir_archivo(hogar.ruta() / "archivo", "x");
+  auto local = plataforma::carpeta_local();
+  ASSERT_FALSE(local);
+  EXPECT_EQ(local.error(), "No se pudo crear la carpeta " +
+                               (hogar.ruta() / "archivo" / "work.brenik.morvasta").string() + ": " +
+                               std::make_error_code(std::errc::not_a_directory).message());
 }
 
 TEST(Carpetas, VariableRelativaSeIgnoraYSinHogarFalla) {
   apoyo::HogarTemporal hogar;
   {
     apoyo::VariableDeEntorno relativa("XDG_CONFIG_HOME", "relativa");
-    auto config = plataforma::carpeta_configuracion();
+    auto config = plataforma::ruta_de_carpeta_configuracion();
     ASSERT_TRUE(config);
     EXPECT_EQ(*config, hogar.ruta() / ".config" / "work.brenik.morvasta");
   }

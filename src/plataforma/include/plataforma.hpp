@@ -22,15 +22,15 @@ namespace plataforma {
 inline constexpr std::string_view ID_APLICACION = "work.brenik.morvasta";
 
 // Per-user roaming configuration folder of the program (on Linux
-// $XDG_CONFIG_HOME/work.brenik.morvasta, else ~/.config/...), created with
-// its parents. Fails with a text and creates nothing when no home is known.
-[[nodiscard]] Resultado<std::filesystem::path> carpeta_configuracion();
-// The same folder's path, neither created nor checked. Fails with a text
-// when no home is known.
+// $XDG_CONFIG_HOME/work.brenik.morvasta, else ~/.config/...), neither
+// created nor checked: its user creates it. Fails with a text when no home
+// is known.
 [[nodiscard]] Resultado<std::filesystem::path> ruta_de_carpeta_configuracion();
 
 // Per-user local data folder of the program (on Linux
-// $XDG_DATA_HOME/work.brenik.morvasta, else ~/.local/share/...), created.
+// $XDG_DATA_HOME/work.brenik.morvasta, else ~/.local/share/...), created
+// with its parents. Fails with a text (the system's error text included
+// when it cannot be created).
 [[nodiscard]] Resultado<std::filesystem::path> carpeta_local();
 
 // The user's Downloads folder; not created here. Linux: $XDG_DOWNLOAD_DIR

@@ -35,8 +35,6 @@ Resultado<fs::path> crear(Resultado<fs::path> carpeta) {
 
 Resultado<fs::path> ruta_de_carpeta_configuracion() { return del_programa(base_xdg("XDG_CONFIG_HOME", ".config")); }
 
-Resultado<fs::path> carpeta_configuracion() { return crear(ruta_de_carpeta_configuracion()); }
-
 Resultado<fs::path> carpeta_local() { return crear(del_programa(base_xdg("XDG_DATA_HOME", ".local/share"))); }
 
 fs::path ruta_ejecutable() {

@@ -66,14 +66,13 @@ Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nom
   if (!carpeta) return carpeta;
   std::error_code ec;
   fs::create_directories(*carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(*carpeta));
+  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(*carpeta) + ": " + texto_de_error(ec));
   return carpeta;
 }
 
 }  // namespace
 
 Resultado<fs::path> ruta_de_carpeta_configuracion() { return ruta_del_programa(FOLDERID_RoamingAppData, L"Roaming"); }
-Resultado<fs::path> carpeta_configuracion() { return carpeta_del_programa(FOLDERID_RoamingAppData, L"Roaming"); }
 Resultado<fs::path> carpeta_local() { return carpeta_del_programa(FOLDERID_LocalAppData, L"Local"); }
 
 Resultado<fs::path> carpeta_descargas() {
