@@ -8,10 +8,17 @@ using Instante = std::chrono::steady_clock::time_point;
 
 namespace {
 
-// Journals the outcome, then signs a replaced session out in the background.
-Resultado<registro> terminar(std::string_view evento, Instante inicio, Resultado<detalle::SesionObtenida> obtenida) {
+// Journals the outcome; the page's answer.
+Resultado<registro> anotar(std::string_view evento, Instante inicio,
+                           const Resultado<detalle::SesionObtenida>& obtenida) {
   Resultado<registro> resultado = obtenida ? Resultado<registro>(obtenida->respuesta) : fallo(obtenida.error());
   registrar_resultado_sesion(evento, inicio, resultado);
+  return resultado;
+}
+
+// Journals the outcome, then signs a replaced session out in the background.
+Resultado<registro> terminar(std::string_view evento, Instante inicio, Resultado<detalle::SesionObtenida> obtenida) {
+  Resultado<registro> resultado = anotar(evento, inicio, obtenida);
   if (obtenida) detalle::salir_sesion_anterior(*obtenida);
   return resultado;
 }
@@ -60,9 +67,10 @@ Resultado<registro> cuerpo_cambiar_negocio(Entorno&, const ArgsCambiarNegocio& a
   const Instante inicio = std::chrono::steady_clock::now();
   auto ruta = ruta_configuracion_o_error();
   if (!ruta) return fallo(ruta.error());
-  // The switch gives a new token; the one it replaces is signed out too,
-  // as after a sign-in, so no live credential is left without a holder.
-  return terminar("sesion.cambiar_negocio", inicio, cambiar(*ruta, args));
+  // The replaced token is only dropped here: the back end retires it as
+  // part of the switch, and a sign-out sent for it is not part of the
+  // exchange it expects.
+  return anotar("sesion.cambiar_negocio", inicio, cambiar(*ruta, args));
 }
 
 Resultado<registro> cuerpo_cerrar_sesion(Entorno&, const SinArgumentos&) {

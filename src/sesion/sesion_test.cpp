@@ -274,7 +274,9 @@ TEST_F(Sesion, RegistrarSinObjetoNoEnviaNada) {
 
 // ---- Business switch ----------------------------------------------------------------
 
-TEST_F(Sesion, CambiarDeNegocioCierraElTokenReemplazado) {
+// The replaced session is dropped without a sign-out: the back end retires
+// its token with the switch.
+TEST_F(Sesion, CambiarDeNegocioDejaElTokenReemplazadoSinCerrarlo) {
   ASSERT_TRUE(entrar("ambos@demo.example", NEGOCIO_1));
   const std::string viejo = token_guardado();
   servidor_.vaciar_pedidos();
@@ -289,10 +291,17 @@ TEST_F(Sesion, CambiarDeNegocioCierraElTokenReemplazado) {
   EXPECT_EQ(log[0]["objetivo"], "/api/auth/cambiar-negocio");
   EXPECT_EQ(log[0]["cabeceras"]["authorization"], bearer(viejo));
   EXPECT_EQ(log[0]["cuerpoSha256"], sha256_hex(R"({"negocioId":")" + NEGOCIO_2 + "\"}"));
-  auto fuera = salidas_en_segundo_plano(viejo);
+  EXPECT_EQ(apoyo::leer_archivo(ruta()).find(viejo), std::string::npos);
+  EXPECT_EQ(servidor_.pedir("GET", "/api/auth/yo", "", viejo).estado, 401);
+  // A sign-out started after the switch's would have been: once it
+  // arrives, one for the old token would be there too.
+  guardar("marcador");
+  ASSERT_TRUE(entrar());
+  auto fuera = salidas_en_segundo_plano("marcador");
   ASSERT_EQ(fuera.size(), 1u);
-  EXPECT_EQ(fuera[0]["cabeceras"]["authorization"], bearer(viejo));
+  EXPECT_EQ(fuera[0]["cabeceras"]["authorization"], bearer("marcador"));
   EXPECT_EQ(diario("sesion.cambiar_negocio").at(0)["datos"]["resultado"], "ok");
+  EXPECT_TRUE(diario("sesion.salir").empty());
 }
 
 // A server that keeps the token across a switch must not see it signed out.

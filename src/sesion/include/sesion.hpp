@@ -4,9 +4,9 @@
 //
 // The session lives in "configuracion.json" (configuracion.hpp), changed only
 // under CANDADO_CONFIGURACION and never across a request; its token never
-// reaches an answer. A session replaced by a sign-in, a registration or a
-// business switch is signed out on the server in the background, on a
-// thread of its own that reports nothing. Each command but sesion_actual
+// reaches an answer. A session replaced by a sign-in or a registration is
+// signed out on the server in the background, on a thread of its own that
+// reports nothing; one replaced by a business switch is only dropped. Each command but sesion_actual
 // journals its outcome ("sesion.*", {ms, resultado}); sesion_actual only
 // its troubles. Failures are the texts of pedido_backend.hpp: ErrorComando,
 // {"cuerpo","estado"} or "sin-conexion".
@@ -42,7 +42,8 @@ struct ArgsCambiarNegocio {
 };
 Resultado<ArgsCambiarNegocio> leer_cambiar_negocio(const Argumentos& a);
 // Switches the saved session to another business of the same user with
-// its token; a 401 forgets the session (without the expiry event).
+// its token, dropping the old token without a sign-out; a 401 forgets the
+// session (without the expiry event).
 Resultado<registro> cuerpo_cambiar_negocio(Entorno& e, const ArgsCambiarNegocio& args);
 
 // {"estado":"activa","sesion":{what /api/auth/yo answered, without token}},
