@@ -229,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoToken{R"({"b":2,"t\u006fke\u006E":"t"})", R"({"b":2})"}, CasoToken{R"({"token":"a","token":"b"})", "{}"},
         CasoToken{R"( {"b":1, "a":2} )", R"( {"b":1, "a":2} )"},  // nothing to take: untouched
         CasoToken{R"([{"token":"t"}])", R"([{"token":"t"}])"}, CasoToken{"texto plano token", "texto plano token"},
-        CasoToken{"", ""}, CasoToken{R"({"token":"t", roto)", std::nullopt},
+        CasoToken{"", ""},
+        // Not a JSON object: handed on as it came.
+        CasoToken{R"({"token":"t", roto)", R"({"token":"t", roto)"},
+        CasoToken{R"({"token":"t"} y mas)", R"({"token":"t"} y mas)"}, CasoToken{R"("token")", R"("token")"},
+        // An object too deep to be written again keeps its token: not handed on.
         CasoToken{R"({"a":)" + std::string(200, '[') + std::string(200, ']') + R"(,"token":"t"})", std::nullopt}));
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 namespace {
 
-// Streams through the text, without building it, until it meets a member
-// named "token" of the top-level object. Members seen before a syntax
-// error count too: the page gets the text even when it is not JSON.
+// Streams through the whole text without building it: whether it is one
+// JSON value, and whether its top-level object has a member named "token".
+// The reading keeps no stack of its own, so any depth is read.
 class BuscaToken final : public nlohmann::json_sax<json> {
  public:
   bool hallado = false;
@@ -22,8 +22,8 @@ class BuscaToken final : public nlohmann::json_sax<json> {
   bool end_object() override { return salir(); }
   bool end_array() override { return salir(); }
   bool key(string_t& nombre) override {
-    hallado = profundidad_ == 1 && nombre == "token";
-    return !hallado;
+    hallado = hallado || (profundidad_ == 1 && nombre == "token");
+    return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
@@ -47,10 +47,11 @@ std::optional<std::string> quitar_token(std::string_view cuerpo) {
   if (cuerpo.find("token") == std::string_view::npos && cuerpo.find("\\u") == std::string_view::npos)
     return std::string(cuerpo);
   BuscaToken busca;
-  json::sax_parse(cuerpo.begin(), cuerpo.end(), &busca, nlohmann::detail::input_format_t::json, true);
-  if (!busca.hallado) return std::string(cuerpo);
+  const bool es_json =
+      json::sax_parse(cuerpo.begin(), cuerpo.end(), &busca, nlohmann::detail::input_format_t::json, true);
+  if (!es_json || !busca.hallado) return std::string(cuerpo);
   auto valor = leer_json(cuerpo);
-  if (!valor || !valor->is_object()) return std::nullopt;
+  if (!valor) return std::nullopt;
   valor->erase("token");
   return volcar(*valor);
 }

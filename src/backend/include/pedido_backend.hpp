@@ -167,8 +167,9 @@ std::string ruta_para_diario(std::string_view ruta);
 // ASCII letter; any other segment unchanged.
 std::string normalizar_segmento(std::string_view segmento);
 
-// The answer text without its top-level "token" member (objects that have
-// one are written again with sorted keys; anything else is returned as it
-// is). nullopt when a token is there but cannot be taken out (the text is
-// not readable JSON): such an answer must not be handed on.
+// The answer text without its top-level "token" member: a JSON object that
+// has one is written again with sorted keys; anything else, a text that is
+// not JSON included, is returned as it is. nullopt when an object has a
+// token but is too deeply nested to be written again: such an answer must
+// not be handed on.
 std::optional<std::string> quitar_token(std::string_view cuerpo);
