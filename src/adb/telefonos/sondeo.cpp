@@ -24,17 +24,16 @@ void leer_todo(const ContextoAdb& c, const std::string& serial, EntradaDeCache& 
     nueva.version_agente = version_instalada_del_agente(c, serial);
 }
 
-// A known phone: its identity stays; who holds it is read again, since it
-// may have been released or taken over while plugged in. A listing that
-// could not be read this time does not undo what was known.
+// A known phone: its identity and who holds it stay while it stays on the
+// cable (the enrolment and the agent update, which change the holder,
+// forget the phone); only what is still unknown is asked.
 void refrescar(const ContextoAdb& c, const std::string& serial, const EntradaDeCache& copia, EntradaDeCache& nueva) {
   nueva.fabricante = copia.fabricante;
   nueva.modelo = copia.modelo;
   nueva.version_android = copia.version_android;
-  EstadoAgente leido = estado_del_agente(c, serial);
-  bool sin_leer = leido.clase == EstadoAgente::Desconocido;
-  nueva.estado_agente = sin_leer ? copia.estado_agente : leido;
-  if (nueva.estado_agente == copia.estado_agente) nueva.version_agente = copia.version_agente;
+  nueva.estado_agente =
+      copia.estado_agente.clase == EstadoAgente::Desconocido ? estado_del_agente(c, serial) : copia.estado_agente;
+  nueva.version_agente = copia.version_agente;
   if (!nueva.version_agente && nueva.estado_agente.clase == EstadoAgente::Nuestro)
     nueva.version_agente = version_instalada_del_agente(c, serial);
 }

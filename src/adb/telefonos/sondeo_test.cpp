@@ -21,7 +21,7 @@ const std::string POLITICAS = "shell,v2,raw:dumpsys device_policy";
 const std::string VERSION = "shell,v2,raw:dumpsys package work.brenik.morvasta";
 const std::string BATERIA = "shell,v2,raw:dumpsys battery";
 const std::vector<std::string> TODO = {ECO, FABRICANTE, MODELO, ANDROID, PAQUETES, POLITICAS, BATERIA};
-const std::vector<std::string> REPASO = {ECO, PAQUETES, POLITICAS, BATERIA};
+const std::vector<std::string> REPASO = {ECO, BATERIA};
 const std::vector<std::string> NADA = {};
 
 class Sondeo : public ConTelefonos {
@@ -67,13 +67,15 @@ TEST_F(Sondeo, UnTelefonoQueContestaNoSePreguntaDeNuevoHastaLos45Segundos) {
 
   reloj.avanzar(1ms);
   t = uno();
-  EXPECT_EQ(servicios_de(S), REPASO);  // identity kept; who holds it and the battery read again
+  EXPECT_EQ(servicios_de(S), REPASO);  // identity and who holds it kept; the battery read again
   EXPECT_EQ(t.segundos_asi, 45u);
   EXPECT_EQ(t.bateria, 60);
   EXPECT_EQ(t.fabricante, "samsung");
 }
 
-TEST_F(Sondeo, UnTelefonoNuestroLiberadoSinDesenchufarSeVeEnElRepaso) {
+// Who holds a phone is kept while it stays on the cable: what changes it
+// (the enrolment, the agent update) forgets the phone first.
+TEST_F(Sondeo, UnTelefonoNuestroGuardaQuienLoTieneHastaQueSeLoOlvida) {
   agregar([](auto& t) { t.version_agente = 139, t.dueno = simulador::PAQUETE_AGENTE; });
   Telefono t = uno();
   EXPECT_EQ(servicios_de(S),
@@ -83,27 +85,37 @@ TEST_F(Sondeo, UnTelefonoNuestroLiberadoSinDesenchufarSeVeEnElRepaso) {
   EXPECT_EQ(t.version_agente_incluida, 140u);
   EXPECT_TRUE(t.actualizacion_pendiente);
 
-  reloj.avanzar(45s);
-  t = uno();
-  EXPECT_EQ(servicios_de(S), REPASO);  // the known version is not read again
-  EXPECT_TRUE(t.ya_configurado);
-
   cambiar([](auto& t) { t.dueno = "", t.version_agente.reset(); });
   reloj.avanzar(45s);
   t = uno();
+  EXPECT_EQ(servicios_de(S), REPASO);  // neither the holder nor the known version is read again
+  EXPECT_TRUE(t.ya_configurado);
+  EXPECT_EQ(t.version_agente, 139u);
+
+  olvidar_telefono(S);
+  t = uno();
+  EXPECT_EQ(servicios_de(S), TODO);
   EXPECT_FALSE(t.ya_configurado);
   EXPECT_FALSE(t.agente_suelto);
   EXPECT_EQ(t.version_agente, std::nullopt);
   EXPECT_FALSE(t.actualizacion_pendiente);
 }
 
-TEST_F(Sondeo, UnListadoCortadoNoBorraLoQueSeSabia) {
+// A holder that could not be read is asked again at the next refresh, and
+// then the version of our agent.
+TEST_F(Sondeo, QuienLoTieneSinLeerSePreguntaEnElRepaso) {
   agregar([](auto& t) { t.version_agente = 140, t.dueno = simulador::PAQUETE_AGENTE; });
-  ASSERT_TRUE(uno().ya_configurado);
+  sim.programar_falla({"", "pm list packages", TipoFalla::corte, "", "", 0, 1});
   sim.programar_falla({"", "dumpsys device_policy", TipoFalla::corte, "", "", 0, 1});
-  reloj.avanzar(45s);
   Telefono t = uno();
-  EXPECT_EQ(servicios_de(S), REPASO);
+  EXPECT_EQ(servicios_de(S), TODO);
+  EXPECT_FALSE(t.ya_configurado);
+  EXPECT_FALSE(t.agente_suelto);
+  EXPECT_EQ(t.version_agente, std::nullopt);
+
+  reloj.avanzar(45s);
+  t = uno();
+  EXPECT_EQ(servicios_de(S), (std::vector<std::string>{ECO, PAQUETES, POLITICAS, VERSION, BATERIA}));
   EXPECT_TRUE(t.ya_configurado);
   EXPECT_EQ(t.version_agente, 140u);
   EXPECT_FALSE(t.actualizacion_pendiente);
@@ -133,7 +145,8 @@ TEST_F(Sondeo, ElQueNoContestaGuardaLoAprendidoYSeReintentaALos8Segundos) {
   sim.quitar_fallas();
   reloj.avanzar(8s);
   t = uno();
-  EXPECT_EQ(servicios_de(S), REPASO);  // the identity it kept spares the full chain
+  // The identity it kept spares the full chain; who holds it was not kept.
+  EXPECT_EQ(servicios_de(S), (std::vector<std::string>{ECO, PAQUETES, POLITICAS, BATERIA}));
   EXPECT_EQ(t.situacion, "listo");
 }
 
