@@ -369,6 +369,14 @@ const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
          "alta.boleto intento=2 resultado=1 entrega=entregado", EXENTO, OK},
         std::nullopt,
         {}}},
+      // Still not allowed when the wait ends: the ticket stays undelivered.
+      {"Actual_Boleto_SinPermiso_SinHacer_Vuelve150",
+       {etapas(HASTA_EL_DUENO,
+               {&alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO, &alta::ESPERANDO_CABLE, &alta::AHORRO_DE_ENERGIA}),
+        {INICIO, EQUIPO, "alta.boleto intento=1 error=" + SIN_PERMISO, "alta.ahorro_energia exento=false",
+         "alta.ok serial=R58N123ABC boleto=sin-respuesta avisos=\"" + SIN_ENLAZAR + " / " + SIN_EXENCION + "\""},
+        std::nullopt,
+        {SIN_ENLAZAR, SIN_EXENCION}}},
       // A tool that cannot be started says nothing of the phone: no wait,
       // and the step's own explanation.
       {"Actual_Instalar_SinAdb_SinHacer_Vuelve0",
