@@ -72,21 +72,22 @@ describe("la agenda de hoy", () => {
     abrir();
     await screen.findByText("Ana Castillo");
     expect(clientes()).toStrictEqual(["Ana Castillo", "José Peña", "Rosa Díaz", "Luis Mejía"]);
-    expect(within(filas()[0]!).getByText("Prometió pagar hoy")).toBeVisible();
-    // Due today says so once: the next instalment already reads "Vence hoy".
-    expect(within(filas()[1]!).getAllByText("Vence hoy")).toHaveLength(1);
-    expect(filas()[1]!.querySelector(".motivo-hoy")).toBeNull();
-    expect(filas()[2]!.querySelector(".motivo-hoy")).toBeNull();
+    // The reason of today's list under the next instalment, every one but "atrasado",
+    // even when the instalment's own text says the same.
+    const motivo = (fila: number) => filas()[fila]!.querySelector(".motivo-hoy")?.textContent ?? null;
+    expect([0, 1, 2, 3].map(motivo)).toStrictEqual(["Prometió pagar hoy", "Vence hoy", null, null]);
+    expect(filas()[1]!.querySelector(".cobro-vence")).toHaveTextContent("Vence hoy");
     expect(screen.getByText("11 mar 2026 · 4 créditos para atender")).toBeVisible();
   });
 
-  it("un saldo que los recargos suben por encima del total dice que los suma", async () => {
+  it("bajo el saldo, «de» y el total, también cuando los recargos suben el saldo por encima del total", async () => {
     servidorDeCobros({ ...agenda, vencenHoy: [], atrasados: [credito("5", "Rosa Díaz", { saldo: 555000, total: 550000 })] });
     abrir();
     await screen.findByText("Rosa Díaz");
+    expect(filas()[1]!.querySelector(".col-monto .cobro-saldo")).toHaveTextContent(/^L\s5,550\.00$/);
     const total = filas()[1]!.querySelector(".col-monto .cobro-dato");
-    expect(total).toHaveTextContent(/^de L\s5,500\.00 \+ recargos$/);
-    expect(total).toHaveAttribute("title", "El saldo suma los recargos por atraso, que no están en el total de las cuotas.");
+    expect(total).toHaveTextContent(/^de L\s5,500\.00$/);
+    expect(total).not.toHaveAttribute("title");
     expect(filas()[0]!.querySelector(".col-monto .cobro-dato")).toHaveTextContent(/^de L\s2,400\.00$/);
   });
 

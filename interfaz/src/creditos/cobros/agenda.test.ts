@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Agenda } from "../../peticiones/creditos/planes";
 import { formatearMonto } from "../../peticiones/dinero";
 import { creditoDePrueba, HOY } from "../../pruebas/datosDePrueba";
-import { coincideEnAgenda, filasDeAgenda, motivoAparte, proximaCuota, resumenDeCobros, textoDeMotivo, totalDeLaFila } from "./agenda";
+import { coincideEnAgenda, filasDeAgenda, proximaCuota, resumenDeCobros, textoDeMotivo } from "./agenda";
 
 // The money text as the business writes it (its space is a non-breaking one).
 const L = (texto: string) => texto.replace("L ", formatearMonto(0, "HN").replace("0.00", ""));
@@ -82,31 +82,6 @@ describe("la próxima cuota de una fila", () => {
     ["sin cuotas pendientes", { vencido: 0, diasAtraso: 0, proximoVence: null }, HOY, ["Sin cuotas pendientes", null, false]],
   ])("%s", (_caso, cambios, hoy, [texto, detalle, urgente]) => {
     expect(proximaCuota(creditoDePrueba(cambios), hoy, clave)).toStrictEqual({ texto, detalle, urgente });
-  });
-});
-
-describe("el motivo de la agenda bajo la próxima cuota", () => {
-  const venceHoy = { vencido: 0, diasAtraso: 0, proximoVence: HOY };
-  it.each<[string, Parameters<typeof motivoAparte>[0], Parameters<typeof creditoDePrueba>[0], string | null]>([
-    ["vence hoy: ya lo dice la próxima cuota", "vence", venceHoy, null],
-    ["vence hoy pero además está atrasado", "vence", { vencido: 30000, diasAtraso: 9, proximoVence: HOY }, "Vence hoy"],
-    ["prometió pagar hoy una cuota que vence hoy", "promesa", venceHoy, "Prometió pagar hoy"],
-    ["atrasado no se muestra", "atrasado", { vencido: 30000, diasAtraso: 9 }, null],
-    ["terminó de pagar", "liberar", { estadoCobro: "PAGADO" }, "Terminó de pagar: liberar el equipo"],
-  ])("%s", (_caso, motivo, cambios, texto) => {
-    expect(motivoAparte(motivo, true, proximaCuota(creditoDePrueba(cambios), HOY, "HN"))).toBe(texto);
-  });
-});
-
-describe("el total bajo el saldo", () => {
-  it.each([
-    ["saldo menor que el total", 150000, 240000, "de L 2,400.00", false],
-    ["saldo igual al total", 550000, 550000, "de L 5,500.00", false],
-    ["los recargos suben el saldo por encima del total", 555000, 550000, "de L 5,500.00 + recargos", true],
-  ])("%s", (_caso, saldo, total, texto, conTitulo) => {
-    const linea = totalDeLaFila({ saldo, total }, "HN");
-    expect(linea.texto).toBe(L(texto));
-    expect(linea.titulo !== null).toBe(conTitulo);
   });
 });
 

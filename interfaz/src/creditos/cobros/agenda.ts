@@ -64,13 +64,6 @@ export function textoDeMotivo(motivo: MotivoDeAgenda | null, puedeLiberar: boole
   }
 }
 
-// The reason under the next-instalment text, unless that text already says it
-// ("Vence hoy" twice in one cell).
-export function motivoAparte(motivo: MotivoDeAgenda | null, puedeLiberar: boolean, proxima: ProximaCuota): string | null {
-  const texto = textoDeMotivo(motivo, puedeLiberar);
-  return texto === proxima.texto ? null : texto;
-}
-
 interface ProximaCuota {
   texto: string;
   detalle: string | null;
@@ -96,20 +89,6 @@ export function proximaCuota(credito: Credito, hoy: string, clave: string): Prox
     return { texto, detalle: proximoMonto === null ? null : formatearMonto(proximoMonto, clave), urgente: dias <= 0 };
   }
   return sinDetalle("Sin cuotas pendientes");
-}
-
-interface TotalDeLaFila {
-  texto: string;
-  titulo: string | null;
-}
-
-// The line under the balance: the total of the instalments. Late fees are
-// owed on top of that total, so a balance larger than it says where the
-// difference comes from instead of reading "L 5,550.00 de L 5,500.00".
-export function totalDeLaFila(credito: Pick<Credito, "saldo" | "total">, clave: string): TotalDeLaFila {
-  const total = `de ${formatearMonto(credito.total, clave)}`;
-  if (credito.saldo <= credito.total) return { texto: total, titulo: null };
-  return { texto: `${total} + recargos`, titulo: "El saldo suma los recargos por atraso, que no están en el total de las cuotas." };
 }
 
 const enPlural = (n: number, uno: string, varios: string) => `${n} ${n === 1 ? uno : varios}`;

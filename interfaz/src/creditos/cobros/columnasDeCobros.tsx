@@ -3,7 +3,7 @@ import { ChipDeCobro } from "../piezas/ChipDeCobro";
 import { formatearMonto } from "../../peticiones/dinero";
 import { LineaDeEquipo } from "../piezas/LineaDeEquipo";
 import type { ColumnaDeDatos } from "../piezas/TablaDeDatos";
-import { motivoAparte, proximaCuota, totalDeLaFila, type FilaDeCobro } from "./agenda";
+import { proximaCuota, textoDeMotivo, type FilaDeCobro } from "./agenda";
 import { AccionesDeFila, type OpcionesDeFila } from "./AccionesDeFila";
 
 interface Opciones extends OpcionesDeFila {
@@ -40,7 +40,7 @@ export function columnasDeCobros(o: Opciones): ColumnaDeDatos<FilaDeCobro>[] {
       hueso: "texto",
       celda: ({ credito, motivo }) => {
         const proxima = proximaCuota(credito, o.hoy, o.clave);
-        const razon = motivoAparte(motivo, o.puedeLiberar, proxima);
+        const razon = textoDeMotivo(motivo, o.puedeLiberar);
         return (
           <div>
             <div className={proxima.urgente ? "cobro-vence urgente" : "cobro-vence"}>{proxima.texto}</div>
@@ -57,17 +57,12 @@ export function columnasDeCobros(o: Opciones): ColumnaDeDatos<FilaDeCobro>[] {
       anchoAngosto: "minmax(84px, 110px)",
       clase: "col-monto",
       hueso: "texto",
-      celda: ({ credito }) => {
-        const total = totalDeLaFila(credito, o.clave);
-        return (
-          <div>
-            <div className="cobro-saldo">{dinero(credito.saldo)}</div>
-            <div className="cobro-dato" title={total.titulo ?? undefined}>
-              {total.texto}
-            </div>
-          </div>
-        );
-      },
+      celda: ({ credito }) => (
+        <div>
+          <div className="cobro-saldo">{dinero(credito.saldo)}</div>
+          <div className="cobro-dato">{`de ${dinero(credito.total)}`}</div>
+        </div>
+      ),
     },
     {
       clave: "estado",
