@@ -280,19 +280,31 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("la tarjeta del equipo sigue el desbloqueo del pago hasta «Activo»; pagado con un bloqueo a mano en camino, lo dice y se desbloquea desde ahí", async () => {
+  it("la tarjeta del equipo tras el pago: el desbloqueo en camino, sin volver a preguntar sola; pagado con un bloqueo a mano, sin nota y se desbloquea desde ahí", async () => {
     const api = await cajero(banco.servidor.origen);
     const equipo = (await api("/api/devices")).find((e) => e.bloqueadoPorMora && e.credito !== null);
     assert.ok(equipo, "the suite's seed has a phone locked for arrears");
     const credito = await api(`/api/creditos/${equipo.credito.id}`);
-    const chip = (pantalla, texto) => pantalla.getByRole("region", { name: "Equipo" }).getByRole("img", { name: new RegExp(`^${texto}\\.`) });
-    let { pagina, problemas, pantalla } = await abrirCredito(credito);
+    const chip = (pantalla, nombre) => pantalla.getByRole("region", { name: "Equipo" }).getByRole("img", { name: nombre });
+    // A phone slow to take the unlock the payment sends.
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 3_600_000 });
+    const { ahoraMs } = await banco.servidor.control("fecha");
+    let { pagina, problemas, pantalla } = await abrirCredito(credito, ahoraMs);
     await pantalla.getByRole("button", { name: "Registrar pago" }).first().click();
     await pagina.getByRole("button", { name: /^Registrar L/ }).click();
     await pagina.getByRole("dialog", { name: "Pago registrado" }).waitFor();
     await pagina.getByRole("button", { name: "Listo" }).click();
-    // The phone applies the unlock a few seconds later; nobody touches the screen.
-    await chip(pantalla, "Activo").waitFor();
+    await chip(pantalla, /^La orden ya salió/).waitFor();
+    // The phone takes it now; the screen asks again only at its own moments,
+    // not on a clock while the order travels: twenty minutes on, past two of
+    // the session's own checks, the card still shows the order on its way.
+    await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 0 });
+    for (let vuelta = 0; vuelta < 2; vuelta++) {
+      const chequeo = pagina.waitForResponse((r) => new URL(r.url()).pathname === "/api/auth/yo");
+      await pagina.clock.fastForward(10 * 60_000);
+      await chequeo;
+    }
+    assert.equal(await chip(pantalla, /^La orden ya salió/).count(), 1);
     assert.deepEqual(problemas, []);
     await pagina.close();
 
@@ -304,16 +316,19 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     assert.equal(pago.credito.estadoCobro, "PAGADO");
     ({ pagina, problemas, pantalla } = await abrirCredito(credito));
     const tarjeta = pantalla.getByRole("region", { name: "Equipo" });
-    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor();
+    const desbloquear = tarjeta.getByRole("button", { name: "Desbloquear el equipo" });
+    await desbloquear.waitFor();
+    // Not locked for arrears: no note, only the way to unlock it.
+    assert.equal(await tarjeta.locator(".nota-bloqueo").count(), 0);
     await pagina.evaluate(() => document.fonts.ready);
     await pagina.screenshot({ path: join(CARPETA, "credito-pagado-bloqueado.png") });
     await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 1_000 });
-    await tarjeta.getByRole("button", { name: "Desbloquear el equipo" }).click();
+    await desbloquear.click();
     const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
     await dialogo.getByLabel("¿Por qué se desbloquea?").fill("terminó de pagar");
     await dialogo.getByRole("button", { name: "Desbloquear" }).click();
-    await chip(pantalla, "Activo").waitFor();
-    await tarjeta.getByText("El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.").waitFor({ state: "detached" });
+    // The dialog's second pass, 2.5 s on, finds the phone unlocked.
+    await chip(pantalla, /^Activo\./).waitFor();
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -13,9 +13,9 @@ afterEach(() => {
 });
 
 // The credit in full as the back end gives it, its one phone in `estado`.
-function credito(estado: EstadoDeEquipo) {
+function credito(estado: EstadoDeEquipo, cambios: Record<string, unknown>) {
   return {
-    ...creditoDePrueba({ equipos: [{ id: "e1", nombre: "Galaxy A15", estado, liberado: false, bloqueadoPorMora: false }], bloqueadoPorMora: false }),
+    ...creditoDePrueba({ equipos: [{ id: "e1", nombre: "Galaxy A15", estado, liberado: false, bloqueadoPorMora: false }], bloqueadoPorMora: false, ...cambios }),
     numeroCuotas: 8,
     frecuencia: "MENSUAL",
     montoCuota: 30000,
@@ -27,20 +27,82 @@ function credito(estado: EstadoDeEquipo) {
   };
 }
 
-// The credit screen with the device dialogs the window gives it, up to an
-// offline code answered for its locked phone.
-async function abrirConCodigo() {
+type Servidor = ReturnType<typeof instalarServidorFalso>;
+
+// One device dialog of the credit screen, up to the answer of its order: the
+// credit and phone it starts from, how its order reaches the stand-in, what
+// the person does in it, and what it and the screen behind it show once the
+// phone has applied the order.
+interface Caso {
+  estado: EstadoDeEquipo;
+  credito: Record<string, unknown>;
+  orden: (servidor: Servidor, aplicada: () => void) => void;
+  pedir: (equipos: HTMLElement) => void;
+  respuesta: () => HTMLElement;
+  aplicada: (equipos: HTMLElement) => void;
+  cerrar: string;
+}
+
+const CASOS: [string, Caso][] = [
+  [
+    "el código sin internet de un equipo bloqueado",
+    {
+      estado: "restringido",
+      credito: {},
+      orden: (servidor, aplicada) =>
+        servidor.contestar("POST", "/api/devices/e1/codigo-desbloqueo", () => {
+          aplicada();
+          return { codigo: "12345678", formateado: "1234 5678", commandId: "o1" };
+        }),
+      pedir: (equipos) => {
+        fireEvent.click(within(equipos).getByRole("button", { name: "Código sin internet" }));
+        const dialogo = screen.getByRole("dialog", { name: "Código sin internet" });
+        fireEvent.change(within(dialogo).getByLabelText("¿Por qué se desbloquea?"), { target: { value: "pagó en el local" } });
+        fireEvent.click(within(dialogo).getByRole("button", { name: "Pedir el código" }));
+      },
+      // The code stays on screen to dictate.
+      respuesta: () => screen.getByRole("img", { name: "Código 1 2 3 4 5 6 7 8" }),
+      aplicada: (equipos) => expect(within(equipos).queryByRole("button", { name: "Código sin internet" })).toBeNull(),
+      cerrar: "Listo",
+    },
+  ],
+  [
+    "la liberación del equipo de un crédito pagado",
+    {
+      estado: "activo",
+      credito: { estadoCobro: "PAGADO", saldo: 0, vencido: 0, diasAtraso: 0, proximoVence: null, proximoMonto: null },
+      orden: (servidor, aplicada) =>
+        servidor.contestar("POST", "/api/devices/e1/commands", () => {
+          aplicada();
+          return { commandId: "o2" };
+        }),
+      pedir: (equipos) => {
+        fireEvent.click(within(equipos).getByRole("button", { name: "Liberar" }));
+        const dialogo = screen.getByRole("dialog", { name: "Liberar el equipo de Galaxy A15" });
+        fireEvent.change(within(dialogo).getByRole("textbox"), { target: { value: "galaxy a15" } });
+        fireEvent.click(within(dialogo).getByRole("button", { name: "Liberar equipo" }));
+      },
+      respuesta: () => screen.getByRole("dialog", { name: "La liberación va en camino" }),
+      aplicada: () =>
+        expect(screen.getByText("Terminó de pagar. La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.")).toBeVisible(),
+      cerrar: "Entendido",
+    },
+  ],
+];
+
+// The screen asks nothing more when the order's answer comes, asks once
+// SEGUNDA_VUELTA_MS later (the phone has had time to apply it) with the
+// dialog still open over it, and once more when the dialog closes.
+it.each(CASOS)("%s: la pantalla pregunta otra vez cuando el teléfono ya la aplicó, y al cerrar", async (_caso, caso) => {
   const servidor = instalarServidorFalso();
   let lecturas = 0;
-  let desbloqueadoDesde = Infinity;
-  servidor.contestar("GET", "/api/creditos/c1", () => credito(++lecturas >= desbloqueadoDesde ? "activo" : "restringido"));
+  let aplicadaDesde = Infinity;
+  const aplicada = () => lecturas >= aplicadaDesde;
+  servidor.contestar("GET", "/api/creditos/c1", () => credito(++lecturas >= aplicadaDesde && caso.estado === "restringido" ? "activo" : caso.estado, caso.credito));
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "José Peña" }, creditos: [] }));
-  servidor.contestar("GET", "/api/devices", () => []);
-  servidor.contestar("POST", "/api/devices/e1/codigo-desbloqueo", () => {
-    // Applied by the phone in moments: the second read after the code sees it.
-    desbloqueadoDesde = lecturas + 2;
-    return { codigo: "12345678", formateado: "1234 5678", commandId: "o1" };
-  });
+  servidor.contestar("GET", "/api/devices", () => (aplicada() ? [{ id: "e1", etiqueta: "Galaxy A15", releasePending: caso.estado === "activo" }] : []));
+  // Applied by the phone in moments: the next read after the answer sees it.
+  caso.orden(servidor, () => (aplicadaDesde = lecturas + 1));
   render(
     <PantallaCredito
       sesion={sesionDePrueba(TODOS_LOS_PERMISOS)}
@@ -55,24 +117,18 @@ async function abrirConCodigo() {
   );
   const equipos = await screen.findByRole("region", { name: "Equipo" });
   vi.useFakeTimers();
-  fireEvent.click(within(equipos).getByRole("button", { name: "Código sin internet" }));
-  const dialogo = screen.getByRole("dialog", { name: "Código sin internet" });
-  fireEvent.change(within(dialogo).getByLabelText("¿Por qué se desbloquea?"), { target: { value: "pagó en el local" } });
   const antes = lecturas;
-  fireEvent.click(within(dialogo).getByRole("button", { name: "Pedir el código" }));
+  caso.pedir(equipos);
   await act(() => vi.advanceTimersByTimeAsync(0));
-  expect(screen.getByRole("img", { name: "Código 1 2 3 4 5 6 7 8" })).toHaveTextContent("1234 5678");
-  return { equipos, lecturas: () => lecturas - antes };
-}
-
-it("el código de un equipo bloqueado: la pantalla pregunta al darlo y otra vez cuando el teléfono ya lo aplicó", async () => {
-  const { equipos, lecturas } = await abrirConCodigo();
-  expect(lecturas()).toBe(1);
+  expect(caso.respuesta()).toBeInTheDocument();
+  expect(lecturas - antes).toBe(0);
   await act(() => vi.advanceTimersByTimeAsync(SEGUNDA_VUELTA_MS - 1));
-  expect(lecturas()).toBe(1);
+  expect(lecturas - antes).toBe(0);
   await act(() => vi.advanceTimersByTimeAsync(1));
-  expect(lecturas()).toBe(2);
-  // The code stays on screen to dictate; behind it the phone shows unlocked.
-  expect(screen.getByRole("img", { name: "Código 1 2 3 4 5 6 7 8" })).toBeInTheDocument();
-  expect(within(equipos).queryByRole("button", { name: "Código sin internet" })).toBeNull();
+  expect(lecturas - antes).toBe(1);
+  expect(caso.respuesta()).toBeInTheDocument();
+  caso.aplicada(equipos);
+  fireEvent.click(screen.getByRole("button", { name: caso.cerrar }));
+  await act(() => vi.advanceTimersByTimeAsync(0));
+  expect(lecturas - antes).toBe(2);
 });

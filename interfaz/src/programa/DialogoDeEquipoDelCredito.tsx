@@ -11,15 +11,19 @@ interface Props {
   pedido: PedidoDeEquipo;
   hoy: string;
   alCerrar: () => void;
-  // The code also sends an unlock: the credit screen follows it.
+  // The code also sends an unlock, the release its order: the credit screen
+  // asks again once the phone has had time to apply it.
   alOrden: () => void;
 }
 
-function Liberacion({ pedido, alCerrar }: Omit<Props, "hoy" | "alOrden">) {
+function Liberacion({ pedido, alCerrar, alOrden }: Omit<Props, "hoy">) {
   const [paso, setPaso] = useState<PasoDeLiberacion>("confirmar");
   const envio = usarEnvio();
   const confirmar = () =>
-    void envio.correr(() => mandarOrden(pedido.equipo.id, "RELEASE", pedido.motivo)).then((r) => setPaso(r.ok ? "enviada" : "error"));
+    void envio.correr(() => mandarOrden(pedido.equipo.id, "RELEASE", pedido.motivo)).then((r) => {
+      setPaso(r.ok ? "enviada" : "error");
+      if (r.ok) alOrden();
+    });
   return (
     <DialogoLiberar
       equipo={pedido.equipo}
@@ -34,7 +38,7 @@ function Liberacion({ pedido, alCerrar }: Omit<Props, "hoy" | "alOrden">) {
 }
 
 export function DialogoDeEquipoDelCredito({ pedido, hoy, alCerrar, alOrden }: Props) {
-  if (pedido.tipo === "liberar") return <Liberacion pedido={pedido} alCerrar={alCerrar} />;
+  if (pedido.tipo === "liberar") return <Liberacion pedido={pedido} alCerrar={alCerrar} alOrden={alOrden} />;
   return (
     <DialogoCodigoSinInternet
       equipo={pedido.equipo}

@@ -117,58 +117,47 @@ describe("el equipo después de una orden", () => {
   const enLaLista = (deseado: string, reportado: string, cambios: Record<string, unknown> = {}) => [
     { id: "e1", etiqueta: "Galaxy", desiredState: deseado, reportedState: reportado, stale: false, ...cambios },
   ];
-  const chip = () => within(screen.getByRole("region", { name: "Equipo" })).getByRole("img").textContent;
   const pedidosDeEquipos = (servidor: ReturnType<typeof abrir>["servidor"]) => servidor.pedidos.filter((p) => p.ruta === "/api/devices").length;
 
-  it("la tarjeta sigue el desbloqueo hasta que el teléfono lo aplica, y entonces deja de preguntar", async () => {
+  // The screen asks at its own moments (opening, an action, a dialog's
+  // second pass), not on a clock of its own while a phone takes its order.
+  it.each([
+    ["un desbloqueo que el teléfono está aplicando", enLaLista("ACTIVE", "RESTRICTED"), "Aplicando…"],
+    ["un bloqueo que no llega", enLaLista("RESTRICTED", "ACTIVE"), "Aplicando…"],
+    ["una liberación en camino", enLaLista("ACTIVE", "ACTIVE", { releasePending: true }), "La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme."],
+  ])("%s: la tarjeta lo muestra y la lista de equipos no se vuelve a pedir sola", async (_caso, equipos, enCamino) => {
     vi.useFakeTimers();
-    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: enLaLista("ACTIVE", "RESTRICTED") });
+    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos });
+    const tarjeta = () => within(screen.getByRole("region", { name: "Equipo" }));
     await pasar(0);
-    expect(chip()).toBe("Aplicando…");
-    const antes = pedidosDeEquipos(servidor);
-    await pasar(2_500);
-    expect(pedidosDeEquipos(servidor)).toBe(antes + 1);
-    expect(chip()).toBe("Aplicando…");
-    servidor.contestar("GET", "/api/devices", () => enLaLista("ACTIVE", "ACTIVE"));
-    await pasar(2_500);
-    expect(chip()).toBe("Activo");
-    const aplicado = pedidosDeEquipos(servidor);
-    await pasar(120_000);
-    expect(pedidosDeEquipos(servidor)).toBe(aplicado);
-  });
-
-  it("una orden que no llega sigue al paso de la lista de equipos después del primer minuto", async () => {
-    vi.useFakeTimers();
-    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: enLaLista("RESTRICTED", "ACTIVE") });
-    await pasar(0);
-    const antes = pedidosDeEquipos(servidor);
-    for (let vuelta = 1; vuelta <= 24; vuelta++) await pasar(2_500);
-    expect(pedidosDeEquipos(servidor)).toBe(antes + 24);
-    await pasar(19_999);
-    expect(pedidosDeEquipos(servidor)).toBe(antes + 24);
-    await pasar(1);
-    expect(pedidosDeEquipos(servidor)).toBe(antes + 25);
+    expect(tarjeta().getByText(enCamino)).toBeVisible();
+    const pedidos = servidor.pedidos.length;
+    expect(pedidosDeEquipos(servidor)).toBe(1);
+    await pasar(10 * 60_000);
+    expect(servidor.pedidos.length).toBe(pedidos);
+    expect(tarjeta().getByText(enCamino)).toBeVisible();
   });
 });
 
 describe("pagado con el teléfono todavía bloqueado", () => {
-  const NOTA = "El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo.";
+  const POR_MORA = "Bloqueado por mora. Ya no tiene cuotas vencidas: el próximo pago no lo desbloquea solo. Si ya corresponde, desbloquealo desde acá.";
   const pagado = (equipo: Record<string, unknown>) =>
     creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, proximoVence: null, proximoMonto: null, equipos: [{ id: "e1", nombre: "Galaxy", liberado: false, ...equipo }] });
 
-  it.each<[string, Record<string, unknown>, Record<string, unknown>, boolean]>([
-    ["un bloqueo a mano, en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE" }, true],
-    ["un bloqueo a mano a un teléfono sin señal", { estado: "sin-senal" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE", stale: true }, true],
-    ["bloqueado por mora: lo dice la nota de la mora", { estado: "restringido", bloqueadoPorMora: true }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", bloqueadoPorMora: true }, false],
-    ["ya desbloqueado", { estado: "activo" }, { desiredState: "ACTIVE", reportedState: "ACTIVE" }, false],
-    ["con la liberación en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", releasePending: true }, false],
-  ])("%s", async (_caso, equipo, enLista, dice) => {
+  // Only a lock for arrears has a note; a lock sent by hand has the unlock alone.
+  it.each<[string, Record<string, unknown>, Record<string, unknown>, string | null, boolean]>([
+    ["un bloqueo a mano, en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE" }, null, true],
+    ["un bloqueo a mano a un teléfono sin señal", { estado: "sin-senal" }, { desiredState: "RESTRICTED", reportedState: "ACTIVE", stale: true }, null, true],
+    ["bloqueado por mora: la nota de la mora", { estado: "restringido", bloqueadoPorMora: true }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", bloqueadoPorMora: true }, POR_MORA, true],
+    ["ya desbloqueado", { estado: "activo" }, { desiredState: "ACTIVE", reportedState: "ACTIVE" }, null, false],
+    ["con la liberación en camino", { estado: "restringido" }, { desiredState: "RESTRICTED", reportedState: "RESTRICTED", releasePending: true }, null, true],
+  ])("%s", async (_caso, equipo, enLista, nota, desbloquea) => {
     abrir(pagado(equipo), { equipos: [{ id: "e1", etiqueta: "Galaxy", model: "SM-A155M", stale: false, ...enLista }] });
     const tarjeta = await screen.findByRole("region", { name: "Equipo" });
     // The device list has come: the card shows the model it knows.
     await within(tarjeta).findByText("SM-A155M");
-    expect(within(tarjeta).queryByText(NOTA) !== null).toBe(dice);
-    if (dice) expect(within(tarjeta).getByRole("button", { name: "Desbloquear el equipo" })).toBeEnabled();
+    expect(tarjeta.querySelector(".nota-bloqueo")?.textContent ?? null).toBe(nota);
+    expect(within(tarjeta).queryByRole("button", { name: "Desbloquear el equipo" })?.hasAttribute("disabled") ?? null).toBe(desbloquea ? false : null);
   });
 });
 

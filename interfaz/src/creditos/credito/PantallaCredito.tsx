@@ -20,9 +20,9 @@ import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { useNota } from "../cobros/useNota";
 import { BandaDelCredito } from "./BandaDelCredito";
 import { CabeceraDelCredito } from "./CabeceraDelCredito";
-import { notaDeBloqueo, notaDeBloqueoSinMora } from "./detalle";
+import { notaDeBloqueo } from "./detalle";
 import { DialogosDelCredito, type DialogoAbierto } from "./DialogosDelCredito";
-import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino, ordenEnCamino } from "./equipos";
+import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino } from "./equipos";
 import { Historial } from "./Historial";
 import { TarjetaCliente } from "./TarjetaCliente";
 import { TarjetaEquipos } from "./TarjetaEquipos";
@@ -31,15 +31,14 @@ import { TarjetaPlan } from "./TarjetaPlan";
 import { TarjetasDeResumen } from "./TarjetasDeResumen";
 import { useCredito } from "./useCredito";
 import { useSegundaVuelta } from "./useSegundaVuelta";
-import { useSeguimientoDeOrdenes } from "./useSeguimientoDeOrdenes";
 
 const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
 
 // The device dialogs (offline code, release) belong to the device side; the
 // window gives them. The release carries its reason. `alOrden` is for an
-// order the dialog sent to the phone (the offline code's unlock): the screen
-// asks again now and once more when the phone has had time to apply it.
+// order the dialog sent to the phone (the offline code's unlock, the
+// release): the screen asks again when the phone has had time to apply it.
 export type PedidoDeEquipo = { tipo: "codigo" | "liberar"; equipo: Equipo; motivo: string };
 
 interface Props {
@@ -64,7 +63,6 @@ export function PantallaCredito(props: Props) {
   const ordenAlEquipo = useSegundaVuelta(datos.refrescar);
   useEscapeParaVolver(alVolver);
   const credito = datos.credito;
-  useSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
 
   if (credito === null) {
@@ -226,10 +224,7 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
                     ? null
                     : "Sin conexión con el servidor. Se puede apenas vuelva internet."
               }
-              nota={
-                notaDeBloqueo(credito, datos.equipos, credito.estadoCobro, sesion.negocio.cobranza.desbloquearAlPagar) ??
-                notaDeBloqueoSinMora(credito, datos.equipos)
-              }
+              nota={notaDeBloqueo(credito, datos.equipos, credito.estadoCobro, sesion.negocio.cobranza.desbloquearAlPagar)}
               alCambiarEquipos={() => estado.setAbierto({ tipo: "edicion", equipos: true })}
               alIrAEquipos={props.alVerEquipos}
               alCodigo={(e) => pedirEquipo("codigo", e)}

@@ -5,7 +5,7 @@ import { leerEquipo } from "../../peticiones/equipos/equipo";
 import { formatearMonto } from "../../peticiones/dinero";
 import { HOY } from "../../pruebas/datosDePrueba";
 import { revisarEdicion } from "./cambios";
-import { bandaDePagado, filasDeResumen, lineaDeGestion, notaDeBloqueo, notaDeBloqueoSinMora, pagosEnOrden } from "./detalle";
+import { bandaDePagado, filasDeResumen, lineaDeGestion, notaDeBloqueo, pagosEnOrden } from "./detalle";
 
 const L = (m: number) => formatearMonto(m, "HN");
 const equipo = (id: string, cambios: Partial<EquipoDelCredito> = {}): EquipoDelCredito => ({ id, nombre: `Equipo ${id}`, estado: "activo", liberado: false, ...cambios });
@@ -43,23 +43,6 @@ describe("la nota de bloqueo por mora", () => {
     expect(notaDeBloqueo(credito({ equipos: [equipo("a", { nombre: "A" }), equipo("b", { nombre: "B" })] }), lista, "EN_MORA", true)).toBe(
       "Bloqueado por mora: B. Se desbloquea solo cuando el crédito salga de la mora.",
     );
-  });
-});
-
-describe("la nota de un crédito pagado con el teléfono bloqueado, no por mora", () => {
-  const enLista = (id: string, desiredState: string, cambios: Record<string, unknown> = {}) => leerEquipo({ id, desiredState, reportedState: "ACTIVE", ...cambios });
-  it.each<[string, EquipoDelCredito[], ReturnType<typeof leerEquipo>[], string | null]>([
-    ["su único equipo", [equipo("a", { estado: "restringido" })], [], "El equipo sigue bloqueado, pero no por mora. Si ya corresponde, desbloquealo."],
-    ["uno de dos, nombrado", [equipo("a", { nombre: "Galaxy A15" }), equipo("b", { nombre: "Redmi 13C" })], [enLista("a", "ACTIVE"), enLista("b", "RESTRICTED")], "Sigue bloqueado Redmi 13C, pero no por mora. Si ya corresponde, desbloquealo."],
-    ["uno por mora y otro a mano: solo el de a mano", [equipo("a", { nombre: "Galaxy A15", estado: "restringido", bloqueadoPorMora: true }), equipo("b", { nombre: "Redmi 13C", estado: "restringido", bloqueadoPorMora: false })], [], "Sigue bloqueado Redmi 13C, pero no por mora. Si ya corresponde, desbloquealo."],
-    ["un liberado no cuenta", [equipo("a", { estado: "restringido", liberado: true })], [], null],
-    ["ninguno bloqueado", [equipo("a"), equipo("b")], [], null],
-  ])("%s", (_caso, equipos, lista, texto) => {
-    expect(notaDeBloqueoSinMora(credito({ estadoCobro: "PAGADO", equipos }), lista)).toBe(texto);
-  });
-
-  it("un crédito que no está pagado no la lleva", () => {
-    expect(notaDeBloqueoSinMora(credito({ estadoCobro: "AL_DIA", equipos: [equipo("a", { estado: "restringido" })] }), [])).toBeNull();
   });
 });
 

@@ -7,7 +7,6 @@ import { textoCuotas, textoPorcentaje, textoRecargo } from "../../peticiones/cre
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { formatearMonto } from "../../peticiones/dinero";
 import { formatearFecha } from "../../peticiones/fechas";
-import { estaBloqueado } from "./equipos";
 
 interface FilaDeResumen {
   etiqueta: string;
@@ -108,21 +107,6 @@ export function notaDeBloqueo(
   if (estadoCobro === "EN_MORA") return `${inicio} Se desbloquea solo cuando el crédito salga de la mora.`;
   if (estadoCobro === "ATRASADO") return `${inicio} Se desbloquea solo cuando un pago lo ponga al día.`;
   return `${inicio} Ya no tiene cuotas vencidas: el próximo pago no lo desbloquea solo. Si ya corresponde, desbloquealo desde acá.`;
-}
-
-// A paid credit whose phone is still locked, or about to be, not for its
-// arrears (a lock sent by hand, maybe still on its way): nothing unlocks it
-// by itself, so the screen says so beside the way to unlock it.
-export function notaDeBloqueoSinMora(c: CreditoDetalle, lista: readonly Equipo[]): string | null {
-  if (c.estadoCobro !== "PAGADO") return null;
-  const porMora = new Set(bloqueadosPorMora(c, lista).map((e) => e.id));
-  const liberandose = (id: string) => lista.find((e) => e.id === id)?.liberacionEnCamino === true;
-  const vivos = c.equipos.filter((e) => !e.liberado);
-  const sinMora = vivos.filter((e) => !liberandose(e.id) && estaBloqueado(e, lista) && !porMora.has(e.id));
-  if (sinMora.length === 0) return null;
-  // With several phones, which of them are still locked.
-  const cuales = vivos.length === 1 ? "El equipo sigue bloqueado" : `Sigue bloqueado ${sinMora.map((e) => e.nombre).join(", ")}`;
-  return `${cuales}, pero no por mora. Si ya corresponde, desbloquealo.`;
 }
 
 export function lineaDeGestion(g: Gestion, clave: string): string {

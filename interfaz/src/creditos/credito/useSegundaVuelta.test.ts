@@ -7,9 +7,9 @@ import { useSegundaVuelta } from "./useSegundaVuelta";
 afterEach(() => vi.useRealTimers());
 
 it.each([
-  ["una orden: ahora y otra vez después", [0], SEGUNDA_VUELTA_MS, false, 2],
-  ["dos órdenes seguidas: una sola segunda vuelta, contada desde la última", [0, 1000], 1000 + SEGUNDA_VUELTA_MS, false, 3],
-  ["la pantalla se cierra antes: no queda nada pendiente", [0], SEGUNDA_VUELTA_MS * 2, true, 1],
+  ["una orden: nada al darla, una vuelta después", [0], SEGUNDA_VUELTA_MS, false, 1],
+  ["dos órdenes seguidas: una sola vuelta, contada desde la última", [0, 1000], 1000 + SEGUNDA_VUELTA_MS, false, 1],
+  ["la pantalla se cierra antes: no queda nada pendiente", [0], SEGUNDA_VUELTA_MS * 2, true, 0],
 ])("%s", (_caso, ordenes, hasta, cerrar, vueltas) => {
   vi.useFakeTimers();
   const refrescar = vi.fn();
