@@ -1,8 +1,9 @@
 // The new sale by keyboard in the browser, against the stand-in's demo shop:
-// the focus starts in the client search, Down reaches the matches and Up
-// comes back, Enter picks the only match; the whole form is never sent. A
-// new client made on the spot takes the keyboard in its first field, and a
-// sale created leaves it on the new credit's screen.
+// the focus starts in the client search, where Enter, the arrows and Escape
+// do nothing of their own (the whole form is never sent, nothing is picked,
+// the sale stays open) and a match is picked with a click. A new client made
+// on the spot takes the keyboard in its first field, and a sale created
+// leaves it on the new credit's screen.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
@@ -34,12 +35,10 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     return { pagina, problemas, buscador, enviados };
   }
 
-  it("del buscador a los clientes con las flechas, Enter elige, y nada se manda", async () => {
+  it("en el buscador, Enter, las flechas y Escape no eligen, no mandan ni cierran la venta; un clic elige", async () => {
     const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
-    // A first name that several clients share, and a full name that finds one.
+    // A full name that finds one client.
     const { items } = await api("/api/clientes");
-    const primeros = items.map((c) => c.nombre.split(" ")[0]);
-    const varios = primeros.find((p, i) => primeros.indexOf(p) !== i);
     let unico = null;
     for (const c of items) {
       if ((await api(`/api/clientes?q=${encodeURIComponent(c.nombre)}`)).items.length === 1) {
@@ -47,30 +46,22 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
         break;
       }
     }
-    assert.ok(varios && unico, "the demo shop has clients to search");
+    assert.ok(unico, "the demo shop has a client to search");
 
     const { pagina, problemas, buscador, enviados } = await abrirVenta();
-
     // All at once: typed key by key, a slow machine may show the matches of
     // a first part of the name, which the full name's search then replaces.
-    await buscador.fill(varios);
-    const encontrados = pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button");
-    await encontrados.nth(1).waitFor();
-    await pagina.keyboard.press("ArrowDown");
-    assert.ok(await enfocado(encontrados.nth(0)), "Down goes to the first match");
-    await pagina.keyboard.press("ArrowDown");
-    assert.ok(await enfocado(encontrados.nth(1)), "Down again to the second");
-    await pagina.keyboard.press("ArrowUp");
-    await pagina.keyboard.press("ArrowUp");
-    assert.ok(await enfocado(buscador), "Up from the first match comes back to the search");
-
-    // The matches of the whole name replace those of the first name.
     await buscador.fill(unico.nombre);
     await pagina.waitForFunction(() => document.querySelectorAll(".resultados-cliente .resultado-cliente").length === 1);
-    await pagina.keyboard.press("Enter");
+    for (const tecla of ["Enter", "ArrowDown", "Enter", "ArrowUp", "Escape"]) await pagina.keyboard.press(tecla);
+    assert.ok(await enfocado(buscador), "the focus stays in the search");
+    assert.equal(await buscador.inputValue(), unico.nombre);
+    assert.equal(await pagina.locator(".cliente-elegido").count(), 0, "no client was picked");
+    assert.equal(await pagina.locator("[aria-invalid=true]").count(), 0, "no field was checked as if the form had been sent");
+    // Still on the sale: its match is there to click.
+    await pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button").click();
     await pagina.locator(".cliente-elegido strong").filter({ hasText: unico.nombre }).waitFor();
     assert.ok(await enfocado(pagina.getByRole("button", { name: "Cambiar" })));
-    assert.equal(await pagina.locator("[aria-invalid=true]").count(), 0, "no field was checked as if the form had been sent");
     assert.deepEqual(enviados, []);
     assert.deepEqual(problemas, []);
     await pagina.close();

@@ -104,6 +104,7 @@ export function DialogoReestructura({ sesion, credito, alCerrar, alReestructurad
           cuotasPlaceholder="Ej. 12"
           cargoEtiqueta="Cargo por financiar el saldo"
           tasaEtiqueta="Tasa sobre el saldo (%)"
+          tasaPlaceholder="Ej. 5"
           alCambiar={cambiar}
         />
         <CampoMotivo etiqueta="Motivo" placeholder="Ej. perdió el trabajo y acordamos cuotas más chicas" estado={motivo} />

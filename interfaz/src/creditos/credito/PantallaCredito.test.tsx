@@ -103,6 +103,15 @@ it("liquidar sin nada que cobrar ni perdonar no se puede mandar", async () => {
   expect(within(dialogo).getByRole("button", { name: "Liquidar" })).toBeDisabled();
 });
 
+it("reestructurar: la tasa sobre el saldo sugiere «Ej. 5»", async () => {
+  abrir(creditoCrudo());
+  await menu();
+  await userEvent.click(screen.getByRole("menuitem", { name: "Reestructurar" }));
+  const dialogo = screen.getByRole("dialog", { name: "Reestructurar el crédito" });
+  await userEvent.click(within(dialogo).getByRole("radio", { name: "Tasa" }));
+  expect(within(dialogo).getByLabelText("Tasa sobre el saldo (%)")).toHaveAttribute("placeholder", "Ej. 5");
+});
+
 it("pagado con su único equipo liberándose: la banda lo dice y no ofrece liberar otra vez", async () => {
   const equipo = { id: "e1", nombre: "Galaxy", estado: "activo", liberado: false };
   abrir(creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, equipos: [equipo] }), { equipos: [{ id: "e1", etiqueta: "Galaxy", releasePending: true }] });

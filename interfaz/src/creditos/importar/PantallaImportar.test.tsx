@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, expect, it, vi } from "vitest";
 import { instalarServidorFalso, respuestaJson, type PedidoRecibido } from "../../pruebas/servidor-falso";
@@ -26,16 +26,36 @@ it("sin permiso no hay importación", () => {
   expect(screen.getByText("Importar cartera lo hace un administrador.")).toBeVisible();
 });
 
-it.each<[string, () => void]>([
-  ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
-  ["Volver", () => fireEvent.click(screen.getByRole("button", { name: "Volver" }))],
-])("%s con un texto pegado sale sin preguntar y sin mandar nada", (_caso, salir) => {
+it("Volver con un texto pegado sale sin preguntar y sin mandar nada", () => {
   const { servidor, props } = abrir();
   pegar(csv(3));
-  salir();
+  fireEvent.click(screen.getByRole("button", { name: "Volver" }));
   expect(props.alVolver).toHaveBeenCalledOnce();
   expect(screen.queryByRole("dialog")).toBeNull();
   expect(servidor.pedidos).toStrictEqual([]);
+});
+
+// Escape is not a way out: a creation under way goes on in sight to its end.
+it("Escape mientras se crea no sale: la pantalla sigue con su avance y termina en la vista de terminado", async () => {
+  const { servidor, props } = abrir();
+  let soltar = () => {};
+  servidor.contestar("POST", "/api/importar/creditos", (p) => {
+    if (p.ruta.includes("simular")) return { validas: 3, errores: [] };
+    return new Promise((listo) => (soltar = () => listo({ validas: 3, errores: [], creados: 3 })));
+  });
+  pegar(csv(3));
+  await userEvent.click(screen.getByRole("button", { name: "Revisar sin crear nada" }));
+  await userEvent.click(await screen.findByRole("button", { name: "Crear 3 créditos" }));
+  expect(await screen.findByText("Van 0 de 3 filas.")).toBeVisible();
+  fireEvent.keyDown(window, { key: "Escape" });
+  fireEvent.keyDown(screen.getByLabelText("Contenido del CSV"), { key: "Escape" });
+  expect(props.alVolver).not.toHaveBeenCalled();
+  expect(screen.getByText("Van 0 de 3 filas.")).toBeVisible();
+  act(() => soltar());
+  expect(await screen.findByText("Se crearon 3 créditos")).toBeVisible();
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(props.alVolver).not.toHaveBeenCalled();
+  expect(props.alTerminar).not.toHaveBeenCalled();
 });
 
 it("2001 filas se rechazan sin mandar nada", async () => {

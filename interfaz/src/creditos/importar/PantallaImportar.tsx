@@ -10,7 +10,6 @@ import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { puede, type SesionDeCobro } from "../sesionDeCobro";
-import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { leerArchivoCsv, partirCsv, plantillaCsv, revisarCsv, TEXTO_SOLO_ENCABEZADO } from "./csv";
 import { importarEnPartes, type ResultadoEnPartes } from "./enPartes";
 import { TablaDeErrores } from "./TablaDeErrores";
@@ -27,7 +26,6 @@ const MIGAS = ["Morvasta", "Cobros", "Importar cartera"];
 type Corte = { resultado: ResultadoEnPartes; creando: boolean };
 
 export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
-  useEscapeParaVolver(alVolver);
   const [texto, setTexto] = useState("");
   const [archivo, setArchivo] = useState<string | null>(null);
   const [problema, setProblema] = useState<string | null>(null);

@@ -1,6 +1,6 @@
-// The new-sale form by keyboard: where the focus starts, the client search's
-// matches reached with the arrows, and Enter in the search, which picks or
-// searches and never sends the whole form.
+// The new-sale form by keyboard: where the focus starts, and the client
+// search, where Enter never sends the whole form and neither it, the arrows
+// nor Escape do anything of their own.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -57,37 +57,23 @@ describe("el formulario de venta nueva por teclado", () => {
     expect(screen.getByLabelText(campo)).toHaveFocus();
   });
 
-  it("abajo lleva de la búsqueda a los clientes encontrados y entre ellos; arriba vuelve; Enter elige", async () => {
+  // Enter in the box never sends the sale, and does nothing else: it picks
+  // no client and does not go to the matches. Nor do the arrows or Escape.
+  it.each([
+    ["Enter con un solo cliente encontrado", "rosa", "Rosa Díaz", "{Enter}"],
+    ["Enter con varios encontrados", "ma", "Mario Paz", "{Enter}"],
+    ["abajo", "ma", "Marta López", "{ArrowDown}"],
+    ["abajo y arriba", "ma", "Marta López", "{ArrowDown}{ArrowUp}"],
+    ["Escape", "ma", "Mario Paz", "{Escape}"],
+  ])("%s en la búsqueda: el texto, los encontrados y el foco quedan como estaban, sin elegir ni mandar nada", async (_caso, texto, aparece, teclas) => {
     const abierto = abrir();
-    await buscar("ma", "Mario Paz");
-    await userEvent.keyboard("{ArrowDown}");
-    expect(resultado("Marta López")).toHaveFocus();
-    await userEvent.keyboard("{ArrowDown}{ArrowDown}");
-    expect(resultado("Mario Paz")).toHaveFocus();
-    await userEvent.keyboard("{ArrowUp}{ArrowUp}");
+    await buscar(texto, aparece);
+    await userEvent.keyboard(teclas);
     expect(buscador()).toHaveFocus();
-    await userEvent.keyboard("{ArrowDown}{ArrowDown}{Enter}");
-    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
-    expect(screen.getByRole("button", { name: "Cambiar" })).toHaveFocus();
-    await userEvent.keyboard("{Enter}");
-    expect(buscador()).toHaveFocus();
-    sinEnviar(abierto);
-  });
-
-  it("Enter con un solo cliente encontrado lo elige", async () => {
-    const abierto = abrir();
-    await buscar("rosa", "Rosa Díaz");
-    await userEvent.keyboard("{Enter}");
-    expect(screen.getByText("Rosa Díaz", { selector: ".cliente-elegido strong" })).toBeVisible();
-    sinEnviar(abierto);
-  });
-
-  it("Enter con varios encontrados va al primero, sin elegir", async () => {
-    const abierto = abrir();
-    await buscar("ma", "Mario Paz");
-    await userEvent.keyboard("{Enter}");
-    expect(resultado("Marta López")).toHaveFocus();
+    expect(buscador()).toHaveValue(texto);
+    expect(resultado(aparece)).toBeVisible();
     expect(document.querySelector(".cliente-elegido")).toBeNull();
+    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
     sinEnviar(abierto);
   });
 
@@ -99,27 +85,28 @@ describe("el formulario de venta nueva por teclado", () => {
     sinEnviar(abierto);
   });
 
-  it("Enter antes de la pausa busca ya, una sola vez", async () => {
+  it("Enter antes de la pausa no busca: la búsqueda sale a los 300 ms, una sola vez", async () => {
     vi.useFakeTimers();
     const abierto = abrir();
     fireEvent.change(buscador(), { target: { value: "rosa" } });
     fireEvent.keyDown(buscador(), { key: "Enter" });
-    // No time has passed: the search went out because of Enter.
-    await act(() => vi.advanceTimersByTimeAsync(0));
+    await act(() => vi.advanceTimersByTimeAsync(299));
+    expect(abierto.busquedas()).toStrictEqual([]);
+    await act(() => vi.advanceTimersByTimeAsync(1));
     expect(abierto.busquedas().map((p) => p.ruta)).toStrictEqual(["/api/clientes?q=rosa"]);
-    expect(resultado("Rosa Díaz")).toBeVisible();
     await act(() => vi.advanceTimersByTimeAsync(300));
     expect(abierto.busquedas()).toHaveLength(1);
     sinEnviar(abierto);
   });
 
-  it("Escape con texto en la búsqueda la vacía y la venta sigue abierta", async () => {
+  it("un cliente encontrado se elige con un clic, y el foco queda en «Cambiar»", async () => {
     const abierto = abrir();
     await buscar("ma", "Mario Paz");
-    await userEvent.keyboard("{ArrowDown}{Escape}");
-    expect(buscador()).toHaveValue("");
+    await userEvent.click(resultado("Mario Paz"));
+    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.getByRole("button", { name: "Cambiar" })).toHaveFocus();
+    await userEvent.keyboard("{Enter}");
     expect(buscador()).toHaveFocus();
-    expect(screen.queryByRole("group", { name: "Clientes encontrados" })).toBeNull();
-    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+    sinEnviar(abierto);
   });
 });

@@ -51,21 +51,46 @@ it("precio 300 y prima 300: dice que es de contado, no simula, y no manda nada; 
   expect(servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
 });
 
-// The form's own ways out, with a sale and a new client half typed: no
-// question, and nothing is written.
-it.each<[string, () => void]>([
-  ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
-  ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
-  ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
-])("%s con una venta a medio escribir sale sin preguntar y sin guardar nada", async (_caso, salir) => {
-  const { servidor, props } = abrir();
+it("la tasa sobre lo financiado sugiere «Ej. 15»", async () => {
+  abrir();
+  const plan = screen.getByRole("region", { name: "El plan" });
+  await userEvent.click(within(plan).getByRole("radio", { name: "Tasa" }));
+  expect(within(plan).getByLabelText("Tasa sobre lo financiado (%)")).toHaveAttribute("placeholder", "Ej. 15");
+});
+
+// A sale and a new client half typed.
+async function aMedioEscribir(servidor: ReturnType<typeof abrir>["servidor"]) {
   servidor.contestar("GET", "/api/clientes", () => ({ items: [], siguiente: null }));
   await userEvent.type(screen.getByLabelText("Buscar un cliente"), "Rosa");
   await userEvent.click(await screen.findByRole("button", { name: "+ Cliente nuevo" }));
   fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
+}
+
+// The form's own ways out: no question, and nothing is written.
+it.each<[string, () => void]>([
+  ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
+  ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
+])("%s con una venta a medio escribir sale sin preguntar y sin guardar nada", async (_caso, salir) => {
+  const { servidor, props } = abrir();
+  await aMedioEscribir(servidor);
   salir();
   expect(props.alCancelar).toHaveBeenCalledOnce();
   expect(screen.queryByRole("dialog")).toBeNull();
+  expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
+});
+
+// Escape is not a way out: the sale stays as it was typed.
+it.each<[string, () => HTMLElement | Window]>([
+  ["en la página", () => window],
+  ["en un campo", () => screen.getByLabelText("¿Qué se vendió?")],
+  ["en el cliente nuevo", () => screen.getByLabelText("Nombre completo")],
+])("Escape %s con una venta a medio escribir no sale ni borra nada", async (_caso, donde) => {
+  const { servidor, props } = abrir();
+  await aMedioEscribir(servidor);
+  fireEvent.keyDown(donde(), { key: "Escape" });
+  expect(props.alCancelar).not.toHaveBeenCalled();
+  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
+  expect(screen.getByLabelText("Nombre completo")).toHaveValue("Rosa");
   expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
 });
 

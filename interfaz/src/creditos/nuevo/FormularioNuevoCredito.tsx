@@ -18,7 +18,6 @@ import { BotonEnviar } from "../piezas/BotonEnviar";
 import { useSimulacion } from "../plan/useSimulacion";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
-import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { SeccionCliente } from "./SeccionCliente";
 import { SeccionesDeVenta } from "./SeccionesDeVenta";
 import { useFocoInicial } from "./useFocoInicial";
@@ -38,7 +37,6 @@ const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
 
 export function FormularioNuevoCredito(props: Props) {
   const { sesion, alCancelar } = props;
-  useEscapeParaVolver(alCancelar);
   if (!puede(sesion, "creditos.crear")) {
     return (
       <section className="nueva-venta" aria-label="Nueva venta al crédito">

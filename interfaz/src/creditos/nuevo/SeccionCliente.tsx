@@ -1,8 +1,6 @@
 // Who buys: a chosen client, a search among the clients, or a new one made on
-// the spot with the same rules as the client form. By keyboard: Down goes from
-// the box to the matches and between them, Enter in the box takes the only
-// match, goes to the first of several or searches at once, never sending the
-// whole form; Escape with text in the box clears it instead of leaving the sale.
+// the spot with the same rules as the client form. Enter in the search box
+// would send the whole sale half made: there it does nothing.
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -63,8 +61,7 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
 export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador, alElegir }: Props) {
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
-  const { busqueda, buscarYa } = useBusquedaDeClientes(texto);
-  const resultados = useRef<HTMLDivElement>(null);
+  const busqueda = useBusquedaDeClientes(texto);
   // Where the focus goes once the section has drawn its next state: the
   // chosen client's "Cambiar", or the search box back after "Cambiar".
   const enfocar = useRef<"cambiar" | "buscar" | null>(null);
@@ -78,30 +75,8 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
     enfocar.current = c === null ? "buscar" : "cambiar";
     alElegir(c);
   };
-  const botones = () => [...(resultados.current?.querySelectorAll<HTMLButtonElement>(".resultado-cliente") ?? [])];
-
   const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
-    const enCaja = e.target === buscador.current;
-    const lista = botones();
-    const i = lista.indexOf(e.target as HTMLButtonElement);
-    if (e.key === "Escape" && texto !== "") {
-      e.preventDefault();
-      setTexto("");
-      buscador.current?.focus();
-    } else if (e.key === "ArrowDown" && (enCaja || i >= 0) && lista.length > 0) {
-      e.preventDefault();
-      lista[Math.min(i + 1, lista.length - 1)]!.focus();
-    } else if (e.key === "ArrowUp" && i >= 0) {
-      e.preventDefault();
-      (i === 0 ? buscador.current : lista[i - 1])?.focus();
-    } else if (e.key === "Enter" && enCaja) {
-      e.preventDefault();
-      const escrito = texto.trim();
-      if (escrito.length < 2) return;
-      if (busqueda === null || busqueda.texto !== escrito || busqueda.estado === "falla") buscarYa();
-      else if (busqueda.estado === "listo" && busqueda.clientes.length === 1) elegir(busqueda.clientes[0]!);
-      else if (lista.length > 0) lista[0]!.focus();
-    }
+    if (e.key === "Enter" && e.target === buscador.current) e.preventDefault();
   };
 
   if (cliente !== null) {
@@ -148,7 +123,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
           error={error}
         />
         {busqueda !== null && (
-          <div ref={resultados} className="resultados-cliente" role="group" aria-label="Clientes encontrados">
+          <div className="resultados-cliente" role="group" aria-label="Clientes encontrados">
             {busqueda.estado === "buscando" ? (
               <p className="dato-suave">Buscando…</p>
             ) : busqueda.estado === "falla" ? (

@@ -56,6 +56,7 @@ export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
           cuotasPlaceholder="Ej. 20"
           cargoEtiqueta="Cargo por financiar"
           tasaEtiqueta="Tasa sobre lo financiado (%)"
+          tasaPlaceholder="Ej. 15"
           ayudaCargo="Una sola forma: una tasa sobre lo financiado, un monto fijo, o la cuota que ya pactaron."
           alCambiar={(campo, valor) => cambiar(campo, valor as never)}
         />

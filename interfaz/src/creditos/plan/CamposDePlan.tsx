@@ -14,6 +14,7 @@ interface Props {
   cuotasPlaceholder: string;
   cargoEtiqueta: string;
   tasaEtiqueta: string;
+  tasaPlaceholder: string;
   ayudaCargo?: string;
   alCambiar: <K extends keyof FormularioDePlan>(campo: K, valor: FormularioDePlan[K]) => void;
 }
@@ -22,7 +23,8 @@ const soloDigitos = (texto: string) => texto.replace(/\D/g, "");
 
 // The plan's fields: instalments, frequency, first due date and the one form
 // of financing charge with its value (changing the form empties the value).
-export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, ayudaCargo, alCambiar }: Props) {
+export function CamposDePlan(props: Props) {
+  const { form, errores, clave, primeraMinima, cuotasPlaceholder, cargoEtiqueta, tasaEtiqueta, tasaPlaceholder, ayudaCargo, alCambiar } = props;
   return (
     <>
       <div className="campos-en-fila">
@@ -52,7 +54,7 @@ export function CamposDePlan({ form, errores, clave, primeraMinima, cuotasPlaceh
       {form.formaCargo !== "ninguno" && (
         <div className="campos-en-fila">
           {form.formaCargo === "tasa" ? (
-            <CampoTexto etiqueta={tasaEtiqueta} placeholder="Ej. 5" maximo={6} valor={form.cargo} alCambiar={(v) => alCambiar("cargo", v)} error={errores.cargo} />
+            <CampoTexto etiqueta={tasaEtiqueta} placeholder={tasaPlaceholder} maximo={6} valor={form.cargo} alCambiar={(v) => alCambiar("cargo", v)} error={errores.cargo} />
           ) : (
             <CampoDinero
               etiqueta={form.formaCargo === "monto" ? "Cargo total" : "Monto de cada cuota"}
