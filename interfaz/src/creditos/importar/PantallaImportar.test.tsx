@@ -56,6 +56,8 @@ it("Escape mientras se crea no sale: la pantalla sigue con su avance y termina e
   fireEvent.keyDown(window, { key: "Escape" });
   expect(props.alVolver).not.toHaveBeenCalled();
   expect(props.alTerminar).not.toHaveBeenCalled();
+  // Nor does the way back announce the key.
+  expect(screen.getByRole("button", { name: "Volver a Cobros" })).not.toHaveAttribute("title");
 });
 
 it("2001 filas se rechazan sin mandar nada", async () => {

@@ -43,7 +43,7 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
   if (!puede(sesion, "creditos.importar")) {
     return (
       <section className="importar" aria-label="Importar cartera">
-        <CabeceraConMigas migas={MIGAS} alVolver={alVolver} />
+        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alVolver} />
         <ListaVacia titulo="No podés importar cartera" acciones={<Boton onClick={alVolver}>Volver a Cobros</Boton>}>
           <p>{motivoDePermiso("creditos.importar")}</p>
         </ListaVacia>
@@ -54,7 +54,7 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
     const noCreadas = hecho.errores.length;
     return (
       <section className="importar" aria-label="Importar cartera">
-        <CabeceraConMigas migas={MIGAS} alVolver={() => alTerminar(hecho.creados)} textoVolver="Volver a Cobros" />
+        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={() => alTerminar(hecho.creados)} textoVolver="Volver a Cobros" />
         <div className="importar-cuerpo">
           <section className="panel" aria-label="Importación terminada">
             <h3>{tituloDeHecho(hecho.creados)}</h3>
@@ -134,7 +134,7 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
   const textoProgreso = progreso === null ? null : `Van ${progreso.hechas} de ${progreso.total} filas.`;
   return (
     <section className="importar" aria-label="Importar cartera">
-      <CabeceraConMigas migas={MIGAS} alVolver={alVolver} />
+      <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alVolver} />
       <div className="importar-cuerpo">
         <TarjetaPlantilla />
         <section className="panel" aria-label="Cargar el archivo">

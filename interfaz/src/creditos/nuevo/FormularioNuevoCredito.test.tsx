@@ -92,6 +92,8 @@ it.each<[string, () => HTMLElement | Window]>([
   expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
   expect(screen.getByLabelText("Nombre completo")).toHaveValue("Rosa");
   expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
+  // Nor does the header's way back announce the key.
+  for (const cancelar of screen.getAllByRole("button", { name: "Cancelar" })) expect(cancelar).not.toHaveAttribute("title");
 });
 
 it("un cliente nuevo con un documento que ya es de otro: el aviso del servidor, con su nombre, va en el aviso de la falla", async () => {

@@ -40,7 +40,7 @@ export function FormularioNuevoCredito(props: Props) {
   if (!puede(sesion, "creditos.crear")) {
     return (
       <section className="nueva-venta" aria-label="Nueva venta al crédito">
-        <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
+        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alCancelar} textoVolver="Cancelar" />
         <ListaVacia titulo="No podés registrar ventas" acciones={<Boton onClick={alCancelar}>Volver a Cobros</Boton>}>
           <p>{motivoDePermiso("creditos.crear")}</p>
         </ListaVacia>
@@ -97,7 +97,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
 
   return (
     <section className="nueva-venta" aria-label="Nueva venta al crédito">
-      <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
+      <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alCancelar} textoVolver="Cancelar" />
       <div className="venta-columnas">
         <form
           ref={cuerpo}
