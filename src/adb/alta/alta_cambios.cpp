@@ -59,8 +59,7 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   // operator may allow the computer in the meantime.
   if (tipo != TipoDeFallo::otro && quedan) {
     corrida.avisar(ESPERANDO_CABLE, k);
-    if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio)
-      return fallo(std::string(FALLO_CABLE));
+    if (!esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S)) return fallo(std::string(FALLO_CABLE));
     corrida.avisos.emplace_back(AVISO_CABLE);
     return std::nullopt;
   }
@@ -94,7 +93,7 @@ Paso quedo_puesto() {
 // False when it did not come back in time.
 bool volvio_al_final(Corrida& corrida, const Etapa& sigue, std::uint32_t intento = 1) {
   corrida.avisar(ESPERANDO_CABLE_AL_FINAL);
-  if (esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return false;
+  if (!esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S)) return false;
   corrida.avisar(sigue, intento);
   return true;
 }

@@ -44,7 +44,7 @@ Siguiente tras_un_fallo(const ContextoAdb& c, Entorno& e, const std::string& ser
   // waited for: the operator may plug the cable back or allow the computer.
   if (tipo_de_fallo(error) == TipoDeFallo::otro) return Siguiente::pausa_y_otro;
   emitir_alta_progreso(e, serial, "esperando-cable", TEXTO_CABLE_CORTADO, n);
-  if (esperar_telefono(c, serial, ESPERA_DEL_CABLE_S) != RegresoDelTelefono::volvio) return Siguiente::terminar;
+  if (!esperar_telefono(c, serial, ESPERA_DEL_CABLE_S)) return Siguiente::terminar;
   // Back at work: the screen must not keep asking for the cable.
   if (n < INTENTOS_DE_ENTREGA) emitir_alta_progreso(e, serial, "entregando-boleto", TEXTO_ENTREGANDO_BOLETO, n + 1);
   return Siguiente::otro_ya;

@@ -66,22 +66,17 @@ std::expected<std::string, ErrorAdb> hacer_dueno(const ContextoAdb& c, const std
   return std::string(recortar(hecho->salida));
 }
 
-RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s) {
+bool esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s) {
   const std::int64_t inicio = c.esperas->monotono_ms();
-  RegresoDelTelefono visto = RegresoDelTelefono::no_volvio;
   while (static_cast<std::uint64_t>((c.esperas->monotono_ms() - inicio) / 1000) < limite_s) {
     auto entrada = buscar_dispositivo(c, serial);
     if (entrada && entrada->estado == "device") {
       c.esperas->dormir(PAUSA_AL_VOLVER);
-      return RegresoDelTelefono::volvio;
+      return true;
     }
-    // A phone back as "unauthorized" may still be allowed in time: keep
-    // looking, but say so if the time runs out.
-    visto =
-        entrada && entrada->estado == "unauthorized" ? RegresoDelTelefono::sin_permiso : RegresoDelTelefono::no_volvio;
     c.esperas->dormir(PAUSA_ENTRE_BUSQUEDAS);
   }
-  return visto;
+  return false;
 }
 
 bool sigue_conectado(const ContextoAdb& c, const std::string& serial) {
@@ -91,8 +86,7 @@ bool sigue_conectado(const ContextoAdb& c, const std::string& serial) {
 
 Deshecho deshacer_instalacion(const ContextoAdb& c, const std::string& serial) {
   for (int vuelta = 0; vuelta < 2; ++vuelta) {
-    if (!sigue_conectado(c, serial) &&
-        esperar_telefono(c, serial, ESPERA_PARA_DESHACER_S) != RegresoDelTelefono::volvio)
+    if (!sigue_conectado(c, serial) && !esperar_telefono(c, serial, ESPERA_PARA_DESHACER_S))
       return Deshecho::sin_telefono;
     const EstadoAgente estado = estado_del_agente(c, serial);
     if (estado.clase == EstadoAgente::Nuestro) return Deshecho::es_nuestro;

@@ -202,7 +202,7 @@ struct Espera {
   std::string nombre;
   std::optional<std::chrono::seconds> ausencia;  // nothing: it never left
   std::string vuelve_como;
-  RegresoDelTelefono regreso;
+  bool volvio;
   std::int64_t esperado_ms;  // the time the wait took on the fake clock
 };
 
@@ -213,12 +213,12 @@ TEST_P(EsperarTelefono, HastaNoventaSegundos) {
   agregar();
   if (caso.ausencia) sim.ausentar(S, *caso.ausencia, caso.vuelve_como);
   std::int64_t antes = esperas.monotono_ms();
-  EXPECT_EQ(esperar_telefono(ca, S, 90), caso.regreso);
+  EXPECT_EQ(esperar_telefono(ca, S, 90), caso.volvio);
   EXPECT_EQ(esperas.monotono_ms() - antes, caso.esperado_ms);
   auto todas = pausas();
   std::size_t lookups = contar(servicios_del_servidor(), "host:devices");
   EXPECT_EQ(lookups, todas.size());  // one pause after every lookup
-  if (caso.regreso == RegresoDelTelefono::volvio) {
+  if (caso.volvio) {
     EXPECT_EQ(todas.back(), 1200);
   }
 }
@@ -226,12 +226,13 @@ TEST_P(EsperarTelefono, HastaNoventaSegundos) {
 INSTANTIATE_TEST_SUITE_P(Tabla, EsperarTelefono,
                          ::testing::Values(
                              // One lookup, then a pause for the phone to settle.
-                             Espera{"YaEsta", std::nullopt, "device", RegresoDelTelefono::volvio, 1200},
+                             Espera{"YaEsta", std::nullopt, "device", true, 1200},
                              // Back at 30 s: seen by the lookup at 30.4 s.
-                             Espera{"VuelveALos30", 30s, "device", RegresoDelTelefono::volvio, 30'400 + 1200},
+                             Espera{"VuelveALos30", 30s, "device", true, 30'400 + 1200},
                              // The last lookup starts at 89.6 s; none starts at 90.4 s.
-                             Espera{"VuelveTarde", 100s, "device", RegresoDelTelefono::no_volvio, 90'400},
-                             Espera{"VuelveSinPermiso", 5s, "unauthorized", RegresoDelTelefono::sin_permiso, 90'400}),
+                             Espera{"VuelveTarde", 100s, "device", false, 90'400},
+                             // Back but asking for the operator's permission until the end.
+                             Espera{"VuelveSinPermiso", 5s, "unauthorized", false, 90'400}),
                          [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

@@ -30,15 +30,11 @@ bool desinstalar_agente(const ContextoAdb& c, const std::string& serial);
 // trimmed on Success, else the failure as instalar_agente gives it.
 std::expected<std::string, ErrorAdb> hacer_dueno(const ContextoAdb& c, const std::string& serial);
 
-// How a wait for a phone ended: back in state "device"; still not usable at
-// the limit but last seen "unauthorized" (it came back and asks for the
-// operator's permission); or not seen back at all.
-enum class RegresoDelTelefono { volvio, sin_permiso, no_volvio };
-
 // Looks the phone up (`devices`) every 0.8 s until it is listed as "device"
-// (then pauses 1.2 s so it settles) or `limite_s` whole seconds have passed;
-// the limit is checked only before each lookup.
-RegresoDelTelefono esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s);
+// (then pauses 1.2 s so it settles: true) or `limite_s` whole seconds have
+// passed (false, a phone back but still asking for the operator's
+// permission included); the limit is checked only before each lookup.
+bool esperar_telefono(const ContextoAdb& c, const std::string& serial, std::uint64_t limite_s);
 
 // How long the enrolment waits for a phone whose cable was pulled.
 inline constexpr std::uint64_t ESPERA_DEL_CABLE_S = 90;
