@@ -15,14 +15,15 @@ inline constexpr Etapa LIMPIANDO_SUELTO{"limpiando", "Limpiando una instalación
 inline constexpr Etapa INSTALANDO{
     "instalando", "Instalando la aplicación en el teléfono. En equipos lentos puede tardar un par de minutos."};
 inline constexpr Etapa REINSTALANDO{"instalando", "Volviendo a instalar la aplicación en el teléfono."};
-inline constexpr Etapa ESPERANDO_CABLE{"esperando-cable", TEXTO_CABLE_CORTADO};
+inline constexpr Etapa ESPERANDO_CABLE{
+    "esperando-cable", "Se cortó la conexión con el teléfono. Volvé a conectar el cable: seguimos solos."};
 inline constexpr Etapa QUITANDO_VERSION{"limpiando", "Quitando una versión anterior de la aplicación."};
 inline constexpr Etapa HACIENDO_DUENO{"haciendo-dueno", "Dándole al teléfono los permisos de administración."};
 inline constexpr Etapa ESPERANDO_CABLE_AL_FINAL{
     "esperando-cable", "Se cortó la conexión justo al final. Volvé a conectar el cable: seguimos solos."};
 inline constexpr Etapa DESHACIENDO{"deshaciendo", "No se pudo completar. Dejando el teléfono como estaba."};
 inline constexpr Etapa VERIFICANDO{"verificando", "Comprobando que el candado haya quedado puesto."};
-inline constexpr Etapa ENTREGANDO_BOLETO{"entregando-boleto", TEXTO_ENTREGANDO_BOLETO};
+inline constexpr Etapa ENTREGANDO_BOLETO{"entregando-boleto", "Enlazando el teléfono con tu negocio."};
 inline constexpr Etapa AHORRO_DE_ENERGIA{"ahorro-energia", "Sacando la aplicación del ahorro de energía."};
 
 // Warnings (entries of `advertencias`); the battery one is built.

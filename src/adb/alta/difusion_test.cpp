@@ -1,6 +1,7 @@
 // The agent query and the ticket delivery through the real client and the
 // simulated agent: what reaches the phone, what is answered, what is logged
 // and told to the operator, and that the ticket never leaves the broadcast.
+#include "alta.hpp"
 #include "prueba_telefonos.hpp"
 
 namespace difusion_test {
@@ -136,8 +137,9 @@ class EntregarBoleto : public ConElAgente, public ::testing::WithParamInterface<
       EXPECT_EQ(e.nombre, "alta-progreso");
       EXPECT_FALSE(contiene(volcar(e.datos), BOLETO));
       EXPECT_EQ(e.datos["serial"], S);
-      EXPECT_EQ(e.datos["texto"],
-                e.datos["etapa"] == "esperando-cable" ? TEXTO_CABLE_CORTADO : TEXTO_ENTREGANDO_BOLETO);
+      const alta::Etapa& etapa =
+          e.datos["etapa"] == alta::ESPERANDO_CABLE.etapa ? alta::ESPERANDO_CABLE : alta::ENTREGANDO_BOLETO;
+      EXPECT_EQ(e.datos["texto"], etapa.texto);
     }
     return r;
   }

@@ -1,7 +1,7 @@
 // Handing the one-time enrolment ticket to the agent. The ticket is a
 // secret until the back end has seen it: it goes only into the broadcast's
 // arguments, never into a log line, an event or an answer.
-#include "alta_adb.hpp"
+#include "alta.hpp"
 #include "diario.hpp"
 
 namespace {
@@ -43,10 +43,11 @@ Siguiente tras_un_fallo(const ContextoAdb& c, Entorno& e, const std::string& ser
   // A lost connection, a hung agent and a withdrawn permission included, is
   // waited for: the operator may plug the cable back or allow the computer.
   if (tipo_de_fallo(error) == TipoDeFallo::otro) return Siguiente::pausa_y_otro;
-  emitir_alta_progreso(e, serial, "esperando-cable", TEXTO_CABLE_CORTADO, n);
+  emitir_alta_progreso(e, serial, alta::ESPERANDO_CABLE.etapa, alta::ESPERANDO_CABLE.texto, n);
   if (!esperar_telefono(c, serial, ESPERA_DEL_CABLE_S)) return Siguiente::terminar;
   // Back at work: the screen must not keep asking for the cable.
-  if (n < INTENTOS_DE_ENTREGA) emitir_alta_progreso(e, serial, "entregando-boleto", TEXTO_ENTREGANDO_BOLETO, n + 1);
+  if (n < INTENTOS_DE_ENTREGA)
+    emitir_alta_progreso(e, serial, alta::ENTREGANDO_BOLETO.etapa, alta::ENTREGANDO_BOLETO.texto, n + 1);
   return Siguiente::otro_ya;
 }
 

@@ -149,9 +149,6 @@ ResultadoEntrega entregar_boleto(const ContextoAdb& c, Entorno& e, const std::st
 // Emits "alta-progreso" {serial, etapa, texto, intento}.
 void emitir_alta_progreso(Entorno& e, const std::string& serial, std::string_view etapa, std::string_view texto,
                           std::uint32_t intento);
-inline constexpr std::string_view TEXTO_CABLE_CORTADO =
-    "Se cortó la conexión con el teléfono. Volvé a conectar el cable: seguimos solos.";
-inline constexpr std::string_view TEXTO_ENTREGANDO_BOLETO = "Enlazando el teléfono con tu negocio.";
 
 // ---- Enrolment ------------------------------------------------------------------
 
