@@ -12,3 +12,11 @@ export function nombreDelTelefono(fabricante: string, modelo: string): string {
   if (repetida || marca === "") return nombre;
   return nombre === "" ? marca : `${marca} ${nombre}`;
 }
+
+// The host's name for a phone that reports neither maker nor model.
+const SIN_IDENTIFICAR = "Equipo sin identificar";
+
+// For the screens that must name the phone even when nothing is known of it.
+export function nombreOSinIdentificar(fabricante: string, modelo: string): string {
+  return nombreDelTelefono(fabricante, modelo) || SIN_IDENTIFICAR;
+}

@@ -2,7 +2,7 @@
 // member has its default, so an item with missing keys still makes a row.
 import { objeto, texto, numeroONulo, monto, type Objeto } from "../lectura";
 import { estaDesactualizado } from "../rutas";
-import { nombreDelTelefono } from "../nombreDelTelefono";
+import { nombreOSinIdentificar } from "../nombreDelTelefono";
 
 type EstadoDeEquipo = "activo" | "restringido" | "sin-senal";
 type EstadoDeseado = "activo" | "restringido";
@@ -131,7 +131,6 @@ export function leerEquipo(valor: unknown, ahora: number = Date.now()): Equipo {
   const estadoDeseado = deseado(item.desiredState);
   const estadoReportado = deseado(item.reportedState);
   const fabricante = lleno(item.manufacturer);
-  const modelo = nombreDelTelefono(fabricante, lleno(item.model));
   const liberadoEl = leerInstante(item.releasedAt);
   return {
     id,
@@ -139,7 +138,7 @@ export function leerEquipo(valor: unknown, ahora: number = Date.now()): Equipo {
     imei: typeof item.imei === "string" ? item.imei : null,
     nombre: nombreDe(item, id),
     nombrePropio: lleno(item.nombre) !== "" || lleno(item.etiqueta) !== "",
-    modelo: modelo === "" ? "Equipo sin identificar" : modelo,
+    modelo: nombreOSinIdentificar(fabricante, lleno(item.model)),
     fabricante,
     versionAndroid: lleno(item.androidVersion),
     estado: estaDesactualizado(item, ultimaSenal === null ? null : new Date(ultimaSenal), ahora) ? "sin-senal" : estadoDeseado,

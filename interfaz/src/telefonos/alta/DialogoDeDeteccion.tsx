@@ -25,7 +25,7 @@ import { FiguraDeDeteccion } from "./FiguraDeDeteccion";
 import { FormularioDeConsentimiento } from "./FormularioDeConsentimiento";
 import { fabricanteDeMarca } from "./marcas";
 import type { EquipoDeAlta } from "./reglas";
-import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
+import { nombreOSinIdentificar } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   telefono: Telefono;
@@ -76,7 +76,7 @@ export function DialogoDeDeteccion(props: Props) {
   };
   const alPulsarVelo = useCierrePorVelo(telefono.serial, props.alDescartar);
 
-  const nombre = nombreDelTelefono(telefono.fabricante, telefono.modelo) || "Equipo sin identificar";
+  const nombre = nombreOSinIdentificar(telefono.fabricante, telefono.modelo);
   const version = telefono.versionAndroid ? `Android ${telefono.versionAndroid} · ` : "";
   return (
     <div className="velo" onMouseDown={alPulsarVelo}>

@@ -3,7 +3,7 @@ import { Boton } from "../../kit/Boton";
 import { Dialogo } from "../../kit/Dialogo";
 import { FichaSimple } from "../../kit/FichaSimple";
 import type { Telefono } from "../../peticiones/telefonos";
-import { nombreDelTelefono } from "../../peticiones/nombreDelTelefono";
+import { nombreOSinIdentificar } from "../../peticiones/nombreDelTelefono";
 
 interface Props {
   elegido: Telefono;
@@ -37,7 +37,7 @@ export function DialogoVariosTelefonos({ elegido, cuantos, alConfirmar, alCancel
         configurando, y volver a intentar.
       </p>
       <FichaSimple
-        titulo={nombreDelTelefono(elegido.fabricante, elegido.modelo) || "Equipo sin identificar"}
+        titulo={nombreOSinIdentificar(elegido.fabricante, elegido.modelo)}
         detalle={`Serie ${elegido.serial}`}
       />
       <div className="bloque-marca">
