@@ -5,11 +5,16 @@ import { ErrorApi, MENSAJE_TIEMPO_AGOTADO, aErrorApi, avisarError, errorDeRespue
 import { ORIGEN_BACKEND, SITIO_WEB } from "./configuracion";
 import { esEscritorio, llamarHost } from "./host";
 
+// The host's time limits for the page's requests, the long one for the
+// portfolio import and the collection-policy save (the drift check holds
+// them to the host's).
+const LIMITE_MS = 15_000;
+const LIMITE_LARGO_MS = 120_000;
 const RUTAS_LARGAS = new Set(["/api/importar/creditos", "/api/negocio/cobranza"]);
 
 export function limiteDeTiempo(ruta: string): number {
   const camino = ruta.split(/[?#]/, 1)[0]!.replace(/\/+$/, "");
-  return RUTAS_LARGAS.has(camino) ? 120_000 : 15_000;
+  return RUTAS_LARGAS.has(camino) ? LIMITE_LARGO_MS : LIMITE_MS;
 }
 
 // A write that ran into the time limit may have been carried out: the user is

@@ -3,6 +3,10 @@
 
 type TipoError = "sin-conexion" | "sesion" | "actualizar" | "rechazado" | "servidor";
 
+// The host's code for a command that finds no saved session; its text is
+// MENSAJES.sesion (the drift check holds both to the host's).
+const CODIGO_SIN_SESION = "sin_sesion";
+
 const MENSAJES: Record<TipoError, string> = {
   "sin-conexion": "No hay conexión con el servidor. Revisá el internet de esta computadora y volvé a intentar.",
   sesion: "Tu sesión se cerró. Entrá de nuevo para seguir.",
@@ -91,7 +95,7 @@ export function aErrorApi(valor: unknown): ErrorApi {
     }
     if (typeof valor.error === "string") {
       return new ErrorApi({
-        tipo: valor.error === "sin_sesion" ? "sesion" : "rechazado",
+        tipo: valor.error === CODIGO_SIN_SESION ? "sesion" : "rechazado",
         codigo: valor.error,
         mensaje: texto(valor.mensaje),
         detalle: valor,

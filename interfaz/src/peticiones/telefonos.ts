@@ -5,13 +5,51 @@ import { interruptor } from "./configuracion";
 import { esEscritorio, llamarHost, suscribir } from "./host";
 import { informarActividad } from "./actividad";
 
+// The words below are the host's own; the drift check holds them to it.
+
+// A phone's situation. The interface adds "sin-conectar", the guide's phone
+// the cable has not shown yet, and "" for a record that says nothing yet.
+type SituacionDelHost =
+  | "listo"
+  | "no-contesta"
+  | "sin-permiso"
+  | "offline"
+  | "conectando"
+  | "sin-controlador"
+  | "modo-especial"
+  | "desconocido"
+  | "serial-invalido";
+
+// The stages of the host's enrolment. The interface adds its own two
+// around the host's run: the ticket request and the wait for the phone to
+// register.
+type EtapaDelHost =
+  | "revisando"
+  | "limpiando"
+  | "instalando"
+  | "esperando-cable"
+  | "haciendo-dueno"
+  | "deshaciendo"
+  | "verificando"
+  | "entregando-boleto"
+  | "ahorro-energia";
+export type EtapaDeAlta = EtapaDelHost | "permiso" | "registrando";
+
+// The battery-exemption stage's text, also shown when the interface asks
+// for the exemption alone.
+export const TEXTO_AHORRO_DE_ENERGIA = "Sacando la aplicación del ahorro de energía.";
+
+// How the ticket's delivery ended.
+const ENTREGAS = ["entregado", "ya-registrado", "boleto-invalido", "sin-respuesta"] as const;
+type EntregaBoleto = (typeof ENTREGAS)[number];
+
 export interface Telefono {
   serial: string;
   estado: string;
   fabricante: string;
   modelo: string;
   versionAndroid: string;
-  situacion: string;
+  situacion: SituacionDelHost | "sin-conectar" | "";
   problema: string;
   queHacer: string;
   segundosAsi: number;
@@ -45,12 +83,10 @@ export interface AvisoActualizacionAgente {
 
 export interface ProgresoAlta {
   serial: string;
-  etapa: string;
+  etapa: EtapaDeAlta;
   texto: string;
   intento: number;
 }
-
-type EntregaBoleto = "entregado" | "ya-registrado" | "boleto-invalido" | "sin-respuesta";
 
 export interface ResultadoAlta {
   serial: string;
@@ -152,8 +188,6 @@ export async function reintentarAdb(): Promise<string> {
   return esEscritorio() ? llamarHost<string>("reintentar_adb") : "navegador";
 }
 
-const ENTREGAS: readonly string[] = ["entregado", "ya-registrado", "boleto-invalido", "sin-respuesta"];
-
 export function leerResultadoAlta(valor: unknown): ResultadoAlta {
   const v = esObjeto(valor) ? valor : {};
   return {
@@ -163,7 +197,7 @@ export function leerResultadoAlta(valor: unknown): ResultadoAlta {
     advertencias: Array.isArray(v.advertencias) ? v.advertencias.filter((a): a is string => typeof a === "string") : [],
     exentoDeAhorro: v.exentoDeAhorro === true,
     boletoEntregado: v.boletoEntregado === true,
-    entregaBoleto: (ENTREGAS.includes(v.entregaBoleto as string) ? v.entregaBoleto : "sin-respuesta") as EntregaBoleto,
+    entregaBoleto: ENTREGAS.find((e) => e === v.entregaBoleto) ?? "sin-respuesta",
   };
 }
 
@@ -181,7 +215,7 @@ const ETAPAS_SIMULADAS = [
   ["revisando", "Revisando el teléfono."],
   ["instalando", "Instalando la aplicación."],
   ["haciendo-dueno", "Poniendo el candado."],
-  ["ahorro-energia", "Sacando la aplicación del ahorro de energía."],
+  ["ahorro-energia", TEXTO_AHORRO_DE_ENERGIA],
 ] as const;
 
 const esperar = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));

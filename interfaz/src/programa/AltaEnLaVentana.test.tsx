@@ -361,7 +361,7 @@ describe("la guía empezada sin teléfono", () => {
     ["un Samsung con Android 14 empieza la de One UI 6", SAMSUNG, "Paso 1 de 23"],
     ["un Xiaomi empieza la suya", { ...SAMSUNG, fabricante: "Xiaomi", modelo: "Redmi 13C" }, "Paso 1 de 28"],
     ["uno que todavía no dice su marca sigue con la elegida", { ...SAMSUNG, fabricante: "", modelo: "", versionAndroid: "", situacion: "sin-permiso" }, "Paso 3 de 24"],
-  ])("%s", async (_caso, telefono, paso) => {
+  ] as const)("%s", async (_caso, telefono, paso) => {
     await empezarSamsung();
     await conectar([telefono]);
     await pasar(0);

@@ -1,8 +1,8 @@
-import type { ProgresoAlta } from "../../peticiones/telefonos";
+import type { EtapaDeAlta, ProgresoAlta } from "../../peticiones/telefonos";
 import { NoDesconectes } from "./BloquesDeDeteccion";
 
 // What each stage of the run is doing, in the operator's words.
-export const EXPLICACION_DE_ETAPA: Readonly<Record<string, string>> = {
+export const EXPLICACION_DE_ETAPA: Readonly<Record<EtapaDeAlta, string>> = {
   revisando: "Se comprueba que el equipo esté sano y que no tenga otro administrador puesto.",
   limpiando: "Quedaba una instalación anterior a medias. Se quita sola, no hay nada que hacer.",
   instalando: "En equipos lentos o con la memoria llena puede tardar un par de minutos.",
@@ -20,9 +20,10 @@ export const EXPLICACION_DE_ETAPA: Readonly<Record<string, string>> = {
 };
 
 export function PantallaDeProgreso({ etiqueta, progreso }: { etiqueta: string; progreso: ProgresoAlta | null }) {
-  const etapa = progreso?.etapa ?? "";
+  const etapa = progreso?.etapa;
   const esperandoCable = etapa === "esperando-cable";
-  const explicacion = Object.hasOwn(EXPLICACION_DE_ETAPA, etapa) ? EXPLICACION_DE_ETAPA[etapa] : undefined;
+  // The host may report a stage this interface does not know yet.
+  const explicacion = etapa !== undefined && Object.hasOwn(EXPLICACION_DE_ETAPA, etapa) ? EXPLICACION_DE_ETAPA[etapa] : undefined;
   return (
     <section className={esperandoCable ? "cierre atento" : "cierre"} role="status" aria-live="polite">
       <span className="rueda" aria-hidden="true" />

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import type { Telefono } from "../../peticiones/telefonos";
+import type { EtapaDeAlta, Telefono } from "../../peticiones/telefonos";
 import { CierreFallido } from "./CierreFallido";
 import { CierreListo } from "./CierreListo";
 import { CierreRechazado } from "./CierreRechazado";
@@ -18,7 +18,7 @@ describe("el progreso", () => {
     expect(within(region).getByText("No desconectes el cable")).toBeVisible();
   });
 
-  it.each(Object.keys(EXPLICACION_DE_ETAPA))("la etapa %s trae su explicación", (etapa) => {
+  it.each(Object.keys(EXPLICACION_DE_ETAPA) as EtapaDeAlta[])("la etapa %s trae su explicación", (etapa) => {
     render(<PantallaDeProgreso etiqueta="María" progreso={{ serial: "S", etapa, texto: "Texto del host.", intento: 1 }} />);
     expect(screen.getByText("Texto del host.")).toBeVisible();
     expect(screen.getByText(EXPLICACION_DE_ETAPA[etapa]!)).toBeVisible();
@@ -28,7 +28,9 @@ describe("el progreso", () => {
   });
 
   it("una etapa que no conoce muestra solo el texto del host", () => {
-    render(<PantallaDeProgreso etiqueta="María" progreso={{ serial: "S", etapa: "constructor", texto: "Algo nuevo.", intento: 1 }} />);
+    // As a host newer than this interface might send it.
+    const etapa = "constructor" as EtapaDeAlta;
+    render(<PantallaDeProgreso etiqueta="María" progreso={{ serial: "S", etapa, texto: "Algo nuevo.", intento: 1 }} />);
     expect(screen.getByRole("status").querySelectorAll("p")).toHaveLength(2);
   });
 });

@@ -5,9 +5,11 @@
 import { crearAlta, esperarRegistro, leerAlta, type DatosDeAlta, type ResultadoDelServidor } from "../../peticiones/altas";
 import { ErrorApi } from "../../peticiones/errores";
 import {
+  TEXTO_AHORRO_DE_ENERGIA,
   consultarAlta,
   darDeAlta,
   reintentarExencion,
+  type EtapaDeAlta,
   type ProgresoAlta,
   type ResultadoAlta,
   type Telefono,
@@ -121,7 +123,7 @@ async function instalar<E extends EquipoDeAlta>(c: Corrida<E>, permitirVarios: b
     fallar(c, falla instanceof ErrorApi && falla.tipo === "sin-conexion" ? SIN_CONEXION : explicarFallo(falla), true);
     return null;
   }
-  const etapas = new Set<string>();
+  const etapas = new Set<EtapaDeAlta>();
   const alAvanzar = (p: ProgresoAlta) => {
     etapas.add(p.etapa);
     c.ctx.alProgreso(p);
@@ -170,7 +172,7 @@ async function equipoNuevo<E extends EquipoDeAlta>(c: Corrida<E>, deviceId: stri
 // the battery exemption to ask for again.
 async function completar<E extends EquipoDeAlta>(c: Corrida<E>, equipo: E): Promise<void> {
   const serial = c.telefono.serial;
-  c.ctx.alProgreso({ serial, etapa: "ahorro-energia", texto: "Sacando la aplicación del ahorro de energía.", intento: 1 });
+  c.ctx.alProgreso({ serial, etapa: "ahorro-energia", texto: TEXTO_AHORRO_DE_ENERGIA, intento: 1 });
   const exentoDeAhorro = await reintentarExencion(serial).catch(() => false);
   c.ctx.alEnrolado(serial);
   c.ctx.olvidarPendiente();

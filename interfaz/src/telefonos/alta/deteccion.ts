@@ -10,6 +10,10 @@ export function rotuloDeDeteccion(modo: ModoDeDeteccion): string {
   return modo === "completar" ? "Teléfono de tu lista" : "Teléfono detectado";
 }
 
+// The host's advice for a state it does not know, for a phone that comes
+// without advice.
+const QUE_HACER_DESCONOCIDO = "Desconectá el cable, esperá cinco segundos y volvé a conectarlo.";
+
 export interface ProblemaDelTelefono {
   titulo: string;
   texto: string;
@@ -29,7 +33,7 @@ export function problemaDelTelefono(t: Telefono, modo: ModoDeDeteccion): Problem
   if (t.situacion !== "listo") {
     return {
       titulo: t.problema || "Todavía no se puede configurar este teléfono",
-      texto: t.queHacer || "Desconectá el cable, esperá cinco segundos y volvé a conectarlo.",
+      texto: t.queHacer || QUE_HACER_DESCONOCIDO,
       guiaLoResuelve,
     };
   }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ErrorApi } from "../../peticiones/errores";
+import type { EtapaDeAlta, Telefono } from "../../peticiones/telefonos";
 import { candidatoDeDeteccion, detalleDeDeteccion } from "./candidato";
 import {
   equipoConSerial,
@@ -126,7 +127,7 @@ describe("quedoComoEstaba", () => {
   const F11_SUCIO = "El teléfono aceptó la instalación pero el candado no quedó puesto.\n\nReiniciá el teléfono y volvé a empezar el alta.";
   const F6 = "Este teléfono ya está registrado en Morvasta.\n\nSi es de tu negocio, lo encontrás en la lista de equipos.";
 
-  it.each<[string, string, string[], boolean, boolean]>([
+  it.each<[string, string, EtapaDeAlta[], boolean, boolean]>([
     ["antes de tocar nada", "Perdimos de vista el teléfono.", ["revisando"], false, true],
     ["sin ninguna etapa (el pedido del permiso)", "No hay conexión con el servidor.", [], false, true],
     ["la instalación que se cortó y no volvió", F8, ["revisando", "instalando", "esperando-cable"], false, true],
@@ -148,7 +149,7 @@ it("el teléfono de la guía sin cable", () => {
 });
 
 describe("el candidato de la detección", () => {
-  const t = (serial: string, yaConfigurado: boolean) => ({ ...telefonoManual("samsung"), serial, situacion: "listo", yaConfigurado });
+  const t = (serial: string, yaConfigurado: boolean): Telefono => ({ ...telefonoManual("samsung"), serial, situacion: "listo", yaConfigurado });
   const listado = (faltaExencionDeAhorro: boolean): EquipoDeAlta => ({
     id: "e5", serial: "S1", nombre: "Caja 5", nombrePropio: true, modelo: "", liberado: false, credito: null, faltaExencionDeAhorro,
   });

@@ -2,7 +2,7 @@
 // is, what to tell when it fails and what to check before touching a phone.
 import { compararEnEspanol } from "../../kit/ordenEspanol";
 import { ErrorApi } from "../../peticiones/errores";
-import { telefonoSinDatos, type RevisionPrevia, type Telefono } from "../../peticiones/telefonos";
+import { telefonoSinDatos, type EtapaDeAlta, type RevisionPrevia, type Telefono } from "../../peticiones/telefonos";
 
 // What the enrolment needs to know of a listed device.
 export interface EquipoDeAlta {
@@ -144,17 +144,21 @@ export function telefonoManual(fabricante: string): Telefono {
 }
 
 // Stages after which the agent is the phone's owner.
-const CON_CANDADO = ["verificando", "entregando-boleto", "ahorro-energia"];
+const CON_CANDADO: readonly EtapaDeAlta[] = ["verificando", "entregando-boleto", "ahorro-energia"];
+// The host's words for an agent it could not take off the phone, and for
+// an undo that left the phone as it was.
+const QUEDO_INSTALADA = "quedó instalada";
+const COMO_ESTABA = "Dejamos el equipo como estaba";
 
 // Whether a failed run left the phone as it was before. Only a failure known
 // to come before any lasting change counts: a resumed run (the agent was
 // already the owner), an agent that stayed installed, a clean-up of an old
 // agent (its removal may have failed silently) or a lock that was put and
 // could not be taken back never read as clean.
-export function quedoComoEstaba(motivo: string, etapas: ReadonlySet<string>, retomado: boolean): boolean {
+export function quedoComoEstaba(motivo: string, etapas: ReadonlySet<EtapaDeAlta>, retomado: boolean): boolean {
   if (retomado) return false;
-  if (motivo.includes("quedó instalada")) return false;
+  if (motivo.includes(QUEDO_INSTALADA)) return false;
   if (etapas.has("limpiando")) return false;
-  if (CON_CANDADO.some((e) => etapas.has(e))) return motivo.includes("Dejamos el equipo como estaba");
+  if (CON_CANDADO.some((e) => etapas.has(e))) return motivo.includes(COMO_ESTABA);
   return true;
 }
