@@ -269,15 +269,46 @@ it.each([
   expect(leerConsultaAlta(valor)).toStrictEqual(esperado);
 });
 
-it.each([
-  [{}, { serial: "", deviceOwner: false, detalle: "", advertencias: [], exentoDeAhorro: false, boletoEntregado: false, entregaBoleto: "sin-respuesta" }],
-  [
-    { serial: "A", deviceOwner: "true", advertencias: ["a", 3, "b"], exentoDeAhorro: true, entregaBoleto: "ya-registrado" },
-    { serial: "A", deviceOwner: false, detalle: "", advertencias: ["a", "b"], exentoDeAhorro: true, boletoEntregado: false, entregaBoleto: "ya-registrado" },
-  ],
-  [{ entregaBoleto: "perdido" }, { entregaBoleto: "sin-respuesta" }],
-])("leerResultadoAlta(%j)", (valor, esperado) => {
-  expect(leerResultadoAlta(valor)).toMatchObject(esperado);
+describe("leerResultadoAlta", () => {
+  let falso: PuenteFalso;
+  beforeEach(() => {
+    falso = instalarPuenteFalso();
+    falso.contestar("diario_registrar", () => null);
+  });
+  const anotado = () => falso.llamadas("diario_registrar");
+
+  it.each([
+    [{}, { serial: "", deviceOwner: false, detalle: "", advertencias: [], exentoDeAhorro: false, boletoEntregado: false, entregaBoleto: "sin-respuesta" }],
+    [
+      { serial: "A", deviceOwner: "true", advertencias: ["a", 3, "b"], exentoDeAhorro: true, entregaBoleto: "ya-registrado" },
+      { serial: "A", deviceOwner: false, detalle: "", advertencias: ["a", "b"], exentoDeAhorro: true, boletoEntregado: false, entregaBoleto: "ya-registrado" },
+    ],
+  ])("leerResultadoAlta(%j)", (valor, esperado) => {
+    expect(leerResultadoAlta(valor)).toStrictEqual(esperado);
+  });
+
+  const enDiario = (valor: string) => [{ nivel: "warn", evento: "alta.entrega_desconocida", datos: { valor } }];
+
+  it.each(["entregado", "ya-registrado", "boleto-invalido", "sin-respuesta"])("la entrega «%s» se lee tal cual y no se anota", async (valor) => {
+    expect(leerResultadoAlta({ entregaBoleto: valor }).entregaBoleto).toBe(valor);
+    // A word read after it, that it does not know, is the journal's only entry.
+    leerResultadoAlta({ entregaBoleto: "testigo" });
+    await vi.waitFor(() => expect(anotado()).toStrictEqual(enDiario("testigo")));
+  });
+
+  // The host and this interface no longer agree: read as no answer, which
+  // claims nothing, and the journal says on what.
+  it.each([
+    ["que no es del host", "perdido", "perdido"],
+    ["con otra grafía", "sin_respuesta", "sin_respuesta"],
+    ["que falta", undefined, "undefined"],
+    ["que no es texto", 4, "number"],
+    ["larguísima, acortada", "x".repeat(500), "x".repeat(60)],
+  ])("una entrega %s se lee sin respuesta y se anota en el diario", async (_caso, valor, anotacion) => {
+    const leido = leerResultadoAlta({ serial: "A", boletoEntregado: false, entregaBoleto: valor });
+    expect(leido).toMatchObject({ boletoEntregado: false, entregaBoleto: "sin-respuesta" });
+    await vi.waitFor(() => expect(anotado()).toStrictEqual(enDiario(anotacion)));
+  });
 });
 
 const TODO: EstadoAsistente = {
