@@ -56,8 +56,7 @@ TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConElTextoDelSistema) {
   apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
   auto local = plataforma::carpeta_local();
   ASSERT_FALSE(local);
-  const std::string inicio =
-      "No se pudo crear la carpeta " + utf8_de_ruta(tmp.ruta() / "Local" / "work.brenik.morvasta") + ": ";
+  const std::string inicio = "no se pudo crear " + utf8_de_ruta(tmp.ruta() / "Local" / "work.brenik.morvasta") + ": ";
   EXPECT_TRUE(local.error().starts_with(inicio)) << local.error();
   EXPECT_GT(local.error().size(), inicio.size()) << "the system's own words follow";
 }

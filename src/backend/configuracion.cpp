@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 #include "archivo.hpp"
 #include "configuracion.hpp"
@@ -65,13 +64,6 @@ bool es_token_valido(std::string_view token) {
   if (i == 0) return false;
   while (i < token.size() && token[i] == '=') ++i;
   return i == token.size();
-}
-
-Resultado<void> crear_carpeta(const fs::path& carpeta) {
-  std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(ec));
-  return {};
 }
 
 Resultado<fs::path> ruta_configuracion() {

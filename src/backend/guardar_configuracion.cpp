@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "archivo.hpp"
 #include "configuracion.hpp"
 #include "plataforma.hpp"
 

@@ -46,8 +46,7 @@ TEST(Carpetas, UnaCarpetaQueNoSePuedeCrearFallaConElTextoDelSistema) {
   apoyo::escribir_archivo(hogar.ruta() / "archivo", "x");
   auto local = plataforma::carpeta_local();
   ASSERT_FALSE(local);
-  EXPECT_EQ(local.error(), "No se pudo crear la carpeta " +
-                               (hogar.ruta() / "archivo" / "work.brenik.morvasta").string() + ": " +
+  EXPECT_EQ(local.error(), "no se pudo crear " + (hogar.ruta() / "archivo" / "work.brenik.morvasta").string() + ": " +
                                std::make_error_code(std::errc::not_a_directory).message());
 }
 

@@ -52,10 +52,6 @@ extern std::mutex CANDADO_CONFIGURACION;
 // RFC 6750 b64token: the only tokens that may be saved or sent.
 bool es_token_valido(std::string_view token);
 
-// Creates `carpeta` with its parents. Fails with "no se pudo crear
-// {carpeta}: {the system's error text}".
-[[nodiscard]] Resultado<void> crear_carpeta(const std::filesystem::path& carpeta);
-
 // "configuracion.json" in the per-user configuration folder, which is
 // created on every call. Fails with an internal text: where the folder is
 // not known, or crear_carpeta's.

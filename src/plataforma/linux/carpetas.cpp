@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "archivo.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;
@@ -25,9 +26,7 @@ Resultado<fs::path> del_programa(Resultado<fs::path> base) {
 
 Resultado<fs::path> crear(Resultado<fs::path> carpeta) {
   if (!carpeta) return carpeta;
-  std::error_code ec;
-  fs::create_directories(*carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + carpeta->string() + ": " + ec.message());
+  if (auto creada = crear_carpeta(*carpeta); !creada) return fallo(creada.error());
   return carpeta;
 }
 

@@ -6,8 +6,8 @@
 #include <shlobj.h>
 
 #include <cstdlib>
-#include <system_error>
 
+#include "archivo.hpp"
 #include "plataforma.hpp"
 #include "utf8.hpp"
 #include "windows_interno.hpp"
@@ -64,9 +64,7 @@ Resultado<fs::path> ruta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre
 Resultado<fs::path> carpeta_del_programa(REFKNOWNFOLDERID id, const wchar_t* nombre_de_prueba) {
   auto carpeta = ruta_del_programa(id, nombre_de_prueba);
   if (!carpeta) return carpeta;
-  std::error_code ec;
-  fs::create_directories(*carpeta, ec);
-  if (ec) return fallo("No se pudo crear la carpeta " + utf8_de_ruta(*carpeta) + ": " + texto_de_error(ec));
+  if (auto creada = crear_carpeta(*carpeta); !creada) return fallo(creada.error());
   return carpeta;
 }
 
