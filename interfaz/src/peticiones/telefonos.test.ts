@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { instalarPuenteFalso, type PuenteFalso } from "../pruebas/puente-falso";
+import { anotarEnDiario } from "./diario";
 import {
   consultarAlta,
   darDeAlta,
@@ -275,7 +276,6 @@ describe("leerResultadoAlta", () => {
     falso = instalarPuenteFalso();
     falso.contestar("diario_registrar", () => null);
   });
-  const anotado = () => falso.llamadas("diario_registrar");
 
   it.each([
     [{}, { serial: "", deviceOwner: false, detalle: "", advertencias: [], exentoDeAhorro: false, boletoEntregado: false, entregaBoleto: "sin-respuesta" }],
@@ -287,27 +287,24 @@ describe("leerResultadoAlta", () => {
     expect(leerResultadoAlta(valor)).toStrictEqual(esperado);
   });
 
-  const enDiario = (valor: string) => [{ nivel: "warn", evento: "alta.entrega_desconocida", datos: { valor } }];
-
-  it.each(["entregado", "ya-registrado", "boleto-invalido", "sin-respuesta"])("la entrega «%s» se lee tal cual y no se anota", async (valor) => {
+  it.each(["entregado", "ya-registrado", "boleto-invalido", "sin-respuesta"])("la entrega «%s» se lee tal cual", (valor) => {
     expect(leerResultadoAlta({ entregaBoleto: valor }).entregaBoleto).toBe(valor);
-    // A word read after it, that it does not know, is the journal's only entry.
-    leerResultadoAlta({ entregaBoleto: "testigo" });
-    await vi.waitFor(() => expect(anotado()).toStrictEqual(enDiario("testigo")));
   });
 
-  // The host and this interface no longer agree: read as no answer, which
-  // claims nothing, and the journal says on what.
+  // A word the host does not have is read as no answer, which claims
+  // nothing; reading it writes nothing to the journal.
   it.each([
-    ["que no es del host", "perdido", "perdido"],
-    ["con otra grafía", "sin_respuesta", "sin_respuesta"],
-    ["que falta", undefined, "undefined"],
-    ["que no es texto", 4, "number"],
-    ["larguísima, acortada", "x".repeat(500), "x".repeat(60)],
-  ])("una entrega %s se lee sin respuesta y se anota en el diario", async (_caso, valor, anotacion) => {
+    ["que no es del host", "perdido"],
+    ["con otra grafía", "sin_respuesta"],
+    ["que falta", undefined],
+    ["que no es texto", 4],
+  ])("una entrega %s se lee sin respuesta, sin nada en el diario", async (_caso, valor) => {
     const leido = leerResultadoAlta({ serial: "A", boletoEntregado: false, entregaBoleto: valor });
     expect(leido).toMatchObject({ boletoEntregado: false, entregaBoleto: "sin-respuesta" });
-    await vi.waitFor(() => expect(anotado()).toStrictEqual(enDiario(anotacion)));
+    // A journal entry written after it is the journal's only one.
+    anotarEnDiario("info", "testigo");
+    await vi.waitFor(() => expect(falso.llamadas("diario_registrar")).toHaveLength(1));
+    expect(falso.llamadas("diario_registrar")).toStrictEqual([{ nivel: "info", evento: "testigo", datos: null }]);
   });
 });
 

@@ -2,7 +2,6 @@
 // plain browser does instead (simulate, for reviewing texts, or refuse).
 import { esObjeto } from "./errores";
 import { interruptor } from "./configuracion";
-import { anotarEnDiario } from "./diario";
 import { esEscritorio, llamarHost, suscribir } from "./host";
 import { informarActividad } from "./actividad";
 
@@ -189,21 +188,6 @@ export async function reintentarAdb(): Promise<string> {
   return esEscritorio() ? llamarHost<string>("reintentar_adb") : "navegador";
 }
 
-const LARGO_EN_EL_DIARIO = 60;
-
-// An answer that is none of the host's words is read as no answer, the one
-// outcome that claims nothing (the back end is then asked whether the phone
-// registered), and goes to the journal: the host and this interface no
-// longer agree.
-function leerEntrega(valor: unknown): EntregaBoleto {
-  const conocida = ENTREGAS.find((e) => e === valor);
-  if (conocida !== undefined) return conocida;
-  anotarEnDiario("warn", "alta.entrega_desconocida", {
-    valor: typeof valor === "string" ? valor.slice(0, LARGO_EN_EL_DIARIO) : typeof valor,
-  });
-  return "sin-respuesta";
-}
-
 export function leerResultadoAlta(valor: unknown): ResultadoAlta {
   const v = esObjeto(valor) ? valor : {};
   return {
@@ -213,7 +197,9 @@ export function leerResultadoAlta(valor: unknown): ResultadoAlta {
     advertencias: Array.isArray(v.advertencias) ? v.advertencias.filter((a): a is string => typeof a === "string") : [],
     exentoDeAhorro: v.exentoDeAhorro === true,
     boletoEntregado: v.boletoEntregado === true,
-    entregaBoleto: leerEntrega(v.entregaBoleto),
+    // A word the host does not have is read as no answer, the one outcome
+    // that claims nothing: the back end is then asked whether the phone registered.
+    entregaBoleto: ENTREGAS.find((e) => e === v.entregaBoleto) ?? "sin-respuesta",
   };
 }
 
