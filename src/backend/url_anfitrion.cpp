@@ -318,13 +318,13 @@ std::string decodificar_porcentajes(std::string_view e) {
   return salida;
 }
 
+std::string decodificar_valor_de_formulario(std::string_view crudo) {
+  std::string texto(crudo);
+  std::ranges::replace(texto, '+', ' ');
+  return decodificar_porcentajes(texto);
+}
+
 std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
-  // "+" becomes a space before the escapes are decoded, so "%2B" stays a "+".
-  auto decodificar = [](std::string_view crudo) {
-    std::string texto(crudo);
-    std::ranges::replace(texto, '+', ' ');
-    return decodificar_porcentajes(texto);
-  };
   std::vector<ParDeConsulta> pares;
   for (std::size_t inicio = 0; inicio <= consulta.size();) {
     std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
@@ -332,8 +332,9 @@ std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
     inicio = fin + 1;
     if (pieza.empty()) continue;
     std::size_t igual = pieza.find('=');
-    pares.push_back({decodificar(pieza.substr(0, igual)),
-                     igual == std::string_view::npos ? std::string() : decodificar(pieza.substr(igual + 1))});
+    pares.push_back(
+        {decodificar_valor_de_formulario(pieza.substr(0, igual)),
+         igual == std::string_view::npos ? std::string() : decodificar_valor_de_formulario(pieza.substr(igual + 1))});
   }
   return pares;
 }

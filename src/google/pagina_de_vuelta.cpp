@@ -1,4 +1,5 @@
 // What the browser's request says and what it gets back.
+#include <algorithm>
 #include <string>
 
 #include "google.hpp"
@@ -38,10 +39,18 @@ DatosDeVuelta datos_de_la_linea(std::string_view linea) {
   if (pregunta == std::string_view::npos) return datos;
   std::string_view consulta = objetivo.substr(pregunta + 1);
   consulta = consulta.substr(0, consulta.find('?'));
-  for (const auto& [nombre, valor] : leer_consulta(consulta)) {
-    if (nombre == "code") datos.code = utf8_con_reemplazo(valor);
-    else if (nombre == "state") datos.state = utf8_con_reemplazo(valor);
-    else if (nombre == "error") datos.error = utf8_con_reemplazo(valor);
+  // Keys are compared as they came: "%63ode" is not "code". Only the three
+  // values are decoded.
+  for (std::size_t inicio = 0; inicio <= consulta.size();) {
+    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
+    std::string_view pieza = consulta.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    std::size_t igual = pieza.find('=');
+    std::string_view clave = pieza.substr(0, igual);
+    std::string_view valor = igual == std::string_view::npos ? std::string_view() : pieza.substr(igual + 1);
+    if (clave == "code") datos.code = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));
+    else if (clave == "state") datos.state = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));
+    else if (clave == "error") datos.error = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));
   }
   return datos;
 }

@@ -9,8 +9,9 @@ struct DatosDeVuelta {
 };
 
 // "code", "state" and "error" from the query of the line's target (the
-// second word), each percent-decoded; a later repeat of a key wins; other
-// keys, and keys in another letter case, are ignored.
+// second word), each value percent-decoded; a later repeat of a key wins;
+// keys are matched as they came, so other keys, keys in another letter
+// case and escaped keys are ignored.
 DatosDeVuelta datos_de_la_linea(std::string_view linea);
 
 // Said both by the listener and by the attempt when the wait runs out.

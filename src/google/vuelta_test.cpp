@@ -168,6 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {get("/?Code=a&state=" + ESTADO), REDIRECCION},
                    {R404, r200(CONECTADA)},
                    "4/0Ab-x"},
+        // An escaped key is another key: only values are decoded.
+        CasoVuelta{"codigo_con_clave_escapada_se_ignora",
+                   {get("/?%63ode=X&state=" + ESTADO), REDIRECCION},
+                   {R404, r200(CONECTADA)},
+                   "4/0Ab-x"},
+        CasoVuelta{
+            "estado_con_clave_escapada_no_cuenta", {get("/?code=X&st%61te=" + ESTADO)}, {R400}, fallo(NO_COINCIDE)},
         CasoVuelta{"barra_escapada", {get("/?code=4%2f0%2FA&state=" + ESTADO)}, {r200(CONECTADA)}, "4/0/A"},
         CasoVuelta{"mas_es_espacio", {get("/?code=a+b&state=" + ESTADO)}, {r200(CONECTADA)}, "a b"},
         CasoVuelta{"porcentaje_final", {get("/?state=" + ESTADO + "&code=abc%")}, {r200(CONECTADA)}, "abc%"},

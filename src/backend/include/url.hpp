@@ -32,14 +32,12 @@ struct Url {
   bool especial() const;  // http, https, ws, wss, ftp, file
   // Named after the standard's URL attributes and equal to them.
   std::string href() const;
-  std::string origin() const;  // "null" for every scheme but the special ones
   std::string protocol() const;
   std::string host() const;
   std::string hostname() const;
   std::string port() const;
   std::string pathname() const;
   std::string search() const;
-  std::string hash() const;
 };
 
 // Parses `entrada`, resolved against `base` when given: tabs and newlines
@@ -52,6 +50,10 @@ struct Url {
 // Percent-decodes bytes: "%XX" (hex, either case) gives that byte; a "%"
 // not followed by two hex digits stays as it is.
 std::string decodificar_porcentajes(std::string_view entrada);
+
+// One name or value of a query read as a form: "+" is a space, then the
+// escapes are decoded (so "%2B" stays a "+"); bytes, not checked as UTF-8.
+std::string decodificar_valor_de_formulario(std::string_view crudo);
 
 // One pair of a query read as a form (application/x-www-form-urlencoded):
 // "+" is a space and escapes are decoded; bytes, not checked as UTF-8.
