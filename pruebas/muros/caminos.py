@@ -12,7 +12,11 @@ and from the build's compile lines (BUILD/compile_commands.json):
 - a target whose compile line puts another module's private folder (or a
   folder above whole modules, like src/) on its include path, save the
   targets of EXCEPCIONES;
-- a header forced in by a compile line (-include, precompiled headers).
+- a header forced in by a compile line (-include, precompiled headers);
+- a target that compiles another module's source file (by its own name or
+  through a batch of the unity build), which brings that module's private
+  headers with it and can leave two copies of its state; a module's own
+  tests (*_test.cpp) may be gathered into a test program of a folder above it.
 
 A module is a folder whose CMakeLists.txt declares a library; a file belongs
 to the deepest one that holds it. Another module's public headers (its
@@ -126,8 +130,11 @@ class Arbol:
                 continue
             objetivo = objetivos.setdefault(
                 (hallado.group(1) or "", hallado.group(2)),
-                {"carpetas": [], "forzadas": [], "macros": {}, "compilador": partes[0]},
+                {"carpetas": [], "forzadas": [], "macros": {}, "fuentes": [], "compilador": partes[0]},
             )
+            archivo = os.path.normpath(os.path.join(entrada["directory"], entrada["file"]))
+            if archivo not in objetivo["fuentes"]:
+                objetivo["fuentes"].append(archivo)
             for bandera, valor in banderas(partes):
                 if bandera == "-D":
                     nombre, _, definido = valor.partition("=")
@@ -279,6 +286,30 @@ def revisar_lineas_de_compilacion(arbol, fallas):
                     fallas.append(f"{quien} forces in {destino}, inside the module {ajeno}, through {forzada}")
 
 
+def fuentes_de(arbol, archivo):
+    """The sources a compiled file stands for, relative to ROOT: itself, or, for a
+    batch of the unity build (generated in the build folder), each file it includes."""
+    relativa = arbol.relativa(archivo)
+    if relativa is not None and any(dentro(relativa, c) for c in CARPETAS):
+        return [relativa]
+    if not os.path.isfile(archivo):
+        return []
+    incluidas = (arbol.relativa(os.path.join(os.path.dirname(archivo), t or "")) for _, t, _ in leer_inclusiones(archivo))
+    return [r for r in incluidas if r is not None and arbol.existe(r)]
+
+
+def revisar_fuentes(arbol, fallas):
+    for (carpeta, nombre), objetivo in sorted(arbol.objetivos.items()):
+        if carpeta in EXCEPCIONES:
+            continue
+        propio = arbol.modulo_de(carpeta)
+        for archivo in objetivo["fuentes"]:
+            for fuente in fuentes_de(arbol, archivo):
+                ajeno = arbol.privada_ajena(fuente, propio)
+                if ajeno and not (fuente.endswith("_test.cpp") and dentro(ajeno, carpeta)):
+                    fallas.append(f"the target {nombre} ({carpeta or '.'}) compiles {fuente}, of the module {ajeno}")
+
+
 def main():
     if len(sys.argv) != 3:
         raise SystemExit("usage: caminos.py ROOT BUILD")
@@ -286,6 +317,7 @@ def main():
     fallas = []
     revisar_inclusiones(arbol, fallas)
     revisar_lineas_de_compilacion(arbol, fallas)
+    revisar_fuentes(arbol, fallas)
     for falla in fallas:
         print(f"FALLA: {falla}")
     if fallas:

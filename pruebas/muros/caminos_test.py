@@ -2,7 +2,8 @@
 """caminos_test.py BUILD CMAKE GENERATOR: caminos.py passes on the tree and its
 build, and refuses each break planted in a copy of the tree: includes that
 reach into another module by a path, and build files that put another
-module's insides on a target's include path or force them in. The copy is
+module's insides on a target's include path, force them in or compile
+another module's source. The copy is
 configured afresh, so each build-file break reaches the check as the
 compiler would get it.
 """
@@ -54,6 +55,13 @@ CONSTRUCCION = [
     ("src/diario/CMakeLists.txt", "target_precompile_headers(morvasta_diario PRIVATE ${CMAKE_SOURCE_DIR}/src/sesion/inicio_de_sesion.hpp)",
      "the target morvasta_diario (src/diario) forces in src/sesion/inicio_de_sesion.hpp, inside the module src/sesion, through"),
     ("servidor/rutas/CMakeLists.txt", "target_compile_definitions(morvasta_servidor_rutas PRIVATE OTRA_CABECERA=\"../entrega.hpp\")", None),
+    # Another module's source compiled into a target, which the presets'
+    # unity build hides inside a batch; a test program may gather its
+    # modules' own tests, not their sources.
+    ("src/lib/CMakeLists.txt", "target_sources(morvasta_lib PRIVATE ${CMAKE_SOURCE_DIR}/src/adb/telefonos/lectores.cpp)",
+     "the target morvasta_lib (src/lib) compiles src/adb/telefonos/lectores.cpp, of the module src/adb/telefonos"),
+    ("servidor/CMakeLists.txt", "target_sources(servidor_test PRIVATE ${CMAKE_SOURCE_DIR}/servidor/red/piscina.cpp)",
+     "the target servidor_test (servidor) compiles servidor/red/piscina.cpp, of the module servidor/red"),
     # A target of the list may; a public include/ folder is anyone's.
     ("bench/CMakeLists.txt", "target_include_directories(camino_api PRIVATE ${CMAKE_SOURCE_DIR}/src/backend)", None),
     ("src/google/CMakeLists.txt", "target_include_directories(morvasta_google PRIVATE ${CMAKE_SOURCE_DIR}/src/adb/alta/include)", None),
@@ -96,7 +104,8 @@ def main():
         for archivo, lineas, _ in INCLUSIONES + CONSTRUCCION:
             plantar(copia, archivo, lineas)
         configurado = subprocess.run(
-            [cmake, "-S", copia, "-B", os.path.join(copia, "build"), "-G", generador, "-DMORVASTA_PRUEBAS=ON"],
+            [cmake, "-S", copia, "-B", os.path.join(copia, "build"), "-G", generador, "-DMORVASTA_PRUEBAS=ON",
+             "-DCMAKE_UNITY_BUILD=ON"],
             capture_output=True, text=True,
         )
         if configurado.returncode != 0:

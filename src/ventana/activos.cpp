@@ -23,18 +23,4 @@ Resultado<std::string> TablaDeActivos::contenido(const Activo& a) const {
   return salida;
 }
 
-std::string_view tipo_por_extension(std::string_view ruta) {
-  struct Tipo {
-    std::string_view extension, tipo;
-  };
-  static constexpr Tipo TIPOS[] = {
-      {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},    {".woff2", "font/woff2"},
-      {".svg", "image/svg+xml"}, {".png", "image/png"},      {".webp", "image/webp"}, {".json", "application/json"},
-      {".txt", "text/plain"},    {".ico", "image/x-icon"},
-  };
-  for (const Tipo& t : TIPOS)
-    if (ruta.ends_with(t.extension)) return t.tipo;
-  return "application/octet-stream";
-}
-
 }  // namespace ventana

@@ -61,8 +61,21 @@ class TablaDeActivos {
   std::span<const std::uint8_t> datos_;
 };
 
-// Content type by file extension.
-std::string_view tipo_por_extension(std::string_view ruta);
+// Content type by file extension. Here, whole, because the asset generator
+// bakes it into the table it writes at build time.
+constexpr std::string_view tipo_por_extension(std::string_view ruta) {
+  struct Tipo {
+    std::string_view extension, tipo;
+  };
+  constexpr Tipo TIPOS[] = {
+      {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},    {".woff2", "font/woff2"},
+      {".svg", "image/svg+xml"}, {".png", "image/png"},      {".webp", "image/webp"}, {".json", "application/json"},
+      {".txt", "text/plain"},    {".ico", "image/x-icon"},
+  };
+  for (const Tipo& t : TIPOS)
+    if (ruta.ends_with(t.extension)) return t.tipo;
+  return "application/octet-stream";
+}
 
 struct AjustesDeVentana {
   std::string etiqueta = "main";
