@@ -26,8 +26,6 @@ std::string Url::pathname() const {
 
 std::string Url::search() const { return consulta && !consulta->empty() ? "?" + *consulta : ""; }
 
-std::string Url::hash() const { return fragmento && !fragmento->empty() ? "#" + *fragmento : ""; }
-
 std::string Url::href() const {
   std::string salida = protocol();
   if (anfitrion) {
@@ -46,11 +44,4 @@ std::string Url::href() const {
   if (consulta) salida += "?" + *consulta;
   if (fragmento) salida += "#" + *fragmento;
   return salida;
-}
-
-std::string Url::origin() const {
-  // Tuple origins belong to the special schemes with a network host; every
-  // other URL has an opaque origin, written "null".
-  if (!especial() || esquema == "file" || !anfitrion) return "null";
-  return protocol() + "//" + host();
 }

@@ -20,10 +20,6 @@ std::string codificar_base64url(std::span<const std::byte> bytes) {
   return texto;
 }
 
-std::string codificar_base64url(std::string_view bytes) {
-  return codificar_base64url(std::as_bytes(std::span(bytes.data(), bytes.size())));
-}
-
 std::string desafio_pkce(std::string_view verificador) {
   std::array<std::byte, crypto_hash_sha256_BYTES> resumen;
   crypto_hash_sha256(reinterpret_cast<unsigned char*>(resumen.data()),

@@ -8,6 +8,9 @@ namespace {
 
 const std::string URL_SEGURA = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+// The bytes of a text, as the tests write them.
+std::string base64url_de_texto(std::string_view texto) { return codificar_base64url(std::as_bytes(std::span(texto))); }
+
 // RFC 4648, section 10, in the URL-safe alphabet and without padding; the
 // last two show the two characters that differ from plain base64.
 struct CasoBase64 {
@@ -15,7 +18,7 @@ struct CasoBase64 {
 };
 class Base64url : public testing::TestWithParam<CasoBase64> {};
 
-TEST_P(Base64url, VectoresDelRfc4648) { EXPECT_EQ(codificar_base64url(GetParam().bytes), GetParam().texto); }
+TEST_P(Base64url, VectoresDelRfc4648) { EXPECT_EQ(base64url_de_texto(GetParam().bytes), GetParam().texto); }
 
 INSTANTIATE_TEST_SUITE_P(Vectores, Base64url,
                          testing::Values(CasoBase64{"", ""}, CasoBase64{"f", "Zg"}, CasoBase64{"fo", "Zm8"},
@@ -34,7 +37,7 @@ TEST(Pkce, EjemploDelRfc7636) {
 
 TEST(Pkce, TreintaYDosBytesDanCuarentaYTresCaracteresDelAlfabetoSeguro) {
   std::string bytes(32, '\xff');
-  for (std::string texto : {codificar_base64url(bytes), desafio_pkce("x")}) {
+  for (std::string texto : {base64url_de_texto(bytes), desafio_pkce("x")}) {
     EXPECT_EQ(texto.size(), 43u) << texto;
     EXPECT_EQ(texto.find_first_not_of(URL_SEGURA), std::string::npos) << texto;
   }
@@ -88,35 +91,34 @@ TEST_P(IdToken, LeeSubYEmailDeLaCargaSinVerificarla) {
 // The payload's last character with its two unused low bits set: strict
 // decoders refuse it, JWT readers commonly do not.
 std::string con_bits_sobrantes(const std::string& json_texto) {
-  std::string texto = codificar_base64url(json_texto);  // 11 bytes: 15 characters, 2 bits unused
+  std::string texto = base64url_de_texto(json_texto);  // 11 bytes: 15 characters, 2 bits unused
   texto.back() = URL_SEGURA[URL_SEGURA.find(texto.back()) | 3];
   return texto;
 }
 
 std::string carga(const std::string& json_texto) {
-  return "eyJhbGciOiJSUzI1NiJ9." + codificar_base64url(json_texto) + ".firma";
+  return "eyJhbGciOiJSUzI1NiJ9." + base64url_de_texto(json_texto) + ".firma";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, IdToken,
-    testing::Values(
-        CasoIdToken{"completo", carga(R"({"sub":"110169484474386276334","email":"tienda@example.com"})"),
-                    std::pair{"110169484474386276334", "tienda@example.com"}},
-        CasoIdToken{"sin_email", carga(R"({"sub":"42"})"), std::pair{"42", ""}},
-        CasoIdToken{"email_no_texto", carga(R"({"sub":"42","email":7})"), std::pair{"42", ""}},
-        CasoIdToken{"email_con_enie", carga(R"({"sub":"42","email":"peña@example.com"})"),
-                    std::pair{"42", "peña@example.com"}},
-        // Padded payloads and bits left over at the end are read too.
-        CasoIdToken{"con_relleno", "h." + codificar_base64url(std::string(R"({"sub":"1"})")) + "=.f",
-                    std::pair{"1", ""}},
-        CasoIdToken{"bits_sobrantes_no_nulos", "h." + con_bits_sobrantes(R"({"sub":"1"})") + ".f", std::pair{"1", ""}},
-        CasoIdToken{"solo_dos_partes", "h." + codificar_base64url(std::string(R"({"sub":"9"})")), std::pair{"9", ""}},
-        CasoIdToken{"una_sola_parte", "soloUnaParte", std::nullopt}, CasoIdToken{"vacio", "", std::nullopt},
-        CasoIdToken{"base64_comun", "h." + codificar_base64url(std::string("{\"sub\":\"?>\"}")) + "+/.f", std::nullopt},
-        CasoIdToken{"carga_no_json", "h." + codificar_base64url(std::string("no es json")) + ".f", std::nullopt},
-        CasoIdToken{"carga_arreglo", carga(R"(["sub"])"), std::nullopt},
-        CasoIdToken{"sub_numero", carga(R"({"sub":42,"email":"a@b.c"})"), std::nullopt},
-        CasoIdToken{"sin_sub", carga(R"({"email":"a@b.c"})"), std::nullopt}),
+    testing::Values(CasoIdToken{"completo", carga(R"({"sub":"110169484474386276334","email":"tienda@example.com"})"),
+                                std::pair{"110169484474386276334", "tienda@example.com"}},
+                    CasoIdToken{"sin_email", carga(R"({"sub":"42"})"), std::pair{"42", ""}},
+                    CasoIdToken{"email_no_texto", carga(R"({"sub":"42","email":7})"), std::pair{"42", ""}},
+                    CasoIdToken{"email_con_enie", carga(R"({"sub":"42","email":"peña@example.com"})"),
+                                std::pair{"42", "peña@example.com"}},
+                    // Padded payloads and bits left over at the end are read too.
+                    CasoIdToken{"con_relleno", "h." + base64url_de_texto(R"({"sub":"1"})") + "=.f", std::pair{"1", ""}},
+                    CasoIdToken{"bits_sobrantes_no_nulos", "h." + con_bits_sobrantes(R"({"sub":"1"})") + ".f",
+                                std::pair{"1", ""}},
+                    CasoIdToken{"solo_dos_partes", "h." + base64url_de_texto(R"({"sub":"9"})"), std::pair{"9", ""}},
+                    CasoIdToken{"una_sola_parte", "soloUnaParte", std::nullopt}, CasoIdToken{"vacio", "", std::nullopt},
+                    CasoIdToken{"base64_comun", "h." + base64url_de_texto("{\"sub\":\"?>\"}") + "+/.f", std::nullopt},
+                    CasoIdToken{"carga_no_json", "h." + base64url_de_texto("no es json") + ".f", std::nullopt},
+                    CasoIdToken{"carga_arreglo", carga(R"(["sub"])"), std::nullopt},
+                    CasoIdToken{"sub_numero", carga(R"({"sub":42,"email":"a@b.c"})"), std::nullopt},
+                    CasoIdToken{"sin_sub", carga(R"({"email":"a@b.c"})"), std::nullopt}),
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace

@@ -54,7 +54,6 @@ Resultado<bool> reintentar_exencion_de_ahorro(const ContextoAdb& c, const std::s
   if (!entrada || entrada->estado != "device" || !serial_valido(serial))
     return fallo("El teléfono ya no está conectado. Volvé a enchufar el cable y probá de nuevo.");
   bool exento = eximir_de_ahorro(c, serial);
-  registrar_en_bitacora(NivelDiario::info,
-                        std::string("ahorro_energia.reintento exento=") + (exento ? "true" : "false"));
+  registrar_en_bitacora(std::string("ahorro_energia.reintento exento=") + (exento ? "true" : "false"));
   return exento;
 }

@@ -142,7 +142,7 @@ TEST_P(ProgramaEnElPuerto, ElSondeoLoNombra) {
 TEST_P(ProgramaEnElPuerto, ReintentarLoNombraSinPedirleNada) {
   CACHE_DE_TELEFONOS().guardar(S, {});
   EXPECT_EQ(reintentar_adb(corto), std::unexpected(MENSAJE_PUERTO_TOMADO));
-  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
+  EXPECT_FALSE(CACHE_DE_TELEFONOS().copia(S));
   EXPECT_EQ(reloj.suenos(), std::vector<std::int64_t>{400});
   solo_saludos(1);  // no kill-server: the holder would not answer it either
 }
@@ -181,14 +181,14 @@ TEST_F(ConTelefonos, UnArranqueColgadoSeCortaAlLimite) {
 TEST_F(ConTelefonos, ReintentarDetieneUnServidorDeOtraVersionYVaciaLaCache) {
   sim.agregar(simulador::telefono_de_muestra());
   ASSERT_TRUE(sondear_telefonos(c));
-  ASSERT_EQ(CACHE_DE_TELEFONOS().cantidad(), 1u);
+  ASSERT_TRUE(CACHE_DE_TELEFONOS().copia(S));
   sim.borrar_transcripcion();
   sim.fijar_version(40);
 
   auto r = reintentar_adb(c);
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("Hay otro programa en esta computadora")) << r.error();
-  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
+  EXPECT_FALSE(CACHE_DE_TELEFONOS().copia(S));
   // The server of another version (an old adb left by another tool) is
   // stopped first, by the real client's kill-server; here it stays, so the
   // start meets it again and the client's own replacement fails.

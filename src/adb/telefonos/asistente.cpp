@@ -32,7 +32,7 @@ void anotar_sonda(const std::string& serial, const std::string& linea) {
   std::lock_guard candado(sondas.m);
   auto& ultima = sondas.lineas[serial];
   if (ultima == linea) return;
-  registrar_en_bitacora(NivelDiario::info, linea);
+  registrar_en_bitacora(linea);
   ultima = linea;
 }
 

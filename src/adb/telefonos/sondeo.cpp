@@ -125,11 +125,6 @@ void CacheDeTelefonos::vaciar() {
   entradas_.clear();
 }
 
-std::size_t CacheDeTelefonos::cantidad() const {
-  std::lock_guard candado(m_);
-  return entradas_.size();
-}
-
 CacheDeTelefonos& CACHE_DE_TELEFONOS() {
   static auto* cache = new CacheDeTelefonos;  // never destroyed: threads may outlive main
   return *cache;

@@ -298,17 +298,17 @@ TEST_F(Sondeo, EmuladoresYTelefonosPorRedQuedanFuera) {
 TEST_F(Sondeo, UnaListaVaciaVaciaLaCache) {
   agregar();
   uno();
-  ASSERT_EQ(CACHE_DE_TELEFONOS().cantidad(), 1u);
+  ASSERT_TRUE(CACHE_DE_TELEFONOS().copia(S));
   sim.quitar(S);
   EXPECT_TRUE(sondear().empty());
-  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
+  EXPECT_FALSE(CACHE_DE_TELEFONOS().copia(S));
 }
 
 TEST_F(Sondeo, OlvidarUnTelefonoLoHacePreguntarDeNuevo) {
   agregar();
   uno();
   olvidar_telefono(S);
-  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 0u);
+  EXPECT_FALSE(CACHE_DE_TELEFONOS().copia(S));
   uno();
   EXPECT_EQ(servicios_de(S), TODO);
 }
@@ -322,7 +322,7 @@ TEST_F(Sondeo, OtroServidorEnElPuertoDejaLaCacheComoEstaba) {
   auto r = sondear_telefonos(c);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().causa, "puerto-tomado");
-  EXPECT_EQ(CACHE_DE_TELEFONOS().cantidad(), 1u);
+  EXPECT_TRUE(CACHE_DE_TELEFONOS().copia(S));
   EXPECT_EQ(CACHE_DE_TELEFONOS().copia(S)->consultado, antes->consultado);
 }
 

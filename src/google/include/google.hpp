@@ -36,7 +36,6 @@ std::string_view secreto_cliente();
 
 // RFC 4648 base64url without padding: 32 bytes give 43 characters.
 std::string codificar_base64url(std::span<const std::byte> bytes);
-std::string codificar_base64url(std::string_view bytes);
 
 // The S256 challenge of a verifier: base64url of SHA-256 of its text.
 std::string desafio_pkce(std::string_view verificador);

@@ -175,7 +175,6 @@ class CacheDeTelefonos {
   // Keeps only these serials.
   void podar(const std::vector<std::string>& vigentes);
   void vaciar();
-  std::size_t cantidad() const;
 
  private:
   mutable std::mutex m_;
