@@ -6,6 +6,8 @@
 # user's real folders.
 set -eu
 cd "$(dirname "$0")/.."
+# The package check and the configure step print nothing for a while.
+echo "Checking the packages and configuring the build..."
 herramientas/preparar.sh --sin-construir
 # Only what this run starts (the program, with the interface inside; the
 # stand-in; the simulated phones) and the files beside them; no tests.
