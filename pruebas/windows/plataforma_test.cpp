@@ -14,6 +14,7 @@
 #include "apoyo.hpp"
 #include "plataforma.hpp"
 #include "texto_del_sistema.hpp"
+#include "texto_windows.hpp"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,8 @@ TEST(CarpetasWindows, UnaCarpetaQueNoSePuedeCrearFallaConElTextoDelSistema) {
   apoyo::VariableDeEntorno perfil("MORVASTA_PERFIL_DE_PRUEBA", tmp.ruta().string());
   auto local = plataforma::carpeta_local();
   ASSERT_FALSE(local);
-  const std::string inicio = "no se pudo crear " + utf8_de_ruta(tmp.ruta() / "Local" / "work.brenik.morvasta") + ": ";
-  EXPECT_TRUE(local.error().starts_with(inicio)) << local.error();
-  EXPECT_GT(local.error().size(), inicio.size()) << "the system's own words follow";
+  EXPECT_EQ(local.error(), "no se pudo crear " + utf8_de_ruta(tmp.ruta() / "Local" / "work.brenik.morvasta") + ": " +
+                               mensaje_de_windows(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(CarpetasWindows, LaRutaDeLaConfiguracionNoCreaNada) {

@@ -69,7 +69,7 @@ bool es_token_valido(std::string_view token) {
 Resultado<fs::path> ruta_configuracion() {
   auto carpeta = plataforma::ruta_de_carpeta_configuracion();
   if (!carpeta) return fallo("no se pudo ubicar la carpeta de configuracion: " + carpeta.error());
-  if (auto creada = crear_carpeta(*carpeta); !creada) return fallo(creada.error());
+  if (auto creada = plataforma::crear_carpeta(*carpeta); !creada) return fallo(creada.error());
   return *carpeta / "configuracion.json";
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <system_error>
 
-#include "archivo.hpp"
 #include "configuracion.hpp"
 #include "plataforma.hpp"
 
@@ -40,7 +39,7 @@ void quitar_temporal(const fs::path& temporal) {
 
 Resultado<void> guardar_configuracion(const fs::path& ruta, const Configuracion& config, Reloj& reloj) {
   const std::string texto = texto_configuracion(config);
-  if (auto creada = crear_carpeta(ruta.parent_path()); !creada) return fallo(creada.error());
+  if (auto creada = plataforma::crear_carpeta(ruta.parent_path()); !creada) return fallo(creada.error());
 
   fs::path temporal = ruta;
   temporal.replace_extension("json.tmp");

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <system_error>
 
 #include "texto_del_sistema.hpp"
 
@@ -20,11 +19,4 @@ Resultado<std::string> leer_archivo_entero(const std::filesystem::path& ruta) {
   }
   if (f.bad()) return fallo(utf8_de_ruta(ruta) + ": " + std::strerror(errno ? errno : EIO));
   return texto;
-}
-
-Resultado<void> crear_carpeta(const std::filesystem::path& carpeta) {
-  std::error_code ec;
-  std::filesystem::create_directories(carpeta, ec);
-  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(ec));
-  return {};
 }

@@ -7,7 +7,3 @@
 // A whole file's bytes. A read error (a vanished /proc entry, a failing
 // disk) is an error value, never an exception.
 Resultado<std::string> leer_archivo_entero(const std::filesystem::path& ruta);
-
-// Creates `carpeta` with its parents. Fails with "no se pudo crear
-// {carpeta}: {the system's error text}".
-[[nodiscard]] Resultado<void> crear_carpeta(const std::filesystem::path& carpeta);

@@ -57,6 +57,12 @@ std::filesystem::path carpeta_recursos();
 // text; a partly written file may stay.
 [[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido);
 
+// Creates `carpeta` with its missing parents; a folder already there is
+// fine. Fails with "no se pudo crear {carpeta}: {the system's error text}"
+// (on Windows the system's own message for its error code, not the C
+// library's).
+[[nodiscard]] Resultado<void> crear_carpeta(const std::filesystem::path& carpeta);
+
 // A new folder inside `dentro` (created with its parents), with a fresh
 // name no other call gets, that only the current user may enter. Fails
 // with the system's error text.

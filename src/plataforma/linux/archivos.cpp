@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "plataforma.hpp"
+#include "texto_del_sistema.hpp"
 
 namespace plataforma {
 namespace {
@@ -56,6 +57,13 @@ Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::stri
     return fallo(std::strerror(error));
   }
   return true;
+}
+
+Resultado<void> crear_carpeta(const std::filesystem::path& carpeta) {
+  std::error_code ec;
+  std::filesystem::create_directories(carpeta, ec);
+  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(ec));
+  return {};
 }
 
 Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro) {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "archivo.hpp"
 #include "plataforma.hpp"
 
 namespace fs = std::filesystem;

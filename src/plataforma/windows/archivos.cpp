@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <system_error>
 
 #include "plataforma.hpp"
 #include "utf8.hpp"
@@ -29,7 +28,37 @@ DWORD escribir_todo(HANDLE h, std::string_view contenido) {
   return 0;
 }
 
+bool es_carpeta(const fs::path& ruta) {
+  DWORD atributos = GetFileAttributesW(ruta.c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Creates `carpeta` and the parents it lacks: 0, or the system's code for
+// the first one that could not be made. The C library's mkdir would turn
+// that code into an errno and its English text.
+DWORD crear_con_padres(const fs::path& carpeta) {
+  if (CreateDirectoryW(carpeta.c_str(), nullptr)) return 0;
+  DWORD codigo = GetLastError();
+  fs::path padre = carpeta.parent_path();
+  // Only a parent that is not there at all is made, and never a drive's
+  // root; one that is there (a file where a folder should be, say), or a
+  // missing drive, leaves the system's first answer.
+  if (codigo == ERROR_PATH_NOT_FOUND && padre.has_relative_path() &&
+      GetFileAttributesW(padre.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (DWORD del_padre = crear_con_padres(padre); del_padre != 0) return del_padre;
+    if (CreateDirectoryW(carpeta.c_str(), nullptr)) return 0;
+    codigo = GetLastError();
+  }
+  return codigo == ERROR_ALREADY_EXISTS && es_carpeta(carpeta) ? 0 : codigo;
+}
+
 }  // namespace
+
+Resultado<void> crear_carpeta(const fs::path& carpeta) {
+  if (DWORD codigo = crear_con_padres(carpeta); codigo != 0)
+    return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(codigo));
+  return {};
+}
 
 // The roaming profile's own access list already keeps other users out.
 Resultado<void> escribir_archivo_privado(const fs::path& ruta, std::string_view contenido) {
@@ -64,9 +93,7 @@ Resultado<bool> crear_archivo_nuevo(const fs::path& ruta, std::string_view conte
 // The local profile's access list keeps other users out; the random name
 // keeps this folder apart from any earlier one.
 Resultado<fs::path> crear_carpeta_privada(const fs::path& dentro) {
-  std::error_code ec;
-  fs::create_directories(dentro, ec);
-  if (ec) return fallo(texto_de_error(ec));
+  if (DWORD codigo = crear_con_padres(dentro); codigo != 0) return error_de_sistema(codigo);
   for (int intento = 0; intento < 8; ++intento) {
     std::array<std::byte, 8> azar{};
     if (auto r = bytes_aleatorios(azar); !r) return fallo(r.error());

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include "archivo.hpp"
 #include "plataforma.hpp"
 #include "utf8.hpp"
 #include "windows_interno.hpp"
