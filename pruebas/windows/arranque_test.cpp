@@ -206,7 +206,7 @@ std::wstring titulo_de(HWND ventana) {
 
 // The page's first document must find the bridge: the view answers the
 // script through the window's messages, and the page is loaded after that.
-// The window keeps its own title whatever the page's document is called.
+// The window takes its title from the page's document, as it names itself.
 // Nothing clicked, the first key typed once the window is up goes to the
 // page.
 TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
@@ -235,8 +235,8 @@ TEST(ArranqueConVista, LaPaginaSeCargaConElPuenteYRecibeLaPrimeraTecla) {
   EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
   EXPECT_EQ(a.codigo, 0u);
   EXPECT_EQ(foco, "WebView2Falso") << "the keyboard's focus after start-up";
-  EXPECT_EQ(titulo, L"Morvasta") << "the window's title once the page, titled \"Tienda Centro · Morvasta\", loaded";
-  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo", pagina, "tecla m"}));
+  EXPECT_EQ(titulo, L"Tienda Centro · Morvasta") << "the window's title once the page so titled loaded";
+  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-listo", pagina, "tecla m", "cerrar"}));
 }
 
 // Every handler the program hands the runtime follows COM's rules: it
@@ -256,8 +256,9 @@ TEST(ArranqueConVista, CadaObjetoQueRecibeElMotorCumpleConCom) {
   EXPECT_TRUE(a.abrio_su_ventana) << a_utf8(a.texto);
   EXPECT_EQ(a.codigo, 0u);
   std::vector<std::string> esperadas;
-  for (const char* manejador : {"entorno", "controlador", "script", "NavigationStarting", "FrameNavigationStarting",
-                                "WebMessageReceived", "NewWindowRequested", "WebResourceRequested"}) {
+  for (const char* manejador :
+       {"entorno", "controlador", "script", "NavigationStarting", "FrameNavigationStarting", "WebMessageReceived",
+        "NewWindowRequested", "WebResourceRequested", "DocumentTitleChanged"}) {
     esperadas.push_back(std::string(manejador) + " cumple");
     esperadas.push_back(std::string(manejador) + " liberado");
   }
@@ -267,14 +268,37 @@ TEST(ArranqueConVista, CadaObjetoQueRecibeElMotorCumpleConCom) {
   EXPECT_EQ(vistas, esperadas);
 }
 
-TEST(ArranqueConVista, SiLaVistaRechazaElPuenteNoAbreYLoDice) {
+// A step refused once the controller exists: the window does not open and
+// says why, and the controller is closed before the application is let
+// go. A page's message already on its way, which comes while the failure
+// box is up, then finds no handler of the freed application.
+struct PasoRechazado {
+  const wchar_t* paso;  // WEBVIEW2_FALSO_RECHAZA
+  const char* causa;
+  std::vector<std::string> lineas;
+};
+
+class ArranqueConVistaRechazada : public testing::TestWithParam<PasoRechazado> {};
+
+TEST_P(ArranqueConVistaRechazada, NoAbreLoDiceYCierraElControlador) {
   apoyo::CarpetaTemporal tmp, perfil;
   fs::path registro = tmp.ruta() / "registro.txt";
-  Arranque a = arrancar(instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
-                        {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring(), L"WEBVIEW2_FALSO_SCRIPT=rechazar"});
-  comprobar(a, "No se pudo preparar la vista de WebView2: HRESULT 0x80070005");
-  EXPECT_EQ(lineas(registro), (std::vector<std::string>{"script", "script-rechazado"}));
+  Arranque a = arrancar(
+      instalar(tmp, fs::path(WEBVIEW2_FALSO)), perfil.ruta(),
+      {L"WEBVIEW2_FALSO_REGISTRO=" + registro.wstring(), std::wstring(L"WEBVIEW2_FALSO_RECHAZA=") + GetParam().paso});
+  comprobar(a, GetParam().causa);
+  EXPECT_EQ(lineas(registro), GetParam().lineas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pasos, ArranqueConVistaRechazada,
+                         testing::Values(PasoRechazado{L"vista", "No se pudo crear la vista de WebView2.", {"cerrar"}},
+                                         PasoRechazado{L"filtro",
+                                                       "No se pudo preparar la vista de WebView2: HRESULT 0x80070057",
+                                                       {"cerrar"}},
+                                         PasoRechazado{L"script",
+                                                       "No se pudo preparar la vista de WebView2: HRESULT 0x80070005",
+                                                       {"script", "script-rechazado", "cerrar"}}),
+                         [](const testing::TestParamInfo<PasoRechazado>& info) { return a_utf8(info.param.paso); });
 
 // ---- What the program's file carries for Windows ----
 

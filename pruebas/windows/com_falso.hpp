@@ -33,6 +33,9 @@ inline constexpr std::size_t AL_PEDIR_VENTANA = 44;       // ICoreWebView2::add_
 inline constexpr std::size_t AL_CAMBIAR_TITULO = 46;      // ICoreWebView2::add_DocumentTitleChanged
 inline constexpr std::size_t TITULO = 48;                 // ICoreWebView2::get_DocumentTitle
 inline constexpr std::size_t AL_PEDIR_RECURSO = 55;       // ICoreWebView2::add_WebResourceRequested
+inline constexpr std::size_t FILTRAR_RECURSOS = 57;       // ICoreWebView2::AddWebResourceRequestedFilter
+inline constexpr std::size_t ORIGEN_DEL_MENSAJE = 3;      // ICoreWebView2WebMessageReceivedEventArgs::get_Source
+inline constexpr std::size_t TEXTO_DEL_MENSAJE = 5;       // ...::TryGetWebMessageAsString
 inline constexpr std::size_t SLOTS = 128;                 // more than any of them has
 
 // The published interface IDs of the handlers the program hands over.
@@ -48,6 +51,8 @@ inline constexpr GUID IID_VENTANA_PEDIDA =  // ICoreWebView2NewWindowRequestedEv
     {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
 inline constexpr GUID IID_MENSAJE_RECIBIDO =  // ICoreWebView2WebMessageReceivedEventHandler
     {0x57213f19, 0x00e6, 0x49fa, {0x8e, 0x07, 0x89, 0x8e, 0xa0, 0x1e, 0xcb, 0xd2}};
+inline constexpr GUID IID_TITULO_CAMBIADO =  // ICoreWebView2DocumentTitleChangedEventHandler
+    {0xf5f2b923, 0x953e, 0x4042, {0x9f, 0x95, 0xf3, 0xa1, 0x18, 0xe1, 0xaf, 0xd4}};
 inline constexpr GUID IID_RECURSO_PEDIDO =  // ICoreWebView2WebResourceRequestedEventHandler
     {0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 // An ID no object of the program implements.

@@ -8,8 +8,15 @@
 //   navegar URI     the view was asked to load URI
 //   tecla C         the view got the character C from the keyboard (it
 //                   has the keys once asked to take the focus)
-// With WEBVIEW2_FALSO_SCRIPT=rechazar the view answers the script with
-// E_ACCESSDENIED.
+//   cerrar          the controller was closed
+// With WEBVIEW2_FALSO_RECHAZA it refuses one step of building the window
+// once the controller exists: "vista" (the controller gives no view),
+// "filtro" (the view refuses the asset filter with E_INVALIDARG) or
+// "script" (the view answers the script with E_ACCESSDENIED). A message
+// from the page is then already on its way: it comes when the program's
+// thread reads its messages again (after the failed build, while the
+// failure box is up), and goes to every handler still registered for it,
+// noted "evento tardío WebMessageReceived" before each.
 //
 // Like a strict runtime, it asks every handler the program hands over what
 // COM lets a runtime ask (com_falso::revisar_com) and keeps a reference to
@@ -23,6 +30,8 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com_falso.hpp"
@@ -56,6 +65,18 @@ void anotar(const std::wstring& linea) { anotar_en(L"WEBVIEW2_FALSO_REGISTRO", l
 
 std::wstring ancho(const std::string& t) { return std::wstring(t.begin(), t.end()); }
 
+bool rechaza(const wchar_t* paso) { return variable(L"WEBVIEW2_FALSO_RECHAZA") == paso; }
+
+// A text handed back to the program, which frees it with CoTaskMemFree.
+HRESULT copiar(std::wstring_view texto, LPWSTR* destino) {
+  const std::size_t bytes = (texto.size() + 1) * sizeof(wchar_t);
+  *destino = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  if (!*destino) return E_OUTOFMEMORY;
+  CopyMemory(*destino, texto.data(), bytes - sizeof(wchar_t));
+  (*destino)[texto.size()] = L'\0';
+  return S_OK;
+}
+
 // ---- The handlers the program hands over ----
 
 struct Guardado {
@@ -80,7 +101,20 @@ void soltar_todos(std::vector<Guardado>& guardados) {
   guardados.clear();
 }
 
+// Hands the event `evento` to every handler still registered for it, with
+// `sender` and `argumentos`; `nota`, when given, is noted before each.
+void avisar(const wchar_t* evento, void* sender, void* argumentos, const wchar_t* nota = nullptr) {
+  const auto registrados = suscriptos;  // a handler may register or close
+  for (const auto& [nombre, manejador] : registrados) {
+    if (std::wstring_view(nombre) != evento) continue;
+    if (nota) anotar(std::wstring(nota) + L" " + nombre);
+    llamar(manejador, INVOKE, sender, argumentos);
+  }
+}
+
 // ---- The view ----
+
+void llega_un_mensaje_tarde();
 
 void* script_pendiente = nullptr;  // its completion handler, until it answers
 
@@ -88,8 +122,9 @@ void CALLBACK responder_script(HWND, UINT, UINT_PTR temporizador, DWORD) {
   KillTimer(nullptr, temporizador);
   void* manejador = std::exchange(script_pendiente, nullptr);
   if (!manejador) return;
-  bool rechazar = variable(L"WEBVIEW2_FALSO_SCRIPT") == L"rechazar";
+  bool rechazar = rechaza(L"script");
   anotar(rechazar ? L"script-rechazado" : L"script-listo");
+  if (rechazar) llega_un_mensaje_tarde();
   llamar(manejador, INVOKE, rechazar ? E_ACCESSDENIED : S_OK, rechazar ? nullptr : L"1");
 }
 
@@ -102,22 +137,20 @@ HRESULT STDMETHODCALLTYPE agregar_script(Objeto*, LPCWSTR, void* manejador) {
   return S_OK;
 }
 
-void* titulo_avisado = nullptr;  // the title's handler, when the program gave one
-
 HRESULT STDMETHODCALLTYPE navegar(Objeto* vista, LPCWSTR uri) {
   // The page's document names itself before the line says it was asked for.
-  if (titulo_avisado) llamar(titulo_avisado, INVOKE, vista, nullptr);
+  avisar(L"DocumentTitleChanged", vista, nullptr);
   anotar(L"navegar " + std::wstring(uri ? uri : L""));
   soltar_todos(completados);
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE dar_titulo(Objeto*, LPWSTR* titulo) {
-  static constexpr wchar_t TITULO_DE_LA_PAGINA[] = L"Tienda Centro · Morvasta";
-  *titulo = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof TITULO_DE_LA_PAGINA));
-  if (!*titulo) return E_OUTOFMEMORY;
-  CopyMemory(*titulo, TITULO_DE_LA_PAGINA, sizeof TITULO_DE_LA_PAGINA);
-  return S_OK;
+HRESULT STDMETHODCALLTYPE dar_titulo(Objeto*, LPWSTR* titulo) { return copiar(L"Tienda Centro · Morvasta", titulo); }
+
+HRESULT STDMETHODCALLTYPE filtrar_recursos(Objeto*, LPCWSTR, int) {
+  if (!rechaza(L"filtro")) return S_OK;
+  llega_un_mensaje_tarde();
+  return E_INVALIDARG;
 }
 
 // The events the program may follow: add_<event>'s slot, the event's name
@@ -133,6 +166,7 @@ constexpr Evento EVENTOS[] = {
     {AL_RECIBIR_MENSAJE, L"WebMessageReceived", &IID_MENSAJE_RECIBIDO},
     {AL_PEDIR_VENTANA, L"NewWindowRequested", &IID_VENTANA_PEDIDA},
     {AL_PEDIR_RECURSO, L"WebResourceRequested", &IID_RECURSO_PEDIDO},
+    {AL_CAMBIAR_TITULO, L"DocumentTitleChanged", &IID_TITULO_CAMBIADO},
 };
 
 // add_<event>(handler, token) for EVENTOS[I].
@@ -140,13 +174,6 @@ template <std::size_t I>
 HRESULT STDMETHODCALLTYPE suscribir(Objeto*, void* manejador, INT64* marca) {
   recibir(suscriptos, EVENTOS[I].nombre, manejador, *EVENTOS[I].iid);
   *marca = static_cast<INT64>(suscriptos.size());
-  return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE avisar_titulo(Objeto*, void* manejador, INT64* marca) {
-  sumar_referencia(manejador);
-  titulo_avisado = manejador;
-  *marca = 0;
   return S_OK;
 }
 
@@ -166,9 +193,44 @@ const Tabla TABLA_DE_LA_VISTA = tabla({{AJUSTES, reinterpret_cast<const void*>(&
                                        {EVENTOS[2].slot, reinterpret_cast<const void*>(&suscribir<2>)},
                                        {EVENTOS[3].slot, reinterpret_cast<const void*>(&suscribir<3>)},
                                        {EVENTOS[4].slot, reinterpret_cast<const void*>(&suscribir<4>)},
-                                       {AL_CAMBIAR_TITULO, reinterpret_cast<const void*>(&avisar_titulo)},
-                                       {TITULO, reinterpret_cast<const void*>(&dar_titulo)}});
+                                       {EVENTOS[5].slot, reinterpret_cast<const void*>(&suscribir<5>)},
+                                       {TITULO, reinterpret_cast<const void*>(&dar_titulo)},
+                                       {FILTRAR_RECURSOS, reinterpret_cast<const void*>(&filtrar_recursos)}});
 Objeto vista{TABLA_DE_LA_VISTA.data()};
+
+// ---- A page's message still on its way when the build fails ----
+
+HRESULT STDMETHODCALLTYPE dar_origen(Objeto*, LPWSTR* origen) {
+  return copiar(L"https://app.morvasta.invalid/index.html", origen);
+}
+// The page asks for a window operation, whose answer goes back to it.
+HRESULT STDMETHODCALLTYPE dar_texto(Objeto*, LPWSTR* texto) {
+  return copiar(LR"({"id":1,"op":"ventana","accion":"minimizar"})", texto);
+}
+const Tabla TABLA_DEL_MENSAJE = tabla({{ORIGEN_DEL_MENSAJE, reinterpret_cast<const void*>(&dar_origen)},
+                                       {TEXTO_DEL_MENSAJE, reinterpret_cast<const void*>(&dar_texto)}});
+Objeto mensaje_tardio{TABLA_DEL_MENSAJE.data()};
+
+constexpr UINT MENSAJE_TARDIO = WM_APP;
+
+LRESULT CALLBACK procesar_tardio(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje != MENSAJE_TARDIO) return DefWindowProcW(h, mensaje, w, l);
+  avisar(L"WebMessageReceived", &vista, &mensaje_tardio, L"evento tardío");
+  return 0;
+}
+
+// Posted to a window of the runtime's own, which outlives the program's:
+// it comes when the thread reads its messages again, never inside the
+// call that refused.
+void llega_un_mensaje_tarde() {
+  WNDCLASSW clase{};
+  clase.lpfnWndProc = procesar_tardio;
+  clase.hInstance = GetModuleHandleW(nullptr);
+  clase.lpszClassName = L"WebView2FalsoTardio";
+  RegisterClassW(&clase);
+  HWND h = CreateWindowExW(0, clase.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, clase.hInstance, nullptr);
+  PostMessageW(h, MENSAJE_TARDIO, 0, 0);
+}
 
 // ---- The controller and the environment ----
 
@@ -181,6 +243,11 @@ LRESULT CALLBACK procesar_vista(HWND h, UINT mensaje, WPARAM w, LPARAM l) {
 }
 
 HRESULT STDMETHODCALLTYPE dar_vista(Objeto*, Objeto** salida) {
+  if (rechaza(L"vista")) {
+    *salida = nullptr;
+    llega_un_mensaje_tarde();
+    return E_FAIL;
+  }
   *salida = &vista;
   return S_OK;
 }
@@ -192,8 +259,8 @@ HRESULT STDMETHODCALLTYPE tomar_foco(Objeto*, int) {
 
 // The view is gone: its event handlers with it.
 HRESULT STDMETHODCALLTYPE cerrar(Objeto*) {
+  anotar(L"cerrar");
   soltar_todos(suscriptos);
-  if (titulo_avisado) soltar(std::exchange(titulo_avisado, nullptr));
   return S_OK;
 }
 
@@ -229,9 +296,5 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* version) {
-  static constexpr wchar_t FALSA[] = L"0.0.0.0";
-  *version = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof FALSA));
-  if (!*version) return E_OUTOFMEMORY;
-  CopyMemory(*version, FALSA, sizeof FALSA);
-  return S_OK;
+  return copiar(L"0.0.0.0", version);
 }

@@ -133,6 +133,15 @@ Resultado<void> conectar_vista(AplicacionWebView2& app) {
   sumar(suscribir<ICoreWebView2WebResourceRequestedEventArgs>(
       [v](auto* m, auto* t) { return v->add_WebResourceRequested(m, t); },
       [a](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { servir_activo(*a, args); }));
+  // The window is named by its page, as the page's document title says;
+  // the page has no call of its own to set it.
+  sumar(suscribir<IUnknown>([v](auto* m, auto* t) { return v->add_DocumentTitleChanged(m, t); },
+                            [a](ICoreWebView2* vista, IUnknown*) {
+                              LPWSTR titulo = nullptr;
+                              if (FAILED(vista->get_DocumentTitle(&titulo))) return;
+                              std::wstring texto = tomar_texto(titulo);
+                              if (!texto.empty()) SetWindowTextW(a->ventana, texto.c_str());
+                            }));
   sumar(v->AddWebResourceRequestedFilter((ancho(ORIGEN) + L"/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
   if (FAILED(r)) return fallo("No se pudo preparar la vista de WebView2: " + texto_de_hresult(r));
   // The page's first document must already find the bridge: the window
@@ -171,6 +180,10 @@ Resultado<std::unique_ptr<Aplicacion>> construir(Contexto contexto, Ganchos ganc
   if (!ventana) return fallo(ventana.error());
   app->ventana = *ventana;
   auto fracaso = [&](std::string texto) {
+    // The view's handlers hold `app`, freed on return: the controller is
+    // closed first, as WM_DESTROY closes it, so that no event it would
+    // still fire reaches them.
+    if (app->controlador) app->controlador->Close();
     // Gone without ending the thread's message loop: the failure box
     // still has to show on this thread.
     SetWindowLongPtrW(app->ventana, GWLP_USERDATA, 0);

@@ -94,6 +94,10 @@ inline const GUID ManejadorDeEvento<ICoreWebView2NewWindowRequestedEventArgs>::i
 template <>
 inline const GUID ManejadorDeEvento<ICoreWebView2WebMessageReceivedEventArgs>::iid = {
     0x57213f19, 0x00e6, 0x49fa, {0x8e, 0x07, 0x89, 0x8e, 0xa0, 0x1e, 0xcb, 0xd2}};
+// ICoreWebView2DocumentTitleChangedEventHandler (its event has no arguments)
+template <>
+inline const GUID ManejadorDeEvento<IUnknown>::iid = {
+    0xf5f2b923, 0x953e, 0x4042, {0x9f, 0x95, 0xf3, 0xa1, 0x18, 0xe1, 0xaf, 0xd4}};
 // ICoreWebView2WebResourceRequestedEventHandler
 template <>
 inline const GUID ManejadorDeEvento<ICoreWebView2WebResourceRequestedEventArgs>::iid = {
@@ -161,9 +165,10 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(
       ManejadorDeEvento<ICoreWebView2NewWindowRequestedEventArgs>* handler, EventRegistrationToken* token) = 0;
   MORVASTA_HUECO(33);  // remove_NewWindowRequested
-  MORVASTA_HUECO(34);  // add_DocumentTitleChanged
+  virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ManejadorDeEvento<IUnknown>* handler,
+                                                             EventRegistrationToken* token) = 0;
   MORVASTA_HUECO(35);  // remove_DocumentTitleChanged
-  MORVASTA_HUECO(36);  // get_DocumentTitle
+  virtual HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) = 0;
   MORVASTA_HUECO(37);  // AddHostObjectToScript
   MORVASTA_HUECO(38);  // RemoveHostObjectFromScript
   MORVASTA_HUECO(39);  // OpenDevToolsWindow
