@@ -16,7 +16,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, it } from "node:test";
-import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor, hasta } from "./banco.mjs";
+import { RAIZ, avanzarHasta, bancoConServidor, escribirEntrada, faltaDist, faltaServidor, hasta } from "./banco.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
 const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
@@ -281,7 +281,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("la tarjeta del equipo tras el pago: el desbloqueo en camino, sin volver a preguntar sola; pagado con un bloqueo a mano, sin nota y se desbloquea desde ahí", async () => {
+  it("la tarjeta del equipo tras el pago sigue el desbloqueo hasta «Activo» sin salir de la pantalla; pagado con un bloqueo a mano, sin nota y se desbloquea desde ahí", async () => {
     const api = await cajero(banco.servidor.origen);
     const equipo = (await api("/api/devices")).find((e) => e.bloqueadoPorMora && e.credito !== null);
     assert.ok(equipo, "the suite's seed has a phone locked for arrears");
@@ -296,16 +296,12 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.getByRole("dialog", { name: "Pago registrado" }).waitFor();
     await pagina.getByRole("button", { name: "Listo" }).click();
     await chip(pantalla, /^La orden ya salió/).waitFor();
-    // The phone takes it now; the screen asks again only at its own moments,
-    // not on a clock while the order travels: twenty minutes on, past two of
-    // the session's own checks, the card still shows the order on its way.
+    // The phone takes it now. Nobody touches the screen: on the page's clock,
+    // 2.5 s on, the screen asks the device list again and the card shows it.
     await banco.servidor.control(`equipos/${equipo.id}/telefono`, "PUT", { demoraMs: 0 });
-    for (let vuelta = 0; vuelta < 2; vuelta++) {
-      const chequeo = pagina.waitForResponse((r) => new URL(r.url()).pathname === "/api/auth/yo");
-      await pagina.clock.fastForward(10 * 60_000);
-      await chequeo;
-    }
-    assert.equal(await chip(pantalla, /^La orden ya salió/).count(), 1);
+    await avanzarHasta(pagina, 2_500, chip(pantalla, /^Activo\./));
+    await pagina.evaluate(() => document.fonts.ready);
+    await pagina.screenshot({ path: join(CARPETA, "credito-desbloqueo-aplicado.png") });
     assert.deepEqual(problemas, []);
     await pagina.close();
 

@@ -46,6 +46,27 @@ try {
   await pulsar("Ahora no");
   await sesion.esperarA(() => document.querySelector(".velo") === null);
 
+  // A silent phone with an order waiting (the demo's C-0025) comes back while
+  // its credit is on screen: the card follows the order to the phone's answer
+  // with nobody leaving the screen.
+  const [enEspera] = (await api("/api/creditos?q=C-0025")).items;
+  const [silencioso] = enEspera.equipos;
+  const chipDelEquipo = (texto) =>
+    sesion.esperarA(`() => document.querySelector("section.pantalla-credito section[aria-label='Equipo'] .chip")?.textContent === ${JSON.stringify(texto)}`);
+  await pulsar("Cobros");
+  await esperarTexto("créditos para atender");
+  await pulsarEn("//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
+  await escribir("input[type=search]", enEspera.codigo);
+  await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${enEspera.codigo} · ')]`);
+  await esperarTexto(`${enEspera.codigo} · ${enEspera.cliente.nombre}`);
+  await chipDelEquipo("Orden en espera");
+  const vuelve = await fetch(`${escena.origen}/__prueba/equipos/${silencioso.id}/telefono`, { method: "PUT", body: JSON.stringify({ silencio: false }) });
+  assert.ok(vuelve.ok, `the phone back on the air: ${vuelve.status}`);
+  await chipDelEquipo("Restringido");
+  await capturar("ventana-real-credito-orden-aplicada.png");
+  const aplicado = (await api("/api/devices")).find((e) => e.id === silencioso.id);
+  assert.deepEqual([aplicado.desiredState, aplicado.reportedState], ["RESTRICTED", "RESTRICTED"]);
+
   // The client, found by name in "Clientes"; their file; the credit in mora.
   await pulsar("Clientes");
   await escribir("input[type=search]", credito.cliente.nombre);

@@ -57,8 +57,8 @@ function abrir(credito: unknown, { liquidacion, equipos = [] }: { liquidacion?: 
   servidor.contestar("GET", "/api/devices", () => equipos);
   if (liquidacion !== undefined) servidor.contestar("GET", "/api/creditos/c1/liquidacion", () => liquidacion);
   const props = { alVolver: vi.fn(), alAbrirCliente: vi.fn(), alAbrirCredito: vi.fn(), alVerEquipos: vi.fn() };
-  render(<PantallaCredito sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} creditoId="c1" hayServidor {...props} />);
-  return { servidor, props };
+  const { unmount } = render(<PantallaCredito sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} creditoId="c1" hayServidor {...props} />);
+  return { servidor, props, cerrar: unmount };
 }
 
 const menu = async () => {
@@ -128,23 +128,52 @@ describe("el equipo después de una orden", () => {
   ];
   const pedidosDeEquipos = (servidor: ReturnType<typeof abrir>["servidor"]) => servidor.pedidos.filter((p) => p.ruta === "/api/devices").length;
 
-  // The screen asks at its own moments (opening, an action, a dialog's
-  // second pass), not on a clock of its own while a phone takes its order.
+  const chip = () => within(screen.getByRole("region", { name: "Equipo" })).getByRole("img").textContent;
+  const LIBERANDOSE = "La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
+
+  // While a phone of the credit has an order on its way, the screen asks the
+  // device list again until the phone has applied it, and then stops.
   it.each([
-    ["un desbloqueo que el teléfono está aplicando", enLaLista("ACTIVE", "RESTRICTED"), "Aplicando…"],
-    ["un bloqueo que no llega", enLaLista("RESTRICTED", "ACTIVE"), "Aplicando…"],
-    ["una liberación en camino", enLaLista("ACTIVE", "ACTIVE", { releasePending: true }), "La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme."],
-  ])("%s: la tarjeta lo muestra y la lista de equipos no se vuelve a pedir sola", async (_caso, equipos, enCamino) => {
+    ["un desbloqueo que el teléfono está aplicando", enLaLista("ACTIVE", "RESTRICTED"), "Aplicando…", enLaLista("ACTIVE", "ACTIVE"), "Activo"],
+    ["un bloqueo a un teléfono sin señal", enLaLista("RESTRICTED", "ACTIVE", { stale: true }), "Orden en espera", enLaLista("RESTRICTED", "RESTRICTED"), "Restringido"],
+    ["una liberación en camino", enLaLista("ACTIVE", "ACTIVE", { releasePending: true }), LIBERANDOSE, enLaLista("ACTIVE", "ACTIVE", { releasedAt: "2026-03-11T15:00:00.000Z" }), "Activo"],
+  ])("%s: la tarjeta lo sigue hasta que el teléfono lo aplica, y entonces deja de preguntar", async (_caso, antes, enCamino, despues, aplicado) => {
     vi.useFakeTimers();
-    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos });
+    const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: antes });
     const tarjeta = () => within(screen.getByRole("region", { name: "Equipo" }));
     await pasar(0);
     expect(tarjeta().getByText(enCamino)).toBeVisible();
-    const pedidos = servidor.pedidos.length;
     expect(pedidosDeEquipos(servidor)).toBe(1);
+    await pasar(2_499);
+    expect(pedidosDeEquipos(servidor)).toBe(1);
+    await pasar(1);
+    expect(pedidosDeEquipos(servidor)).toBe(2);
+    expect(tarjeta().getByText(enCamino)).toBeVisible();
+    servidor.contestar("GET", "/api/devices", () => despues);
+    await pasar(2_500);
+    expect(pedidosDeEquipos(servidor)).toBe(3);
+    expect(tarjeta().queryByText(enCamino)).toBeNull();
+    expect(chip()).toBe(aplicado);
+    const pedidos = servidor.pedidos.length;
     await pasar(10 * 60_000);
     expect(servidor.pedidos.length).toBe(pedidos);
-    expect(tarjeta().getByText(enCamino)).toBeVisible();
+  });
+
+  it("una orden que no llega se sigue al paso de la lista de equipos después del primer minuto, hasta salir de la pantalla", async () => {
+    vi.useFakeTimers();
+    const { servidor, cerrar } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: enLaLista("RESTRICTED", "ACTIVE") });
+    await pasar(0);
+    expect(chip()).toBe("Aplicando…");
+    for (let vuelta = 1; vuelta <= 24; vuelta++) await pasar(2_500);
+    expect(pedidosDeEquipos(servidor)).toBe(25);
+    await pasar(19_999);
+    expect(pedidosDeEquipos(servidor)).toBe(25);
+    await pasar(1);
+    expect(pedidosDeEquipos(servidor)).toBe(26);
+    expect(chip()).toBe("Aplicando…");
+    cerrar();
+    await pasar(10 * 60_000);
+    expect(pedidosDeEquipos(servidor)).toBe(26);
   });
 });
 

@@ -22,7 +22,7 @@ import { BandaDelCredito } from "./BandaDelCredito";
 import { CabeceraDelCredito } from "./CabeceraDelCredito";
 import { notaDeBloqueo } from "./detalle";
 import { DialogosDelCredito, type DialogoAbierto } from "./DialogosDelCredito";
-import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino } from "./equipos";
+import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino, ordenEnCamino } from "./equipos";
 import { Historial } from "./Historial";
 import { TarjetaCliente } from "./TarjetaCliente";
 import { TarjetaEquipos } from "./TarjetaEquipos";
@@ -31,6 +31,7 @@ import { TarjetaPlan } from "./TarjetaPlan";
 import { TarjetasDeResumen } from "./TarjetasDeResumen";
 import { useCredito } from "./useCredito";
 import { useSegundaVuelta } from "./useSegundaVuelta";
+import { useSeguimientoDeOrdenes } from "./useSeguimientoDeOrdenes";
 
 const NOTA_DEL_CREDITO_MS = 7000;
 const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
@@ -63,6 +64,7 @@ export function PantallaCredito(props: Props) {
   const ordenAlEquipo = useSegundaVuelta(datos.refrescar);
   useEscapeParaVolver(alVolver);
   const credito = datos.credito;
+  useSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
 
   if (credito === null) {

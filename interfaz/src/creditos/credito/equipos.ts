@@ -45,6 +45,13 @@ export function conBloqueosDeLaLista<C extends Credito>(credito: C, lista: reado
   return { ...credito, equipos };
 }
 
+// Some phone of the credit still to apply an order (a lock, an unlock, a
+// release): the screen follows it to its end.
+export function ordenEnCamino(credito: Credito, lista: readonly Equipo[]): boolean {
+  const ids = new Set(credito.equipos.filter((e) => !e.liberado).map((e) => e.id));
+  return lista.some((e) => ids.has(e.id) && !e.liberado && (e.enTransito || e.liberacionEnCamino));
+}
+
 export function liberacionesEnCamino(lista: readonly Equipo[]): Set<string> {
   return new Set(lista.filter((e) => e.liberacionEnCamino).map((e) => e.id));
 }

@@ -1,6 +1,6 @@
 // The credit screen's data: the credit (again on every refresh), its devices
 // as the device list knows them, and its client's record.
-import { useState } from "react";
+import { useCallback, useState } from "react";
 import { usarCarga } from "../../kit/usarCarga";
 import { traerCliente, type Cliente } from "../../peticiones/clientes";
 import { traerCredito } from "../../peticiones/creditos/llamadas";
@@ -12,12 +12,14 @@ const SIN_EQUIPOS: Equipo[] = [];
 
 export function useCredito(creditoId: string) {
   const [vuelta, setVuelta] = useState(0);
+  // The device list alone, while a phone applies an order.
+  const [vueltaDeEquipos, setVueltaDeEquipos] = useState(0);
   const carga = usarCarga(() => traerCredito(creditoId), [creditoId, vuelta]);
   const credito = carga.datos;
   const ids = credito?.equipos.map((e) => e.id).join(",") ?? "";
   const equipos = usarCarga(
     () => (ids === "" ? Promise.resolve(SIN_EQUIPOS) : listarEquipos()),
-    [ids, vuelta],
+    [ids, vuelta, vueltaDeEquipos],
     SIN_EQUIPOS,
   );
   const clienteId = credito?.cliente.id ?? "";
@@ -26,12 +28,14 @@ export function useCredito(creditoId: string) {
     [clienteId],
   );
   const refrescar = () => setVuelta((v) => v + 1);
+  const recargarEquipos = useCallback(() => setVueltaDeEquipos((v) => v + 1), []);
   return {
     carga,
     credito,
     equipos: equipos.datos ?? SIN_EQUIPOS,
     cliente: cliente.datos,
     refrescar,
+    recargarEquipos,
     // An action's answer shows at once; the detail it lacks comes with the refresh.
     tomar: (nuevo: Credito) => {
       if (credito !== null && nuevo.id === credito.id) carga.setDatos({ ...credito, ...nuevo } as CreditoDetalle);
