@@ -21,12 +21,58 @@ const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
 const DOCUMENTOS = 5;
 
+// Records a payment as `correo` (a demo account) through the back end.
+async function pagarComo(origen, correo, creditoId, monto) {
+  const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
+  const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo, clave: CLAVE, tipo: "escritorio" }) });
+  const { token } = await entrada.json();
+  const pago = await fetch(`${origen}/api/creditos/${creditoId}/pagos`, {
+    method: "POST",
+    headers: { ...json, Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ monto, metodo: "EFECTIVO", idempotencia: crypto.randomUUID() }),
+  });
+  assert.ok(pago.ok, await pago.text());
+}
+
+// The rows of the closing's summary as printed on its first page, from "Por
+// forma de pago" to "Pagos": each row's label and the right edges (in points) of its count and
+// of its amount. pdftotext places each word on the page; a table's cells come
+// apart, so the words are put back in rows by their top edge.
+function filasDelResumen(pdf) {
+  const leido = spawnSync("pdftotext", ["-bbox", "-l", "1", pdf, "-"], { encoding: "utf8" });
+  assert.equal(leido.status, 0, leido.stderr);
+  const porAltura = new Map();
+  for (const [, yMin, xMax, texto] of leido.stdout.matchAll(/<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<\/word>/g)) {
+    const y = Math.round(Number(yMin));
+    porAltura.set(y, [...(porAltura.get(y) ?? []), { xMax: Number(xMax), texto: texto.replace(/&amp;/g, "&") }]);
+  }
+  const renglones = [...porAltura].sort(([a], [b]) => a - b).map(([, palabras]) => palabras.sort((a, b) => a.xMax - b.xMax));
+  const texto = (palabras) => palabras.map((p) => p.texto).join(" ");
+  const desde = renglones.findIndex((r) => texto(r) === "Por forma de pago");
+  const hasta = renglones.findIndex((r, i) => i > desde && texto(r) === "Pagos");
+  assert.ok(desde >= 0 && hasta > desde, `the summary's headings: ${renglones.map(texto).join(" | ")}`);
+  const filas = [];
+  for (const palabras of renglones.slice(desde + 1, hasta)) {
+    // A row ends in its count, the currency sign and the figure.
+    const [cantidad, signo] = palabras.slice(-3);
+    if (!/^\d+$/.test(cantidad?.texto) || signo.texto !== "L") continue;
+    filas.push({ etiqueta: texto(palabras.slice(0, -3)), cantidad: cantidad.xMax, monto: palabras.at(-1).xMax });
+  }
+  return filas;
+}
+
 const escena = await prepararEscena(servidor, telefono);
 try {
   const { hogar } = escena;
   const api = await escena.api(DUENA, CLAVE);
   const credito = (await api("/api/reportes/agenda")).atrasados.find((c) => c.estadoCobro === "EN_MORA");
   assert.ok(credito, "today's agenda has a credit in mora");
+
+  // A payment of today by the collector too, so that the closing has more
+  // than one person to list beside the owner's payment the window records.
+  const otro = (await api("/api/reportes/agenda")).atrasados.find((c) => c.id !== credito.id && c.saldo >= 10_000);
+  assert.ok(otro, "today's agenda has a second late credit");
+  await pagarComo(escena.origen, "cobrador@demo.example", otro.id, 10_000);
 
   const impresiones = join(hogar, "impresiones");
   mkdirSync(impresiones);
@@ -94,6 +140,26 @@ try {
   assert.ok(cierre.includes(recibo), `the closing lists today's payment: ${cierre}`);
   for (const parte of ["Autorización de administración del equipo", "Firma del cliente"])
     assert.ok(autorizacion.includes(mayusculas(parte)), `${parte} in ${autorizacion}`);
+
+  // The closing's summary on paper: the counts of every method, of the
+  // down payments and annulments and of every person stand in one column,
+  // and so do the amounts.
+  const hojaDelCierre = impresas[textos.indexOf(cierre)];
+  const filas = filasDelResumen(hojaDelCierre);
+  const etiquetas = filas.map((f) => f.etiqueta);
+  const { hoy } = await api("/api/reportes/resumen");
+  const caja = await api(`/api/reportes/caja?desde=${hoy}&hasta=${hoy}`);
+  assert.ok(caja.porUsuario.length >= 2, "the owner and the collector collected today");
+  for (const etiqueta of ["Efectivo", "Primas de ventas", "Anulaciones del período", ...caja.porUsuario.map((u) => u.usuario.nombre)])
+    assert.ok(etiquetas.includes(etiqueta), `${etiqueta} in ${etiquetas}`);
+  assert.equal(filas.length, caja.porMetodo.length + 2 + caja.porUsuario.length, etiquetas.join(", "));
+  for (const borde of ["cantidad", "monto"]) {
+    const bordes = filas.map((f) => f[borde]);
+    assert.ok(Math.max(...bordes) - Math.min(...bordes) < 0.5, `the ${borde} column: ${JSON.stringify(filas)}`);
+  }
+  mkdirSync("capturas", { recursive: true });
+  const dibujo = spawnSync("pdftoppm", ["-png", "-r", "110", "-singlefile", hojaDelCierre, join("capturas", "ventana-impresion-cierre")], { encoding: "utf8" });
+  assert.equal(dibujo.status, 0, dibujo.stderr);
   console.log("ok");
 } finally {
   await escena.cerrar();

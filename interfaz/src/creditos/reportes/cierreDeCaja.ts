@@ -28,12 +28,35 @@ const ESTILO_CIERRE = `
 .cierre .cifra { text-align: right; font-variant-numeric: tabular-nums; }
 .cierre .total { font-size: 16pt; font-weight: 700; margin: 8px 0 2px; }
 .cierre tr.anulado td { text-decoration: line-through; color: #777; }
+.cierre .aparte tr:first-child td { padding-top: 8px; }
 `;
 
-const tabla = (cabeceras: string[], filas: string[], cifras: number) =>
+// The last column holds the amounts.
+const tabla = (cabeceras: string[], filas: string[]) =>
   `<table><thead><tr>${cabeceras
-    .map((c, i) => `<th${i >= cabeceras.length - cifras ? ' class="cifra"' : ""}>${e(c)}</th>`)
+    .map((c, i) => `<th${i === cabeceras.length - 1 ? ' class="cifra"' : ""}>${e(c)}</th>`)
     .join("")}</tr></thead><tbody>${filas.join("")}</tbody></table>`;
+
+const cabeceraDeCifras = (primera: string) => `<tr><th>${e(primera)}</th><th class="cifra">Cantidad</th><th class="cifra">Monto</th></tr>`;
+
+// The methods, the down payments and annulments apart, and the people who
+// collected (when more than one did): one table, so that every count and
+// every amount stand in one column on the sheet.
+function resumen(caja: Caja, dinero: (monto: number) => string): string {
+  const fila = (etiqueta: string, cantidad: number, monto: number) =>
+    `<tr><td>${e(etiqueta)}</td><td class="cifra">${cantidad}</td><td class="cifra">${dinero(monto)}</td></tr>`;
+  const formas = caja.porMetodo.map((m) => fila(textoMetodo(m.metodo), m.cantidad, m.monto));
+  const partes = [
+    `<thead>${cabeceraDeCifras(formas.length === 0 ? "" : "Forma")}</thead>`,
+    formas.length === 0 ? "" : `<tbody>${formas.join("")}</tbody>`,
+    `<tbody class="aparte">${fila("Primas de ventas", caja.primas.cantidad, caja.primas.monto)}${fila("Anulaciones del período", caja.anulaciones.cantidad, caja.anulaciones.monto)}</tbody>`,
+  ];
+  if (caja.porUsuario.length > 1) {
+    const personas = caja.porUsuario.map((u) => fila(u.usuario.nombre, u.cantidad, u.monto));
+    partes.push(`<tbody class="personas"><tr><td colspan="3"><h2>Por persona</h2></td></tr>${cabeceraDeCifras("Persona")}${personas.join("")}</tbody>`);
+  }
+  return `<table class="resumen">${partes.join("")}</table>`;
+}
 
 export function paginaDelCierre(d: DatosDelCierre): string {
   const { caja } = d;
@@ -46,33 +69,8 @@ export function paginaDelCierre(d: DatosDelCierre): string {
     `<p class="total">Total cobrado: ${dinero(caja.total)}</p>`,
     "<p>Pagos más primas de las ventas del período. Los pagos anulados no suman.</p>",
     "<h2>Por forma de pago</h2>",
-    caja.porMetodo.length === 0
-      ? "<p>Sin cobros.</p>"
-      : tabla(
-          ["Forma", "Cantidad", "Monto"],
-          caja.porMetodo.map((m) => `<tr><td>${e(textoMetodo(m.metodo))}</td><td class="cifra">${m.cantidad}</td><td class="cifra">${dinero(m.monto)}</td></tr>`),
-          2,
-        ),
-    tabla(
-      ["", "Cantidad", "Monto"],
-      [
-        `<tr><td>Primas de ventas</td><td class="cifra">${caja.primas.cantidad}</td><td class="cifra">${dinero(caja.primas.monto)}</td></tr>`,
-        `<tr><td>Anulaciones del período</td><td class="cifra">${caja.anulaciones.cantidad}</td><td class="cifra">${dinero(caja.anulaciones.monto)}</td></tr>`,
-      ],
-      2,
-    ),
-  ];
-  if (caja.porUsuario.length > 1) {
-    partes.push(
-      "<h2>Por persona</h2>",
-      tabla(
-        ["Persona", "Cantidad", "Monto"],
-        caja.porUsuario.map((u) => `<tr><td>${e(u.usuario.nombre)}</td><td class="cifra">${u.cantidad}</td><td class="cifra">${dinero(u.monto)}</td></tr>`),
-        2,
-      ),
-    );
-  }
-  partes.push(
+    caja.porMetodo.length === 0 ? "<p>Sin cobros.</p>" : "",
+    resumen(caja, dinero),
     "<h2>Pagos</h2>",
     caja.pagos.length === 0
       ? "<p>Sin pagos en el período.</p>"
@@ -84,10 +82,9 @@ export function paginaDelCierre(d: DatosDelCierre): string {
               `<td>${e(p.cliente.nombre)}</td><td>${e(p.creditoCodigo)}</td><td>${e(textoMetodo(p.metodo))}</td>` +
               `<td>${e(p.registradoPor.nombre)}</td><td class="cifra">${dinero(p.monto)}</td></tr>`,
           ),
-          1,
         ),
     '<div class="firmas"><div class="firma">Entregó</div><div class="firma">Recibió</div></div>',
     `<p class="pie">Impreso el ${e(formatearFecha(fechaEnZona(d.ahora, d.negocio.zonaHoraria)))} a las ${e(horaEnZona(d.ahora, d.negocio.zonaHoraria))} por ${e(d.imprimeQuien)}</p>`,
-  );
+  ];
   return paginaConEstilo("Cierre de caja", ESTILO_DOCUMENTO + ESTILO_CIERRE, `<div class="cierre">${partes.join("")}</div>`);
 }
