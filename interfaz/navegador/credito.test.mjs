@@ -5,13 +5,14 @@
 // a payment moves the balance, kept open with the new balance; a settlement
 // that charges and one that charges nothing; a payment that unlocks two
 // phones, one code each; a new sale from "Cobros" with its simulated plan;
-// a half-typed sale with a sale date out of range, kept on Escape and left
-// with "Cancelar";
+// a half-typed sale with a sale date out of range, left on Escape without a
+// question;
 // a client whose document another client holds, refused naming the holder;
 // a payment, a discount, a settlement, a restructure and a new sale whose
 // answer was cut, retried with other data under the same key: recorded once;
-// an import whose quote never closes, reported on its line; a payment made
-// with "Hoy" just after the business's midnight, of the new day.
+// an import left on Escape; an import whose quote never closes, reported on
+// its line; a payment made with "Hoy" just after the business's midnight, of
+// the new day.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -624,7 +625,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.close();
   });
 
-  it("una venta del año 1000: la rechaza el servidor con su mensaje, que se ve en el pie; Escape no sale, «Cancelar» sale sin preguntar", async () => {
+  it("una venta del año 1000: la rechaza el servidor con su mensaje, que se ve en el pie, y Escape sale sin preguntar", async () => {
     const { api, cliente, antes, pagina, problemas, formulario, creados } = await ventaEnDiezCuotas();
     await formulario.getByLabel("Fecha de la venta").fill("1000-12-01");
     await formulario.getByLabel("Fecha de la venta").press("Tab");
@@ -637,9 +638,6 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.screenshot({ path: join(CARPETA, "nueva-venta-fecha-fuera-de-rango.png") });
 
     await pagina.keyboard.press("Escape");
-    // The sale stays as typed; its way out is "Cancelar".
-    assert.equal(await formulario.getByLabel("¿Qué se vendió?").inputValue(), "Samsung Galaxy A15 128 GB");
-    await formulario.locator(".pie-formulario").getByRole("button", { name: "Cancelar" }).click();
     await pagina.getByRole("region", { name: "Cobros" }).waitFor();
     assert.equal(await pagina.getByRole("dialog").count(), 0);
     assert.equal((await api(`/api/creditos?clienteId=${cliente.id}`)).totales.cantidad, antes);
@@ -682,6 +680,11 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const filas = Array.from({ length: 100 }, (_, i) => `José Peña ${i + 1};7777-${String(1000 + i)};"Pantalla 6"" Moto";2026-09-01;3000;500;10;SEMANAL;2026-09-08;${i % 2 === 0 ? "0" : "750"}`);
     const archivo = Buffer.from([cabecera, ...filas].join("\r\n") + "\r\n", "latin1");
     const { pagina, problemas } = await entrarEnCobros(900, () => {});
+    // Its way back announces Escape, which takes it back to "Cobros".
+    await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
+    assert.equal(await pagina.getByRole("button", { name: "Volver", exact: true }).getAttribute("title"), "Escape");
+    await pagina.getByLabel("Contenido del CSV").press("Escape");
+    await pagina.getByRole("region", { name: "Cobros" }).waitFor();
     await pagina.getByRole("button", { name: "Importar cartera" }).first().click();
     // A quote opened on the file's third line and never closed: reported on that line.
     const fila = "Moto;2026-09-01;3000;500;10;SEMANAL;2026-09-08;0";
@@ -702,11 +705,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await pagina.evaluate(() => document.fonts.ready);
     await pagina.screenshot({ path: join(CARPETA, "importar-revision.png") });
     await revision.getByRole("button", { name: "Crear 100 créditos" }).click();
-    // Escape is no way out: the creation goes on in sight to its end.
-    await pagina.keyboard.press("Escape");
     await pagina.getByText("Se crearon 100 créditos").waitFor();
-    await pagina.keyboard.press("Escape");
-    assert.equal(await pagina.getByRole("button", { name: "Ver los créditos" }).count(), 1);
     await pagina.screenshot({ path: join(CARPETA, "importar-hecho.png") });
     assert.equal((await api("/api/creditos")).totales.cantidad, antes + 100);
     const { items } = await api(`/api/clientes?q=${encodeURIComponent("José Peña 7")}`);

@@ -1,9 +1,10 @@
 // The new sale by keyboard in the browser, against the stand-in's demo shop:
-// the focus starts in the client search, where Enter, the arrows and Escape
-// do nothing of their own (the whole form is never sent, nothing is picked,
-// the sale stays open) and a match is picked with a click. A new client made
-// on the spot takes the keyboard in its first field, and a sale created
-// leaves it on the new credit's screen.
+// the focus starts in the client search, where Enter and the arrows do
+// nothing of their own (the whole form is never sent, nothing is picked, the
+// sale stays open) and a match is picked with a click. A new client made on
+// the spot takes the keyboard in its first field, Enter in its fields saves
+// it and not the sale, and a sale created leaves it on the new credit's
+// screen.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
@@ -35,7 +36,7 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     return { pagina, problemas, buscador, enviados };
   }
 
-  it("en el buscador, Enter, las flechas y Escape no eligen, no mandan ni cierran la venta; un clic elige", async () => {
+  it("en el buscador, Enter y las flechas no eligen, no mandan ni cierran la venta; un clic elige", async () => {
     const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
     // A full name that finds one client.
     const { items } = await api("/api/clientes");
@@ -53,7 +54,7 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     // a first part of the name, which the full name's search then replaces.
     await buscador.fill(unico.nombre);
     await pagina.waitForFunction(() => document.querySelectorAll(".resultados-cliente .resultado-cliente").length === 1);
-    for (const tecla of ["Enter", "ArrowDown", "Enter", "ArrowUp", "Escape"]) await pagina.keyboard.press(tecla);
+    for (const tecla of ["Enter", "ArrowDown", "Enter", "ArrowUp"]) await pagina.keyboard.press(tecla);
     assert.ok(await enfocado(buscador), "the focus stays in the search");
     assert.equal(await buscador.inputValue(), unico.nombre);
     assert.equal(await pagina.locator(".cliente-elegido").count(), 0, "no client was picked");
@@ -100,6 +101,21 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     // The next Tab goes on inside the new credit's screen.
     await pagina.keyboard.press("Tab");
     assert.ok(await ficha.evaluate((el) => el.contains(document.activeElement)));
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("Enter en el teléfono del cliente nuevo guarda ese cliente y lo elige; la venta ni se manda ni se revisa", async () => {
+    const { pagina, problemas, buscador, enviados } = await abrirVenta();
+    await buscador.fill("Zoila Enter");
+    await pagina.getByText("Ningún cliente coincide con «Zoila Enter».").waitFor();
+    await pagina.getByRole("button", { name: "+ Cliente nuevo" }).click();
+    const telefono = pagina.getByRole("group", { name: "Cliente nuevo" }).getByLabel("Teléfono");
+    await telefono.fill("9999-7777");
+    await telefono.press("Enter");
+    await pagina.locator(".cliente-elegido strong").filter({ hasText: "Zoila Enter" }).waitFor();
+    assert.equal(await pagina.locator("[aria-invalid=true]").count(), 0, "no field was checked as if the sale had been sent");
+    assert.deepEqual(enviados, []);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

@@ -4,7 +4,9 @@
 // payment and sees its receipt; from "Cobros" opens another late credit
 // from today's agenda and pays it on its screen; exports this month's payments, which
 // the program saves into the Downloads folder of a home of the test's own;
-// then makes a new sale from "Cobros" with the plan the back end simulates.
+// then makes a new sale from "Cobros" with the plan the back end simulates;
+// and, by keyboard, saves a new client with Enter inside a new sale, then
+// leaves that sale and the import with Escape.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
@@ -182,6 +184,46 @@ try {
     [nuevo.cliente.id, nuevo.articulo, nuevo.numeroCuotas, nuevo.financiado, nuevo.cargoFinanciamiento],
     [cliente.id, "Samsung Galaxy A15 128 GB", 10, 250000, 25000],
   );
+
+  // The keyboard in the new sale and the import. Enter in the new client's
+  // fields saves that client, not the half-typed sale; Escape, which the way
+  // back announces, leaves either screen without a question.
+  {
+    const ESCAPE = "\uE00C";
+    const ENTER = "\uE007";
+    const NOMBRE = "Zoila Ventana";
+    const ventas = (await api("/api/creditos")).totales.cantidad;
+    const volver = (seccion, texto) => `//section[@aria-label='${seccion}']//header//button[normalize-space()='${texto}']`;
+    const tooltip = (xpath) =>
+      sesion.guion(`return document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue.title`, xpath);
+    await pulsar("Cobros");
+    await esperarTexto("créditos para atender");
+    await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");
+    await esperarTexto("Buscar un cliente");
+    assert.equal(await tooltip(volver("Nueva venta al crédito", "Cancelar")), "Escape");
+    await escribirEnCampo("Buscar un cliente", NOMBRE);
+    await esperarTexto(`Ningún cliente coincide con «${NOMBRE}».`);
+    await pulsar("+ Cliente nuevo");
+    const enElNuevo = (etiqueta) => `//div[@aria-label='Cliente nuevo']//input[@id=//div[@aria-label='Cliente nuevo']//label[normalize-space()='${etiqueta}']/@for]`;
+    await sesion.esperarA(`() => document.activeElement?.value === ${JSON.stringify(NOMBRE)}`);
+    await sesion.escribirEn("xpath", enElNuevo("Teléfono"), `9999-5555${ENTER}`);
+    await sesion.esperarA(`() => document.querySelector(".cliente-elegido strong")?.textContent === ${JSON.stringify(NOMBRE)}`);
+    await capturar("ventana-real-venta-cliente-con-enter.png");
+    assert.equal(await sesion.guion(`return document.querySelectorAll("[aria-invalid=true]").length`), 0, "the sale was checked as if sent");
+    const { items: hallados } = await api(`/api/clientes?q=${encodeURIComponent(NOMBRE)}`);
+    assert.deepEqual(hallados.map((c) => [c.nombre, c.telefono]), [[NOMBRE, "9999-5555"]]);
+
+    await escribirEnCampo("¿Qué se vendió?", `Moto G${ESCAPE}`);
+    await esperarTexto("créditos para atender");
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    await pulsar("Importar cartera");
+    await sesion.esperarA(() => document.querySelector("textarea[aria-label='Contenido del CSV']") !== null);
+    assert.equal(await tooltip(volver("Importar cartera", "Volver")), "Escape");
+    await sesion.escribirEn("css selector", "textarea[aria-label='Contenido del CSV']", `cliente,articulo${ESCAPE}`);
+    await esperarTexto("créditos para atender");
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+  }
   console.log("ok");
 } finally {
   await escena.cerrar();

@@ -97,11 +97,6 @@ it("CabeceraConMigas: la ruta con la página actual y el botón de volver", asyn
   expect(volver).toHaveBeenCalledOnce();
 });
 
-it("CabeceraConMigas en una pantalla sin Escape: el botón de volver no lo anuncia", () => {
-  render(<CabeceraConMigas migas={["Morvasta", "Cobros", "Nueva venta al crédito"]} alVolver={vi.fn()} textoVolver="Cancelar" conEscape={false} />);
-  expect(screen.getByRole("button", { name: "Cancelar" })).not.toHaveAttribute("title");
-});
-
 it("CabeceraConMigas sin volver no tiene botón", () => {
   render(<CabeceraConMigas migas={["Morvasta"]} />);
   expect(screen.queryByRole("button")).not.toBeInTheDocument();

@@ -14,8 +14,8 @@ const importaciones = (pedidos: PedidoRecibido[]) => pedidos.filter((p) => p.rut
 function abrir(permisos: readonly string[] = [...TODOS_LOS_PERMISOS, "creditos.importar"]) {
   const servidor = instalarServidorFalso();
   const props = { alTerminar: vi.fn(), alVolver: vi.fn() };
-  render(<PantallaImportar sesion={sesionDePrueba(permisos)} {...props} />);
-  return { servidor, props };
+  const vista = render(<PantallaImportar sesion={sesionDePrueba(permisos)} {...props} />);
+  return { servidor, props, vista };
 }
 
 const pegar = (texto: string) => fireEvent.change(screen.getByLabelText("Contenido del CSV"), { target: { value: texto } });
@@ -26,38 +26,66 @@ it("sin permiso no hay importación", () => {
   expect(screen.getByText("Importar cartera lo hace un administrador.")).toBeVisible();
 });
 
-it("Volver con un texto pegado sale sin preguntar y sin mandar nada", () => {
+it.each<[string, () => void]>([
+  ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
+  ["Escape en el texto", () => fireEvent.keyDown(screen.getByLabelText("Contenido del CSV"), { key: "Escape" })],
+  ["Volver", () => fireEvent.click(screen.getByRole("button", { name: "Volver" }))],
+])("%s con un texto pegado sale sin preguntar y sin mandar nada", (_caso, salir) => {
   const { servidor, props } = abrir();
   pegar(csv(3));
-  fireEvent.click(screen.getByRole("button", { name: "Volver" }));
+  expect(screen.getByRole("button", { name: "Volver" })).toHaveAttribute("title", "Escape");
+  salir();
   expect(props.alVolver).toHaveBeenCalledOnce();
   expect(screen.queryByRole("dialog")).toBeNull();
   expect(servidor.pedidos).toStrictEqual([]);
 });
 
-// Escape is not a way out: a creation under way goes on in sight to its end.
-it("Escape mientras se crea no sale: la pantalla sigue con su avance y termina en la vista de terminado", async () => {
-  const { servidor, props } = abrir();
-  let soltar = () => {};
+it("sin permiso, Escape también vuelve", () => {
+  const { props } = abrir(["clientes.ver"]);
+  expect(screen.getByRole("button", { name: "Volver" })).toHaveAttribute("title", "Escape");
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(props.alVolver).toHaveBeenCalledOnce();
+});
+
+// Leaving while creating, as the header's way back does, stops nothing: the
+// chunk on its way and the ones after it are sent, each once, each under
+// its own key.
+it("Escape mientras se crea sale, y la creación sigue hasta la última parte sin repetir ninguna", async () => {
+  const { servidor, props, vista } = abrir();
+  const soltar: (() => void)[] = [];
   servidor.contestar("POST", "/api/importar/creditos", (p) => {
-    if (p.ruta.includes("simular")) return { validas: 3, errores: [] };
-    return new Promise((listo) => (soltar = () => listo({ validas: 3, errores: [], creados: 3 })));
+    const { desdeFila } = p.cuerpo as { desdeFila: number };
+    const filas = desdeFila === 2 ? 50 : 10;
+    if (p.ruta.includes("simular")) return { validas: filas, errores: [] };
+    return new Promise((listo) => soltar.push(() => listo({ validas: filas, errores: [], creados: filas })));
   });
+  pegar(csv(60));
+  await userEvent.click(screen.getByRole("button", { name: "Revisar sin crear nada" }));
+  await userEvent.click(await screen.findByRole("button", { name: "Crear 60 créditos" }));
+  expect(await screen.findByText("Van 0 de 60 filas.")).toBeVisible();
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(props.alVolver).toHaveBeenCalledOnce();
+  vista.unmount();
+  await act(async () => soltar.shift()!());
+  await vi.waitFor(() => expect(soltar).toHaveLength(1));
+  await act(async () => soltar.shift()!());
+  const creaciones = importaciones(servidor.pedidos).filter((p) => !p.ruta.includes("simular"));
+  expect(creaciones.map((p) => (p.cuerpo as { desdeFila: number }).desdeFila)).toStrictEqual([2, 52]);
+  expect(new Set(creaciones.map((p) => (p.cuerpo as { idempotencia: string }).idempotencia)).size).toBe(2);
+  expect(props.alTerminar).not.toHaveBeenCalled();
+});
+
+it("en la vista de terminado, Escape es su «Volver a Cobros»", async () => {
+  const { servidor, props } = abrir();
+  servidor.contestar("POST", "/api/importar/creditos", (p) => ({ validas: 3, errores: [], ...(p.ruta.includes("simular") ? {} : { creados: 3 }) }));
   pegar(csv(3));
   await userEvent.click(screen.getByRole("button", { name: "Revisar sin crear nada" }));
   await userEvent.click(await screen.findByRole("button", { name: "Crear 3 créditos" }));
-  expect(await screen.findByText("Van 0 de 3 filas.")).toBeVisible();
-  fireEvent.keyDown(window, { key: "Escape" });
-  fireEvent.keyDown(screen.getByLabelText("Contenido del CSV"), { key: "Escape" });
-  expect(props.alVolver).not.toHaveBeenCalled();
-  expect(screen.getByText("Van 0 de 3 filas.")).toBeVisible();
-  act(() => soltar());
   expect(await screen.findByText("Se crearon 3 créditos")).toBeVisible();
+  expect(screen.getByRole("button", { name: "Volver a Cobros" })).toHaveAttribute("title", "Escape");
   fireEvent.keyDown(window, { key: "Escape" });
+  expect(props.alTerminar).toHaveBeenCalledExactlyOnceWith(3);
   expect(props.alVolver).not.toHaveBeenCalled();
-  expect(props.alTerminar).not.toHaveBeenCalled();
-  // Nor does the way back announce the key.
-  expect(screen.getByRole("button", { name: "Volver a Cobros" })).not.toHaveAttribute("title");
 });
 
 it("2001 filas se rechazan sin mandar nada", async () => {

@@ -10,6 +10,7 @@ import { AvisoDeFalla } from "../piezas/AvisoDeFalla";
 import { BotonEnviar } from "../piezas/BotonEnviar";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { puede, type SesionDeCobro } from "../sesionDeCobro";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { leerArchivoCsv, partirCsv, plantillaCsv, revisarCsv, TEXTO_SOLO_ENCABEZADO } from "./csv";
 import { importarEnPartes, type ResultadoEnPartes } from "./enPartes";
 import { TablaDeErrores } from "./TablaDeErrores";
@@ -39,11 +40,14 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
   const creando = usarEnvio();
   const elector = useRef<HTMLInputElement>(null);
   const ocupado = revisando.enviando || creando.enviando;
+  // Escape is the header's way back of each view. Leaving while creating
+  // stops nothing: the chunks go on, each under its own key.
+  useEscapeParaVolver(hecho === null ? alVolver : () => alTerminar(hecho.creados));
 
   if (!puede(sesion, "creditos.importar")) {
     return (
       <section className="importar" aria-label="Importar cartera">
-        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alVolver} />
+        <CabeceraConMigas migas={MIGAS} alVolver={alVolver} />
         <ListaVacia titulo="No podés importar cartera" acciones={<Boton onClick={alVolver}>Volver a Cobros</Boton>}>
           <p>{motivoDePermiso("creditos.importar")}</p>
         </ListaVacia>
@@ -54,7 +58,7 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
     const noCreadas = hecho.errores.length;
     return (
       <section className="importar" aria-label="Importar cartera">
-        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={() => alTerminar(hecho.creados)} textoVolver="Volver a Cobros" />
+        <CabeceraConMigas migas={MIGAS} alVolver={() => alTerminar(hecho.creados)} textoVolver="Volver a Cobros" />
         <div className="importar-cuerpo">
           <section className="panel" aria-label="Importación terminada">
             <h3>{tituloDeHecho(hecho.creados)}</h3>
@@ -134,7 +138,7 @@ export function PantallaImportar({ sesion, alTerminar, alVolver }: Props) {
   const textoProgreso = progreso === null ? null : `Van ${progreso.hechas} de ${progreso.total} filas.`;
   return (
     <section className="importar" aria-label="Importar cartera">
-      <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alVolver} />
+      <CabeceraConMigas migas={MIGAS} alVolver={alVolver} />
       <div className="importar-cuerpo">
         <TarjetaPlantilla />
         <section className="panel" aria-label="Cargar el archivo">

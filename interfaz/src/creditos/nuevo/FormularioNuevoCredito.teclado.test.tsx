@@ -1,6 +1,7 @@
-// The new-sale form by keyboard: where the focus starts, and the client
-// search, where Enter never sends the whole form and neither it, the arrows
-// nor Escape do anything of their own.
+// The new-sale form by keyboard: where the focus starts; the client search,
+// where Enter never sends the whole form and neither it nor the arrows do
+// anything of their own, while Escape leaves the sale as from any field; and
+// the new client's form, where Enter saves that client and not the sale.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -58,13 +59,12 @@ describe("el formulario de venta nueva por teclado", () => {
   });
 
   // Enter in the box never sends the sale, and does nothing else: it picks
-  // no client and does not go to the matches. Nor do the arrows or Escape.
+  // no client and does not go to the matches. Nor do the arrows.
   it.each([
     ["Enter con un solo cliente encontrado", "rosa", "Rosa Díaz", "{Enter}"],
     ["Enter con varios encontrados", "ma", "Mario Paz", "{Enter}"],
     ["abajo", "ma", "Marta López", "{ArrowDown}"],
     ["abajo y arriba", "ma", "Marta López", "{ArrowDown}{ArrowUp}"],
-    ["Escape", "ma", "Mario Paz", "{Escape}"],
   ])("%s en la búsqueda: el texto, los encontrados y el foco quedan como estaban, sin elegir ni mandar nada", async (_caso, texto, aparece, teclas) => {
     const abierto = abrir();
     await buscar(texto, aparece);
@@ -74,6 +74,15 @@ describe("el formulario de venta nueva por teclado", () => {
     expect(resultado(aparece)).toBeVisible();
     expect(document.querySelector(".cliente-elegido")).toBeNull();
     expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+    sinEnviar(abierto);
+  });
+
+  it("Escape en la búsqueda sale de la venta, sin elegir ni mandar nada", async () => {
+    const abierto = abrir();
+    await buscar("ma", "Mario Paz");
+    await userEvent.keyboard("{Escape}");
+    expect(abierto.props.alCancelar).toHaveBeenCalledOnce();
+    expect(document.querySelector(".cliente-elegido")).toBeNull();
     sinEnviar(abierto);
   });
 
@@ -108,5 +117,32 @@ describe("el formulario de venta nueva por teclado", () => {
     await userEvent.keyboard("{Enter}");
     expect(buscador()).toHaveFocus();
     sinEnviar(abierto);
+  });
+
+  // The new client's form sits inside the sale's: Enter in any of its
+  // fields saves that client, as its own button, and leaves the sale alone.
+  it.each(["Nombre completo", "Teléfono", "Documento (opcional)"])("Enter en «%s» del cliente nuevo lo guarda y lo elige, sin mandar ni revisar la venta", async (campo) => {
+    const abierto = abrir();
+    abierto.servidor.contestar("POST", "/api/clientes", (p) => ({ ...(p.cuerpo as object), id: "k9" }));
+    await buscar("Zoila Ruiz", "Cliente nuevo");
+    await userEvent.click(screen.getByRole("button", { name: "+ Cliente nuevo" }));
+    const nuevo = screen.getByRole("group", { name: "Cliente nuevo" });
+    await userEvent.type(within(nuevo).getByLabelText("Teléfono"), "9999-8888");
+    await userEvent.type(within(nuevo).getByLabelText(campo), "{Enter}");
+    expect(await screen.findByText("Zoila Ruiz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    const altas = abierto.servidor.pedidos.filter((p) => p.metodo === "POST" && p.ruta === "/api/clientes");
+    expect(altas.map((p) => p.cuerpo)).toMatchObject([{ nombre: "Zoila Ruiz", telefono: "9999-8888", documento: null }]);
+    sinEnviar(abierto);
+  });
+
+  it("Enter en el cliente nuevo sin nombre marca solo su nombre, y no manda nada", async () => {
+    const abierto = abrir();
+    await userEvent.click(screen.getByRole("button", { name: "+ Cliente nuevo" }));
+    const nuevo = screen.getByRole("group", { name: "Cliente nuevo" });
+    await userEvent.type(within(nuevo).getByLabelText("Teléfono"), "9999-8888{Enter}");
+    expect(within(nuevo).getByLabelText("Nombre completo")).toHaveAccessibleDescription("Escribí el nombre completo.");
+    expect(document.querySelectorAll("[aria-invalid=true]")).toHaveLength(1);
+    expect(screen.queryByText("Elegí el cliente o creá uno nuevo.")).toBeNull();
+    expect(abierto.servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
   });
 });

@@ -66,8 +66,12 @@ async function aMedioEscribir(servidor: ReturnType<typeof abrir>["servidor"]) {
   fireEvent.change(screen.getByLabelText("¿Qué se vendió?"), { target: { value: "Samsung A15" } });
 }
 
-// The form's own ways out: no question, and nothing is written.
+// The form's own ways out, Escape among them: no question, and nothing is
+// written.
 it.each<[string, () => void]>([
+  ["Escape en la página", () => fireEvent.keyDown(window, { key: "Escape" })],
+  ["Escape en un campo", () => fireEvent.keyDown(screen.getByLabelText("¿Qué se vendió?"), { key: "Escape" })],
+  ["Escape en el cliente nuevo", () => fireEvent.keyDown(screen.getByLabelText("Nombre completo"), { key: "Escape" })],
   ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
   ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
 ])("%s con una venta a medio escribir sale sin preguntar y sin guardar nada", async (_caso, salir) => {
@@ -79,21 +83,14 @@ it.each<[string, () => void]>([
   expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
 });
 
-// Escape is not a way out: the sale stays as it was typed.
-it.each<[string, () => HTMLElement | Window]>([
-  ["en la página", () => window],
-  ["en un campo", () => screen.getByLabelText("¿Qué se vendió?")],
-  ["en el cliente nuevo", () => screen.getByLabelText("Nombre completo")],
-])("Escape %s con una venta a medio escribir no sale ni borra nada", async (_caso, donde) => {
-  const { servidor, props } = abrir();
-  await aMedioEscribir(servidor);
-  fireEvent.keyDown(donde(), { key: "Escape" });
-  expect(props.alCancelar).not.toHaveBeenCalled();
-  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
-  expect(screen.getByLabelText("Nombre completo")).toHaveValue("Rosa");
-  expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
-  // Nor does the header's way back announce the key.
-  for (const cancelar of screen.getAllByRole("button", { name: "Cancelar" })) expect(cancelar).not.toHaveAttribute("title");
+it.each([
+  ["con permiso para vender", [...TODOS_LOS_PERMISOS, "creditos.crear"]],
+  ["sin permiso para vender", ["clientes.ver"]],
+])("%s, la vuelta de las migas anuncia Escape, y Escape vuelve", (_caso, permisos) => {
+  const { props } = abrir(permisos);
+  expect(screen.getAllByRole("button", { name: "Cancelar" })[0]).toHaveAttribute("title", "Escape");
+  fireEvent.keyDown(window, { key: "Escape" });
+  expect(props.alCancelar).toHaveBeenCalledOnce();
 });
 
 it("un cliente nuevo con un documento que ya es de otro: el aviso del servidor, con su nombre, va en el aviso de la falla", async () => {

@@ -18,6 +18,7 @@ import { BotonEnviar } from "../piezas/BotonEnviar";
 import { useSimulacion } from "../plan/useSimulacion";
 import { motivoDePermiso } from "../reglas/accionesDelCredito";
 import { claveDe, hoyDe, puede, type SesionDeCobro } from "../sesionDeCobro";
+import { useEscapeParaVolver } from "../useEscapeParaVolver";
 import { SeccionCliente } from "./SeccionCliente";
 import { SeccionesDeVenta } from "./SeccionesDeVenta";
 import { useFocoInicial } from "./useFocoInicial";
@@ -37,10 +38,11 @@ const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
 
 export function FormularioNuevoCredito(props: Props) {
   const { sesion, alCancelar } = props;
+  useEscapeParaVolver(alCancelar);
   if (!puede(sesion, "creditos.crear")) {
     return (
       <section className="nueva-venta" aria-label="Nueva venta al crédito">
-        <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alCancelar} textoVolver="Cancelar" />
+        <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
         <ListaVacia titulo="No podés registrar ventas" acciones={<Boton onClick={alCancelar}>Volver a Cobros</Boton>}>
           <p>{motivoDePermiso("creditos.crear")}</p>
         </ListaVacia>
@@ -97,7 +99,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
 
   return (
     <section className="nueva-venta" aria-label="Nueva venta al crédito">
-      <CabeceraConMigas migas={MIGAS} conEscape={false} alVolver={alCancelar} textoVolver="Cancelar" />
+      <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
       <div className="venta-columnas">
         <form
           ref={cuerpo}

@@ -1,6 +1,7 @@
 // Who buys: a chosen client, a search among the clients, or a new one made on
-// the spot with the same rules as the client form. Enter in the search box
-// would send the whole sale half made: there it does nothing.
+// the spot with the same rules as the client form. Both sit inside the sale's
+// form, where Enter in a field would send the whole sale half made: in the
+// search box it does nothing, in the new client's fields it saves the client.
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -36,12 +37,17 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
     const r = await envio.correr(() => crearCliente(cuerpoDeCliente(form)));
     if (r.ok) alGuardado(r.valor);
   };
+  const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
+    if (e.key !== "Enter" || !(e.target instanceof HTMLInputElement)) return;
+    e.preventDefault();
+    void guardar();
+  };
   const cambiar = (campo: "nombre" | "telefono" | "documento") => (v: string) => {
     setForm((f) => ({ ...f, [campo]: v }));
     setErrores((e) => ({ ...e, [campo]: undefined }));
   };
   return (
-    <div className="cliente-nuevo" role="group" aria-label="Cliente nuevo">
+    <div className="cliente-nuevo" role="group" aria-label="Cliente nuevo" onKeyDown={alTeclear}>
       <CampoTexto ref={primero} etiqueta="Nombre completo" maximo={120} valor={form.nombre} alCambiar={cambiar("nombre")} error={errores.nombre} />
       <CampoTexto etiqueta="Teléfono" maximo={30} valor={form.telefono} alCambiar={cambiar("telefono")} error={errores.telefono} />
       <CampoTexto etiqueta="Documento (opcional)" maximo={40} valor={form.documento} alCambiar={cambiar("documento")} />
