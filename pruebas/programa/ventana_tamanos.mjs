@@ -7,7 +7,8 @@
 // in, with the longest currency chosen. Some screens are measured for what
 // a clerk met there: the focus a refused sale gives the client search, the
 // new client's dialog with its three references, the counts of the cash
-// card. A picture of each screen at each size goes to
+// card, the focus in the new client's dialog as its references come and
+// go. A picture of each screen at each size goes to
 // capturas/ventana-real-tamano-<pantalla>-<ancho>.png.
 // Usage: node ventana_tamanos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
@@ -172,7 +173,9 @@ try {
     },
     {
       // Three people to call make the dialog taller than a small window:
-      // its buttons stay in view and the fields scroll.
+      // its buttons stay in view and the fields scroll. The focus stays in
+      // the dialog, in view: the third reference removed gives it to the add
+      // button, back by then; added again, to its first field.
       nombre: "cliente-nuevo",
       ir: async () => {
         await pulsarEn("//button[substring-after(normalize-space(), '+')='Nuevo cliente' or normalize-space()='Nuevo cliente']");
@@ -183,6 +186,18 @@ try {
         const fallas = await tapadosEnLaPagina(botonesDelDialogo, "Cancelar", "Crear cliente");
         const sinDesplazar = await sesion.guion(`const c = document.querySelector("[role=dialog] .dialogo-cuerpo"); return c.scrollHeight <= c.clientHeight;`);
         if (alto === 768 && sinDesplazar) fallas.push("the fields do not scroll inside the dialog");
+        const enfocado = () => sesion.guion(`const e = document.activeElement; return e.closest("[role=dialog]") === null ? e.tagName : (e.getAttribute("aria-label") ?? e.textContent.trim()) || e.labels?.[0]?.textContent;`);
+        await pulsar("Quitar la referencia 3");
+        await dosCuadros();
+        const trasQuitar = await enfocado();
+        if (trasQuitar !== "+ Agregar una referencia") fallas.push(`the third reference removed, the focus is on ${trasQuitar}`);
+        else fallas.push(...(await tapadosEnLaPagina(() => [["the add button focused", document.activeElement]])));
+        await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-cliente-nuevo-agregar-${ancho}.png`));
+        await pulsar("+ Agregar una referencia");
+        await dosCuadros();
+        const trasAgregar = await sesion.guion(`return document.activeElement === document.querySelectorAll("[role=dialog] .referencia")[2]?.querySelector("input")`);
+        if (!trasAgregar) fallas.push(`the third reference added, the focus is on ${await enfocado()}`);
+        else fallas.push(...(await tapadosEnLaPagina(campoYEtiquetas)));
         return fallas.map((f) => `the new client's dialog at ${ancho}: ${f}`);
       },
     },

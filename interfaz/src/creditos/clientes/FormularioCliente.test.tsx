@@ -40,6 +40,32 @@ it("nuevo: el foco en el nombre, los errores recién al guardar y después sigue
   expect(screen.getByLabelText("Teléfono")).not.toHaveAccessibleDescription();
 });
 
+// The button pressed goes away or moves: the keyboard goes on inside the
+// dialog, in the reference added, in the one that took the removed one's
+// place, or on the add button when none did.
+it.each<[string, number, number | null, number | "agregar"]>([
+  ["agregar la primera", 1, null, 1],
+  ["agregar la tercera, y el botón se va", 3, null, 3],
+  ["quitar la del medio", 3, 2, 2],
+  ["quitar la última de tres", 3, 3, "agregar"],
+  ["quitar la única", 1, 1, "agregar"],
+])("referencias, %s: el foco sigue dentro del diálogo", async (_caso, agregadas, quitar, foco) => {
+  instalarServidorFalso();
+  abrir();
+  for (let i = 0; i < agregadas; i++) await userEvent.click(screen.getByRole("button", { name: "+ Agregar una referencia" }));
+  const filas = () => screen.queryAllByRole("listitem");
+  if (quitar !== null) {
+    await userEvent.type(within(filas()[agregadas - 1]!).getByLabelText("Nombre"), "Última");
+    await userEvent.click(screen.getByRole("button", { name: `Quitar la referencia ${quitar}` }));
+  }
+  expect(filas()).toHaveLength(quitar === null ? agregadas : agregadas - 1);
+  const enfocado = foco === "agregar" ? screen.getByRole("button", { name: "+ Agregar una referencia" }) : within(filas()[foco - 1]!).getByLabelText("Nombre");
+  expect(enfocado).toHaveFocus();
+  expect(screen.getByRole("dialog", { name: "Cliente nuevo" })).toContainElement(enfocado);
+  // The middle one removed, the last one took its place.
+  if (quitar === 2) expect(enfocado).toHaveValue("Última");
+});
+
 it("las referencias: hasta tres, cada una con su error, y la fila en blanco no se manda", async () => {
   const servidor = instalarServidorFalso();
   servidor.contestar("POST", "/api/clientes", ({ cuerpo }) => ({ ...(cuerpo as object), id: "k9" }));

@@ -1,6 +1,6 @@
 // A new client or the edit of one, with up to three people to call. Errors
 // show after the first attempt to save and then follow every change.
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Dialogo } from "../../kit/Dialogo";
 import { LineaDeAviso } from "../../kit/LineaDeAviso";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -33,6 +33,23 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
   const cambiar = <K extends keyof FormularioDeCliente>(campo: K, valor: FormularioDeCliente[K]) =>
     setForm((f) => ({ ...f, [campo]: valor }));
   const bloqueado = envio.enviando;
+  // Adding or removing a reference moves the focus on, inside the dialog: to
+  // the added one's first field, or, for one removed, to the first field of
+  // the one that took its place, else to the add button, back by then.
+  const lista = useRef<HTMLFieldSetElement>(null);
+  const agregar = useRef<HTMLButtonElement>(null);
+  const enfocarReferencia = useRef<number | null>(null);
+  useEffect(() => {
+    const i = enfocarReferencia.current;
+    if (i === null) return;
+    enfocarReferencia.current = null;
+    const fila = lista.current?.querySelectorAll(".referencia")[i];
+    (fila?.querySelector("input") ?? agregar.current)?.focus();
+  }, [form.referencias.length]);
+  const cambiarReferencias = (referencias: FormularioDeCliente["referencias"], enfocar: number) => {
+    enfocarReferencia.current = enfocar;
+    cambiar("referencias", referencias);
+  };
 
   const guardar = async () => {
     setIntentado(true);
@@ -87,7 +104,7 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
           ayuda="Con alguna seña que sirva para llegar: la usa el cobrador."
           {...texto("direccion")}
         />
-        <fieldset className="referencias">
+        <fieldset ref={lista} className="referencias">
           <legend className="rotulo-campo">Referencias</legend>
           <p className="nota-campo">Hasta {MAXIMO_REFERENCIAS} personas a las que llamar si el cliente no contesta.</p>
           {form.referencias.length > 0 && (
@@ -100,7 +117,7 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
                   error={errores.referencias?.[i]}
                   deshabilitado={bloqueado}
                   alCambiar={(nueva) => cambiar("referencias", form.referencias.map((vieja, j) => (j === i ? nueva : vieja)))}
-                  alQuitar={() => cambiar("referencias", form.referencias.filter((_r, j) => j !== i))}
+                  alQuitar={() => cambiarReferencias(form.referencias.filter((_r, j) => j !== i), i)}
                 />
               ))}
             </ol>
@@ -108,10 +125,11 @@ export function FormularioCliente({ cliente, alCerrar, alGuardado }: Props) {
           {errores.cantidad !== undefined && <div className="nota-campo error">{errores.cantidad}</div>}
           {form.referencias.length < MAXIMO_REFERENCIAS && (
             <button
+              ref={agregar}
               type="button"
               className="boton-texto"
               disabled={bloqueado}
-              onClick={() => cambiar("referencias", [...form.referencias, REFERENCIA_VACIA])}
+              onClick={() => cambiarReferencias([...form.referencias, REFERENCIA_VACIA], form.referencias.length)}
             >
               + Agregar una referencia
             </button>
