@@ -2,9 +2,11 @@
 // through the real host: typed into the sign-in screen, the session saved in
 // the program's own file, the device list asked with that token, the
 // program window with its title bar, sections and status bar, then the
-// sign-out. Phones come from morvasta-telefono, so no real adb server starts.
-// Its screen is a small one, 1024×768: the window opens inside it, and its
-// pictures show what a shop with such a screen sees.
+// sign-out; then an account with two businesses, whose switcher's menu
+// shows its focused item however it was opened. Phones come from
+// morvasta-telefono, so no real adb server starts. Its screen is a small
+// one, 1024×768: the window opens inside it, and its pictures show what a
+// shop with such a screen sees.
 // Usage: node ventana_sesion.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
@@ -175,6 +177,39 @@ try {
   assert.equal(configuracion().sesion, undefined);
   const yo = await fetch(`${origen}/api/auth/yo`, { headers: { Authorization: `Bearer ${token}` } });
   assert.equal(yo.status, 401);
+
+  // An account with two businesses: the switcher's menu, opened with the
+  // pointer and then with the keyboard, shows at once which item has the
+  // focus (its first), without waiting for an arrow key.
+  await sesion.escribirEn("css selector", "input[autocomplete=username]", "ambos@demo.example", { limpiar: true });
+  await escribir("input[autocomplete=current-password]", "demo-1234");
+  await pulsar("Entrar");
+  await sesion.pulsarEn("xpath", "//button[starts-with(normalize-space(), 'Tecno Crédito Santa Ana')]");
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => !document.querySelector(".velo"));
+  const menuConFoco = async (como) => {
+    await sesion.esperarA(
+      () =>
+        document.querySelector("[role=menu][aria-label='Tus negocios']") !== null &&
+        document.getAnimations().every((a) => a.effect.getTiming().iterations === Infinity || a.playState !== "running"),
+    );
+    const foco = await sesion.guion(`
+      const e = document.activeElement;
+      const menu = e.closest("[role=menu]");
+      const estilo = getComputedStyle(e);
+      return { texto: e.textContent, fondo: estilo.backgroundColor, borde: estilo.outlineStyle, fondoDelMenu: menu && getComputedStyle(menu).backgroundColor };`);
+    assert.equal(foco.texto, "Celulares La Esperanza", `${como}: the focus is on the first business to switch to`);
+    const marcado = (foco.fondo !== "rgba(0, 0, 0, 0)" && foco.fondo !== foco.fondoDelMenu) || foco.borde !== "none";
+    assert.ok(marcado, `${como}: the focused item looks like the others (${JSON.stringify(foco)})`);
+  };
+  await sesion.pulsarEn("css selector", ".selector-negocio");
+  await menuConFoco("opened with the pointer");
+  await capturar("ventana-real-negocios-menu.png");
+  await sesion.conElemento("css selector", "[role=menu] .menu-item:not(:disabled)", (id) => sesion.pedir("POST", `/element/${id}/value`, { text: "\uE00C" }));
+  await sesion.esperarA(() => document.querySelector("[role=menu]") === null && document.activeElement?.matches(".selector-negocio"));
+  await sesion.conElemento("css selector", ".selector-negocio", (id) => sesion.pedir("POST", `/element/${id}/value`, { text: "\uE007" }));
+  await menuConFoco("opened with Enter");
   console.log("ok");
 } finally {
   await sesion?.cerrar();
