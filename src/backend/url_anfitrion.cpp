@@ -324,8 +324,8 @@ std::string decodificar_valor_de_formulario(std::string_view crudo) {
   return decodificar_porcentajes(texto);
 }
 
-std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
-  std::vector<ParDeConsulta> pares;
+std::vector<ParCrudo> partir_consulta(std::string_view consulta) {
+  std::vector<ParCrudo> pares;
   for (std::size_t inicio = 0; inicio <= consulta.size();) {
     std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
     std::string_view pieza = consulta.substr(inicio, fin - inicio);
@@ -333,8 +333,14 @@ std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
     if (pieza.empty()) continue;
     std::size_t igual = pieza.find('=');
     pares.push_back(
-        {decodificar_valor_de_formulario(pieza.substr(0, igual)),
-         igual == std::string_view::npos ? std::string() : decodificar_valor_de_formulario(pieza.substr(igual + 1))});
+        {pieza.substr(0, igual), igual == std::string_view::npos ? std::string_view() : pieza.substr(igual + 1)});
   }
+  return pares;
+}
+
+std::vector<ParDeConsulta> leer_consulta(std::string_view consulta) {
+  std::vector<ParDeConsulta> pares;
+  for (const auto& [nombre, valor] : partir_consulta(consulta))
+    pares.push_back({decodificar_valor_de_formulario(nombre), decodificar_valor_de_formulario(valor)});
   return pares;
 }

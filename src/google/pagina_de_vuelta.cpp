@@ -1,5 +1,4 @@
 // What the browser's request says and what it gets back.
-#include <algorithm>
 #include <string>
 
 #include "google.hpp"
@@ -41,13 +40,7 @@ DatosDeVuelta datos_de_la_linea(std::string_view linea) {
   consulta = consulta.substr(0, consulta.find('?'));
   // Keys are compared as they came: "%63ode" is not "code". Only the three
   // values are decoded.
-  for (std::size_t inicio = 0; inicio <= consulta.size();) {
-    std::size_t fin = std::min(consulta.find('&', inicio), consulta.size());
-    std::string_view pieza = consulta.substr(inicio, fin - inicio);
-    inicio = fin + 1;
-    std::size_t igual = pieza.find('=');
-    std::string_view clave = pieza.substr(0, igual);
-    std::string_view valor = igual == std::string_view::npos ? std::string_view() : pieza.substr(igual + 1);
+  for (const auto& [clave, valor] : partir_consulta(consulta)) {
     if (clave == "code") datos.code = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));
     else if (clave == "state") datos.state = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));
     else if (clave == "error") datos.error = utf8_con_reemplazo(decodificar_valor_de_formulario(valor));

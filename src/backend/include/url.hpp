@@ -65,3 +65,10 @@ struct ParDeConsulta {
 // The pairs of `consulta` (without its "?"), in order: split at every "&",
 // empty pieces skipped, each at its first "=".
 std::vector<ParDeConsulta> leer_consulta(std::string_view consulta);
+
+// The same pairs as they stand in `consulta`, nothing decoded (views into it),
+// for a reader that compares names exactly as they came.
+struct ParCrudo {
+  std::string_view nombre, valor;
+};
+std::vector<ParCrudo> partir_consulta(std::string_view consulta);
