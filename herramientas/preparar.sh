@@ -33,6 +33,7 @@ fi
 # install is the build's own, which runs it beside the compiler.
 if [ -d interfaz/node_modules ] &&
    [ interfaz/package-lock.json -nt interfaz/node_modules/.package-lock.json ]; then
+  echo "Installing the interface packages again (npm ci): the lock changed; no output until it ends."
   (cd interfaz && npm ci --no-audit --no-fund)
 fi
 

@@ -5,12 +5,14 @@ interface Props {
   migas: readonly string[];
   alVolver?: () => void;
   textoVolver?: string;
+  // The way back waits while the screen's own work runs.
+  volverApagado?: boolean;
   children?: ReactNode;
 }
 
 // The header of a sub-screen: where you are, its own actions and the way back.
 // Escape is each screen's to bind to its back action; the header does not listen.
-export function CabeceraConMigas({ migas, alVolver, textoVolver = "Volver", children }: Props) {
+export function CabeceraConMigas({ migas, alVolver, textoVolver = "Volver", volverApagado, children }: Props) {
   return (
     <header className="cabecera-migas">
       <nav className="ruta" aria-label="Dónde estás">
@@ -28,7 +30,7 @@ export function CabeceraConMigas({ migas, alVolver, textoVolver = "Volver", chil
       <div className="cabecera-migas-acciones">
         {children}
         {alVolver !== undefined && (
-          <Boton variante="plano" title="Escape" onClick={alVolver}>
+          <Boton variante="plano" title="Escape" onClick={alVolver} disabled={volverApagado}>
             <svg width="12" height="12" viewBox="0 0 12 12" aria-hidden="true">
               <path d="M7.5 2.5L4 6l3.5 3.5" fill="none" stroke="currentColor" strokeWidth="1.5" />
             </svg>

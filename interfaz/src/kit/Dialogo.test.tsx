@@ -98,6 +98,21 @@ describe("atraparFoco", () => {
     expect(screen.getByRole(destino === "Motivo" ? "textbox" : "button", { name: destino })).toHaveFocus();
   });
 
+  // How WebKitGTK reports a Shift+Tab typed on the keyboard, and the plain
+  // forms: the trap goes by the physical key.
+  it.each([
+    ["Tab", "Tab"],
+    ["Unidentified", "Tab"],
+    ["Tab", ""],
+  ])("Shift+Tab como key %s, code «%s», desde el primero va al último", (key, code) => {
+    render(<Dialogo titulo="Paso" alCerrar={() => {}} pie={<Boton>Seguir</Boton>}><input aria-label="Motivo" /></Dialogo>);
+    screen.getByLabelText("Motivo").focus();
+    const tecla = createEvent.keyDown(screen.getByLabelText("Motivo"), { key, code, shiftKey: true });
+    fireEvent(screen.getByLabelText("Motivo"), tecla);
+    expect(tecla.defaultPrevented).toBe(true);
+    expect(screen.getByRole("button", { name: "Seguir" })).toHaveFocus();
+  });
+
   it("sin nada enfocable, Tab no mueve el foco", async () => {
     const u = await abrir({ vacio: true });
     const caja = screen.getByRole("dialog");

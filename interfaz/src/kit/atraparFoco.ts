@@ -20,6 +20,13 @@ interface Opciones {
   clave?: unknown;
 }
 
+// A Shift+Tab typed on the keyboard reaches WebKitGTK's page as X's
+// ISO_Left_Tab, which it reports as key "Unidentified" with code "Tab": the
+// physical key tells a Tab apart however the window names it.
+function esTab(e: KeyboardEvent): boolean {
+  return e.key === "Tab" || e.code === "Tab";
+}
+
 // Keeps the keyboard inside a container while it is shown (a modal dialog),
 // and gives the focus back to whoever had it once the container goes away.
 export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir, primerFoco, clave }: Opciones): void {
@@ -38,7 +45,7 @@ export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir
         ultimoAlSalir.current();
         return;
       }
-      if (e.key !== "Tab") return;
+      if (!esTab(e)) return;
       const lista = enfocables(caja);
       const primero = lista[0];
       const ultimo = lista[lista.length - 1];

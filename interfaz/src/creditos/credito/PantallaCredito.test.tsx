@@ -127,6 +127,7 @@ describe("el equipo después de una orden", () => {
     { id: "e1", etiqueta: "Galaxy", desiredState: deseado, reportedState: reportado, stale: false, ...cambios },
   ];
   const pedidosDeEquipos = (servidor: ReturnType<typeof abrir>["servidor"]) => servidor.pedidos.filter((p) => p.ruta === "/api/devices").length;
+  const pedidosDelCredito = (servidor: ReturnType<typeof abrir>["servidor"]) => servidor.pedidos.filter((p) => p.ruta === "/api/creditos/c1").length;
 
   const chip = () => within(screen.getByRole("region", { name: "Equipo" })).getByRole("img").textContent;
   const LIBERANDOSE = "La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
@@ -149,14 +150,34 @@ describe("el equipo después de una orden", () => {
     await pasar(1);
     expect(pedidosDeEquipos(servidor)).toBe(2);
     expect(tarjeta().getByText(enCamino)).toBeVisible();
+    expect(pedidosDelCredito(servidor)).toBe(1);
     servidor.contestar("GET", "/api/devices", () => despues);
     await pasar(2_500);
-    expect(pedidosDeEquipos(servidor)).toBe(3);
     expect(tarjeta().queryByText(enCamino)).toBeNull();
     expect(chip()).toBe(aplicado);
+    // The order's end asks for the credit once more, with its device list.
+    expect(pedidosDelCredito(servidor)).toBe(2);
+    expect(pedidosDeEquipos(servidor)).toBe(4);
     const pedidos = servidor.pedidos.length;
     await pasar(10 * 60_000);
     expect(servidor.pedidos.length).toBe(pedidos);
+  });
+
+  // The phone applies the release of a paid credit: the credit's own record
+  // of it is asked again, so the band and the actions stop offering it.
+  it("una liberación aplicada: la banda dice liberado y ya no ofrece liberar", async () => {
+    vi.useFakeTimers();
+    const pagado = (liberado: boolean) =>
+      creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, proximoVence: null, proximoMonto: null, equipos: [{ ...galaxy, liberado }] });
+    const { servidor } = abrir(pagado(false), { equipos: enLaLista("ACTIVE", "ACTIVE", { releasePending: true }) });
+    await pasar(0);
+    expect(screen.getByText(`Terminó de pagar. ${LIBERANDOSE}`)).toBeVisible();
+    servidor.contestar("GET", "/api/devices", () => enLaLista("ACTIVE", "ACTIVE", { releasedAt: "2026-03-11T15:00:00.000Z" }));
+    servidor.contestar("GET", "/api/creditos/c1", () => pagado(true));
+    await pasar(2_500);
+    expect(screen.getByText("Terminó de pagar. El equipo ya está liberado.")).toBeVisible();
+    expect(screen.queryByText(/sigue administrado/)).toBeNull();
+    expect(screen.queryByRole("button", { name: /^Liberar/ })).toBeNull();
   });
 
   it("una orden que no llega se sigue al paso de la lista de equipos después del primer minuto, hasta salir de la pantalla", async () => {

@@ -64,7 +64,7 @@ export function PantallaCredito(props: Props) {
   const ordenAlEquipo = useSegundaVuelta(datos.refrescar);
   useEscapeParaVolver(alVolver);
   const credito = datos.credito;
-  useSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos);
+  useSeguimientoDeOrdenes(credito !== null && ordenEnCamino(credito, datos.equipos), datos.recargarEquipos, datos.refrescar);
   const migas = ["Morvasta", "Cobros", credito?.codigo ?? "Crédito"];
 
   if (credito === null) {

@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import { SEGUNDA_VUELTA_MS } from "./DialogosDelCredito";
 
 // How often the device list asks again while an order is on its way: close
@@ -10,9 +10,25 @@ const CADA_ORDEN_LENTA_MS = 20_000;
 // While `enCamino` (a phone of the credit applying a lock, an unlock or a
 // release), asks `recargarEquipos` again until the order reaches its end, so
 // the device card shows what the phone did. Leaving the screen stops it.
-export function useSeguimientoDeOrdenes(enCamino: boolean, recargarEquipos: () => void) {
+// Once the order has reached its end, `alLlegar` runs once: the credit keeps
+// its own record of what the phone did (a release above all), and the band,
+// the card and the actions must agree with the phone.
+export function useSeguimientoDeOrdenes(enCamino: boolean, recargarEquipos: () => void, alLlegar: () => void) {
+  const ultimoAlLlegar = useRef(alLlegar);
+  useLayoutEffect(() => {
+    ultimoAlLlegar.current = alLlegar;
+  });
+  const siguiendo = useRef(false);
+
   useEffect(() => {
-    if (!enCamino) return;
+    if (!enCamino) {
+      if (siguiendo.current) {
+        siguiendo.current = false;
+        ultimoAlLlegar.current();
+      }
+      return;
+    }
+    siguiendo.current = true;
     const desde = Date.now();
     let reloj: ReturnType<typeof setTimeout>;
     const otraVuelta = () => {

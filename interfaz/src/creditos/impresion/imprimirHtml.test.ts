@@ -56,6 +56,28 @@ it("imprime 150 ms después de cargar, y quita el marco 500 ms después de impri
   expect(print).toHaveBeenCalledOnce();
 });
 
+// The frame takes the focus to print; the keyboard comes back to whoever had
+// it as soon as print returns, without waiting for "afterprint".
+it.each([
+  ["vuelve al que lo tenía", false, false, true],
+  ["vuelve aunque imprimir falle", false, true, true],
+  ["no va a un botón que ya no está", true, false, false],
+])("el foco %s", (_caso, seVa, falla, vuelve) => {
+  const boton = document.createElement("button");
+  document.body.append(boton);
+  boton.focus();
+  imprimirHtml(PAGINA);
+  const { marco, ventana, print } = marcoCargado(() => {
+    if (seVa) boton.remove();
+    if (falla) throw new Error("sin impresora");
+  });
+  Object.defineProperty(ventana, "focus", { value: () => marco.focus(), configurable: true });
+  vi.advanceTimersByTime(150);
+  expect(print).toHaveBeenCalledOnce();
+  expect(document.activeElement === boton).toBe(vuelve);
+  if (!vuelve) expect(boton.isConnected).toBe(false);
+});
+
 it("si imprimir falla, el marco se quita enseguida", () => {
   imprimirHtml(PAGINA);
   const { marco } = marcoCargado(() => {

@@ -13,6 +13,14 @@ export function imprimirHtml(pagina: string): void {
   marco.setAttribute("sandbox", "allow-same-origin allow-modals");
   Object.assign(marco.style, { position: "fixed", right: "0", bottom: "0", width: "0", height: "0", border: "0", opacity: "0" });
 
+  // The frame takes the focus to print and would keep it: the keyboard is
+  // given back as soon as the print call returns, since the engine does not
+  // always report "afterprint" and the frame may stay for its minute.
+  const previo = document.activeElement;
+  const devolverFoco = () => {
+    if (previo instanceof HTMLElement && previo !== document.body && previo.isConnected) previo.focus();
+  };
+
   let quitado = false;
   // A print dialog that never reports its end leaves the frame for at most a minute.
   const limite = setTimeout(() => quitar(), LIMITE_DEL_MARCO_MS);
@@ -39,6 +47,8 @@ export function imprimirHtml(pagina: string): void {
           ventana.print();
         } catch {
           quitar();
+        } finally {
+          devolverFoco();
         }
       }, ESPERA_ANTES_DE_IMPRIMIR_MS);
     },

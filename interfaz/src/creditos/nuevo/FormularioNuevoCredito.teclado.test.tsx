@@ -1,7 +1,8 @@
 // The new-sale form by keyboard: where the focus starts; the client search,
 // where Enter never sends the whole form and neither it nor the arrows do
-// anything of their own, while Escape leaves the sale as from any field; and
-// the new client's form, where Enter saves that client and not the sale.
+// anything of their own, while Escape empties it first; the new client's
+// form, where Enter saves that client and not the sale; and the way back
+// while the sale is being created.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -29,9 +30,9 @@ function abrir(clienteId?: string) {
   });
   servidor.contestar("GET", "/api/clientes/k3", () => ({ cliente: ROSA, creditos: [] }));
   const props = { alCreado: vi.fn(), alCancelar: vi.fn() };
-  render(<FormularioNuevoCredito sesion={sesionDePrueba([...TODOS_LOS_PERMISOS, "creditos.crear"])} clienteId={clienteId} {...props} />);
+  const { unmount } = render(<FormularioNuevoCredito sesion={sesionDePrueba([...TODOS_LOS_PERMISOS, "creditos.crear"])} clienteId={clienteId} {...props} />);
   const busquedas = () => servidor.pedidos.filter((p) => p.ruta.startsWith("/api/clientes?"));
-  return { servidor, props, busquedas };
+  return { servidor, props, busquedas, desmontar: unmount };
 }
 
 const buscador = () => screen.getByLabelText("Buscar un cliente");
@@ -77,9 +78,20 @@ describe("el formulario de venta nueva por teclado", () => {
     sinEnviar(abierto);
   });
 
-  it("Escape en la búsqueda sale de la venta, sin elegir ni mandar nada", async () => {
+  // As in every search box, Escape empties a search that has text; with the
+  // box empty it leaves the sale, as from any field.
+  it.each([
+    ["con los encontrados a la vista", "ma", "Mario Paz"],
+    ["sin ninguno encontrado", "zz", "Ningún cliente coincide"],
+  ])("Escape en la búsqueda %s la vacía y se queda; el siguiente sale", async (_caso, texto, aparece) => {
     const abierto = abrir();
-    await buscar("ma", "Mario Paz");
+    await userEvent.type(buscador(), texto);
+    await screen.findByText(new RegExp(aparece));
+    await userEvent.keyboard("{Escape}");
+    expect(buscador()).toHaveValue("");
+    expect(buscador()).toHaveFocus();
+    expect(screen.queryByRole("group", { name: "Clientes encontrados" })).toBeNull();
+    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
     await userEvent.keyboard("{Escape}");
     expect(abierto.props.alCancelar).toHaveBeenCalledOnce();
     expect(document.querySelector(".cliente-elegido")).toBeNull();
@@ -135,6 +147,23 @@ describe("el formulario de venta nueva por teclado", () => {
     sinEnviar(abierto);
   });
 
+  // A second Enter right behind the one that saved the client lands in the
+  // sale's next field, never on "Cambiar", which would drop the client.
+  it("Enter dos veces en el cliente nuevo: queda elegido y el foco sigue en qué se vendió", async () => {
+    const abierto = abrir();
+    abierto.servidor.contestar("POST", "/api/clientes", (p) => ({ ...(p.cuerpo as object), id: "k9" }));
+    await buscar("Zoila Ruiz", "Cliente nuevo");
+    await userEvent.click(screen.getByRole("button", { name: "+ Cliente nuevo" }));
+    await userEvent.type(within(screen.getByRole("group", { name: "Cliente nuevo" })).getByLabelText("Teléfono"), "9999-8888{Enter}");
+    expect(await screen.findByText("Zoila Ruiz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.getByLabelText("¿Qué se vendió?")).toHaveFocus();
+    await userEvent.keyboard("{Enter}");
+    expect(screen.getByText("Zoila Ruiz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.queryByLabelText("Buscar un cliente")).toBeNull();
+    expect(abierto.servidor.pedidos.filter((p) => p.metodo === "POST" && p.ruta === "/api/clientes")).toHaveLength(1);
+    expect(abierto.servidor.pedidos.filter((p) => p.metodo === "POST" && p.ruta === "/api/creditos")).toStrictEqual([]);
+  });
+
   it("Enter en el cliente nuevo sin nombre marca solo su nombre, y no manda nada", async () => {
     const abierto = abrir();
     await userEvent.click(screen.getByRole("button", { name: "+ Cliente nuevo" }));
@@ -144,5 +173,44 @@ describe("el formulario de venta nueva por teclado", () => {
     expect(document.querySelectorAll("[aria-invalid=true]")).toHaveLength(1);
     expect(screen.queryByText("Elegí el cliente o creá uno nuevo.")).toBeNull();
     expect(abierto.servidor.pedidos.filter((p) => p.metodo === "POST")).toStrictEqual([]);
+  });
+});
+
+// While the sale is being created the way back waits, as the footer's
+// "Cancelar" does; an answer that arrives once the form is gone opens nothing.
+describe("mientras se crea el crédito", () => {
+  const CREDITO = { id: "c9", codigo: "C-0009", cliente: { id: "k3", nombre: "Rosa Díaz" }, articulo: "Moto G", estado: "ACTIVO", estadoCobro: "AL_DIA", saldo: 300000, equipos: [] };
+
+  async function creando() {
+    const abierto = abrir("k3");
+    let contestar: (valor: unknown) => void = () => {};
+    abierto.servidor.contestar("POST", "/api/creditos", () => new Promise((listo) => (contestar = listo)));
+    await screen.findByText("Rosa Díaz", { selector: ".cliente-elegido strong" });
+    await userEvent.type(screen.getByLabelText("¿Qué se vendió?"), "Moto G");
+    await userEvent.type(screen.getByLabelText("Precio"), "3000");
+    await userEvent.type(screen.getByLabelText("Cuotas"), "10");
+    await userEvent.click(screen.getByRole("button", { name: "Crear el crédito" }));
+    await screen.findByRole("button", { name: "Creando…" });
+    return { ...abierto, contestar: (valor: unknown) => act(async () => contestar(valor)) };
+  }
+
+  it("Escape y los dos Cancelar esperan, y la respuesta abre el crédito", async () => {
+    const { props, contestar } = await creando();
+    await userEvent.keyboard("{Escape}");
+    fireEvent.keyDown(window, { key: "Escape" });
+    const [migas, pie] = [screen.getAllByRole("button", { name: "Cancelar" })[0]!, screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!];
+    expect(migas).toBeDisabled();
+    expect(pie).toBeDisabled();
+    expect(props.alCancelar).not.toHaveBeenCalled();
+    await contestar(CREDITO);
+    expect(props.alCreado).toHaveBeenCalledOnce();
+    expect(props.alCreado.mock.calls[0]?.[0]).toMatchObject({ id: "c9" });
+  });
+
+  it("una respuesta que llega con el formulario ya cerrado no abre nada", async () => {
+    const { props, contestar, desmontar } = await creando();
+    desmontar();
+    await contestar(CREDITO);
+    expect(props.alCreado).not.toHaveBeenCalled();
   });
 });

@@ -71,7 +71,6 @@ async function aMedioEscribir(servidor: ReturnType<typeof abrir>["servidor"]) {
 it.each<[string, () => void]>([
   ["Escape en la página", () => fireEvent.keyDown(window, { key: "Escape" })],
   ["Escape en un campo", () => fireEvent.keyDown(screen.getByLabelText("¿Qué se vendió?"), { key: "Escape" })],
-  ["Escape en el cliente nuevo", () => fireEvent.keyDown(screen.getByLabelText("Nombre completo"), { key: "Escape" })],
   ["el Cancelar de las migas", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" })[0]!)],
   ["el Cancelar del pie", () => fireEvent.click(screen.getAllByRole("button", { name: "Cancelar" }).at(-1)!)],
 ])("%s con una venta a medio escribir sale sin preguntar y sin guardar nada", async (_caso, salir) => {
@@ -80,6 +79,23 @@ it.each<[string, () => void]>([
   salir();
   expect(props.alCancelar).toHaveBeenCalledOnce();
   expect(screen.queryByRole("dialog")).toBeNull();
+  expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
+});
+
+// Escape meant for a part of the sale is that part's: the new client's form
+// closes as its "Cancelar" does, and the sale stays as typed. Only a second
+// Escape, from the search box it leaves empty, leaves the sale.
+it("Escape en el cliente nuevo lo cierra y deja la venta; el siguiente Escape sale", async () => {
+  const { servidor, props } = abrir();
+  await aMedioEscribir(servidor);
+  fireEvent.keyDown(screen.getByLabelText("Nombre completo"), { key: "Escape" });
+  expect(screen.queryByRole("group", { name: "Cliente nuevo" })).toBeNull();
+  expect(screen.getByLabelText("Buscar un cliente")).toHaveFocus();
+  expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
+  expect(props.alCancelar).not.toHaveBeenCalled();
+  await userEvent.clear(screen.getByLabelText("Buscar un cliente"));
+  fireEvent.keyDown(screen.getByLabelText("Buscar un cliente"), { key: "Escape" });
+  expect(props.alCancelar).toHaveBeenCalledOnce();
   expect(servidor.pedidos.filter((p) => p.metodo !== "GET")).toStrictEqual([]);
 });
 

@@ -1,7 +1,7 @@
 // "Nueva venta al crédito": the client, the sale, the plan with its financing
 // charge, the late-fee terms from the business's policy, the devices that go
 // with it, a credit that already existed, notes, and the back end's preview.
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Boton } from "../../kit/Boton";
 import { CabeceraConMigas } from "../../kit/CabeceraConMigas";
 import { ListaVacia } from "../../kit/ListaVacia";
@@ -37,19 +37,33 @@ interface Props {
 const MIGAS = ["Morvasta", "Cobros", "Nueva venta al crédito"];
 
 export function FormularioNuevoCredito(props: Props) {
-  const { sesion, alCancelar } = props;
-  useEscapeParaVolver(alCancelar);
-  if (!puede(sesion, "creditos.crear")) {
-    return (
-      <section className="nueva-venta" aria-label="Nueva venta al crédito">
-        <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
-        <ListaVacia titulo="No podés registrar ventas" acciones={<Boton onClick={alCancelar}>Volver a Cobros</Boton>}>
-          <p>{motivoDePermiso("creditos.crear")}</p>
-        </ListaVacia>
-      </section>
-    );
-  }
+  if (!puede(props.sesion, "creditos.crear")) return <SinPermiso alCancelar={props.alCancelar} />;
   return <Formulario {...props} />;
+}
+
+function SinPermiso({ alCancelar }: Pick<Props, "alCancelar">) {
+  useEscapeParaVolver(alCancelar);
+  return (
+    <section className="nueva-venta" aria-label="Nueva venta al crédito">
+      <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
+      <ListaVacia titulo="No podés registrar ventas" acciones={<Boton onClick={alCancelar}>Volver a Cobros</Boton>}>
+        <p>{motivoDePermiso("creditos.crear")}</p>
+      </ListaVacia>
+    </section>
+  );
+}
+
+// Whether the form is still on screen: an answer that arrives after the
+// clerk went elsewhere opens nothing over what they opened since.
+function useEnPantalla() {
+  const enPantalla = useRef(false);
+  useEffect(() => {
+    enPantalla.current = true;
+    return () => {
+      enPantalla.current = false;
+    };
+  }, []);
+  return enPantalla;
 }
 
 function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }: Props) {
@@ -80,7 +94,15 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
   const idempotencia = useClaveDeEnvio();
   const buscador = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   const cuerpo = useRef<HTMLFormElement>(null);
+  const articulo = useRef<HTMLInputElement & HTMLTextAreaElement>(null);
   useFocoInicial(cuerpo);
+  const enPantalla = useEnPantalla();
+  // While the sale is being created the way back waits, as the footer's
+  // "Cancelar" does: leaving would drop the new credit's screen.
+  const salir = () => {
+    if (!envio.enviando) alCancelar();
+  };
+  useEscapeParaVolver(salir);
 
   const crear = async () => {
     const r = revisarNuevoCredito(form, { clave, hoy, puedeEditarCreditos: puede(sesion, "creditos.editar") });
@@ -94,12 +116,12 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
     }
     const pedido = r.cuerpo;
     const hecho = await envio.correr(() => crearCredito(pedido, idempotencia));
-    if (hecho.ok) alCreado(hecho.valor);
+    if (hecho.ok && enPantalla.current) alCreado(hecho.valor);
   };
 
   return (
     <section className="nueva-venta" aria-label="Nueva venta al crédito">
-      <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" />
+      <CabeceraConMigas migas={MIGAS} alVolver={alCancelar} textoVolver="Cancelar" volverApagado={envio.enviando} />
       <div className="venta-columnas">
         <form
           ref={cuerpo}
@@ -118,6 +140,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
               puedeCrear={puede(sesion, "clientes.editar")}
               error={errores.clienteId}
               buscador={buscador}
+              siguiente={articulo}
               alElegir={(c) => {
                 setCliente(c);
                 cambiar("clienteId", c?.id ?? null);
@@ -127,6 +150,7 @@ function Formulario({ sesion, clienteId, deviceIds = [], alCreado, alCancelar }:
           <SeccionesDeVenta
             sesion={sesion}
             venta={venta}
+            articulo={articulo}
             equipos={equipos.datos === null ? null : ofrecidos}
           />
           <div className="pie-formulario">

@@ -2,6 +2,8 @@
 // the spot with the same rules as the client form. Both sit inside the sale's
 // form, where Enter in a field would send the whole sale half made: in the
 // search box it does nothing, in the new client's fields it saves the client.
+// Escape is theirs before the sale's: it empties a search that has text and
+// closes the new client's form; only elsewhere does it leave the sale.
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -17,6 +19,8 @@ interface Props {
   puedeCrear: boolean;
   error?: string;
   buscador: RefObject<(HTMLInputElement & HTMLTextAreaElement) | null>;
+  // The sale's next field, where the keyboard goes on once a new client is saved.
+  siguiente: RefObject<HTMLElement | null>;
   alElegir: (cliente: Cliente | null) => void;
 }
 
@@ -38,6 +42,12 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
     if (r.ok) alGuardado(r.valor);
   };
   const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
+    if (e.key === "Escape") {
+      // Marked as handled even while saving, when "Cancelar" waits too.
+      e.preventDefault();
+      if (!envio.enviando) alCancelar();
+      return;
+    }
     if (e.key !== "Enter" || !(e.target instanceof HTMLInputElement)) return;
     e.preventDefault();
     void guardar();
@@ -64,25 +74,38 @@ function ClienteNuevo({ nombre, alGuardado, alCancelar }: { nombre: string; alGu
   );
 }
 
-export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador, alElegir }: Props) {
+export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador, siguiente, alElegir }: Props) {
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
   const busqueda = useBusquedaDeClientes(texto);
   // Where the focus goes once the section has drawn its next state: the
-  // chosen client's "Cambiar", or the search box back after "Cambiar".
-  const enfocar = useRef<"cambiar" | "buscar" | null>(null);
+  // chosen client's "Cambiar", the search box back after "Cambiar", or, for a
+  // client just saved, the sale's next field: a second Enter on "Cambiar"
+  // would drop the client the first one saved.
+  const enfocar = useRef<"cambiar" | "buscar" | "siguiente" | null>(null);
   const tomarFoco = (donde: "cambiar" | "buscar", el: HTMLElement | null) => {
-    if (el === null || enfocar.current !== donde) return;
+    if (el === null) return;
+    if (enfocar.current === "siguiente" && donde === "cambiar") {
+      enfocar.current = null;
+      siguiente.current?.focus();
+      return;
+    }
+    if (enfocar.current !== donde) return;
     enfocar.current = null;
     el.focus();
   };
-  const elegir = (c: Cliente | null) => {
+  const elegir = (c: Cliente | null, foco: "cambiar" | "siguiente" = "cambiar") => {
     setTexto("");
-    enfocar.current = c === null ? "buscar" : "cambiar";
+    enfocar.current = c === null ? "buscar" : foco;
     alElegir(c);
   };
   const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
-    if (e.key === "Enter" && e.target === buscador.current) e.preventDefault();
+    if (e.target !== buscador.current) return;
+    if (e.key === "Enter") e.preventDefault();
+    if (e.key === "Escape" && texto !== "") {
+      e.preventDefault();
+      setTexto("");
+    }
   };
 
   if (cliente !== null) {
@@ -109,7 +132,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
         }}
         alGuardado={(nuevo) => {
           setCreando(false);
-          elegir(nuevo);
+          elegir(nuevo, "siguiente");
         }}
       />
     );

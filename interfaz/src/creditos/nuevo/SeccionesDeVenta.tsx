@@ -1,3 +1,4 @@
+import type { RefObject } from "react";
 import { CampoDinero } from "../../kit/CampoDinero";
 import { CampoFecha } from "../../kit/CampoFecha";
 import { Casilla } from "../../kit/Casilla";
@@ -18,6 +19,7 @@ import type { TipoDeRecargo } from "./venta";
 interface Props {
   sesion: SesionDeCobro;
   venta: ReturnType<typeof useVenta>;
+  articulo: RefObject<(HTMLInputElement & HTMLTextAreaElement) | null>;
   // Null while the device list loads.
   equipos: readonly Equipo[] | null;
 }
@@ -25,7 +27,7 @@ interface Props {
 const soloDigitos = (texto: string) => texto.replace(/\D/g, "");
 const APAGADO_EN_LA_POLITICA = ". Hoy el bloqueo automático está apagado en la política del negocio: esta marca cuenta cuando se encienda.";
 
-export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
+export function SeccionesDeVenta({ sesion, venta, articulo, equipos }: Props) {
   const { form, errores, cambiar } = venta;
   const clave = claveDe(sesion);
   const hoy = hoyDe(sesion);
@@ -38,7 +40,7 @@ export function SeccionesDeVenta({ sesion, venta, equipos }: Props) {
     <>
       <section className="panel" aria-label="La venta">
         <h3>La venta</h3>
-        <CampoTexto etiqueta="¿Qué se vendió?" placeholder="Ej. Samsung Galaxy A15 128 GB" maximo={120} valor={form.articulo} alCambiar={(v) => cambiar("articulo", v)} error={errores.articulo} />
+        <CampoTexto ref={articulo} etiqueta="¿Qué se vendió?" placeholder="Ej. Samsung Galaxy A15 128 GB" maximo={120} valor={form.articulo} alCambiar={(v) => cambiar("articulo", v)} error={errores.articulo} />
         <CampoFecha etiqueta="Fecha de la venta" valor={form.fechaVenta} max={hoy} min={editor ? undefined : sumarDias(hoy, -3)} alCambiar={(v) => cambiar("fechaVenta", v)} error={errores.fechaVenta} />
         <div className="campos-en-fila">
           <CampoDinero etiqueta="Precio" pais={clave} valor={form.precio} alCambiar={(v) => cambiar("precio", v)} error={errores.precio} />

@@ -27,7 +27,7 @@ const ESTILO_CIERRE = `
 .cierre td, .cierre th { padding: 2px 6px 2px 0; }
 .cierre .cifra { text-align: right; font-variant-numeric: tabular-nums; }
 .cierre .total { font-size: 16pt; font-weight: 700; margin: 8px 0 2px; }
-.cierre tr.anulado td { text-decoration: line-through; color: #777; }
+.cierre tr.tachado td { text-decoration: line-through; color: #777; }
 .cierre .aparte tr:first-child td { padding-top: 8px; }
 `;
 
@@ -78,7 +78,8 @@ export function paginaDelCierre(d: DatosDelCierre): string {
           ["Recibo", "Fecha", "Cliente", "Crédito", "Forma", "Cobró", "Monto"],
           caja.pagos.map(
             (p) =>
-              `<tr${p.anulado ? ' class="anulado"' : ""}><td>${e(p.recibo)}</td><td>${e(formatearFecha(p.fecha))}</td>` +
+              // Not the receipt's "anulado", which is a bordered box.
+              `<tr${p.anulado ? ' class="tachado"' : ""}><td>${e(p.recibo)}</td><td>${e(formatearFecha(p.fecha))}</td>` +
               `<td>${e(p.cliente.nombre)}</td><td>${e(p.creditoCodigo)}</td><td>${e(textoMetodo(p.metodo))}</td>` +
               `<td>${e(p.registradoPor.nombre)}</td><td class="cifra">${dinero(p.monto)}</td></tr>`,
           ),

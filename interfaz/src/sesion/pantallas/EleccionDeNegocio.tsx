@@ -38,11 +38,14 @@ export function EleccionDeNegocio({ negocios, error, entrarA, alOtraCuenta }: Pr
       }
     >
       <ul className="sesion-negocios">
-        {negocios.map((n) => (
+        {negocios.map((n, i) => (
           <li key={n.id}>
             <button
               type="button"
               className="sesion-negocio"
+              // As every entry screen starts in its first field: with nothing
+              // focused, the first Tabs reach the window's own buttons.
+              autoFocus={i === 0}
               disabled={entrando !== null}
               onClick={() => void elegir(n.id)}
             >

@@ -93,14 +93,14 @@ describe("una falla", () => {
 });
 
 describe("elegir negocio", () => {
-  it("lista los negocios con su rol; se puede volver a elegir tras una falla", async () => {
+  it("lista los negocios con su rol, con el foco en el primero; se puede volver a elegir tras una falla", async () => {
     respuesta = () => ELEGIR;
     const u = abrir();
     await u.type(correo(), "ana@tienda.hn");
     await u.type(clave(), "clave");
     await u.click(entrar());
     expect(await screen.findByRole("heading", { name: "¿En qué negocio entrás?" })).toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Centro Dueño" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Centro Dueño" })).toHaveFocus();
     expect(screen.getByRole("button", { name: "Norte Cobrador" })).toBeInTheDocument();
 
     let soltar!: (v: unknown) => void;
