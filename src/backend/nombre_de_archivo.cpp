@@ -1,6 +1,5 @@
 // Safe file names for exports, and creating a file under a name nobody has.
 #include <string>
-#include <system_error>
 
 #include "exportar_a_descargas.hpp"
 #include "plataforma.hpp"
@@ -53,6 +52,14 @@ std::pair<std::string_view, std::string_view> partir(std::string_view nombre) {
   return {nombre.substr(0, punto), nombre.substr(punto)};
 }
 
+// crear_carpeta's text without the folder it names first: every failure
+// here is the system's text alone (the folder is the caller's to know).
+std::string causa(std::string error, const fs::path& carpeta) {
+  const std::string antes = "no se pudo crear " + utf8_de_ruta(carpeta) + ": ";
+  if (error.starts_with(antes)) error.erase(0, antes.size());
+  return error;
+}
+
 }  // namespace
 
 std::string limpiar_nombre_de_archivo(std::string_view nombre) {
@@ -83,9 +90,9 @@ std::string limpiar_nombre_de_archivo(std::string_view nombre) {
 }
 
 Resultado<fs::path> crear_archivo_unico(const fs::path& carpeta, std::string_view nombre, std::string_view bytes) {
-  std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) return fallo(texto_de_error(ec));
+  // The platform's folder creation: on Windows the C library's would give
+  // its own English words ("File name too long" for a missing drive).
+  if (auto creada = plataforma::crear_carpeta(carpeta); !creada) return fallo(causa(creada.error(), carpeta));
   auto [raiz, extension] = partir(nombre);
   for (int numero = 1; numero <= CANDIDATOS; ++numero) {
     std::string candidato(nombre);

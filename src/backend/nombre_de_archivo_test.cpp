@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +118,18 @@ TEST(ArchivoUnico, UnEnlaceColgadoNoSeSigue) {
   ASSERT_TRUE(ruta) << ruta.error();
   EXPECT_EQ(ruta->filename(), "r (2).csv");
   EXPECT_FALSE(fs::exists(tmp.ruta() / "destino"));
+}
+
+// The folder's failure is the system's text alone, as mkdir gives it for
+// that path: the export names no folder in its journal.
+TEST(ArchivoUnico, SinCarpetaFallaConElTextoDelSistema) {
+  apoyo::CarpetaTemporal tmp;
+  apoyo::escribir_archivo(tmp.ruta() / "archivo", "x");
+  const fs::path carpeta = tmp.ruta() / "archivo" / "Descargas";
+  auto ruta = crear_archivo_unico(carpeta, "r.csv", "x");
+  ASSERT_FALSE(ruta);
+  ASSERT_NE(::mkdir(carpeta.c_str(), 0755), 0);
+  EXPECT_EQ(ruta.error(), std::strerror(errno));
 }
 
 // A file that fills past the size limit of its process (EFBIG) is removed.

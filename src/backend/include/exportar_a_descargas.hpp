@@ -29,7 +29,8 @@ std::string limpiar_nombre_de_archivo(std::string_view nombre);
 
 // Creates `nombre` in `carpeta` (made with its parents), else "stem (2).ext"
 // up to "(200)", never replacing a file, and writes `bytes` into it; the
-// new file's path. Fails with a text for the journal; a file that could
-// not be fully written is removed.
+// new file's path. Fails with the system's error text, for the journal
+// (or the text for too many files of that name); a file that could not be
+// fully written is removed.
 [[nodiscard]] Resultado<std::filesystem::path> crear_archivo_unico(const std::filesystem::path& carpeta,
                                                                    std::string_view nombre, std::string_view bytes);
