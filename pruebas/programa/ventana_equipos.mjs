@@ -1,16 +1,24 @@
 // The device list in the real window: signed in against the stand-in through
 // the real host, the seeded fleet and the simulated demo phone on the cable;
 // a device locked and unlocked, each order applied by the stand-in's phone;
-// the location view with the stand-in's street plan.
+// the location view with the stand-in's street plan; then that device's
+// credit, paid off, releases the phone from its screen, and the screen, left
+// open, says the phone is released as soon as the phone has applied it and
+// never offers the release again.
 // Usage: node ventana_equipos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { prepararEscena } from "./webdriver.mjs";
+import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const KEVIN = "6650a1b2c3d4e5f603000002";
+const DUENA = "duena@demo.example";
+const CLAVE = "demo-1234";
+const ADMINISTRADO = "Terminó de pagar. El equipo sigue administrado hasta que lo liberes.";
+const LIBERANDOSE = "Terminó de pagar. La liberación va en camino: el equipo queda libre en cuanto el teléfono la confirme.";
+const LIBERADO = "Terminó de pagar. El equipo ya está liberado.";
 
 const escena = await prepararEscena(servidor, telefono);
 try {
@@ -23,6 +31,25 @@ try {
     });
     assert.ok(r.ok, `/__prueba/${ruta}: ${r.status}`);
     return r.status === 204 ? null : r.json();
+  };
+  // A condition on the back end, asked again until it holds.
+  const hastaQue = async (condicion) => {
+    for (const fin = Date.now() + ESPERA_MS; !(await condicion()); ) {
+      assert.ok(Date.now() < fin, `no se cumplió: ${condicion}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
+  // A payment recorded at the counter by the owner, through the API.
+  const pagar = async (creditoId, monto) => {
+    const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
+    const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }) });
+    const { token } = await entrada.json();
+    const pago = await fetch(`${origen}/api/creditos/${creditoId}/pagos`, {
+      method: "POST",
+      headers: { ...json, Authorization: `Bearer ${token}` },
+      body: JSON.stringify({ monto, metodo: "EFECTIVO", idempotencia: crypto.randomUUID() }),
+    });
+    assert.ok(pago.ok, await pago.text());
   };
   // Kevin's phone applies an order as soon as it can receive it.
   await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 0 });
@@ -40,8 +67,8 @@ try {
   mkdirSync("capturas", { recursive: true });
 
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
-  await escribir("input[autocomplete=username]", "duena@demo.example");
-  await escribir("input[autocomplete=current-password]", "demo-1234");
+  await escribir("input[autocomplete=username]", DUENA);
+  await escribir("input[autocomplete=current-password]", CLAVE);
   await pulsar("Entrar");
 
   // The seeded fleet, and the demo phone the watcher found on the cable,
@@ -90,6 +117,76 @@ try {
   await capturar("ventana-real-ubicacion.png");
   await pulsar("Volver a Equipos");
   await sesion.esperarA(() => document.querySelector(".tablero .fila:not(.fantasma)") !== null);
+
+  // Kevin pays off his credit; its screen offers the phone's release.
+  const api = await escena.api(DUENA, CLAVE);
+  const { credito } = (await api("/api/devices")).find((e) => e.id === KEVIN);
+  await pagar(credito.id, (await api(`/api/creditos/${credito.id}`)).saldo);
+  assert.equal((await api(`/api/creditos/${credito.id}`)).estadoCobro, "PAGADO");
+  // The phone holds the release until the test lets it through, so the
+  // screen is seen waiting for it whatever the machine's pace.
+  await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 3_600_000 });
+  await pulsar("Cobros");
+  await sesion.esperarA(() => document.body.textContent.includes("créditos para atender"));
+  await sesion.pulsarEn("xpath", "//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
+  await escribir("input[type=search]", credito.codigo);
+  await sesion.pulsarEn("xpath", `//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`);
+  const banda = (texto) => sesion.esperarA(`() => document.querySelector(".banda-credito > span")?.textContent === ${JSON.stringify(texto)}`);
+  await banda(ADMINISTRADO);
+  await pulsar("Liberar el equipo");
+  await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent === "Liberar el equipo de Kevin Flores");
+  assert.ok((await sesion.guion(`return document.querySelector("[role=dialog]").textContent`)).includes("Para confirmar, escribí Kevin Flores"));
+  await escribir("[role=dialog] input", "Kevin Flores");
+  await pulsar("Liberar equipo");
+  await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent === "La liberación va en camino");
+  // The screen asks the credit again a moment after the order, and once
+  // more when the dialog closes; the phone must apply the release after
+  // both, or their answers would already say it is released. The stand-in
+  // answers a request from its store right after logging it.
+  const pedidosDelCredito = async (desde) =>
+    (await control("pedidos")).filter((p) => p.n > desde && p.metodo === "GET" && p.objetivo === `/api/creditos/${credito.id}`).length;
+  const liberacion = (await control("pedidos")).findLast((p) => p.metodo === "POST" && p.objetivo === `/api/devices/${KEVIN}/commands`);
+  assert.ok(liberacion, "the release went out");
+  await hastaQue(async () => (await pedidosDelCredito(liberacion.n)) >= 1);
+  await pulsar("Entendido");
+  await hastaQue(async () => (await pedidosDelCredito(liberacion.n)) >= 2);
+  await banda(LIBERANDOSE);
+
+  // Every state of the band and of the release buttons the screen shows
+  // from here on, each as the page commits it.
+  await sesion.guion(`
+    const ofrecidos = () => [...document.querySelectorAll("section.pantalla-credito button")].filter((b) => /^Liberar( el equipo)?$/.test(b.textContent.trim())).length;
+    const anotar = () => {
+      const estado = (document.querySelector(".banda-credito > span")?.textContent ?? "(sin banda)") + " | botones: " + ofrecidos();
+      if (window.__bandas.at(-1) !== estado) window.__bandas.push(estado);
+    };
+    window.__bandas = [];
+    anotar();
+    new MutationObserver(anotar).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+  const vistos = () => sesion.guion("return window.__bandas");
+  const antesDeAplicar = (await control("pedidos")).at(-1)?.n ?? 0;
+  // The phone applies the release: the back end has it released.
+  await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 0 });
+  const liberado = (await api("/api/devices")).find((e) => e.id === KEVIN);
+  assert.ok(liberado.releasedAt !== null && !liberado.releasePending, JSON.stringify(liberado));
+
+  // The screen, left open, sees the order end and agrees with the phone at
+  // once: it never goes back to offering a release the phone has applied.
+  const textoDeBanda = `document.querySelector(".banda-credito > span")?.textContent`;
+  await sesion.esperarA(`() => ${textoDeBanda} !== ${JSON.stringify(LIBERANDOSE)}`);
+  await sesion.esperarA(`() => ${textoDeBanda} === ${JSON.stringify(LIBERADO)} || ${textoDeBanda}.includes("sigue administrado")`);
+  const esperados = [`${LIBERANDOSE} | botones: 0`, `${LIBERADO} | botones: 0`];
+  assert.deepEqual(await vistos(), esperados);
+  // The order's end asks for the credit's own record once more, which has
+  // the phone released too.
+  await hastaQue(async () => (await pedidosDelCredito(antesDeAplicar)) >= 1);
+  assert.ok((await api(`/api/creditos/${credito.id}`)).equipos.every((e) => e.liberado));
+  await capturar("ventana-real-credito-liberado.png");
+  await pulsar("Más acciones del crédito");
+  await sesion.esperarA(() => document.querySelector("[role=menu]") !== null);
+  const menu = await sesion.guion(`return [...document.querySelectorAll("[role=menu] [role=menuitem]")].map((b) => b.textContent.trim())`);
+  assert.ok(!menu.includes("Liberar el equipo"), JSON.stringify(menu));
+  assert.deepEqual(await vistos(), esperados);
   console.log("ok");
 } finally {
   await escena.cerrar();

@@ -137,7 +137,7 @@ describe("el equipo después de una orden", () => {
   it.each([
     ["un desbloqueo que el teléfono está aplicando", enLaLista("ACTIVE", "RESTRICTED"), "Aplicando…", enLaLista("ACTIVE", "ACTIVE"), "Activo"],
     ["un bloqueo a un teléfono sin señal", enLaLista("RESTRICTED", "ACTIVE", { stale: true }), "Orden en espera", enLaLista("RESTRICTED", "RESTRICTED"), "Restringido"],
-    ["una liberación en camino", enLaLista("ACTIVE", "ACTIVE", { releasePending: true }), LIBERANDOSE, enLaLista("ACTIVE", "ACTIVE", { releasedAt: "2026-03-11T15:00:00.000Z" }), "Activo"],
+    ["una liberación en camino", enLaLista("ACTIVE", "ACTIVE", { releasePending: true }), LIBERANDOSE, enLaLista("ACTIVE", "ACTIVE", { releasedAt: "2026-03-11T15:00:00.000Z" }), "Equipo liberado"],
   ])("%s: la tarjeta lo sigue hasta que el teléfono lo aplica, y entonces deja de preguntar", async (_caso, antes, enCamino, despues, aplicado) => {
     vi.useFakeTimers();
     const { servidor } = abrir(creditoCrudo({ equipos: [galaxy] }), { equipos: antes });
@@ -154,7 +154,7 @@ describe("el equipo después de una orden", () => {
     servidor.contestar("GET", "/api/devices", () => despues);
     await pasar(2_500);
     expect(tarjeta().queryByText(enCamino)).toBeNull();
-    expect(chip()).toBe(aplicado);
+    expect(tarjeta().getByText(aplicado)).toBeVisible();
     // The order's end asks for the credit once more, with its device list.
     expect(pedidosDelCredito(servidor)).toBe(2);
     expect(pedidosDeEquipos(servidor)).toBe(4);
@@ -164,8 +164,12 @@ describe("el equipo después de una orden", () => {
   });
 
   // The phone applies the release of a paid credit: the credit's own record
-  // of it is asked again, so the band and the actions stop offering it.
-  it("una liberación aplicada: la banda dice liberado y ya no ofrece liberar", async () => {
+  // of it is asked again, so the band and the actions stop offering it; the
+  // device list's word is enough while that record has not caught up.
+  it.each([
+    ["el crédito ya lo registra", true],
+    ["el crédito todavía no lo registra", false],
+  ])("una liberación aplicada, %s: la banda dice liberado y ya no ofrece liberar", async (_caso, registrado) => {
     vi.useFakeTimers();
     const pagado = (liberado: boolean) =>
       creditoCrudo({ estadoCobro: "PAGADO", saldo: 0, proximoVence: null, proximoMonto: null, equipos: [{ ...galaxy, liberado }] });
@@ -173,7 +177,7 @@ describe("el equipo después de una orden", () => {
     await pasar(0);
     expect(screen.getByText(`Terminó de pagar. ${LIBERANDOSE}`)).toBeVisible();
     servidor.contestar("GET", "/api/devices", () => enLaLista("ACTIVE", "ACTIVE", { releasedAt: "2026-03-11T15:00:00.000Z" }));
-    servidor.contestar("GET", "/api/creditos/c1", () => pagado(true));
+    servidor.contestar("GET", "/api/creditos/c1", () => pagado(registrado));
     await pasar(2_500);
     expect(screen.getByText("Terminó de pagar. El equipo ya está liberado.")).toBeVisible();
     expect(screen.queryByText(/sigue administrado/)).toBeNull();

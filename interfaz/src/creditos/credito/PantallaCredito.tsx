@@ -22,7 +22,7 @@ import { BandaDelCredito } from "./BandaDelCredito";
 import { CabeceraDelCredito } from "./CabeceraDelCredito";
 import { notaDeBloqueo } from "./detalle";
 import { DialogosDelCredito, type DialogoAbierto } from "./DialogosDelCredito";
-import { conBloqueosDeLaLista, equipoParaDialogo, liberacionesEnCamino, ordenEnCamino } from "./equipos";
+import { conBloqueosDeLaLista, conLiberacionesDeLaLista, equipoParaDialogo, liberacionesEnCamino, ordenEnCamino } from "./equipos";
 import { Historial } from "./Historial";
 import { TarjetaCliente } from "./TarjetaCliente";
 import { TarjetaEquipos } from "./TarjetaEquipos";
@@ -113,7 +113,10 @@ interface Estado {
 }
 
 function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<typeof useCredito>; estado: Estado }) {
-  const { sesion, hayServidor, alVolver, credito, datos, estado } = props;
+  const { sesion, hayServidor, alVolver, datos, estado } = props;
+  // The band, the device card and the actions follow the phone: a release it
+  // applied shows before the credit's own record of it comes back.
+  const credito = conLiberacionesDeLaLista(props.credito, datos.equipos);
   const seccion = useRef<HTMLElement>(null);
   // A screen that came in place of the one that had the focus (a sale just
   // created, a row just opened) takes the keyboard at its title.

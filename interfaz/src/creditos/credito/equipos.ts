@@ -45,6 +45,16 @@ export function conBloqueosDeLaLista<C extends Credito>(credito: C, lista: reado
   return { ...credito, equipos };
 }
 
+// The credit as the device list knows its phones: a release the phone has
+// applied counts as soon as the list says so. The credit's own record of it
+// comes with the next answer for the credit, and until then the screen would
+// offer again a release the phone already carried out.
+export function conLiberacionesDeLaLista<C extends Credito>(credito: C, lista: readonly Equipo[]): C {
+  const liberados = new Set(lista.filter((e) => e.liberado).map((e) => e.id));
+  if (!credito.equipos.some((e) => !e.liberado && liberados.has(e.id))) return credito;
+  return { ...credito, equipos: credito.equipos.map((e) => (liberados.has(e.id) ? { ...e, liberado: true } : e)) };
+}
+
 // Some phone of the credit still to apply an order (a lock, an unlock, a
 // release): the screen follows it to its end.
 export function ordenEnCamino(credito: Credito, lista: readonly Equipo[]): boolean {
