@@ -6,15 +6,38 @@
 // the program saves into the Downloads folder of a home of the test's own;
 // then makes a new sale from "Cobros" with the plan the back end simulates;
 // and, by keyboard, saves a new client with Enter inside a new sale, then
-// leaves that sale and the import with Escape.
+// leaves that sale and the import with Escape. With keys typed through the
+// X server: Enter twice in "+ Cliente nuevo", the second before the save's
+// answer or after it, keeps the client saved once and chosen, the keyboard on
+// in the sale; Escape empties a search that has text and closes
+// "+ Cliente nuevo", keeping the sale, and leaves it from elsewhere; while the
+// sale is being created Escape and the header's "Cancelar" wait, and once the
+// clerk went elsewhere by the sections the answer opens nothing over what
+// they started since, the credit made once.
 // Usage: node ventana_cobros.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { prepararEscena } from "./webdriver.mjs";
+import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
+
+function xdotool(...args) {
+  const r = spawnSync("xdotool", args, { encoding: "utf8" });
+  assert.equal(r.status, 0, `xdotool ${args.join(" ")}: ${r.stderr}`);
+  return r.stdout;
+}
+
+// Asks `condicion` again and again until it answers something truthy.
+async function hasta(condicion, que) {
+  for (const fin = Date.now() + ESPERA_MS; !(await condicion()); ) {
+    assert.ok(Date.now() < fin, `never: ${que}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
 const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
 
@@ -149,17 +172,19 @@ try {
   // It goes in again whenever the field does not hold it: once, on a loaded
   // machine, the field was found empty after it had been set.
   const encontrado = `//div[@aria-label='Clientes encontrados']//button[.//strong[normalize-space()=${JSON.stringify(cliente.nombre)}]]`;
-  await sesion.esperarA(
-    `() => {
-       const buscar = (x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-       const campo = buscar(${JSON.stringify(campo("Buscar un cliente"))});
-       if (campo !== null && campo.value !== ${JSON.stringify(cliente.nombre)}) {
-         Object.getOwnPropertyDescriptor(Object.getPrototypeOf(campo), "value").set.call(campo, ${JSON.stringify(cliente.nombre)});
-         campo.dispatchEvent(new Event("input", { bubbles: true }));
-       }
-       return buscar(${JSON.stringify(encontrado)}) !== null;
-     }`,
-  );
+  const buscarEnLaVenta = (texto, aparece) =>
+    sesion.esperarA(
+      `() => {
+         const buscar = (x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+         const campo = buscar(${JSON.stringify(campo("Buscar un cliente"))});
+         if (campo !== null && campo.value !== ${JSON.stringify(texto)}) {
+           Object.getOwnPropertyDescriptor(Object.getPrototypeOf(campo), "value").set.call(campo, ${JSON.stringify(texto)});
+           campo.dispatchEvent(new Event("input", { bubbles: true }));
+         }
+         return buscar(${JSON.stringify(aparece)}) !== null;
+       }`,
+    );
+  await buscarEnLaVenta(cliente.nombre, encontrado);
   await pulsarEn(encontrado);
   await sesion.esperarA(`() => document.querySelector(".cliente-elegido strong")?.textContent === ${JSON.stringify(cliente.nombre)}`);
   await escribirEnCampo("¿Qué se vendió?", "Samsung Galaxy A15 128 GB");
@@ -223,6 +248,179 @@ try {
     await sesion.escribirEn("css selector", "textarea[aria-label='Contenido del CSV']", `cliente,articulo${ESCAPE}`);
     await esperarTexto("créditos para atender");
     assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    // From here the keys go through the X server, as a person's do. The page
+    // notes each key it gets, so a check runs once the keys arrived and what
+    // they set off was drawn (two frames and a turn of the loop), never after
+    // a fixed wait.
+    const [ventanaX] = xdotool("search", "--onlyvisible", "--name", "Morvasta").split("\n").filter(Boolean);
+    xdotool("windowfocus", "--sync", ventanaX);
+    await sesion.guion(`window.__teclasVistas = []; window.addEventListener("keydown", (e) => window.__teclasVistas.push(e.key), true);`);
+    const asentar = () =>
+      sesion.pedir("POST", "/execute/async", { script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(fin)));", args: [] });
+    const teclear = async (...teclas) => {
+      await sesion.guion("window.__teclasVistas = []");
+      xdotool("key", "--delay", "150", ...teclas);
+      await sesion.esperarA(`() => window.__teclasVistas.length >= ${teclas.length}`);
+      await asentar();
+    };
+    // What the sale shows, or null once the window left it.
+    const laVenta = () =>
+      sesion.guion(`
+        const venta = document.querySelector("section[aria-label='Nueva venta al crédito']");
+        if (venta === null) return null;
+        const campo = (etiqueta) => [...venta.querySelectorAll("label")].find((l) => l.textContent.trim() === etiqueta)?.control ?? null;
+        const foco = document.activeElement;
+        const boton = (texto) => [...venta.querySelectorAll("button")].find((b) => b.textContent.trim() === texto) ?? null;
+        return {
+          elegido: venta.querySelector(".cliente-elegido strong")?.textContent ?? null,
+          busqueda: campo("Buscar un cliente")?.value ?? null,
+          encontrados: venta.querySelector("[aria-label='Clientes encontrados']") !== null,
+          clienteNuevo: venta.querySelector("[aria-label='Cliente nuevo']") !== null,
+          articulo: campo("¿Qué se vendió?")?.value ?? null,
+          foco: foco?.labels?.[0]?.textContent.trim() ?? foco?.textContent.trim() ?? null,
+          creando: boton("Creando…") !== null,
+          cancelarApagado: venta.querySelector("header.cabecera-migas button[title='Escape']")?.disabled ?? null,
+        };`);
+    const partes = (venta, ...claves) => venta && Object.fromEntries(claves.map((c) => [c, venta[c]]));
+    const abrirVenta = async () => {
+      await pulsar("Cobros");
+      await esperarTexto("créditos para atender");
+      await pulsarEn("//button[substring-after(normalize-space(), '+')='Nueva venta al crédito']");
+      await esperarTexto("Buscar un cliente");
+    };
+    const ninguno = (texto) => `//div[@aria-label='Clientes encontrados']//p[normalize-space()=${JSON.stringify(`Ningún cliente coincide con «${texto}».`)}]`;
+    const suplente = (ruta, cuerpo) => fetch(`${escena.origen}${ruta}`, { method: "POST", body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo) });
+    const enviosA = async (ruta) =>
+      (await (await fetch(`${escena.origen}/__prueba/pedidos`)).json()).filter((p) => p.metodo === "POST" && p.objetivo === ruta).length;
+    // The stand-in holds the next POST to `ruta` until the answered function
+    // releases it; the host gives up on a request after 15 s, so little
+    // happens in between.
+    const retener = async (ruta) => {
+      assert.equal((await suplente("/__prueba/fallas", { metodo: "POST", ruta, veces: 1, retener: true })).status, 201);
+      const antes = await enviosA(ruta);
+      // Released only once it is held: a release sent before would miss it.
+      return async () => {
+        await hasta(async () => (await enviosA(ruta)) > antes, `${ruta} held at the stand-in`);
+        assert.equal((await suplente("/__prueba/soltar")).status, 204);
+      };
+    };
+
+    // Enter twice in "+ Cliente nuevo": the second one, wherever it lands
+    // against the save's answer, neither drops the saved client (by pressing
+    // "Cambiar") nor saves it again; the keyboard goes on in the sale.
+    const dobles = [
+      ["seguidos", "Zoila Seguida", "9999-7001", () => teclear("Return", "Return")],
+      ["el segundo con el cliente ya elegido", "Zoila Elegida", "9999-7002", async () => {
+        await teclear("Return");
+        await sesion.esperarA(() => document.querySelector(".cliente-elegido strong") !== null);
+        await teclear("Return");
+      }],
+      ["el segundo mientras se guarda", "Zoila Guardando", "9999-7003", async () => {
+        const soltar = await retener("/api/clientes");
+        await teclear("Return");
+        await esperarTexto("Guardando…");
+        await teclear("Return");
+        await soltar();
+      }],
+    ];
+    for (const [como, nombre, telefono, enter] of dobles) {
+      await abrirVenta();
+      await buscarEnLaVenta(nombre, ninguno(nombre));
+      await pulsar("+ Cliente nuevo");
+      await sesion.esperarA(`() => document.activeElement?.value === ${JSON.stringify(nombre)}`);
+      await sesion.escribirEn("xpath", enElNuevo("Teléfono"), telefono);
+      await enter();
+      await sesion.esperarA(() => document.querySelector("[aria-label='Cliente nuevo']") === null);
+      await asentar();
+      assert.deepEqual(partes(await laVenta(), "elegido", "busqueda", "foco"), { elegido: nombre, busqueda: null, foco: "¿Qué se vendió?" }, `Enter dos veces, ${como}`);
+      const { items } = await api(`/api/clientes?q=${encodeURIComponent(nombre)}`);
+      assert.deepEqual(items.map((c) => [c.nombre, c.telefono]), [[nombre, telefono]], `Enter dos veces, ${como}: saved once`);
+    }
+    await capturar("ventana-real-venta-cliente-con-dos-enter.png");
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    // Escape is first the part's that holds it: it empties a search that has
+    // text and closes "+ Cliente nuevo", and only elsewhere leaves the sale.
+    await abrirVenta();
+    await escribirEnCampo("¿Qué se vendió?", "Moto E");
+    await buscarEnLaVenta(cliente.nombre, encontrado);
+    await sesion.guion(`document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue.focus()`, campo("Buscar un cliente"));
+    await teclear("Escape");
+    const quieta = { articulo: "Moto E", foco: "Buscar un cliente", clienteNuevo: false };
+    const mirar = ["articulo", "foco", "clienteNuevo", "busqueda", "encontrados"];
+    assert.deepEqual(partes(await laVenta(), ...mirar), { ...quieta, busqueda: "", encontrados: false }, "Escape in a search with results");
+    const NADIE = "Nadie Conocido";
+    await buscarEnLaVenta(NADIE, ninguno(NADIE));
+    await pulsar("+ Cliente nuevo");
+    await sesion.esperarA(`() => document.activeElement?.value === ${JSON.stringify(NADIE)}`);
+    await teclear("Escape");
+    assert.deepEqual(partes(await laVenta(), ...mirar), { ...quieta, busqueda: NADIE, encontrados: true }, "Escape in the new client's form");
+    await teclear("Escape");
+    assert.deepEqual(partes(await laVenta(), ...mirar), { ...quieta, busqueda: "", encontrados: false }, "Escape in a search with none found");
+    await teclear("Escape");
+    await esperarTexto("créditos para atender");
+    assert.equal(await laVenta(), null, "Escape in the empty search leaves the sale");
+    await abrirVenta();
+    await escribirEnCampo("¿Qué se vendió?", "Moto G");
+    await teclear("Escape");
+    await esperarTexto("créditos para atender");
+    assert.equal(await laVenta(), null, "Escape in the sale's fields leaves it");
+    assert.deepEqual((await api(`/api/clientes?q=${encodeURIComponent(NADIE)}`)).items, []);
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    // While the sale is being created its way back waits; leaving by the
+    // sections is still possible, and the answer then opens nothing over what
+    // was started since. The host's answers reach the page as JSON text: a
+    // wrapper on JSON.parse tells the test when the created credit's arrived.
+    const RETENIDA = "Venta retenida en la ventana";
+    const OTRA = "Búsqueda mientras tanto";
+    await abrirVenta();
+    await buscarEnLaVenta(cliente.nombre, encontrado);
+    await pulsarEn(encontrado);
+    await sesion.esperarA(`() => document.querySelector(".cliente-elegido strong")?.textContent === ${JSON.stringify(cliente.nombre)}`);
+    await escribirEnCampo("¿Qué se vendió?", RETENIDA);
+    await escribirEnCampo("Precio", "3000");
+    await escribirEnCampo("Cuotas", "10");
+    await sesion.guion(
+      `const [buscado, leer] = [arguments[0], JSON.parse];
+       JSON.parse = function (texto, ...resto) {
+         if (typeof texto === "string" && texto.includes(buscado)) window.__llegoLaRetenida = true;
+         return leer.call(this, texto, ...resto);
+       };`,
+      RETENIDA,
+    );
+    const creados = await enviosA("/api/creditos");
+    const soltarLaVenta = await retener("/api/creditos");
+    await pulsar("Crear el crédito");
+    await esperarTexto("Creando…");
+    await teclear("Escape");
+    const creando = { articulo: RETENIDA, creando: true, cancelarApagado: true };
+    assert.deepEqual(partes(await laVenta(), "articulo", "creando", "cancelarApagado"), creando, "Escape while the sale is being created");
+    await pulsarEn(volver("Nueva venta al crédito", "Cancelar"));
+    await asentar();
+    assert.deepEqual(partes(await laVenta(), "articulo", "creando", "cancelarApagado"), creando, "the header's Cancelar while the sale is being created");
+    // No wait for rest while the request is held: the host gives up on a
+    // request after 15 s, so only the few steps that show the point happen
+    // in between.
+    await sesion.captura(join("capturas", "ventana-real-venta-creando.png"));
+    const buscarCliente = "section[aria-label='Clientes'] input[type=search]";
+    await pulsarEn("//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='Clientes']");
+    await escribir(buscarCliente, OTRA);
+    await soltarLaVenta();
+    await sesion.esperarA(() => window.__llegoLaRetenida === true);
+    await asentar();
+    await capturar("ventana-real-venta-tras-la-respuesta.png");
+    assert.deepEqual(
+      [
+        await sesion.guion(`return document.querySelector(arguments[0])?.value ?? null`, buscarCliente),
+        await sesion.guion(`return document.querySelector("section.pantalla-credito") !== null`),
+      ],
+      [OTRA, false],
+      "the created credit's answer left what was opened since as it was",
+    );
+    assert.equal(await enviosA("/api/creditos"), creados + 1);
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas + 1);
   }
   console.log("ok");
 } finally {
