@@ -2,11 +2,13 @@
 // through the real host: typed into the sign-in screen, the session saved in
 // the program's own file, the device list asked with that token, the
 // program window with its title bar, sections and status bar, then the
-// sign-out; then an account with two businesses, whose switcher's menu
-// shows its focused item however it was opened. Phones come from
-// morvasta-telefono, so no real adb server starts. Its screen is a small
-// one, 1024×768: the window opens inside it, and its pictures show what a
-// shop with such a screen sees.
+// sign-out; then an account with two businesses: its chooser starts with
+// the focus on the first business, so that an Enter typed through the X
+// server (xdotool), as a person types it, enters that business; and, signed
+// in again into the other one, its switcher's menu shows its focused item
+// however it was opened. Phones come from morvasta-telefono, so no real adb
+// server starts. Its screen is a small one, 1024×768: the window opens
+// inside it, and its pictures show what a shop with such a screen sees.
 // Usage: node ventana_sesion.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
@@ -39,10 +41,20 @@ async function arrancar(ruta, args, lineas = 1, opciones = {}) {
   return leidas;
 }
 
+// Keys as a person types them reach the page through the X server, named
+// as the window names them; the driver's own keys never pass there.
+function xdotool(...args) {
+  const r = spawnSync("xdotool", args, { encoding: "utf8" });
+  assert.equal(r.status, 0, `xdotool ${args.join(" ")}: ${r.stderr}`);
+  return r.stdout;
+}
+
 let sesion;
 try {
   // A display of its own: the pictures never catch another test's window.
-  const [pantalla] = await arrancar("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], 1, {
+  // No auto-repeat (-r): on a busy machine xdotool may be held up between a
+  // key's press and its release, and the display would type the key again.
+  const [pantalla] = await arrancar("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r"], 1, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   process.env.DISPLAY = `:${pantalla}`;
@@ -178,12 +190,44 @@ try {
   const yo = await fetch(`${origen}/api/auth/yo`, { headers: { Authorization: `Bearer ${token}` } });
   assert.equal(yo.status, 401);
 
-  // An account with two businesses: the switcher's menu, opened with the
-  // pointer and then with the keyboard, shows at once which item has the
-  // focus (its first), without waiting for an arrow key.
-  await sesion.escribirEn("css selector", "input[autocomplete=username]", "ambos@demo.example", { limpiar: true });
-  await escribir("input[autocomplete=current-password]", "demo-1234");
-  await pulsar("Entrar");
+  // An account with two businesses: the chooser starts on the first one, so
+  // the first keys never reach the window's own buttons above it (close
+  // among them); an Enter typed on the keyboard enters that business.
+  const entrarComoAmbos = async () => {
+    await sesion.escribirEn("css selector", "input[autocomplete=username]", "ambos@demo.example", { limpiar: true });
+    await escribir("input[autocomplete=current-password]", "demo-1234");
+    await pulsar("Entrar");
+    await sesion.esperarA(() => document.querySelector("h1")?.textContent === "¿En qué negocio entrás?");
+  };
+  await entrarComoAmbos();
+  const eleccion = await sesion.guion(`
+    const e = document.activeElement;
+    return {
+      primero: document.querySelector(".sesion-negocio .sesion-negocio-nombre").textContent,
+      foco: e.matches(".sesion-negocio") ? e.querySelector(".sesion-negocio-nombre").textContent : e.tagName,
+      anillo: e.matches(":focus-visible"),
+    };`);
+  await capturar("ventana-real-negocios-eleccion.png");
+  assert.equal(eleccion.foco, eleccion.primero, "the chooser has the focus on its first business");
+  // The ring shows where Enter lands, whatever the pointer hovers.
+  assert.ok(eleccion.anillo, "the first business shows its focus ring");
+  const [ventana] = xdotool("search", "--onlyvisible", "--name", "Morvasta").split("\n");
+  xdotool("windowfocus", "--sync", ventana);
+  xdotool("key", "Return");
+  await sesion.esperarA(`() => document.querySelector(".barra-titulo .marca-negocio")?.textContent === ${JSON.stringify(eleccion.primero)}`);
+  assert.equal(await sesion.guion("return document.title"), `${eleccion.primero} · Morvasta`);
+  await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
+  await pulsar("Ahora no");
+  await sesion.esperarA(() => !document.querySelector(".velo"));
+  await capturar("ventana-real-negocios-enter.png");
+  await pulsar("Ajustes");
+  await pulsar("Cerrar sesión");
+  await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
+
+  // Into the other business: the switcher's menu, opened with the pointer
+  // and then with the keyboard, shows at once which item has the focus (its
+  // first), without waiting for an arrow key.
+  await entrarComoAmbos();
   await sesion.pulsarEn("xpath", "//button[starts-with(normalize-space(), 'Tecno Crédito Santa Ana')]");
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
   await pulsar("Ahora no");

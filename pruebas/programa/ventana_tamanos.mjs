@@ -8,12 +8,19 @@
 // a clerk met there: the focus a refused sale gives the client search, the
 // new client's dialog with its three references, the counts of the cash
 // card, the focus in the new client's dialog as its references come and
-// go. A picture of each screen at each size goes to
+// go. At the larger size, keys typed through the X server (xdotool), as a
+// person types them, never take the focus out of an open dialog: Shift+Tab
+// from its first stop goes to its last and Tab from its last to its first,
+// in the credit's "Registrar pago" and in the new client's dialog, where an
+// Enter after that Shift+Tab acts on the dialog and keeps what was typed,
+// never on the screen behind. A picture of each screen at each size goes to
 // capturas/ventana-real-tamano-<pantalla>-<ancho>.png.
 // Usage: node ventana_tamanos.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
+import { isDeepStrictEqual } from "node:util";
 
 import { anchosDeCampos, camposFueraDeSuTarjeta, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
 import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
@@ -24,6 +31,16 @@ const TAMANOS = [
   [1024, 768],
   [1920, 1080],
 ];
+// The keyboard's way through dialogs is tried at one size only.
+const ANCHO_DEL_TECLADO = 1920;
+
+// Keys as a person types them reach the page through the X server, named as
+// the window names them; the driver's own keys never pass there.
+function xdotool(...args) {
+  const r = spawnSync("xdotool", args, { encoding: "utf8" });
+  assert.equal(r.status, 0, `xdotool ${args.join(" ")}: ${r.stderr}`);
+  return r.stdout;
+}
 
 const escena = await prepararEscena(servidor, telefono, { tamano: "1920x1080" });
 try {
@@ -85,6 +102,108 @@ try {
     return fallas;
   };
 
+  // Types `teclas` into the program's window through the X server and waits
+  // until the page has had the release of the key with `codigo`: whatever
+  // the press did is done by then. A listener ahead of the page's own keeps
+  // every key event as the page got it.
+  const teclear = async (teclas, codigo) => {
+    await sesion.guion(`
+      if (window.__teclas === undefined) {
+        window.__teclas = [];
+        for (const tipo of ["keydown", "keyup"])
+          window.addEventListener(tipo, (e) => window.__teclas.push({ tipo, key: e.key, code: e.code, shiftKey: e.shiftKey }), true);
+      }
+      window.__teclas.length = 0;`);
+    const [ventana] = xdotool("search", "--onlyvisible", "--name", "Morvasta").split("\n");
+    xdotool("windowfocus", "--sync", ventana);
+    xdotool("key", teclas);
+    await sesion.esperarA(`() => window.__teclas.some((t) => t.tipo === "keyup" && t.code === ${JSON.stringify(codigo)})`);
+    return sesion.guion("return window.__teclas");
+  };
+  // In the page: where the keyboard stops in the open dialog, in order.
+  const paradasDelDialogo = () =>
+    [...document.querySelector("[role=dialog]").querySelectorAll("button, [href], input, select, textarea, [tabindex]")].filter(
+      (e) => !e.disabled && e.tabIndex >= 0 && e.getClientRects().length > 0,
+    );
+  // From the open dialog's stop at `desde` (0 the first, -1 the last), the
+  // keys `teclas`: null when the focus is then on its stop at `hacia`, else
+  // where it is.
+  let tabVisto = false;
+  const tabular = async (teclas, desde, hacia) => {
+    await sesion.guion(`(${paradasDelDialogo})().at(${desde}).focus()`);
+    const eventos = await teclear(teclas, "Tab");
+    if (!tabVisto && teclas === "shift+Tab") {
+      tabVisto = true;
+      console.log(`Shift+Tab typed through X reached the page as ${JSON.stringify(eventos.filter((t) => t.tipo === "keydown"))}`);
+    }
+    return sesion.guion(`
+      const e = document.activeElement;
+      // Where the key took the focus, the clerk sees the focus ring.
+      if (e === (${paradasDelDialogo})().at(${hacia})) return e.matches(":focus-visible") ? null : "there, but without its focus ring";
+      const nombre = (e.getAttribute("aria-label") ?? e.textContent.trim()) || e.labels?.[0]?.textContent || e.tagName;
+      return (e.closest("[role=dialog]") === null ? "out of the dialog, to «" : "to «") + nombre + "»";`);
+  };
+  // Tab and Shift+Tab never leave the open dialog `titulo`: backwards from
+  // its first stop to its last, onwards from its last to its first.
+  const vueltasDelTeclado = async (titulo) => {
+    const propias = [];
+    const atras = await tabular("shift+Tab", 0, -1);
+    if (atras !== null) propias.push(`Shift+Tab from the first stop of «${titulo}» went ${atras}`);
+    const adelante = await tabular("Tab", -1, 0);
+    if (adelante !== null) propias.push(`Tab from the last stop of «${titulo}» went ${adelante}`);
+    return propias;
+  };
+
+  const fallas = [];
+
+  // A clerk midway through a new client, the name and three people to call
+  // typed, their phones not yet: Shift+Tab from the name keeps the focus in
+  // the dialog, on its last stop, and an Enter there presses that button of
+  // the dialog, not one of the list behind ("Ver más clientes", "Nueva
+  // venta"): its check shows what is missing and keeps all that was typed.
+  const tecladoDelClienteNuevo = async () => {
+    const escrito = { nombre: "Marta Lidia Orellana", referencias: ["Rosa Orellana", "Julio Paz", "Iris Mejía"] };
+    await escribirEn(campo("Nombre completo"), escrito.nombre);
+    for (const [i, nombre] of escrito.referencias.entries())
+      await sesion.escribirEn("css selector", `[role=dialog] .referencia:nth-child(${i + 1}) input`, nombre, { limpiar: true });
+    const propias = [];
+    const atras = await tabular("shift+Tab", 0, -1);
+    if (atras !== null) propias.push(`Shift+Tab from the name went ${atras}`);
+    await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-cliente-nuevo-atras-${ANCHO_DEL_TECLADO}.png`));
+    await teclear("Return", "Enter");
+    // Done when the dialog's check shows, or when the Enter was not the
+    // dialog's: the focus is then elsewhere (with the dialog, if it went).
+    await sesion.esperarA(
+      () =>
+        document.querySelectorAll("[role=dialog] .referencia [role=alert]").length > 0 ||
+        document.activeElement.closest("[role=dialog]") === null ||
+        document.querySelector("section[aria-label='Nueva venta al crédito']") !== null,
+    );
+    await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-cliente-nuevo-enter-${ANCHO_DEL_TECLADO}.png`));
+    const queda = await sesion.guion(`
+      const d = document.querySelector("[role=dialog]");
+      return {
+        dialogo: d?.querySelector("h2").textContent ?? null,
+        nombre: d?.querySelector(".form-cliente input").value ?? null,
+        referencias: [...(d?.querySelectorAll(".referencia") ?? [])].map((r) => r.querySelector("input").value),
+        avisos: [...(d?.querySelectorAll(".referencia [role=alert]") ?? [])].map((a) => a.textContent),
+        nuevaVenta: document.querySelector("section[aria-label='Nueva venta al crédito']") !== null,
+      };`);
+    const esperado = {
+      dialogo: "Cliente nuevo",
+      nombre: escrito.nombre,
+      referencias: escrito.referencias,
+      avisos: escrito.referencias.map(() => "A la referencia le falta el teléfono."),
+      nuevaVenta: false,
+    };
+    if (!isDeepStrictEqual(queda, esperado)) propias.push(`after Shift+Tab and Enter the window holds ${JSON.stringify(queda)}`);
+    // The screens after this one start from the dialog: without it, stop here.
+    if (queda.dialogo === null) assert.deepEqual([...fallas, ...propias], []);
+    const adelante = await tabular("Tab", -1, 0);
+    if (adelante !== null) propias.push(`Tab from the last stop went ${adelante}`);
+    return propias;
+  };
+
   // Each screen: how to reach it from the one before, what says it is drawn,
   // and, for some, what is measured there at each size (failures as texts).
   const pantallas = [
@@ -130,6 +249,18 @@ try {
         await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`);
       },
       listo: hay(`//section[@aria-label='Pagos']//button[@aria-label='Imprimir el recibo ${credito.pagos.at(-1).recibo}']`),
+      // The dialogs share their hold on the keyboard: one more of them, on
+      // another screen, keeps it as the new client's does.
+      medir: async (ancho) => {
+        if (ancho !== ANCHO_DEL_TECLADO) return [];
+        await pulsar("Registrar pago");
+        await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent === "Registrar pago");
+        const propias = await vueltasDelTeclado("Registrar pago");
+        await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-credito-pago-${ancho}.png`));
+        await pulsar("Cancelar");
+        await sesion.esperarA(() => document.querySelector("[role=dialog]") === null);
+        return propias;
+      },
     },
     {
       // "Crear el crédito" refused with no client, from the foot of the
@@ -198,6 +329,7 @@ try {
         const trasAgregar = await sesion.guion(`return document.activeElement === document.querySelectorAll("[role=dialog] .referencia")[2]?.querySelector("input")`);
         if (!trasAgregar) fallas.push(`the third reference added, the focus is on ${await enfocado()}`);
         else fallas.push(...(await tapadosEnLaPagina(campoYEtiquetas)));
+        if (ancho === ANCHO_DEL_TECLADO) fallas.push(...(await tecladoDelClienteNuevo()));
         return fallas.map((f) => `the new client's dialog at ${ancho}: ${f}`);
       },
     },
@@ -241,7 +373,6 @@ try {
     },
   ];
 
-  const fallas = [];
   for (const pantalla of pantallas) {
     await pantalla.ir();
     await sesion.esperarA(pantalla.listo);

@@ -334,7 +334,9 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
     rmSync(hogar, { recursive: true, force: true });
   };
   try {
-    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", `${tamano}x24`, "-nolisten", "tcp"], hijos, {
+    // No key repeat: a key typed through the X server (xdotool) on a loaded
+    // machine could otherwise seem held long enough to repeat.
+    const pantalla = await primeraLinea("Xvfb", ["-displayfd", "3", "-screen", "0", `${tamano}x24`, "-nolisten", "tcp", "-r"], hijos, {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     });
     process.env.DISPLAY = `:${pantalla}`;

@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
+import { enfocarConAnillo } from "./enfocarConAnillo";
 
 const ENFOCABLES = [
   "button:not([disabled])",
@@ -57,10 +58,10 @@ export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir
       const fuera = !caja.contains(activo);
       if (e.shiftKey && (activo === primero || fuera)) {
         e.preventDefault();
-        ultimo.focus();
+        enfocarConAnillo(ultimo);
       } else if (!e.shiftKey && (activo === ultimo || fuera)) {
         e.preventDefault();
-        primero.focus();
+        enfocarConAnillo(primero);
       }
     };
     document.addEventListener("keydown", alTecla, true);

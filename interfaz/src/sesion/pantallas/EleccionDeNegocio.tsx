@@ -1,7 +1,13 @@
 import { useRef, useState } from "react";
 import { etiquetaDeRol, type NegocioDelUsuario } from "../../peticiones/sesion/sesion";
+import { enfocarConAnillo } from "../../kit/enfocarConAnillo";
 import { LineaDeError } from "./LineaDeError";
 import { Marco } from "./Marco";
+
+// Once, when the button first shows: the ring tells which business Enter enters.
+const enfocarAlMostrar = (boton: HTMLButtonElement | null) => {
+  if (boton !== null) enfocarConAnillo(boton);
+};
 
 interface Props {
   negocios: NegocioDelUsuario[];
@@ -45,7 +51,7 @@ export function EleccionDeNegocio({ negocios, error, entrarA, alOtraCuenta }: Pr
               className="sesion-negocio"
               // As every entry screen starts in its first field: with nothing
               // focused, the first Tabs reach the window's own buttons.
-              autoFocus={i === 0}
+              ref={i === 0 ? enfocarAlMostrar : undefined}
               disabled={entrando !== null}
               onClick={() => void elegir(n.id)}
             >
