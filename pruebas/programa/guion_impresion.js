@@ -1,8 +1,10 @@
 // Run inside the real window's page by ventana_impresion.mjs (the program's
 // test-build script hook), which puts PARAMETROS before it: WebDriver cannot
 // drive this road, since the engine does not print for a page under
-// automation. It signs in and prints each document as a clerk would, and
-// tells the test what it did, one JSON line per step, through the hook.
+// automation. It signs in and prints each document as a clerk would: the
+// button gets the focus, and the test types Enter on it through the X
+// server. It tells the test what it did and what the page saw of the keys,
+// one JSON line per step, through the hook.
 (async () => {
   const informar = (datos) => window.webkit.messageHandlers.prueba.postMessage(JSON.stringify(datos));
   const LIMITE_MS = 120_000; // ends a broken run; each step comes in moments
@@ -23,9 +25,77 @@
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(campo, texto);
     campo.dispatchEvent(new Event("input", { bubbles: true }));
   };
-  const imprimir = async (documento, pulsable) => {
-    informar({ imprime: documento });
-    (await pulsable).click();
+
+  // The keys the test types and the focus's moves, as the page sees them,
+  // in order: each key that reaches the page, with the element that had the
+  // focus then, and each element the focus goes to. A key typed while the
+  // print frame holds the focus goes to the frame's own document and is not
+  // seen here.
+  const MARCO = "el marco de impresión";
+  const NO_LLEGO = "ninguno: la tecla no llegó a la página";
+  let pulsado = null; // the button printed from, named as before its text changed
+  const describir = (e) => {
+    if (e === null || e === document.body || e === document.documentElement) return "la página";
+    if (e === pulsado?.elemento) return pulsado.nombre;
+    if (e.tagName === "IFRAME") return MARCO;
+    return `${e.tagName.toLowerCase()} «${e.getAttribute("aria-label") ?? textoDe(e)}»`;
+  };
+  // Each key also notes whether the print frame was still on the page (for
+  // the log: the keyboard must not wait for the frame to go).
+  let eventos = [];
+  const conMarco = () => document.querySelector("iframe[aria-hidden=true]") !== null;
+  addEventListener("keydown", (e) => eventos.push({ tecla: e.key, foco: describir(document.activeElement), marco: conMarco() }), true);
+  document.addEventListener("focusin", (e) => eventos.push({ a: describir(e.target) }), true);
+  const tecla = (nombre) => eventos.find((e) => e.tecla === nombre);
+  // Where the focus went from the button (the print frame taking it and the
+  // button getting it back do not count).
+  const focoFuera = () => eventos.find((e) => e.a !== undefined && e.a !== MARCO && e.a !== pulsado.nombre)?.a;
+
+  // Where a Tab from the focused button goes before any print: where the
+  // keyboard must go on from after it. The page may still move the focus by
+  // itself just after a screen or dialog opens (its first focus); a Tab that
+  // did not start on the button is typed again.
+  const tabDesde = async (elemento, nombre) => {
+    for (let intento = 1; ; intento++) {
+      elemento.focus();
+      eventos = [];
+      informar({ teclear: "Tab" });
+      const tras = () => eventos.slice(eventos.indexOf(tecla("Tab"))).find((e) => e.a !== undefined)?.a;
+      const destino = await esperar(() => tecla("Tab") && tras(), `el foco tras Tab desde ${nombre}`);
+      if (tecla("Tab").foco === nombre) return destino;
+      if (intento === 5) throw new Error(`el foco no se quedó en ${nombre}: ${JSON.stringify(eventos)}`);
+    }
+  };
+
+  // From a focused button, as a clerk does: Enter prints. Once the PDF is
+  // written the test types `despues`: a Tab, or an Escape and then a Tab,
+  // which reaches the page even when the frame took the Escape.
+  const imprimir = async (documento, pulsable, despues = "Tab") => {
+    const elemento = await pulsable;
+    pulsado = { elemento, nombre: describir(elemento) };
+    const { nombre } = pulsado;
+    const control = await tabDesde(elemento, nombre);
+    elemento.focus();
+    eventos = [];
+    informar({ imprime: documento, teclear: "Return", despues });
+    const enter = (await esperar(() => tecla("Enter"), `Enter en ${nombre}`)).foco;
+    const informe = { tras: documento, tecla: despues, boton: nombre, enter };
+    if (despues === "Tab") {
+      const destino = await esperar(focoFuera, `el foco tras imprimir ${documento} y Tab`);
+      informar({ ...informe, foco: tecla("Tab")?.foco ?? NO_LLEGO, marco: tecla("Tab")?.marco, destino, control });
+      return;
+    }
+    // An Escape that reached the page takes the credit screen back to Cobros.
+    await esperar(() => tecla("Escape") || focoFuera(), `Escape tras imprimir ${documento}`);
+    const escape = tecla("Escape");
+    if (escape !== undefined) {
+      await esperar(
+        () => document.querySelector("section.pantalla-credito") === null && document.querySelector("div[role=row] .cobro-dato") !== null,
+        "Cobros tras Escape",
+      );
+      await esperar(() => tecla("Tab"), "el Tab tras Escape");
+    }
+    informar({ ...informe, foco: escape?.foco ?? NO_LLEGO, marco: escape?.marco, volvio: escape !== undefined });
   };
 
   try {
@@ -56,9 +126,10 @@
     await imprimir("recibo", boton("Imprimir recibo"));
     await pulsar("Listo");
 
-    // The same receipt from the credit's payment list; the contract and plan.
+    // The same receipt from the credit's payment list; the contract and
+    // plan, after which Escape leaves the credit for Cobros.
     await imprimir("recibo de la lista", esperar(() => document.querySelector(`button[aria-label='Imprimir el recibo ${recibo}']`), recibo));
-    await imprimir("contrato", boton("Contrato y plan"));
+    await imprimir("contrato", boton("Contrato y plan"), "Escape");
 
     // Today's cash closing.
     await pulsar("Cobros");

@@ -69,6 +69,29 @@ describe("imprimir desde las pantallas", () => {
     expect(pagina).toContain(`src="${PNG}"`);
   });
 
+  // The button that asked is disabled while the data comes and drops the
+  // focus; once printed, the keyboard is back on it.
+  it.each([
+    ["el recibo", () => imprimirRecibo("p1", false)],
+    ["el contrato", () => imprimirContrato("c1", false)],
+  ])("%s devuelve el foco a quien lo pidió", async (_caso, imprimir) => {
+    const servidor = instalarServidorFalso();
+    servidor.contestar("GET", "/api/pagos/p1/recibo", () => ({ negocio: { nombre: "Tienda" }, pago: { recibo: "000123" } }));
+    servidor.contestar("GET", "/api/creditos/c1/documento", () => ({ credito: { codigo: "C-0012", prima: 0 } }));
+    const boton = document.createElement("button");
+    document.body.append(boton);
+    boton.focus();
+    const impreso = imprimir();
+    boton.blur();
+    await impreso;
+    const marco = document.querySelector("iframe")!;
+    Object.defineProperty(marco.contentWindow!, "print", { value: () => {}, configurable: true });
+    Object.defineProperty(marco.contentWindow!, "focus", { value: () => marco.focus(), configurable: true });
+    marco.dispatchEvent(new Event("load"));
+    await vi.advanceTimersByTimeAsync(150);
+    expect(boton).toHaveFocus();
+  });
+
   it("si el recibo no llega, no imprime nada y falla para la pantalla", async () => {
     const servidor = instalarServidorFalso();
     servidor.contestar("GET", "/api/pagos/p1/recibo", () => respuestaJson({ error: "no_existe", mensaje: "Ese pago no existe." }, 404));

@@ -78,6 +78,20 @@ it.each([
   if (!vuelve) expect(boton.isConnected).toBe(false);
 });
 
+// A caller that fetched its document first names who had the keyboard
+// when asked: a button disabled meanwhile has dropped it to the page.
+it("el foco vuelve al que se nombra, aunque lo haya perdido mientras se preparaba", () => {
+  const boton = document.createElement("button");
+  document.body.append(boton);
+  boton.focus();
+  boton.blur();
+  imprimirHtml(PAGINA, boton);
+  const { marco, ventana } = marcoCargado();
+  Object.defineProperty(ventana, "focus", { value: () => marco.focus(), configurable: true });
+  vi.advanceTimersByTime(150);
+  expect(boton).toHaveFocus();
+});
+
 it("si imprimir falla, el marco se quita enseguida", () => {
   imprimirHtml(PAGINA);
   const { marco } = marcoCargado(() => {

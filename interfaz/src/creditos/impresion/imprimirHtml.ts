@@ -4,7 +4,10 @@ const ESPERA_ANTES_DE_IMPRIMIR_MS = 150;
 const ESPERA_TRAS_IMPRIMIR_MS = 500;
 const LIMITE_DEL_MARCO_MS = 60_000;
 
-export function imprimirHtml(pagina: string): void {
+// `devolverA`: who has the keyboard back once the print call returns; by
+// default whoever has it now. A caller that first fetches its document
+// names who had it when asked: a button disabled meanwhile has dropped it.
+export function imprimirHtml(pagina: string, devolverA: Element | null = document.activeElement): void {
   if (typeof document === "undefined" || document.body === null) return;
   const marco = document.createElement("iframe");
   marco.setAttribute("aria-hidden", "true");
@@ -16,9 +19,8 @@ export function imprimirHtml(pagina: string): void {
   // The frame takes the focus to print and would keep it: the keyboard is
   // given back as soon as the print call returns, since the engine does not
   // always report "afterprint" and the frame may stay for its minute.
-  const previo = document.activeElement;
   const devolverFoco = () => {
-    if (previo instanceof HTMLElement && previo !== document.body && previo.isConnected) previo.focus();
+    if (devolverA instanceof HTMLElement && devolverA !== document.body && devolverA.isConnected) devolverA.focus();
   };
 
   let quitado = false;
