@@ -237,6 +237,28 @@ export async function abrirChromium({ completo = false } = {}) {
       const contexto = await navegador.newContext(opciones);
       contexto.setDefaultTimeout(ESPERA_MS);
       contexto.setDefaultNavigationTimeout(ESPERA_MS);
+      // Marks each print frame once its print call has returned, which is
+      // when the page gives the keyboard back (see esperarLaImpresion).
+      await contexto.addInitScript(() => {
+        if (window.top !== window) return;
+        new MutationObserver((cambios) => {
+          for (const cambio of cambios)
+            for (const nodo of cambio.addedNodes)
+              if (nodo instanceof HTMLIFrameElement)
+                nodo.addEventListener("load", () => {
+                  const ventana = nodo.contentWindow;
+                  if (ventana === null) return;
+                  const imprimir = ventana.print.bind(ventana);
+                  ventana.print = () => {
+                    try {
+                      imprimir();
+                    } finally {
+                      nodo.dataset.impreso = "";
+                    }
+                  };
+                });
+        }).observe(document, { childList: true, subtree: true });
+      });
       const pagina = await contexto.newPage();
       // A context may still be closing when the browser goes away at the end.
       pagina.once("close", () => contexto.close().catch(() => {}));
@@ -294,11 +316,14 @@ export async function escribirEntrada(pagina, correo, clave) {
   await pagina.keyboard.press("Enter");
 }
 
-// A printed page's frame takes the focus and prints in one go; once the page
-// answers again with the frame focused, the print dialog has come and gone
-// (clicks sent while it is up are lost, as they would be for a person).
-export function esperarLaImpresion(pagina) {
-  return pagina.waitForFunction(() => document.activeElement !== null && document.activeElement === document.querySelector("iframe"));
+// A printed page's frame takes the focus and prints in one go; once its print
+// call has returned, the print dialog has come and gone (clicks sent while it
+// is up are lost, as they would be for a person) and the keyboard is back on
+// the page, not left in the frame.
+export async function esperarLaImpresion(pagina) {
+  await pagina.waitForFunction(() => document.querySelector("iframe[data-impreso]") !== null);
+  const enElMarco = await pagina.evaluate(() => document.activeElement === document.querySelector("iframe"));
+  if (enElMarco) throw new Error("the print frame kept the keyboard after printing");
 }
 
 // The back end as a test reads it, with a desktop session of its own: GET
