@@ -6,21 +6,21 @@ import type { DatosContrato, DatosRecibo } from "../../peticiones/creditos/docum
 import { clausulaDeConsentimiento } from "../../peticiones/consentimiento";
 import { paginaAutorizacion } from "./autorizacion";
 import { paginaContrato } from "./contrato";
-import { imprimirHtml } from "./imprimirHtml";
+import { imprimirHtml, quienTieneElFoco } from "./imprimirHtml";
 import { resolverLogo } from "./logo";
 import { paginaRecibo } from "./recibo";
 
 // Each remembers who had the keyboard when asked: the button that asked is
 // disabled while the data comes, and so drops the focus before printing.
 export async function imprimirRecibo(pagoId: string, tieneLogo: boolean): Promise<DatosRecibo> {
-  const foco = document.activeElement;
+  const foco = quienTieneElFoco();
   const datos = await traerRecibo(pagoId);
   imprimirHtml(paginaRecibo(datos, await resolverLogo(datos.negocio.logo, tieneLogo)), foco);
   return datos;
 }
 
 export async function imprimirContrato(creditoId: string, tieneLogo: boolean): Promise<DatosContrato> {
-  const foco = document.activeElement;
+  const foco = quienTieneElFoco();
   const datos = await traerDocumento(creditoId);
   imprimirHtml(paginaContrato(datos, await resolverLogo(datos.negocio.logo, tieneLogo)), foco);
   return datos;

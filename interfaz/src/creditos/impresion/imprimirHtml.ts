@@ -4,10 +4,15 @@ const ESPERA_ANTES_DE_IMPRIMIR_MS = 150;
 const ESPERA_TRAS_IMPRIMIR_MS = 500;
 const LIMITE_DEL_MARCO_MS = 60_000;
 
+// Who has the keyboard now; nobody without a page.
+export function quienTieneElFoco(): Element | null {
+  return typeof document === "undefined" ? null : document.activeElement;
+}
+
 // `devolverA`: who has the keyboard back once the print call returns; by
 // default whoever has it now. A caller that first fetches its document
 // names who had it when asked: a button disabled meanwhile has dropped it.
-export function imprimirHtml(pagina: string, devolverA: Element | null = document.activeElement): void {
+export function imprimirHtml(pagina: string, devolverA: Element | null = quienTieneElFoco()): void {
   if (typeof document === "undefined" || document.body === null) return;
   const marco = document.createElement("iframe");
   marco.setAttribute("aria-hidden", "true");

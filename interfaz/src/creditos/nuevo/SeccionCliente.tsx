@@ -79,24 +79,16 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
   const [creando, setCreando] = useState(false);
   const busqueda = useBusquedaDeClientes(texto);
   // Where the focus goes once the section has drawn its next state: the
-  // chosen client's "Cambiar", the search box back after "Cambiar", or, for a
-  // client just saved, the sale's next field: a second Enter on "Cambiar"
-  // would drop the client the first one saved.
-  const enfocar = useRef<"cambiar" | "buscar" | "siguiente" | null>(null);
+  // chosen client's "Cambiar", or the search box back after "Cambiar".
+  const enfocar = useRef<"cambiar" | "buscar" | null>(null);
   const tomarFoco = (donde: "cambiar" | "buscar", el: HTMLElement | null) => {
-    if (el === null) return;
-    if (enfocar.current === "siguiente" && donde === "cambiar") {
-      enfocar.current = null;
-      siguiente.current?.focus();
-      return;
-    }
-    if (enfocar.current !== donde) return;
+    if (el === null || enfocar.current !== donde) return;
     enfocar.current = null;
     el.focus();
   };
-  const elegir = (c: Cliente | null, foco: "cambiar" | "siguiente" = "cambiar") => {
+  const elegir = (c: Cliente | null) => {
     setTexto("");
-    enfocar.current = c === null ? "buscar" : foco;
+    enfocar.current = c === null ? "buscar" : "cambiar";
     alElegir(c);
   };
   const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
@@ -132,7 +124,11 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
         }}
         alGuardado={(nuevo) => {
           setCreando(false);
-          elegir(nuevo, "siguiente");
+          setTexto("");
+          alElegir(nuevo);
+          // The sale's next field, not "Cambiar": a second Enter there would
+          // drop the client the first one saved.
+          siguiente.current?.focus();
         }}
       />
     );
