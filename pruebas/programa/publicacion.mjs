@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { abrirTelefonos, primeraLinea } from "./webdriver.mjs";
+import { abrirTelefonos, primeraLinea, terminar } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const RAIZ = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -21,6 +21,7 @@ const RAIZ = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const ESPERA_MS = 240_000;
 const hijos = [];
 let telefonos;
+let ventanaDelPrograma;
 let origen;
 const hogar = mkdtempSync(join(tmpdir(), "morvasta-publicacion-"));
 
@@ -71,19 +72,17 @@ try {
 
   delete process.env.ANDROID_ADB_SERVER_PORT;
   delete process.env.ANDROID_SERIAL;
-  hijos.push(
-    spawn(programa, [], {
-      stdio: ["ignore", "inherit", "inherit"],
-      env: {
-        ...process.env,
-        HOME: hogar,
-        XDG_CONFIG_HOME: join(hogar, "config"),
-        XDG_DATA_HOME: join(hogar, "datos"),
-        MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
-        WEBKIT_DISABLE_DMABUF_RENDERER: "1",
-      },
-    }),
-  );
+  ventanaDelPrograma = spawn(programa, [], {
+    stdio: ["ignore", "inherit", "inherit"],
+    env: {
+      ...process.env,
+      HOME: hogar,
+      XDG_CONFIG_HOME: join(hogar, "config"),
+      XDG_DATA_HOME: join(hogar, "datos"),
+      MORVASTA_PUERTO_ADB: String(telefonos.puertoAdb),
+      WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+    },
+  });
 
   // The page names the window; the sign-in screen is the one whose
   // "Entrar" button fills a wide bar with the accent colour of the style sheet.
@@ -123,7 +122,10 @@ try {
   } catch {}
   throw falla;
 } finally {
+  // The program ends before its phones: with the phones gone, its device
+  // watcher would start a real adb server, which writes in the home.
+  await terminar(ventanaDelPrograma);
   telefonos?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
+  await terminar(...hijos.reverse());
   rmSync(hogar, { recursive: true, force: true });
 }

@@ -18,7 +18,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
 
-import { ESPERA_MS, abrirPrograma } from "./webdriver.mjs";
+import { ESPERA_MS, abrirPrograma, terminar } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 const hijos = [];
@@ -257,6 +257,6 @@ try {
   console.log("ok");
 } finally {
   await sesion?.cerrar();
-  for (const h of hijos.reverse()) h.kill();
+  await terminar(...hijos.reverse());
   rmSync(hogar, { recursive: true, force: true });
 }

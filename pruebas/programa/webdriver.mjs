@@ -1,7 +1,7 @@
 // A small WebDriver client for driving the program's real window through
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
@@ -150,8 +150,7 @@ export class Sesion {
     try {
       await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
     } finally {
-      matarHijos(this.conductor.pid);
-      this.conductor.kill();
+      await terminar(this.conductor);
     }
   }
 }
@@ -171,14 +170,47 @@ export async function entrar(sesion, { correo, clave }) {
   await sesion.esperarA(() => document.querySelector(".velo") === null);
 }
 
-// Ends at once every child of the process `pid`.
-function matarHijos(pid) {
-  const hijos = spawnSync("pgrep", ["-P", String(pid)], { encoding: "utf8" });
-  for (const hijo of hijos.stdout.split("\n").filter(Boolean)) {
-    try {
-      process.kill(Number(hijo), "SIGKILL");
-    } catch {
-      // already gone
+function senal(pid, nombre) {
+  try {
+    process.kill(pid, nombre);
+  } catch {
+    // already gone
+  }
+}
+
+// The processes under `pid`, each stopped before its own children are
+// looked for, so that none starts another while the tree is gathered.
+function detenerDescendientes(pid) {
+  const hijos = spawnSync("pgrep", ["-P", String(pid)], { encoding: "utf8" }).stdout.split("\n").filter(Boolean).map(Number);
+  return hijos.flatMap((hijo) => {
+    senal(hijo, "SIGSTOP");
+    return [hijo, ...detenerDescendientes(hijo)];
+  });
+}
+
+// Whether `pid` can still act: it exists and has not ended (a zombie has).
+function vive(pid) {
+  try {
+    const estado = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return estado[estado.lastIndexOf(")") + 2] !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+// Ends each of `procesos` (started by this test) with every process under
+// it, and answers once none of them can write any more, so the temporary
+// home they used can be removed. A program's web processes, or an adb server
+// it started, would otherwise still be writing there while it is removed.
+export async function terminar(...procesos) {
+  for (const proceso of procesos) {
+    if (!proceso || proceso.exitCode !== null || proceso.signalCode !== null) continue;
+    senal(proceso.pid, "SIGSTOP");
+    const arbol = [proceso.pid, ...detenerDescendientes(proceso.pid)];
+    for (const pid of arbol) senal(pid, "SIGKILL");
+    for (const fin = Date.now() + ESPERA_MS; arbol.some(vive); ) {
+      if (Date.now() > fin) throw new Error(`processes still running after SIGKILL: ${arbol.filter(vive).join(" ")}`);
+      await esperar(20);
     }
   }
 }
@@ -281,8 +313,7 @@ export async function abrirPrograma(programa, entorno = {}) {
       datos = await r.json();
     } catch (falla) {
       const procesos = arbolDe(conductor.pid);
-      matarHijos(conductor.pid);
-      conductor.kill();
+      await terminar(conductor);
       if (falla.name !== "TimeoutError") throw falla;
       const aviso = `WebKitWebDriver started no session in ${ESPERA_MS / 1000} s; its processes:\n${procesos.join("\n")}`;
       if (intento === 2) throw new Error(aviso);
@@ -325,12 +356,9 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
   const cerrar = async () => {
     await sesion?.cerrar();
     // Before the phones, as a session's program (see Sesion.cerrar).
-    if (solo) {
-      matarHijos(solo.pid);
-      solo.kill("SIGKILL");
-    }
+    await terminar(solo);
     telefonos?.cerrar();
-    for (const h of hijos.reverse()) h.kill();
+    await terminar(...hijos.reverse());
     rmSync(hogar, { recursive: true, force: true });
   };
   try {
