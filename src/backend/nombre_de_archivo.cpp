@@ -52,14 +52,6 @@ std::pair<std::string_view, std::string_view> partir(std::string_view nombre) {
   return {nombre.substr(0, punto), nombre.substr(punto)};
 }
 
-// crear_carpeta's text without the folder it names first: every failure
-// here is the system's text alone (the folder is the caller's to know).
-std::string causa(std::string error, const fs::path& carpeta) {
-  const std::string antes = "no se pudo crear " + utf8_de_ruta(carpeta) + ": ";
-  if (error.starts_with(antes)) error.erase(0, antes.size());
-  return error;
-}
-
 }  // namespace
 
 std::string limpiar_nombre_de_archivo(std::string_view nombre) {
@@ -92,7 +84,7 @@ std::string limpiar_nombre_de_archivo(std::string_view nombre) {
 Resultado<fs::path> crear_archivo_unico(const fs::path& carpeta, std::string_view nombre, std::string_view bytes) {
   // The platform's folder creation: on Windows the C library's would give
   // its own English words ("File name too long" for a missing drive).
-  if (auto creada = plataforma::crear_carpeta(carpeta); !creada) return fallo(causa(creada.error(), carpeta));
+  if (auto creada = plataforma::crear_carpeta_con_padres(carpeta); !creada) return fallo(creada.error());
   auto [raiz, extension] = partir(nombre);
   for (int numero = 1; numero <= CANDIDATOS; ++numero) {
     std::string candidato(nombre);

@@ -58,9 +58,12 @@ std::filesystem::path carpeta_recursos();
 [[nodiscard]] Resultado<void> escribir_archivo_privado(const std::filesystem::path& ruta, std::string_view contenido);
 
 // Creates `carpeta` with its missing parents; a folder already there is
-// fine. Fails with "no se pudo crear {carpeta}: {the system's error text}"
-// (on Windows the system's own message for its error code, not the C
-// library's).
+// fine. Fails with the system's error text alone (on Windows the system's
+// own message for its error code, not the C library's).
+[[nodiscard]] Resultado<void> crear_carpeta_con_padres(const std::filesystem::path& carpeta);
+
+// As crear_carpeta_con_padres, failing with "no se pudo crear {carpeta}:
+// {the system's error text}".
 [[nodiscard]] Resultado<void> crear_carpeta(const std::filesystem::path& carpeta);
 
 // A new folder inside `dentro` (created with its parents), with a fresh

@@ -59,17 +59,15 @@ Resultado<bool> crear_archivo_nuevo(const std::filesystem::path& ruta, std::stri
   return true;
 }
 
-Resultado<void> crear_carpeta(const std::filesystem::path& carpeta) {
+Resultado<void> crear_carpeta_con_padres(const std::filesystem::path& carpeta) {
   std::error_code ec;
   std::filesystem::create_directories(carpeta, ec);
-  if (ec) return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(ec));
+  if (ec) return fallo(texto_de_error(ec));
   return {};
 }
 
 Resultado<std::filesystem::path> crear_carpeta_privada(const std::filesystem::path& dentro) {
-  std::error_code ec;
-  std::filesystem::create_directories(dentro, ec);
-  if (ec) return fallo(ec.message());
+  if (auto creada = crear_carpeta_con_padres(dentro); !creada) return fallo(creada.error());
   // mkdtemp picks an unused name and creates the folder with mode 0700.
   std::string plantilla = (dentro / "XXXXXX").string();
   if (!::mkdtemp(plantilla.data())) return fallo(std::strerror(errno));

@@ -54,9 +54,8 @@ DWORD crear_con_padres(const fs::path& carpeta) {
 
 }  // namespace
 
-Resultado<void> crear_carpeta(const fs::path& carpeta) {
-  if (DWORD codigo = crear_con_padres(carpeta); codigo != 0)
-    return fallo("no se pudo crear " + utf8_de_ruta(carpeta) + ": " + texto_de_error(codigo));
+Resultado<void> crear_carpeta_con_padres(const fs::path& carpeta) {
+  if (DWORD codigo = crear_con_padres(carpeta); codigo != 0) return error_de_sistema(codigo);
   return {};
 }
 
