@@ -224,7 +224,11 @@ try {
     return new Error(`${texto} (la pantalla: ${archivo})`);
   };
   await new Promise((listo, fallo_) => {
-    const fallo = (e) => fallo_(conPantalla(e.message));
+    // Once the window has finished, its end at the cleanup is no failure.
+    let terminado = false;
+    const fallo = (e) => {
+      if (!terminado) fallo_(conPantalla(e.message));
+    };
     const limite = setTimeout(() => fallo(new Error(`the window did not finish: ${JSON.stringify(pasos)}`)), 3 * ESPERA_MS);
     proceso.once("exit", (codigo) => fallo(new Error(`morvasta ended (${codigo}): ${JSON.stringify(pasos)}`)));
     createInterface({ input: proceso.stdout }).on("line", (linea) => {
@@ -246,6 +250,7 @@ try {
       }
       if (pasos.some((p) => p.fin) && impresas.length === DOCUMENTOS) {
         clearTimeout(limite);
+        terminado = true;
         listo();
       }
     });
