@@ -11,19 +11,21 @@ interface Props {
   alAceptar?: () => void;
   alarma?: boolean;
   primerFoco?: RefObject<HTMLElement | null>;
+  // The first focus selects what the field holds, so typing replaces it.
+  seleccionarPrimerFoco?: boolean;
   ancho?: "normal" | "ancho";
   ocupado?: boolean;
 }
 
 export function Dialogo(props: Props) {
-  const { titulo, subtitulo, children, pie, alCerrar, alAceptar, alarma, primerFoco, ancho = "normal", ocupado } = props;
+  const { titulo, subtitulo, children, pie, alCerrar, alAceptar, alarma, primerFoco, seleccionarPrimerFoco, ancho = "normal", ocupado } = props;
   const caja = useRef<HTMLDivElement>(null);
   const id = useId();
   // While a request runs the dialog stays: closing it would hide the outcome.
   const cerrar = () => {
     if (!ocupado) alCerrar();
   };
-  atraparFoco(caja, { alSalir: cerrar, primerFoco, clave: titulo });
+  atraparFoco(caja, { alSalir: cerrar, primerFoco, seleccionar: seleccionarPrimerFoco, clave: titulo });
 
   const alPulsarVelo = useCierrePorVelo(titulo, cerrar);
   const alTecla = (e: KeyboardEvent<HTMLDivElement>) => {

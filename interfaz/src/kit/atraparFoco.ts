@@ -18,6 +18,8 @@ function enfocables(contenedor: HTMLElement): HTMLElement[] {
 interface Opciones {
   alSalir: () => void;
   primerFoco?: RefObject<HTMLElement | null>;
+  // The first focus selects the field's text: a suggestion the clerk types over.
+  seleccionar?: boolean;
   clave?: unknown;
 }
 
@@ -30,7 +32,7 @@ function esTab(e: KeyboardEvent): boolean {
 
 // Keeps the keyboard inside a container while it is shown (a modal dialog),
 // and gives the focus back to whoever had it once the container goes away.
-export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir, primerFoco, clave }: Opciones): void {
+export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir, primerFoco, seleccionar = false, clave }: Opciones): void {
   const ultimoAlSalir = useRef(alSalir);
   useLayoutEffect(() => {
     ultimoAlSalir.current = alSalir;
@@ -76,6 +78,8 @@ export function atraparFoco(contenedor: RefObject<HTMLElement | null>, { alSalir
     const caja = contenedor.current;
     if (caja === null) return;
     const lista = enfocables(caja);
-    (primerFoco?.current ?? lista[lista.length - 1] ?? caja).focus();
-  }, [contenedor, primerFoco, clave]);
+    const destino = primerFoco?.current ?? lista[lista.length - 1] ?? caja;
+    destino.focus();
+    if (seleccionar && destino instanceof HTMLInputElement) destino.select();
+  }, [contenedor, primerFoco, seleccionar, clave]);
 }

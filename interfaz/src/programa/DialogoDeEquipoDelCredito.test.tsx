@@ -132,3 +132,35 @@ it.each(CASOS)("%s: la pantalla pregunta otra vez cuando el teléfono ya la apli
   await act(() => vi.advanceTimersByTimeAsync(0));
   expect(lecturas - antes).toBe(2);
 });
+
+// The offline code asked from a credit in mora offers the pause only when
+// automatic locking would lock the phone again: the business's switch and
+// the credit's own, which the credit screen knows.
+it.each([
+  ["encendido en el negocio y en el crédito", true, true, true],
+  ["apagado en el negocio", false, true, false],
+  ["apagado en el crédito", true, false, false],
+])("el código sin internet con el bloqueo automático %s", async (_caso, delNegocio, delCredito, ofrecida) => {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("GET", "/api/creditos/c1", () => credito("restringido", { estadoCobro: "EN_MORA", bloqueoAutomatico: delCredito }));
+  servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "José Peña" }, creditos: [] }));
+  servidor.contestar("GET", "/api/devices", () => []);
+  const cobranza = { maxDiasPromesa: 7, desbloquearAlPagar: true, bloqueoAutomatico: { activo: delNegocio } };
+  render(
+    <PantallaCredito
+      sesion={sesionDePrueba(TODOS_LOS_PERMISOS, { cobranza })}
+      creditoId="c1"
+      hayServidor
+      alVolver={vi.fn()}
+      alAbrirCliente={vi.fn()}
+      alAbrirCredito={vi.fn()}
+      alVerEquipos={vi.fn()}
+      dialogoDeEquipo={(pedido, alCerrar, alOrden) => <DialogoDeEquipoDelCredito pedido={pedido} hoy="2026-03-11" alCerrar={alCerrar} alOrden={alOrden} />}
+    />,
+  );
+  const equipos = await screen.findByRole("region", { name: "Equipo" });
+  fireEvent.click(within(equipos).getByRole("button", { name: "Código sin internet" }));
+  const dialogo = screen.getByRole("dialog", { name: "Código sin internet" });
+  expect(within(dialogo).queryByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?") !== null).toBe(ofrecida);
+  expect(within(dialogo).queryByText(/se bloquea solo/) !== null).toBe(ofrecida);
+});

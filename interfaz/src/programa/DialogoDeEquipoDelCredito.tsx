@@ -43,6 +43,7 @@ export function DialogoDeEquipoDelCredito({ pedido, hoy, alCerrar, alOrden }: Pr
     <DialogoCodigoSinInternet
       equipo={pedido.equipo}
       hoy={hoy}
+      bloqueoAutomatico={pedido.bloqueoAutomatico}
       alPedir={(motivo, pausaHasta) =>
         pedirCodigoSinInternet(pedido.equipo.id, motivo, pausaHasta).then((codigo) => {
           alOrden();

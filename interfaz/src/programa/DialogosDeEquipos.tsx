@@ -13,6 +13,8 @@ import type { AccionesDeEquipos } from "./useAccionesDeEquipos";
 interface Props {
   acciones: AccionesDeEquipos;
   hoy: string;
+  // The business locks phones in arrears automatically.
+  bloqueoAutomatico: boolean;
   // The business's money profile, for the arrears shown before a lock.
   clave: string | null;
   alImprimirAutorizacion?: () => void;
@@ -20,7 +22,7 @@ interface Props {
 }
 
 // The dialog of the device action under way, and the contact test's.
-export function DialogosDeEquipos({ acciones, hoy, clave, alImprimirAutorizacion, alDescargar }: Props) {
+export function DialogosDeEquipos({ acciones, hoy, bloqueoAutomatico, clave, alImprimirAutorizacion, alDescargar }: Props) {
   const { dialogo, cerrar } = acciones;
   const prueba = acciones.contacto.prueba;
   return (
@@ -34,6 +36,7 @@ export function DialogosDeEquipos({ acciones, hoy, clave, alImprimirAutorizacion
           accion={dialogo.accion}
           enviando={acciones.enviando}
           hoy={hoy}
+          bloqueoAutomatico={bloqueoAutomatico}
           clave={clave}
           alConfirmar={(pausa) => void acciones.confirmarBloqueo(pausa)}
           alCancelar={cerrar}
@@ -71,6 +74,7 @@ export function DialogosDeEquipos({ acciones, hoy, clave, alImprimirAutorizacion
         <DialogoCodigoSinInternet
           equipo={dialogo.equipo}
           hoy={hoy}
+          bloqueoAutomatico={bloqueoAutomatico}
           alPedir={(motivo, pausa) => acciones.pedirCodigo(dialogo.equipo, motivo, pausa)}
           alCerrar={cerrar}
         />

@@ -259,6 +259,7 @@ export function VentanaPrograma(props: PropsVentana) {
       <DialogosDeEquipos
         acciones={acciones}
         hoy={negocio.hoy}
+        bloqueoAutomatico={negocio.bloqueoAutomatico}
         clave={negocio.clave}
         alImprimirAutorizacion={negocio.alImprimirAutorizacion}
         alDescargar={negocio.alDescargar}

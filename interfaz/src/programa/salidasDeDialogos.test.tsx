@@ -100,7 +100,7 @@ const CASOS: Caso[] = [
   {
     titulo: "Código sin internet",
     campo: "¿Por qué se desbloquea?",
-    abrir: (c) => <DialogoCodigoSinInternet equipo={equipo} hoy="2026-03-10" alPedir={() => new Promise(() => {})} alCerrar={c} />,
+    abrir: (c) => <DialogoCodigoSinInternet equipo={equipo} hoy="2026-03-10" bloqueoAutomatico alPedir={() => new Promise(() => {})} alCerrar={c} />,
   },
   { titulo: "Mandar un aviso al teléfono", campo: "Mensaje", abrir: (c) => <DialogoAviso equipo={equipo} alEnviar={() => new Promise(() => {})} alCerrar={c} /> },
   {
@@ -176,7 +176,7 @@ const ELECCIONES: Eleccion[] = [
   },
   {
     titulo: "Desbloquear el equipo de Ana",
-    abrir: (c) => <DialogoBloqueo equipo={enMora} accion="desbloquear" enviando={false} hoy="2026-03-10" clave="HN" alConfirmar={() => {}} alCancelar={c} />,
+    abrir: (c) => <DialogoBloqueo equipo={enMora} accion="desbloquear" enviando={false} hoy="2026-03-10" bloqueoAutomatico clave="HN" alConfirmar={() => {}} alCancelar={c} />,
     elegir: async (d) => {
       const fecha = within(d).getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
       await userEvent.clear(fecha);

@@ -106,6 +106,7 @@ export function DialogoAjuste({ sesion, credito, tipo, alCerrar, alAjustado, alY
       titulo={t.titulo}
       subtitulo={subtitulo}
       primerFoco={campo}
+      seleccionarPrimerFoco
       ocupado={envio.enviando}
       alCerrar={alCerrar}
       alAceptar={() => void aplicar()}

@@ -40,7 +40,9 @@ const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda li
 // window gives them. The release carries its reason. `alOrden` is for an
 // order the dialog sent to the phone (the offline code's unlock, the
 // release): the screen asks again when the phone has had time to apply it.
-export type PedidoDeEquipo = { tipo: "codigo" | "liberar"; equipo: Equipo; motivo: string };
+// `bloqueoAutomatico`: automatic locking is on for this credit, the
+// business's switch and its own.
+export type PedidoDeEquipo = { tipo: "codigo" | "liberar"; equipo: Equipo; motivo: string; bloqueoAutomatico: boolean };
 
 interface Props {
   sesion: SesionDeCobro;
@@ -138,7 +140,12 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
   const negocio = { nombre: sesion.negocio.nombre, clave, mensajePago: sesion.negocio.marca.mensajePago };
   const editable = credito.estado === "ACTIVO" && acciones.editar !== null;
   const pedirEquipo = (tipo: "codigo" | "liberar", e: EquipoDelCredito) =>
-    estado.setEquipo({ tipo, equipo: equipoParaDialogo(e, credito, datos.equipos), motivo: `liberación al terminar de pagar (${credito.codigo})` });
+    estado.setEquipo({
+      tipo,
+      equipo: equipoParaDialogo(e, credito, datos.equipos),
+      motivo: `liberación al terminar de pagar (${credito.codigo})`,
+      bloqueoAutomatico: (sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false) && credito.bloqueoAutomatico,
+    });
   const liberarPrimero = () => sinPendiente !== undefined && pedirEquipo("liberar", sinPendiente);
   const abrirChat = (mensaje: string) => {
     estado.setFalla(null);

@@ -1,10 +1,12 @@
-// Unlocking a credit's phones; one in arrears may also pause the automatic
-// lock for a few days, so it does not lock again the next morning.
+// Unlocking a credit's phones; one in arrears that automatic locking would
+// lock again may also pause it for a few days, so it does not lock again the
+// next morning. With automatic locking off (the business's or the credit's)
+// nothing locks it again, and no pause is offered or sent.
 import { useRef, useState } from "react";
 import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
-import { enMora } from "../../peticiones/creditos/enumeraciones";
+import { seBloqueaSolo } from "../../peticiones/creditos/enumeraciones";
 import { desbloquearCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { textoPausa } from "../../peticiones/creditos/textos";
@@ -26,7 +28,7 @@ interface Props {
 
 export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }: Props) {
   const hoy = hoyDe(sesion);
-  const conPausa = enMora(credito.estadoCobro);
+  const conPausa = seBloqueaSolo(credito.estadoCobro, sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false, credito.bloqueoAutomatico);
   const motivo = useMotivo();
   const [pausa, setPausa] = useState(() => sumarDias(hoy, 3));
   const envio = usarEnvio();

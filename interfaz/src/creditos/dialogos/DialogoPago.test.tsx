@@ -50,6 +50,19 @@ it("abre con lo vencido, en efectivo, de hoy, y el foco en el monto", () => {
   expect(screen.getByRole("button", { name: L("Registrar L 300.00") })).toBeEnabled();
 });
 
+// The suggestion is selected on opening: what the clerk types at once
+// replaces it, never lands behind it.
+it("lo que se escribe al abrir reemplaza el monto sugerido, y Enter lo registra", async () => {
+  const servidor = instalarServidorFalso();
+  servidor.contestar("POST", RUTA, () => respuestaDePago(12345));
+  abrir();
+  await userEvent.keyboard("123.45");
+  expect(screen.getByLabelText("¿Cuánto pagó?")).toHaveValue("123.45");
+  await userEvent.keyboard("{Enter}");
+  await screen.findByRole("dialog", { name: "Pago registrado" });
+  expect(pagosEnviados(servidor).map((p) => p.monto)).toStrictEqual([12345]);
+});
+
 it("un saldo menor que lo vencido pone el saldo como monto", () => {
   abrir(TODOS_LOS_PERMISOS, creditoDePrueba({ saldo: 20000, vencido: 30000 }));
   expect(screen.getByLabelText("¿Cuánto pagó?")).toHaveValue("200.00");

@@ -58,11 +58,31 @@ describe("bloquear por mora", () => {
 });
 
 describe("desbloquear", () => {
-  function abrir(credito: Credito) {
+  // The business locks automatically unless a case says otherwise.
+  function abrir(credito: Credito, bloqueoDelNegocio = true) {
     const alDesbloqueado = vi.fn();
-    render(<DialogoDesbloqueo sesion={sesionDePrueba(TODOS_LOS_PERMISOS)} credito={credito} alCerrar={vi.fn()} alDesbloqueado={alDesbloqueado} />);
+    const cobranza = { maxDiasPromesa: 7, desbloquearAlPagar: true, bloqueoAutomatico: { activo: bloqueoDelNegocio } };
+    render(<DialogoDesbloqueo sesion={sesionDePrueba(TODOS_LOS_PERMISOS, { cobranza })} credito={credito} alCerrar={vi.fn()} alDesbloqueado={alDesbloqueado} />);
     return alDesbloqueado;
   }
+
+  // Nothing would lock the phone again by itself: no date, no promise that
+  // it will lock, and no pause sent.
+  it.each<[string, Partial<Credito>, boolean]>([
+    ["en mora, con el bloqueo automático del negocio apagado", { estadoCobro: "EN_MORA" }, false],
+    ["atrasado, con el bloqueo automático del negocio apagado", { estadoCobro: "ATRASADO" }, false],
+    ["en mora, con el bloqueo automático del crédito apagado", { estadoCobro: "EN_MORA", bloqueoAutomatico: false }, true],
+  ])("%s no ofrece pausa ni la manda", async (_caso, datos, bloqueoDelNegocio) => {
+    const servidor = instalarServidorFalso();
+    servidor.contestar("POST", "/api/creditos/c1/desbloquear", () => ({ commandIds: ["o9"] }));
+    const alDesbloqueado = abrir(creditoDePrueba(datos), bloqueoDelNegocio);
+    expect(screen.queryByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toBeNull();
+    expect(screen.queryByText(/se bloquea solo/)).toBeNull();
+    await escribir(screen.getByLabelText("¿Por qué se desbloquea?"), "Prometió pagar el viernes");
+    await userEvent.click(screen.getByRole("button", { name: "Desbloquear" }));
+    await vi.waitFor(() => expect(alDesbloqueado).toHaveBeenCalledTimes(1));
+    expect(servidor.pedidos.map((p) => p.cuerpo)).toStrictEqual([{ motivo: "Prometió pagar el viernes" }]);
+  });
 
   it("un crédito al día no ofrece pausa ni la manda", async () => {
     const servidor = instalarServidorFalso();
@@ -79,6 +99,7 @@ describe("desbloquear", () => {
   it("en mora ofrece la pausa desde dentro de tres días, con su explicación, y la manda", async () => {
     const servidor = instalarServidorFalso();
     servidor.contestar("POST", "/api/creditos/c1/desbloquear", () => ({ commandIds: ["o9"] }));
+    // A list item does not say the credit's own switch: the business's counts.
     const alDesbloqueado = abrir(creditoDePrueba({ estadoCobro: "ATRASADO" }));
     const pausa = screen.getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
     expect(pausa).toHaveValue("2026-03-14");

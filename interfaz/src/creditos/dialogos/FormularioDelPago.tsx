@@ -62,6 +62,7 @@ export function FormularioDelPago({ sesion, credito, alCerrar, alRegistrado, alY
       subtitulo={`${credito.codigo} · ${credito.cliente.nombre} · Saldo ${formatearMonto(credito.saldo, clave)}`}
       ancho="ancho"
       primerFoco={monto}
+      seleccionarPrimerFoco
       ocupado={envio.enviando}
       alCerrar={alCerrar}
       alAceptar={() => void registrar()}

@@ -1,8 +1,9 @@
 // The new-sale form by keyboard: where the focus starts; the client search,
 // where Enter never sends the whole form and neither it nor the arrows do
-// anything of their own, while Escape empties it first; the new client's
-// form, where Enter saves that client and not the sale; and the way back
-// while the sale is being created.
+// anything of their own, while Escape, in the box or on a result, empties it
+// first; a chosen client, after which the keyboard goes on in the sale; the
+// new client's form, where Enter saves that client and not the sale; and the
+// way back while the sale is being created.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -120,14 +121,56 @@ describe("el formulario de venta nueva por teclado", () => {
     sinEnviar(abierto);
   });
 
-  it("un cliente encontrado se elige con un clic, y el foco queda en «Cambiar»", async () => {
+  // The keyboard goes on to the article, so what the clerk types at once
+  // (its space, a second Enter) never presses "Cambiar" and drops the client.
+  it.each([
+    ["con un clic", () => userEvent.click(resultado("Mario Paz"))],
+    ["con Tab y Enter", () => userEvent.keyboard("{Tab}{Tab}{Enter}")],
+    ["con Tab y espacio", () => userEvent.keyboard("{Tab}{Tab} ")],
+  ])("un cliente encontrado se elige %s, y lo que se escribe enseguida va a qué se vendió", async (_caso, elegir) => {
+    const abierto = abrir();
+    await buscar("ma", "Mario Paz");
+    await elegir();
+    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.getByLabelText("¿Qué se vendió?")).toHaveFocus();
+    await userEvent.keyboard("Samsung A15{Enter}");
+    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
+    expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
+    expect(screen.queryByLabelText("Buscar un cliente")).toBeNull();
+    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+  });
+
+  it("«Cambiar» suelta al cliente y el foco vuelve a la búsqueda", async () => {
     const abierto = abrir();
     await buscar("ma", "Mario Paz");
     await userEvent.click(resultado("Mario Paz"));
-    expect(screen.getByText("Mario Paz", { selector: ".cliente-elegido strong" })).toBeVisible();
-    expect(screen.getByRole("button", { name: "Cambiar" })).toHaveFocus();
-    await userEvent.keyboard("{Enter}");
+    await userEvent.click(screen.getByRole("button", { name: "Cambiar" }));
+    expect(document.querySelector(".cliente-elegido")).toBeNull();
     expect(buscador()).toHaveFocus();
+    expect(buscador()).toHaveValue("");
+    sinEnviar(abierto);
+  });
+
+  // The results belong to the search: Escape on one of them empties the
+  // search and puts the keyboard back in the box; the sale stays as it was.
+  it.each([
+    ["el primero", "{Tab}"],
+    ["el último", "{Tab}{Tab}"],
+  ])("Escape en un cliente encontrado (%s) vacía la búsqueda, vuelve a la caja y no sale", async (_caso, hastaElResultado) => {
+    const abierto = abrir();
+    await userEvent.type(screen.getByLabelText("¿Qué se vendió?"), "Moto E");
+    await userEvent.click(buscador());
+    await buscar("ma", "Mario Paz");
+    await userEvent.keyboard(hastaElResultado);
+    expect(document.activeElement?.closest(".resultados-cliente")).not.toBeNull();
+    await userEvent.keyboard("{Escape}");
+    expect(buscador()).toHaveFocus();
+    expect(buscador()).toHaveValue("");
+    expect(screen.queryByRole("group", { name: "Clientes encontrados" })).toBeNull();
+    expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Moto E");
+    expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+    await userEvent.keyboard("{Escape}");
+    expect(abierto.props.alCancelar).toHaveBeenCalledOnce();
     sinEnviar(abierto);
   });
 

@@ -2,8 +2,10 @@
 // the spot with the same rules as the client form. Both sit inside the sale's
 // form, where Enter in a field would send the whole sale half made: in the
 // search box it does nothing, in the new client's fields it saves the client.
-// Escape is theirs before the sale's: it empties a search that has text and
-// closes the new client's form; only elsewhere does it leave the sale.
+// Escape is theirs before the sale's: it empties a search that has text (from
+// the box or from one of its results) and closes the new client's form; only
+// elsewhere does it leave the sale. Once a client is chosen, found or new,
+// the keyboard goes on to the sale's next field.
 import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
@@ -19,7 +21,7 @@ interface Props {
   puedeCrear: boolean;
   error?: string;
   buscador: RefObject<(HTMLInputElement & HTMLTextAreaElement) | null>;
-  // The sale's next field, where the keyboard goes on once a new client is saved.
+  // The sale's next field, where the keyboard goes on once a client is chosen.
   siguiente: RefObject<HTMLElement | null>;
   alElegir: (cliente: Cliente | null) => void;
 }
@@ -78,26 +80,32 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
   const busqueda = useBusquedaDeClientes(texto);
-  // Where the focus goes once the section has drawn its next state: the
-  // chosen client's "Cambiar", or the search box back after "Cambiar".
-  const enfocar = useRef<"cambiar" | "buscar" | null>(null);
-  const tomarFoco = (donde: "cambiar" | "buscar", el: HTMLElement | null) => {
-    if (el === null || enfocar.current !== donde) return;
-    enfocar.current = null;
+  // The search box, once it is drawn again after "Cambiar" or a new
+  // client's "Cancelar", takes the focus back.
+  const volverAlBuscador = useRef(false);
+  const tomarFoco = (el: HTMLElement | null) => {
+    if (el === null || !volverAlBuscador.current) return;
+    volverAlBuscador.current = false;
     el.focus();
   };
+  // A chosen client sends the keyboard on in the sale, not to "Cambiar":
+  // a key typed at once there (the space of "Samsung A15", a second Enter)
+  // would drop the client.
   const elegir = (c: Cliente | null) => {
     setTexto("");
-    enfocar.current = c === null ? "buscar" : "cambiar";
     alElegir(c);
+    if (c === null) volverAlBuscador.current = true;
+    else siguiente.current?.focus();
   };
   const alTeclear = (e: KeyboardEvent<HTMLDivElement>) => {
-    if (e.target !== buscador.current) return;
-    if (e.key === "Enter") e.preventDefault();
-    if (e.key === "Escape" && texto !== "") {
-      e.preventDefault();
-      setTexto("");
-    }
+    const enLaCaja = e.target === buscador.current;
+    const enUnResultado = e.target instanceof Element && e.target.closest(".resultados-cliente") !== null;
+    if (enLaCaja && e.key === "Enter") e.preventDefault();
+    if (e.key !== "Escape" || texto === "" || !(enLaCaja || enUnResultado)) return;
+    // The results belong to the search: Escape there empties it, as in the box.
+    e.preventDefault();
+    setTexto("");
+    buscador.current?.focus();
   };
 
   if (cliente !== null) {
@@ -107,7 +115,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
           <strong>{cliente.nombre}</strong>
           <span className="dato-suave">{datosDe(cliente)}</span>
         </div>
-        <Boton ref={(el) => tomarFoco("cambiar", el)} variante="plano" onClick={() => elegir(null)}>
+        <Boton variante="plano" onClick={() => elegir(null)}>
           Cambiar
         </Boton>
       </div>
@@ -119,16 +127,12 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
       <ClienteNuevo
         nombre={texto.trim()}
         alCancelar={() => {
-          enfocar.current = "buscar";
+          volverAlBuscador.current = true;
           setCreando(false);
         }}
         alGuardado={(nuevo) => {
           setCreando(false);
-          setTexto("");
-          alElegir(nuevo);
-          // The sale's next field, not "Cambiar": a second Enter there would
-          // drop the client the first one saved.
-          siguiente.current?.focus();
+          elegir(nuevo);
         }}
       />
     );
@@ -139,7 +143,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
         <CampoTexto
           ref={(el) => {
             buscador.current = el;
-            tomarFoco("buscar", el);
+            tomarFoco(el);
           }}
           etiqueta="Buscar un cliente"
           placeholder="Nombre, documento o teléfono"

@@ -70,6 +70,13 @@ export function enMora(estado: string): boolean {
   return estado === "EN_MORA" || estado === "ATRASADO";
 }
 
+// Whether automatic locking would lock the credit's phone again by itself:
+// only then does a pause after an unlock mean anything. The credit's own
+// switch counts where the caller knows it (a list item may not carry it).
+export function seBloqueaSolo(estado: string, bloqueoDelNegocio: boolean, bloqueoDelCredito?: boolean): boolean {
+  return enMora(estado) && bloqueoDelNegocio && bloqueoDelCredito !== false;
+}
+
 export function textoDias(dias: number): string {
   return `${dias} ${dias === 1 ? "día" : "días"}`;
 }

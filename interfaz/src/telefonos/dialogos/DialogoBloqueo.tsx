@@ -11,6 +11,8 @@ interface Props {
   accion: AccionDeBloqueo;
   enviando: boolean;
   hoy: string;
+  // Automatic locking is on for this phone: a pause after the unlock means something.
+  bloqueoAutomatico: boolean;
   // The business's money profile; without it no amount is shown.
   clave: string | null;
   alConfirmar: (pausaHasta?: string) => void;
@@ -32,8 +34,8 @@ function AvisoDeCredito({ equipo, clave }: { equipo: Equipo; clave: string | nul
   );
 }
 
-export function DialogoBloqueo({ equipo, accion, enviando, hoy, clave, alConfirmar, alCancelar }: Props) {
-  const pausa = usePausa(equipo, hoy);
+export function DialogoBloqueo({ equipo, accion, enviando, hoy, bloqueoAutomatico, clave, alConfirmar, alCancelar }: Props) {
+  const pausa = usePausa(equipo, hoy, bloqueoAutomatico);
   const bloquear = accion === "bloquear";
   const verbo = bloquear ? "Bloquear" : "Desbloquear";
   const puede = !enviando && (bloquear || pausa.valida);

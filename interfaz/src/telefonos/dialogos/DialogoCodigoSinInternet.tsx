@@ -17,6 +17,8 @@ const MOTIVO_MAXIMO = 200;
 interface Props {
   equipo: Equipo;
   hoy: string;
+  // Automatic locking is on for this phone: a pause after the code means something.
+  bloqueoAutomatico: boolean;
   alPedir: (motivo: string, pausaHasta?: string) => Promise<CodigoSinInternet>;
   alCerrar: () => void;
 }
@@ -34,10 +36,10 @@ function Codigo({ codigo }: { codigo: CodigoSinInternet }) {
   );
 }
 
-export function DialogoCodigoSinInternet({ equipo, hoy, alPedir, alCerrar }: Props) {
+export function DialogoCodigoSinInternet({ equipo, hoy, bloqueoAutomatico, alPedir, alCerrar }: Props) {
   const [motivo, setMotivo] = useState("");
   const [codigo, setCodigo] = useState<CodigoSinInternet | null>(null);
-  const pausa = usePausa(equipo, hoy);
+  const pausa = usePausa(equipo, hoy, bloqueoAutomatico);
   const envio = usarEnvio();
   const entrada = useRef<HTMLInputElement>(null);
   const puede = motivo.trim().length >= MOTIVO_MINIMO && pausa.valida && !envio.enviando;

@@ -22,7 +22,7 @@ const credito = (estadoCobro: string, extra: Record<string, unknown> = {}) => ({
 describe("bloquear y desbloquear", () => {
   it("bloquear: la mora del crédito, los textos y el botón", async () => {
     const alConfirmar = vi.fn();
-    render(<DialogoBloqueo equipo={equipo({ nombre: "Ana", ...credito("EN_MORA") })} accion="bloquear" enviando={false} hoy={HOY} clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
+    render(<DialogoBloqueo equipo={equipo({ nombre: "Ana", ...credito("EN_MORA") })} accion="bloquear" enviando={false} hoy={HOY} bloqueoAutomatico clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
     const dialogo = screen.getByRole("dialog", { name: "Bloquear el equipo de Ana" });
     expect(within(dialogo).getByText("Crédito CR-0012").parentElement).toHaveTextContent("En mora hace 12 días, con L 1,234.50 vencidos.");
     expect(within(dialogo).getByText(/^El teléfono queda restringido en unos segundos/)).toBeVisible();
@@ -35,13 +35,13 @@ describe("bloquear y desbloquear", () => {
     ["sin perfil de dinero", {}, null, "Atrasado hace 12 días."],
     ["sin días", { diasAtraso: 0 }, "HN", "Atrasado, con L 1,234.50 vencidos."],
   ])("el aviso del crédito atrasado: %s", (_caso, extra, clave, texto) => {
-    render(<DialogoBloqueo equipo={equipo(credito("ATRASADO", extra))} accion="bloquear" enviando={false} hoy={HOY} clave={clave} alConfirmar={() => {}} alCancelar={() => {}} />);
+    render(<DialogoBloqueo equipo={equipo(credito("ATRASADO", extra))} accion="bloquear" enviando={false} hoy={HOY} bloqueoAutomatico clave={clave} alConfirmar={() => {}} alCancelar={() => {}} />);
     expect(screen.getByText("Crédito CR-0012").parentElement).toHaveTextContent(texto);
   });
 
   it("desbloquear en mora: la pausa empieza en hoy + 3, y 31 días adelante no se puede", async () => {
     const alConfirmar = vi.fn();
-    render(<DialogoBloqueo equipo={equipo(credito("EN_MORA"))} accion="desbloquear" enviando={false} hoy={HOY} clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
+    render(<DialogoBloqueo equipo={equipo(credito("EN_MORA"))} accion="desbloquear" enviando={false} hoy={HOY} bloqueoAutomatico clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
     const fecha = screen.getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
     expect(fecha).toHaveValue("2026-03-13");
     expect(screen.getByText(/El bloqueo automático no lo toca hasta el 13 mar 2026 inclusive/)).toBeVisible();
@@ -54,12 +54,16 @@ describe("bloquear y desbloquear", () => {
     expect(alConfirmar).toHaveBeenCalledWith("2026-04-09");
   });
 
+  // Only a phone that automatic locking would lock again gets the pause:
+  // with the business's switch off nothing locks it, and nothing is promised.
   it.each([
-    ["sin crédito", {}],
-    ["al día", credito("AL_DIA")],
-  ])("desbloquear %s: sin pausa", async (_caso, item) => {
+    ["sin crédito", {}, true],
+    ["al día", credito("AL_DIA"), true],
+    ["en mora, con el bloqueo automático del negocio apagado", credito("EN_MORA"), false],
+    ["atrasado, con el bloqueo automático del negocio apagado", credito("ATRASADO"), false],
+  ])("desbloquear %s: sin pausa", async (_caso, item, bloqueoAutomatico) => {
     const alConfirmar = vi.fn();
-    render(<DialogoBloqueo equipo={equipo(item)} accion="desbloquear" enviando={false} hoy={HOY} clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
+    render(<DialogoBloqueo equipo={equipo(item)} accion="desbloquear" enviando={false} hoy={HOY} bloqueoAutomatico={bloqueoAutomatico} clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
     expect(screen.getByText("Vas a poder seguir viendo dónde está y hacerlo sonar, como hasta ahora.")).toBeVisible();
     expect(screen.queryByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toBeNull();
     await userEvent.keyboard("{Enter}");
@@ -68,7 +72,7 @@ describe("bloquear y desbloquear", () => {
 
   it("mientras se manda, ni Escape ni el velo lo cierran", () => {
     const alCancelar = vi.fn();
-    const { container } = render(<DialogoBloqueo equipo={equipo()} accion="bloquear" enviando hoy={HOY} clave="HN" alConfirmar={() => {}} alCancelar={alCancelar} />);
+    const { container } = render(<DialogoBloqueo equipo={equipo()} accion="bloquear" enviando hoy={HOY} bloqueoAutomatico clave="HN" alConfirmar={() => {}} alCancelar={alCancelar} />);
     fireEvent.keyDown(document, { key: "Escape" });
     fireEvent.mouseDown(container.querySelector(".velo")!);
     expect(alCancelar).not.toHaveBeenCalled();
@@ -130,7 +134,7 @@ describe("el nombre", () => {
 describe("el código sin internet", () => {
   it("«ok» no alcanza, «pagó» sí; llega el código y se dicta dígito por dígito", async () => {
     const alPedir = vi.fn(() => Promise.resolve({ codigo: "12345678", formateado: "1234 5678" }));
-    render(<DialogoCodigoSinInternet equipo={equipo({ intentosFallidosOffline: 3, ...credito("AL_DIA") })} hoy={HOY} alPedir={alPedir} alCerrar={() => {}} />);
+    render(<DialogoCodigoSinInternet equipo={equipo({ intentosFallidosOffline: 3, ...credito("AL_DIA") })} hoy={HOY} bloqueoAutomatico alPedir={alPedir} alCerrar={() => {}} />);
     expect(screen.getByRole("dialog", { name: "Código sin internet" })).toHaveTextContent("Crédito CR-0012");
     expect(screen.getByText("Antes de dictar").parentElement).toHaveTextContent("Se escribieron 3 códigos equivocados");
     const pedir = screen.getByRole("button", { name: "Pedir el código" });
@@ -145,9 +149,19 @@ describe("el código sin internet", () => {
     expect(screen.getByRole("dialog", { name: "Código de desbloqueo" })).toBeVisible();
   });
 
+  it("en mora con el bloqueo automático del negocio apagado no ofrece pausa ni la manda", async () => {
+    const alPedir = vi.fn(() => Promise.resolve({ codigo: "12345678", formateado: "1234 5678" }));
+    render(<DialogoCodigoSinInternet equipo={equipo(credito("EN_MORA"))} hoy={HOY} bloqueoAutomatico={false} alPedir={alPedir} alCerrar={() => {}} />);
+    expect(screen.queryByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?")).toBeNull();
+    expect(screen.queryByText(/se bloquea solo/)).toBeNull();
+    await userEvent.type(screen.getByRole("textbox"), "prometió el viernes");
+    await userEvent.keyboard("{Enter}");
+    expect(alPedir).toHaveBeenCalledWith("prometió el viernes", undefined);
+  });
+
   it("en mora pide también la pausa; si falla, el mensaje y el motivo quedan", async () => {
     const alPedir = vi.fn(() => Promise.reject(new ErrorApi({ tipo: "rechazado", mensaje: "El equipo no está bloqueado." })));
-    render(<DialogoCodigoSinInternet equipo={equipo(credito("EN_MORA"))} hoy={HOY} alPedir={alPedir} alCerrar={() => {}} />);
+    render(<DialogoCodigoSinInternet equipo={equipo(credito("EN_MORA"))} hoy={HOY} bloqueoAutomatico alPedir={alPedir} alCerrar={() => {}} />);
     await userEvent.type(screen.getByRole("textbox"), "prometió el viernes");
     await userEvent.keyboard("{Enter}");
     expect(alPedir).toHaveBeenCalledWith("prometió el viernes", "2026-03-13");

@@ -1,8 +1,9 @@
 // The date until which automatic locking leaves a device alone after an
-// unlock: offered only for a credit in arrears, from today to 30 days ahead.
+// unlock: offered only for a credit in arrears that automatic locking would
+// lock again, from today to 30 days ahead.
 import { useState } from "react";
 import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
-import { enMora } from "../../peticiones/creditos/enumeraciones";
+import { seBloqueaSolo } from "../../peticiones/creditos/enumeraciones";
 import { textoPausa } from "../../peticiones/creditos/textos";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { esFechaValida, sumarDias } from "../../peticiones/fechas";
@@ -19,12 +20,14 @@ interface Pausa {
   pausaHasta: string | undefined;
 }
 
-function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string): boolean {
-  return equipo.credito !== null && enMora(equipo.credito.estadoCobro) && esFechaValida(hoy);
+// `bloqueoAutomatico`: whether automatic locking is on for this phone, as far
+// as the caller knows (the business's switch, and the credit's where known).
+function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string, bloqueoAutomatico: boolean): boolean {
+  return equipo.credito !== null && seBloqueaSolo(equipo.credito.estadoCobro, bloqueoAutomatico) && esFechaValida(hoy);
 }
 
-export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string): Pausa {
-  const ofrecida = ofrecePausa(equipo, hoy);
+export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string, bloqueoAutomatico: boolean): Pausa {
+  const ofrecida = ofrecePausa(equipo, hoy, bloqueoAutomatico);
   const [valor, setValor] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
   const valida = !ofrecida || fechaEnRango(valor, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
   return { ofrecida, valor, setValor, valida, pausaHasta: ofrecida ? valor : undefined };
