@@ -2,15 +2,17 @@
 // demo portfolio through the real host: the demo owner finds a client in
 // "Clientes", opens a credit in mora from the client's file, records a
 // payment and sees its receipt; from "Cobros" opens another late credit
-// from today's agenda and pays it on its screen; exports this month's payments, which
+// from today's agenda and pays it on its screen, the amount typed through the
+// X server over the suggested one; exports this month's payments, which
 // the program saves into the Downloads folder of a home of the test's own;
 // then makes a new sale from "Cobros" with the plan the back end simulates;
 // and, by keyboard, saves a new client with Enter inside a new sale, then
 // leaves that sale and the import with Escape. With keys typed through the
 // X server: Enter twice in "+ Cliente nuevo", the second before the save's
 // answer or after it, keeps the client saved once and chosen, the keyboard on
-// in the sale; Escape empties a search that has text and closes
-// "+ Cliente nuevo", keeping the sale, and leaves it from elsewhere; while the
+// in the sale; a client chosen from the results sends the keyboard on to the
+// article; Escape empties a search that has text, from its box or a result,
+// and closes "+ Cliente nuevo", keeping the sale, and leaves it from elsewhere; while the
 // sale is being created Escape and the header's "Cancelar" wait, and once the
 // clerk went elsewhere by the sections the answer opens nothing over what
 // they started since, the credit made once.
@@ -71,6 +73,30 @@ try {
   await pulsar("Ahora no");
   await sesion.esperarA(() => document.querySelector(".velo") === null);
 
+  // Keys typed by the clerk go through the X server, as a person's do. The page
+  // notes each key it gets, so a check runs once the keys arrived and what
+  // they set off was drawn (two frames and a turn of the loop), never after
+  // a fixed wait.
+  const [ventanaX] = xdotool("search", "--onlyvisible", "--name", "Morvasta").split("\n").filter(Boolean);
+  xdotool("windowfocus", "--sync", ventanaX);
+  await sesion.guion(`window.__teclasVistas = []; window.addEventListener("keydown", (e) => window.__teclasVistas.push(e.key), true);`);
+  const asentar = () =>
+    sesion.pedir("POST", "/execute/async", { script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(fin)));", args: [] });
+  const teclear = async (...teclas) => {
+    await sesion.guion("window.__teclasVistas = []");
+    xdotool("key", "--delay", "150", ...teclas);
+    await sesion.esperarA(`() => window.__teclasVistas.length >= ${teclas.length}`);
+    await asentar();
+  };
+  // Text typed key by key, as a clerk types it: done once the page got
+  // every one of its keys (a capital's Shift aside).
+  const teclearTexto = async (texto) => {
+    await sesion.guion("window.__teclasVistas = []");
+    xdotool("type", "--delay", "150", texto);
+    await sesion.esperarA(`() => window.__teclasVistas.filter((k) => k !== "Shift").join("") === ${JSON.stringify(texto)}`);
+    await asentar();
+  };
+
   // A silent phone with an order waiting (the demo's C-0025) comes back while
   // its credit is on screen: the card follows the order to the phone's answer
   // with nobody leaving the screen.
@@ -125,13 +151,18 @@ try {
   await esperarTexto("Plan de cuotas");
   const antes = (await api(`/api/creditos/${otro.id}`)).pagos.length;
   await pulsar("Registrar pago");
-  await esperarTexto("¿Cuánto pagó?");
-  await pulsarEn("//button[starts-with(normalize-space(), 'Registrar L')]");
+  // The amount the clerk types as the dialog opens replaces the suggested
+  // one, and Enter registers it.
+  await sesion.esperarA(() => document.activeElement?.labels?.[0]?.textContent.trim() === "¿Cuánto pagó?");
+  await teclearTexto("123.45");
+  assert.equal(await sesion.guion(`return document.activeElement.value`), "123.45", "the amount typed over the suggestion");
+  await teclear("Return");
   await esperarTexto("Pago registrado");
   await pulsar("Listo");
   await sesion.esperarA(`() => document.querySelectorAll("section[aria-label='Pagos'] tbody tr").length === ${antes + 1}`);
   await capturar("ventana-real-credito.png");
-  assert.equal((await api(`/api/creditos/${otro.id}`)).pagos.length, antes + 1);
+  const pagosDelOtro = (await api(`/api/creditos/${otro.id}`)).pagos;
+  assert.deepEqual([pagosDelOtro.length, pagosDelOtro.at(-1).monto], [antes + 1, 12345]);
 
   // This month's payments, saved by the program into Downloads.
   await pulsar("Cobros");
@@ -249,21 +280,6 @@ try {
     await esperarTexto("créditos para atender");
     assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
 
-    // From here the keys go through the X server, as a person's do. The page
-    // notes each key it gets, so a check runs once the keys arrived and what
-    // they set off was drawn (two frames and a turn of the loop), never after
-    // a fixed wait.
-    const [ventanaX] = xdotool("search", "--onlyvisible", "--name", "Morvasta").split("\n").filter(Boolean);
-    xdotool("windowfocus", "--sync", ventanaX);
-    await sesion.guion(`window.__teclasVistas = []; window.addEventListener("keydown", (e) => window.__teclasVistas.push(e.key), true);`);
-    const asentar = () =>
-      sesion.pedir("POST", "/execute/async", { script: "const fin = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(fin)));", args: [] });
-    const teclear = async (...teclas) => {
-      await sesion.guion("window.__teclasVistas = []");
-      xdotool("key", "--delay", "150", ...teclas);
-      await sesion.esperarA(`() => window.__teclasVistas.length >= ${teclas.length}`);
-      await asentar();
-    };
     // What the sale shows, or null once the window left it.
     const laVenta = () =>
       sesion.guion(`
@@ -278,6 +294,7 @@ try {
           encontrados: venta.querySelector("[aria-label='Clientes encontrados']") !== null,
           clienteNuevo: venta.querySelector("[aria-label='Cliente nuevo']") !== null,
           articulo: campo("¿Qué se vendió?")?.value ?? null,
+          precio: campo("Precio")?.value ?? null,
           foco: foco?.labels?.[0]?.textContent.trim() ?? foco?.textContent.trim() ?? null,
           creando: boton("Creando…") !== null,
           cancelarApagado: venta.querySelector("header.cabecera-migas button[title='Escape']")?.disabled ?? null,
@@ -339,6 +356,48 @@ try {
     }
     await capturar("ventana-real-venta-cliente-con-dos-enter.png");
     assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    // A client chosen from the results, by keyboard or by click: the
+    // keyboard goes on to the article, so what is typed at once (the space
+    // in "Samsung A15", a second Enter) never presses "Cambiar".
+    const alBuscador = () =>
+      sesion.guion(`document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue.focus()`, campo("Buscar un cliente"));
+    const elecciones = [
+      ["con Tab y Enter, y otro Enter", () => teclear("Tab", "Return", "Return"), ""],
+      ["con Tab y Enter, y el artículo enseguida", () => teclear("Tab", "Return"), "Samsung A15"],
+      ["con un clic, y el artículo enseguida", () => pulsarEn(encontrado), "Samsung A15"],
+    ];
+    for (const [como, elegir, articulo] of elecciones) {
+      await abrirVenta();
+      await buscarEnLaVenta(cliente.nombre, encontrado);
+      await alBuscador();
+      await elegir();
+      if (articulo !== "") await teclearTexto(articulo);
+      assert.deepEqual(
+        partes(await laVenta(), "elegido", "busqueda", "articulo"),
+        { elegido: cliente.nombre, busqueda: null, articulo },
+        `a client chosen ${como}`,
+      );
+      if (articulo !== "") assert.equal((await laVenta()).foco, "¿Qué se vendió?", `a client chosen ${como}`);
+    }
+    await capturar("ventana-real-venta-cliente-elegido.png");
+    assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
+
+    // Escape on a found client belongs to the search: it empties it and puts
+    // the keyboard back in its box; what the sale holds stays.
+    await abrirVenta();
+    await escribirEnCampo("¿Qué se vendió?", "Moto E");
+    await escribirEnCampo("Precio", "2500");
+    await buscarEnLaVenta(cliente.nombre, encontrado);
+    await alBuscador();
+    await teclear("Tab");
+    assert.equal(await sesion.guion(`return document.activeElement?.closest("[aria-label='Clientes encontrados']") !== null`), true, "Tab reaches the found client");
+    await teclear("Escape");
+    assert.deepEqual(
+      partes(await laVenta(), "elegido", "busqueda", "encontrados", "articulo", "precio", "foco"),
+      { elegido: null, busqueda: "", encontrados: false, articulo: "Moto E", precio: "2500", foco: "Buscar un cliente" },
+      "Escape on a found client",
+    );
 
     // Escape is first the part's that holds it: it empties a search that has
     // text and closes "+ Cliente nuevo", and only elsewhere leaves the sale.

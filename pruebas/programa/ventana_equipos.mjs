@@ -1,6 +1,9 @@
 // The device list in the real window: signed in against the stand-in through
 // the real host, the seeded fleet and the simulated demo phone on the cable;
 // a device locked and unlocked, each order applied by the stand-in's phone;
+// phones in arrears unlocked from the list and from their credit's screen,
+// with no pause offered, promised or sent, as the demo business locks
+// nothing automatically;
 // the location view with the stand-in's street plan; then that device's
 // credit, paid off, releases the phone from its screen, and the screen, left
 // open, says the phone is released as soon as the phone has applied it and
@@ -107,6 +110,50 @@ try {
     60_000,
   );
 
+  // The demo business locks nothing automatically: an unlock in arrears,
+  // from the list and from its credit's screen, neither offers a pause nor
+  // says the phone will lock by itself again, and sends no pause.
+  const api = await escena.api(DUENA, CLAVE);
+  assert.equal((await api("/api/negocio")).cobranza.bloqueoAutomatico.activo, false, "the demo business's automatic locking");
+  const bloqueadosEnMora = (await api("/api/devices")).filter(
+    (e) => e.etiqueta && e.desiredState === "RESTRICTED" && !e.releasedAt && ["EN_MORA", "ATRASADO"].includes(e.credito?.estadoCobro),
+  );
+  const [deLaLista, delCredito] = bloqueadosEnMora.filter((e, i, todos) => todos.findIndex((o) => o.credito.id === e.credito.id) === i);
+  assert.ok(deLaLista && delCredito, "two locked phones on two credits in arrears");
+  const elDialogo = () =>
+    sesion.guion(`
+      const d = document.querySelector("[role=dialog]");
+      return { pausa: [...d.querySelectorAll("label")].some((l) => l.textContent.trim() === "¿Hasta cuándo no se vuelve a bloquear solo?"), promete: d.textContent.includes("se bloquea solo") };`);
+  // The unlock the stand-in queued for the phone, as its audit keeps it.
+  const ultimoDesbloqueo = async (id) => (await api(`/api/devices/${id}`)).lastAudit.find((a) => a.event === "QUEUED" && a.detail.type === "UNLOCK")?.detail;
+  await pulsar(`Desbloquear el equipo de ${deLaLista.etiqueta}`);
+  await sesion.esperarA(`() => document.querySelector("[role=dialog] h2")?.textContent === ${JSON.stringify(`Desbloquear el equipo de ${deLaLista.etiqueta}`)}`);
+  assert.deepEqual(await elDialogo(), { pausa: false, promete: false }, "the list's unlock in arrears");
+  await capturar("ventana-real-desbloquear-en-mora.png");
+  await pulsar("Desbloquear equipo");
+  await sesion.esperarA(() => document.querySelector("[role=dialog]") === null);
+  await hastaQue(async () => (await ultimoDesbloqueo(deLaLista.id)) !== undefined);
+  assert.equal((await ultimoDesbloqueo(deLaLista.id)).pausaHasta, undefined, "the list's unlock sent a pause");
+
+  const creditoEnMora = await api(`/api/creditos/${delCredito.credito.id}`);
+  await pulsar("Cobros");
+  await sesion.esperarA(() => document.body.textContent.includes("créditos para atender"));
+  await sesion.pulsarEn("xpath", "//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
+  await escribir("input[type=search]", creditoEnMora.codigo);
+  await sesion.pulsarEn("xpath", `//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${creditoEnMora.codigo} · ')]`);
+  await sesion.pulsarEn("xpath", "//section[@aria-label='Equipo']//button[starts-with(normalize-space(), 'Desbloquear')]");
+  await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent.startsWith("Desbloquear "));
+  assert.deepEqual(await elDialogo(), { pausa: false, promete: false }, "the credit's unlock in arrears");
+  await capturar("ventana-real-credito-desbloquear-en-mora.png");
+  await escribir("[role=dialog] input", "Prometió pagar el viernes");
+  await sesion.pulsarEn("xpath", "//*[@role='dialog']//button[normalize-space()='Desbloquear']");
+  await sesion.esperarA(() => document.querySelector("[role=dialog]") === null);
+  await hastaQue(async () => (await ultimoDesbloqueo(delCredito.id)) !== undefined);
+  assert.equal((await ultimoDesbloqueo(delCredito.id)).pausaHasta, undefined, "the credit's unlock sent a pause");
+  assert.equal((await api(`/api/creditos/${creditoEnMora.id}`)).pausaBloqueoHasta, creditoEnMora.pausaBloqueoHasta);
+  await sesion.pulsarEn("xpath", "//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='Equipos']");
+  await sesion.esperarA(() => document.querySelector(".tablero .fila:not(.fantasma)") !== null);
+
   // The location view, with the stand-in's plan shown under the window's page policy.
   await pulsar("Ver dónde está el equipo de Carmen Reyes");
   await sesion.esperarA(() => document.querySelector(".mapa-imagen")?.complete && document.querySelector(".mapa-imagen").naturalWidth > 0, 60_000);
@@ -119,7 +166,6 @@ try {
   await sesion.esperarA(() => document.querySelector(".tablero .fila:not(.fantasma)") !== null);
 
   // Kevin pays off his credit; its screen offers the phone's release.
-  const api = await escena.api(DUENA, CLAVE);
   const { credito } = (await api("/api/devices")).find((e) => e.id === KEVIN);
   await pagar(credito.id, (await api(`/api/creditos/${credito.id}`)).saldo);
   assert.equal((await api(`/api/creditos/${credito.id}`)).estadoCobro, "PAGADO");
