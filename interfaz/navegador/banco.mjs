@@ -237,28 +237,10 @@ export async function abrirChromium({ completo = false } = {}) {
       const contexto = await navegador.newContext(opciones);
       contexto.setDefaultTimeout(ESPERA_MS);
       contexto.setDefaultNavigationTimeout(ESPERA_MS);
-      // Marks each print frame once its print call has returned, which is
-      // when the page gives the keyboard back (see esperarLaImpresion).
-      await contexto.addInitScript(() => {
-        if (window.top !== window) return;
-        new MutationObserver((cambios) => {
-          for (const cambio of cambios)
-            for (const nodo of cambio.addedNodes)
-              if (nodo instanceof HTMLIFrameElement)
-                nodo.addEventListener("load", () => {
-                  const ventana = nodo.contentWindow;
-                  if (ventana === null) return;
-                  const imprimir = ventana.print.bind(ventana);
-                  ventana.print = () => {
-                    try {
-                      imprimir();
-                    } finally {
-                      nodo.dataset.impreso = "";
-                    }
-                  };
-                });
-        }).observe(document, { childList: true, subtree: true });
-      });
+      // Records of each print and of each notice as they happen: the program
+      // takes both away on a timer, so a test reads these, never the page.
+      await contexto.addInitScript(registrarImpresiones);
+      await contexto.addInitScript(registrarAvisos);
       const pagina = await contexto.newPage();
       // A context may still be closing when the browser goes away at the end.
       pagina.once("close", () => contexto.close().catch(() => {}));
@@ -316,14 +298,90 @@ export async function escribirEntrada(pagina, correo, clave) {
   await pagina.keyboard.press("Enter");
 }
 
-// A printed page's frame takes the focus and prints in one go; once its print
-// call has returned, the print dialog has come and gone (clicks sent while it
-// is up are lost, as they would be for a person) and the keyboard is back on
-// the page, not left in the frame.
-export async function esperarLaImpresion(pagina) {
-  await pagina.waitForFunction(() => document.querySelector("iframe[data-impreso]") !== null);
-  const enElMarco = await pagina.evaluate(() => document.activeElement === document.querySelector("iframe"));
-  if (enElMarco) throw new Error("the print frame kept the keyboard after printing");
+// Runs in each page before its own scripts: wraps each frame's print and
+// keeps in window.__impresiones, per print call, the frame's document and who
+// has the keyboard once the call and the code that made it have returned
+// (a microtask queued in the call runs after the caller's own `finally`).
+function registrarImpresiones() {
+  if (window.top !== window) return;
+  const impresiones = [];
+  Object.defineProperty(window, "__impresiones", { value: impresiones });
+  const describir = (e) => {
+    if (e === null || e === document.body || e === document.documentElement) return "la página";
+    if (e instanceof HTMLIFrameElement) return "el marco de impresión";
+    const nombre = e.getAttribute("aria-label") ?? e.textContent.replace(/\s+/g, " ").trim().slice(0, 60);
+    return `${e.tagName.toLowerCase()} «${nombre}»`;
+  };
+  new MutationObserver((cambios) => {
+    for (const cambio of cambios)
+      for (const marco of cambio.addedNodes)
+        if (marco instanceof HTMLIFrameElement)
+          marco.addEventListener("load", () => {
+            const ventana = marco.contentWindow;
+            if (ventana === null) return;
+            const imprimir = ventana.print.bind(ventana);
+            ventana.print = () => {
+              const documento = marco.srcdoc;
+              try {
+                imprimir();
+              } finally {
+                queueMicrotask(() =>
+                  impresiones.push({ documento, enElMarco: document.activeElement === marco, foco: describir(document.activeElement) }),
+                );
+              }
+            };
+          });
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// Runs in each page before its own scripts: keeps in window.__avisos each
+// text a status region (role="status") comes to show, as it shows it.
+function registrarAvisos() {
+  if (window.top !== window) return;
+  const avisos = [];
+  Object.defineProperty(window, "__avisos", { value: avisos });
+  const ultimos = new WeakMap();
+  const anotar = (region) => {
+    const texto = region.textContent.replace(/\s+/g, " ").trim();
+    if (texto !== "" && ultimos.get(region) !== texto) avisos.push(texto);
+    ultimos.set(region, texto);
+  };
+  const REGION = '[role="status"]';
+  new MutationObserver((cambios) => {
+    const regiones = new Set();
+    for (const cambio of cambios) {
+      const nodo = cambio.target instanceof Element ? cambio.target : cambio.target.parentElement;
+      const region = nodo?.closest(REGION);
+      if (region) regiones.add(region);
+      for (const nuevo of cambio.addedNodes) {
+        if (!(nuevo instanceof Element)) continue;
+        if (nuevo.matches(REGION)) regiones.add(nuevo);
+        for (const dentro of nuevo.querySelectorAll(REGION)) regiones.add(dentro);
+      }
+    }
+    for (const region of regiones) anotar(region);
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// Waits until a status region of the page has shown a text holding `texto`,
+// at any moment since the page opened: the program takes some notices away
+// on a timer, maybe before the test could look at the page.
+export async function esperarElAviso(pagina, texto) {
+  await pagina.waitForFunction((t) => window.__avisos.some((a) => a.includes(t)), texto);
+}
+
+// Does `accion` (what prints: a click) and answers the print it caused, from
+// the page's record: { documento, enElMarco, foco }. A printed page's frame
+// takes the focus and prints in one go; once its print call has returned,
+// the print dialog has come and gone (clicks sent while it is up are lost,
+// as they would be for a person) and the keyboard must be back on the page,
+// not left in the frame.
+export async function esperarLaImpresion(pagina, accion) {
+  const antes = await pagina.evaluate(() => window.__impresiones.length);
+  await accion();
+  const impresion = await (await pagina.waitForFunction((n) => window.__impresiones[n], antes)).jsonValue();
+  if (impresion.enElMarco) throw new Error(`the print frame kept the keyboard after printing (${impresion.foco})`);
+  return impresion;
 }
 
 // The back end as a test reads it, with a desktop session of its own: GET

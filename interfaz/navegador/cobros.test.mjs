@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, before, beforeEach, describe, it } from "node:test";
-import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, esperarLaImpresion, faltaDist, faltaServidor, hasta } from "./banco.mjs";
+import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, esperarElAviso, esperarLaImpresion, faltaDist, faltaServidor, hasta } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -89,9 +89,8 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await resultado.waitFor();
     assert.match(await pagina.locator(".codigo-dictar").textContent(), /^\d{4} \d{4}$/);
     const recibo = (await resultado.textContent()).match(/Recibo (R-\d+)/)[1];
-    await pagina.getByRole("button", { name: "Imprimir recibo" }).click();
-    await pagina.waitForFunction((r) => document.querySelector("iframe")?.srcdoc.includes(`<title>Recibo ${r}</title>`), recibo);
-    await esperarLaImpresion(pagina);
+    const { documento } = await esperarLaImpresion(pagina, () => pagina.getByRole("button", { name: "Imprimir recibo" }).click());
+    assert.ok(documento.includes(`<title>Recibo ${recibo}</title>`), documento.slice(0, 300));
     await pagina.getByRole("button", { name: "Listo" }).click();
     // The credit screen asked again: it no longer offers to unlock.
     await pagina.getByRole("button", { name: /^Desbloquear/ }).waitFor({ state: "detached" });
@@ -215,7 +214,7 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     const gestion = pagina.getByRole("dialog", { name: "Registrar gestión" });
     await gestion.getByRole("radio", { name: "Prometió pagar" }).click();
     await gestion.getByRole("button", { name: "Guardar gestión" }).click();
-    await pagina.getByRole("status").filter({ hasText: "Gestión guardada." }).waitFor();
+    await esperarElAviso(pagina, "Gestión guardada.");
     const prometido = await api(`/api/creditos/${otro.id}`);
     assert.equal(prometido.gestiones.at(-1).resultado, "PROMESA");
     assert.ok(prometido.promesa !== null, "the credit now carries the promise");

@@ -17,7 +17,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, it } from "node:test";
-import { RAIZ, avanzarHasta, bancoConServidor, escribirEntrada, faltaDist, faltaServidor, hasta } from "./banco.mjs";
+import { RAIZ, avanzarHasta, bancoConServidor, escribirEntrada, esperarElAviso, faltaDist, faltaServidor, hasta } from "./banco.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
 const SEMILLA = join(RAIZ, "navegador", "semilla-cobros.json");
@@ -179,7 +179,7 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     const dialogo = pagina.getByRole("dialog", { name: "Editar el crédito" });
     await dialogo.getByLabel("Notas (opcional)").fill("");
     await dialogo.getByRole("button", { name: "Guardar cambios" }).click();
-    await pagina.getByRole("status").filter({ hasText: "Cambios guardados." }).waitFor();
+    await esperarElAviso(pagina, "Cambios guardados.");
     const cambios = enviados.filter((e) => e.metodo === "PATCH");
     assert.deepEqual(cambios.map((e) => e.cuerpo), ['{"notas":null}']);
     assert.equal((await api(`/api/creditos/${credito.id}`)).notas, null);

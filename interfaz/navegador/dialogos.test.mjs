@@ -72,10 +72,8 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
   }
 
   async function imprimirElRecibo(pagina, recibo, nombreCaptura) {
-    await pagina.getByRole("button", { name: "Imprimir recibo" }).click();
-    await pagina.waitForFunction(() => document.querySelector("iframe")?.srcdoc.includes("Recibo de pago"));
-    await esperarLaImpresion(pagina);
-    const html = await pagina.locator("iframe").evaluate((m) => m.srcdoc);
+    const { documento: html } = await esperarLaImpresion(pagina, () => pagina.getByRole("button", { name: "Imprimir recibo" }).click());
+    assert.ok(html.includes("Recibo de pago"));
     assert.ok(html.includes(`<title>Recibo ${recibo}</title>`));
     assert.ok(html.includes("Comprobante de pago. No es factura."));
     if (nombreCaptura) {

@@ -157,8 +157,12 @@ for (const camino of CAMINOS) {
         await pagina.getByRole("button", { name: "Pedir ubicación nueva" }).click();
         await pagina.getByText("Pedido en camino").waitFor();
         await pasarEnElServidor(pagina, 10_000, 3_000);
-        await pagina.getByText("El teléfono reportó su posición. Es la que se ve en el mapa.").waitFor();
-        assert.match(await reporte.textContent(), /recién$/);
+        // "recién" turns into minutes as the page's clock runs: read with the message, in one step.
+        const alLlegar = await pagina.waitForFunction(
+          (mensaje) => document.body.innerText.includes(mensaje) && document.querySelector(".ubicacion-dato")?.textContent,
+          "El teléfono reportó su posición. Es la que se ve en el mapa.",
+        );
+        assert.match(await alLlegar.jsonValue(), /recién$/);
         await pagina.waitForFunction(() => document.querySelector(".mapa-imagen")?.naturalWidth > 0);
         await capturar(pagina, "equipos-ubicacion");
 

@@ -7,7 +7,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, it } from "node:test";
 import { dibujarPantalla } from "../scripts/dibujos/generar.mjs";
-import { RAIZ, bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
+import { RAIZ, bancoDePruebas, esperarElAviso, faltaDist, servirPropio } from "./banco.mjs";
 import { SESION_CENTRO, hostDeSesion } from "./host-de-sesion.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -173,7 +173,8 @@ describe("los dibujos del teléfono en Chromium", { skip: faltaDist() ?? false }
     const titulo = pagina.locator(".paso-contenido h2");
     await titulo.filter({ hasText: "Agarrá el teléfono y abrí Ajustes" }).waitFor();
     cable.respuesta = { ...HECHO, modoArchivos: false };
-    await pagina.getByText("Listo, lo detectamos desde el cable. Pasando al siguiente paso…").waitFor();
+    // Said for a moment only, as the guide moves on.
+    await esperarElAviso(pagina, "Listo, lo detectamos desde el cable. Pasando al siguiente paso…");
     // Every step the answer shows done is skipped; the automatic blocker is never checked.
     await titulo.filter({ hasText: "Apagá el «Bloqueador automático»" }).waitFor();
     assert.equal(await pagina.getByText(/^Paso \d+ de \d+$/).textContent(), "Paso 20 de 23");

@@ -12,6 +12,24 @@ export async function entrarHastaLaDeteccion(sesion) {
   await sesion.esperarA(() => document.querySelector(".dialogo.deteccion"), 60_000);
 }
 
+// The closing screen's wait for the cable lasts only while the phone is
+// away: from now on the page keeps its text as the wait first shows, and the
+// answered function (a limit in ms) waits for that text.
+export async function anotarLaEsperaDelCable(sesion) {
+  await sesion.guion(`
+    window.__esperaDelCable = null;
+    const vigia = new MutationObserver(() => {
+      if (document.querySelector(".cierre.atento") === null) return;
+      window.__esperaDelCable = document.body.innerText;
+      vigia.disconnect();
+    });
+    vigia.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });`);
+  return async (limiteMs) => {
+    await sesion.esperarA(() => window.__esperaDelCable !== null, limiteMs);
+    return sesion.guion("return window.__esperaDelCable");
+  };
+}
+
 // `foto`, when given, is the picture of the dialog (in build/capturas/).
 export async function deLaDeteccionAlFinal(sesion, serial, etiqueta, foto) {
   const clic = (xpath) => sesion.pulsarEn("xpath", xpath);

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 
-import { deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
+import { anotarLaEsperaDelCable, deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -82,10 +82,11 @@ try {
   assert.ok(await hay("El teléfono tiene 9 % de batería"));
   await capturar("ventana-real-alta-revision.png");
   await telefonos.falla({ serial: SEGUNDO, prefijo: "settings get global oem_unlock_allowed", salida: "0\n", ausencia: 6 });
+  const esperaDelCable = await anotarLaEsperaDelCable(sesion);
   await pulsar("Configurar igual");
-  await sesion.esperarA(() => document.querySelector(".cierre.atento"), 60_000);
-  assert.ok(await hay("Volvé a conectar el cable en los dos extremos."));
-  assert.ok(!(await hay("No desconectes el cable")));
+  const atento = await esperaDelCable(60_000);
+  assert.ok(atento.includes("Volvé a conectar el cable en los dos extremos."), atento);
+  assert.ok(!atento.includes("No desconectes el cable"), atento);
   await capturar("ventana-real-alta-cable.png");
   await sesion.esperarA(() => document.querySelector(".cierre h2")?.textContent.startsWith("Listo."), 180_000);
   assert.ok(await hay("Se cortó el cable durante la instalación y se pudo continuar."));

@@ -14,7 +14,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
+import { anotarLaEsperaDelCable, deLaDeteccionAlFinal, entrarHastaLaDeteccion } from "./guia_de_alta.mjs";
 import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -60,9 +60,10 @@ try {
   // The cable goes as the agent takes its ticket, for an hour unless the
   // test puts it back.
   await telefonos.falla({ serial: SERIAL, prefijo: ENTREGA_DEL_BOLETO, tipo: "corte", ejecuta: true, ausencia: 3600 });
+  const esperaDelCable = await anotarLaEsperaDelCable(sesion);
   await deLaDeteccionAlFinal(sesion, SERIAL, "Cliente Tres");
-  await sesion.esperarA(() => document.querySelector(".cierre.atento"), 120_000);
-  assert.ok(await hay("Volvé a conectar el cable en los dos extremos."));
+  const atento = await esperaDelCable(120_000);
+  assert.ok(atento.includes("Volvé a conectar el cable en los dos extremos."), atento);
   await capturar("ventana-real-alta-sin-cable-esperando.png");
   // Away from the cable the phone registered, and its agent tells the back
   // end it still lacks the exemption.

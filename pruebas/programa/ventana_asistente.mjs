@@ -52,9 +52,19 @@ try {
   await capturar("ventana-real-asistente.png");
 
   // The phone finishes its first-run assistant: the cable shows it, and the
-  // guide skips every step already done, up to the Samsung blocker.
+  // guide skips every step already done, up to the Samsung blocker. It says
+  // so only for a moment before it moves on: the page notes that it showed
+  // it, as it shows it, so the test never has to catch that moment.
+  await sesion.guion(`
+    window.__detectado = false;
+    const vigia = new MutationObserver(() => {
+      if (document.querySelector(".paso-detectado") === null) return;
+      window.__detectado = true;
+      vigia.disconnect();
+    });
+    vigia.observe(document.body, { subtree: true, childList: true });`);
   await telefonos.cambiar("R58N123ABC", { setupTerminado: true });
-  await sesion.esperarA(() => document.querySelector(".paso-detectado"), 60_000);
+  await sesion.esperarA(() => window.__detectado, 60_000);
   await sesion.esperarA(() => document.querySelector(".asistente-texto .progreso")?.textContent === "Paso 20 de 23", 60_000);
   assert.equal(
     await sesion.guion(`return document.querySelector(".paso-contenido h2").textContent`),

@@ -91,9 +91,13 @@ try {
   await pulsar("Bloquear el equipo de Kevin Flores");
   await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent === "Bloquear el equipo de Kevin Flores");
   await capturar("ventana-real-bloquear.png");
+  // The phone holds the lock until the chip is read: applied, the window's
+  // reload a moment after the order would show it so on a slow machine.
+  await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 3_600_000 });
   await pulsar("Bloquear equipo");
   await sesion.esperarA(() => document.querySelector("[role=dialog]") === null);
   assert.equal(await chipDe("Kevin Flores"), "Aplicando…");
+  await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 0 });
   await sesion.esperarA(
     () => [...document.querySelectorAll(".tablero .fila")].find((f) => f.querySelector(".nombre")?.textContent === "Kevin Flores")?.querySelector(".col-estado .chip")?.textContent === "Restringido",
     60_000,
