@@ -1,8 +1,9 @@
 // The credit action dialogs on their own against the stand-in back end, on
 // both roads: a payment of a credit in mora whose phone is locked brings the
 // phone's unlock code and a receipt to print; a payment whose answer is lost
-// is sent again under its key and recorded once; a collection action with a
-// promise goes through the real host.
+// is sent again under its key and recorded once; an unlock in arrears pauses
+// the automatic lock only while the business has it on; a collection action
+// with a promise goes through the real host.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -136,8 +137,23 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
     await pagina.close();
   });
 
+  // The owner switches the business's automatic locking on or off, as the
+  // settings save it: the whole policy, only that switch changed.
+  async function bloqueoAutomatico(activo) {
+    const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
+    const origen = banco.servidor.origen;
+    const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }) });
+    const { token } = await entrada.json();
+    const { cobranza } = await api("/api/negocio");
+    const cuerpo = { ...cobranza, bloqueoAutomatico: { ...cobranza.bloqueoAutomatico, activo } };
+    const r = await fetch(`${origen}/api/negocio/cobranza`, { method: "PUT", headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
+    assert.equal(r.status, 200, await r.text());
+  }
+
   it("en el navegador: desbloquear en mora con una pausa, y cómo se ven bloquear y anular", async () => {
+    await bloqueoAutomatico(true);
     const [credito] = await creditosBloqueados(api);
+    assert.equal((await api(`/api/creditos/${credito.id}`)).bloqueoAutomatico, true, "the credit locks automatically");
     const { pagina, problemas, montar } = await abrir();
     await montar("bloquear", credito.id);
     await pagina.getByRole("dialog", { name: `Bloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
@@ -164,6 +180,28 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
     const desenlaces = await pagina.evaluate(() => window.__dialogos.desenlaces());
     assert.deepEqual(desenlaces.map((d) => d.accion), ["cerrado", "cerrado", "desbloquear", "cerrado"]);
     assert.equal(desenlaces[2].commandIds.length, 1);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  // With the business's automatic locking off nothing would lock the phone
+  // again: no pause is offered, promised or sent.
+  it("en el navegador: con el bloqueo automático apagado, desbloquear en mora no ofrece pausa ni la manda", async () => {
+    await bloqueoAutomatico(false);
+    const [credito] = await creditosBloqueados(api);
+    const antes = await api(`/api/creditos/${credito.id}`);
+    const { pagina, problemas, montar } = await abrir();
+    await montar("desbloquear", credito.id);
+    const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
+    await dialogo.waitFor();
+    assert.equal(await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").count(), 0);
+    assert.ok(!(await dialogo.textContent()).includes("se bloquea solo"));
+    await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
+    await pagina.getByRole("button", { name: "Desbloquear" }).click();
+    await dialogo.waitFor({ state: "detached" });
+    const despues = await api(`/api/creditos/${credito.id}`);
+    assert.equal(despues.pausaBloqueoHasta, antes.pausaBloqueoHasta);
+    assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
     assert.deepEqual(problemas, []);
     await pagina.close();
   });

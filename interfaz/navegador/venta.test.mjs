@@ -1,7 +1,8 @@
 // The new sale by keyboard in the browser, against the stand-in's demo shop:
 // the focus starts in the client search, where Enter and the arrows do
 // nothing of their own (the whole form is never sent, nothing is picked, the
-// sale stays open) and a match is picked with a click. A new client made on
+// sale stays open) and a match is picked with a click, which sends the
+// keyboard on to the article. A new client made on
 // the spot takes the keyboard in its first field, Enter in its fields saves
 // it and not the sale, and a sale created leaves it on the new credit's
 // screen.
@@ -62,7 +63,7 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     // Still on the sale: its match is there to click.
     await pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button").click();
     await pagina.locator(".cliente-elegido strong").filter({ hasText: unico.nombre }).waitFor();
-    assert.ok(await enfocado(pagina.getByRole("button", { name: "Cambiar" })));
+    assert.ok(await enfocado(pagina.getByLabel("¿Qué se vendió?")), "the keyboard goes on to the article");
     assert.deepEqual(enviados, []);
     assert.deepEqual(problemas, []);
     await pagina.close();
