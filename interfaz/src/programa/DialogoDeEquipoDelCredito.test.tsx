@@ -29,6 +29,22 @@ function credito(estado: EstadoDeEquipo, cambios: Record<string, unknown>) {
 
 type Servidor = ReturnType<typeof instalarServidorFalso>;
 
+// The credit screen of c1, with the window's device dialogs.
+function mostrarElCredito(sesion: ReturnType<typeof sesionDePrueba>) {
+  render(
+    <PantallaCredito
+      sesion={sesion}
+      creditoId="c1"
+      hayServidor
+      alVolver={vi.fn()}
+      alAbrirCliente={vi.fn()}
+      alAbrirCredito={vi.fn()}
+      alVerEquipos={vi.fn()}
+      dialogoDeEquipo={(pedido, alCerrar, alOrden) => <DialogoDeEquipoDelCredito pedido={pedido} hoy="2026-03-11" alCerrar={alCerrar} alOrden={alOrden} />}
+    />,
+  );
+}
+
 // One device dialog of the credit screen, up to the answer of its order: the
 // credit and phone it starts from, how its order reaches the stand-in, what
 // the person does in it, and what it and the screen behind it show once the
@@ -103,18 +119,7 @@ it.each(CASOS)("%s: la pantalla pregunta otra vez cuando el teléfono ya la apli
   servidor.contestar("GET", "/api/devices", () => (aplicada() ? [{ id: "e1", etiqueta: "Galaxy A15", releasePending: caso.estado === "activo" }] : []));
   // Applied by the phone in moments: the next read after the answer sees it.
   caso.orden(servidor, () => (aplicadaDesde = lecturas + 1));
-  render(
-    <PantallaCredito
-      sesion={sesionDePrueba(TODOS_LOS_PERMISOS)}
-      creditoId="c1"
-      hayServidor
-      alVolver={vi.fn()}
-      alAbrirCliente={vi.fn()}
-      alAbrirCredito={vi.fn()}
-      alVerEquipos={vi.fn()}
-      dialogoDeEquipo={(pedido, alCerrar, alOrden) => <DialogoDeEquipoDelCredito pedido={pedido} hoy="2026-03-11" alCerrar={alCerrar} alOrden={alOrden} />}
-    />,
-  );
+  mostrarElCredito(sesionDePrueba(TODOS_LOS_PERMISOS));
   const equipos = await screen.findByRole("region", { name: "Equipo" });
   vi.useFakeTimers();
   const antes = lecturas;
@@ -146,18 +151,7 @@ it.each([
   servidor.contestar("GET", "/api/clientes/k1", () => ({ cliente: { id: "k1", nombre: "José Peña" }, creditos: [] }));
   servidor.contestar("GET", "/api/devices", () => []);
   const cobranza = { maxDiasPromesa: 7, desbloquearAlPagar: true, bloqueoAutomatico: { activo: delNegocio } };
-  render(
-    <PantallaCredito
-      sesion={sesionDePrueba(TODOS_LOS_PERMISOS, { cobranza })}
-      creditoId="c1"
-      hayServidor
-      alVolver={vi.fn()}
-      alAbrirCliente={vi.fn()}
-      alAbrirCredito={vi.fn()}
-      alVerEquipos={vi.fn()}
-      dialogoDeEquipo={(pedido, alCerrar, alOrden) => <DialogoDeEquipoDelCredito pedido={pedido} hoy="2026-03-11" alCerrar={alCerrar} alOrden={alOrden} />}
-    />,
-  );
+  mostrarElCredito(sesionDePrueba(TODOS_LOS_PERMISOS, { cobranza }));
   const equipos = await screen.findByRole("region", { name: "Equipo" });
   fireEvent.click(within(equipos).getByRole("button", { name: "Código sin internet" }));
   const dialogo = screen.getByRole("dialog", { name: "Código sin internet" });
