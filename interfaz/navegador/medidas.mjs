@@ -99,3 +99,50 @@ export function fallasDeTamano(donde, cortes, campos, fuera = []) {
     ...campos.filter((c) => c.ancho > anchoMaximo(c)).map((c) => `${donde}: «${c.campo}» mide ${c.ancho} px (hasta ${anchoMaximo(c)})`),
   ];
 }
+
+// The focused element's focus ring, when it shows (:focus-visible), against
+// every box that clips it: the ring is the element's border box grown by the
+// outline's width and offset (nothing for a ring drawn inside), and a box
+// whose overflow is not visible on an axis clips there to its padding box,
+// for what it contains (an absolutely placed element escapes the boxes
+// below its containing block, a fixed one all of them). Answers one line
+// per cut: the element, the box and the pixels lost on each side.
+export function anilloCortado() {
+  const e = document.activeElement;
+  if (e === null || e === document.body || !e.matches(":focus-visible")) return [];
+  const s = getComputedStyle(e);
+  if (s.outlineStyle === "none") return [];
+  const crece = Math.max(0, parseFloat(s.outlineWidth) + parseFloat(s.outlineOffset));
+  const r = e.getBoundingClientRect();
+  const anillo = { izquierda: r.left - crece, arriba: r.top - crece, derecha: r.right + crece, abajo: r.bottom + crece };
+  // A box by its classes, or its id when it has none (React's own ids change).
+  const caja = (x) => `${x.tagName.toLowerCase()}${x.classList.length > 0 ? [...x.classList].map((c) => `.${c}`).join("") : x.id === "" ? "" : `#${x.id}`}`;
+  const texto = (e.getAttribute("aria-label") ?? e.labels?.[0]?.textContent ?? e.textContent).trim().slice(0, 40);
+  const cortes = [];
+  // What places the box last met: a fixed box is held by a transformed one
+  // only, an absolute one by a positioned or transformed one.
+  let puesto = s.position;
+  for (let a = e.parentElement; a !== null; a = a.parentElement) {
+    const sa = getComputedStyle(a);
+    const transformada = sa.transform !== "none";
+    if (puesto === "fixed" && !transformada) continue;
+    if (puesto === "absolute" && sa.position === "static" && !transformada) continue;
+    puesto = sa.position === "static" && transformada ? "relative" : sa.position;
+    const x = sa.overflowX !== "visible";
+    const y = sa.overflowY !== "visible";
+    if (!x && !y) continue;
+    const b = a.getBoundingClientRect();
+    const izquierda = b.left + a.clientLeft;
+    const arriba = b.top + a.clientTop;
+    const perdidas = {
+      izquierda: x ? izquierda - anillo.izquierda : 0,
+      arriba: y ? arriba - anillo.arriba : 0,
+      derecha: x ? anillo.derecha - (izquierda + a.clientWidth) : 0,
+      abajo: y ? anillo.abajo - (arriba + a.clientHeight) : 0,
+    };
+    // Half a pixel or less is the rounding of a fractional layout.
+    const lados = Object.entries(perdidas).filter(([, px]) => px > 0.5);
+    if (lados.length > 0) cortes.push(`${caja(e)} «${texto}»: ${caja(a)} le corta ${lados.map(([lado, px]) => `${Math.round(px)} px ${lado}`).join(", ")}`);
+  }
+  return cortes;
+}

@@ -13,6 +13,7 @@ export async function muestraDeLaTienda(api) {
     if (completo && (credito === null || c.cuotas[0].monto > credito.cuotas[0].monto)) credito = c;
   }
   if (credito === null) throw new Error("the demo shop has no credit in mora with payments and late fees");
-  const [cliente] = (await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items;
+  // The shop's clients are drawn anew each day: an "Ángel" when the day has one.
+  const [cliente] = [...(await api(`/api/clientes?q=${encodeURIComponent("Ángel")}`)).items, ...(await api("/api/clientes")).items];
   return { credito, cliente };
 }

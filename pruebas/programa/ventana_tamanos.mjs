@@ -22,7 +22,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
 
-import { anchosDeCampos, camposFueraDeSuTarjeta, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
+import { anchosDeCampos, anilloCortado, camposFueraDeSuTarjeta, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
 import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
 import { entrar, prepararEscena } from "./webdriver.mjs";
 
@@ -154,6 +154,20 @@ try {
     return propias;
   };
 
+  // From the open dialog's first stop, Tab typed through the X server up to
+  // its stop `nombre`: there its focus ring shows, whole (no box around it
+  // cuts it), in the picture `archivo`. Answers what is wrong.
+  const anilloEnLaParada = async (nombre, archivo) => {
+    await sesion.guion(`(${paradasDelDialogo})().at(0).focus()`);
+    const enfocada = () => sesion.guion(`const e = document.activeElement; return (e.getAttribute("aria-label") ?? e.textContent).trim();`);
+    for (let i = 0; i < 20 && (await enfocada()) !== nombre; i++) await teclear("Tab", "Tab");
+    if ((await enfocada()) !== nombre) return [`Tab never reached «${nombre}»`];
+    await dosCuadros();
+    await sesion.capturarEnReposo(join("capturas", archivo));
+    const { visible, cortes } = await sesion.guion(`return { visible: document.activeElement.matches(":focus-visible"), cortes: (${anilloCortado})() }`);
+    return visible ? cortes : [`«${nombre}» shows no focus ring`];
+  };
+
   const fallas = [];
 
   // A clerk midway through a new client, the name and three people to call
@@ -256,6 +270,8 @@ try {
         await pulsar("Registrar pago");
         await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent === "Registrar pago");
         const propias = await vueltasDelTeclado("Registrar pago");
+        for (const [parada, archivo] of [["Efectivo", "efectivo"], ["Agregar una nota", "nota"]])
+          propias.push(...(await anilloEnLaParada(parada, `ventana-real-anillo-${archivo}-${ancho}.png`)));
         await sesion.capturarEnReposo(join("capturas", `ventana-real-tamano-credito-pago-${ancho}.png`));
         await pulsar("Cancelar");
         await sesion.esperarA(() => document.querySelector("[role=dialog]") === null);
