@@ -359,9 +359,11 @@ void sembrar_cartera_demo(Base& base, const std::string& negocio_id, std::int64_
       programar_lo_demas(k, v, en_mora);
     });
   }
+  // What the demo's day holds for later hours happens now: a record dated
+  // ahead of the clock would count as newer than what a person does today.
   while (!k.cola.empty()) {
     auto it = k.cola.begin();
-    auto cuando = it->first.first;
+    auto cuando = std::min(it->first.first, ahora_ms);
     Accion accion = std::move(it->second);
     k.cola.erase(it);
     accion(k, *contexto_de(base, negocio_id, cuando));

@@ -59,6 +59,23 @@ TEST_P(DemoDelDia, UnEquipoBloqueadoPorMoraTieneCuotasPasadoManana) {
         << negocio;
 }
 
+// Seeded in the small hours, before the day's scheduled visits and payments:
+// none of its records is dated after that moment.
+TEST(DemoDeMadrugada, NadaQuedaFechadoDespuesDeAhora) {
+  auto base = std::move(*Base::abrir(":memory:"));
+  crear_esquema(*base);
+  // Twenty past midnight in the businesses' zone (UTC-6).
+  const std::int64_t ahora = *mediodia_utc("2026-12-16") - 5 * 3'600'000 - 40 * 60'000;
+  sembrar(*base, semilla_demo(), ahora);
+  for (const char* sql : {"SELECT MAX(creado_ms) FROM creditos", "SELECT MAX(creado_ms) FROM clientes",
+                          "SELECT MAX(registrado_ms) FROM pagos", "SELECT MAX(registrado_ms) FROM ajustes",
+                          "SELECT MAX(creado_ms) FROM gestiones"}) {
+    auto s = base->consulta(sql);
+    ASSERT_TRUE(s.paso()) << sql;
+    EXPECT_LE(s.entero(0), ahora) << sql;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dias, DemoDelDia, ::testing::Values("2026-12-29", "2027-03-17", "2027-10-01", "2027-11-24"));
 
 }  // namespace
