@@ -97,11 +97,13 @@ try {
     await asentar();
   };
 
-  // A silent phone with an order waiting (the demo's C-0025) comes back while
-  // its credit is on screen: the card follows the order to the phone's answer
-  // with nobody leaving the screen.
-  const [enEspera] = (await api("/api/creditos?q=C-0025")).items;
-  const [silencioso] = enEspera.equipos;
+  // A silent phone with an order waiting comes back while its credit is on
+  // screen: the card follows the order to the phone's answer with nobody
+  // leaving the screen. Which credit holds that phone changes with the day
+  // the demo portfolio is seeded on.
+  const silencioso = (await api("/api/devices")).find((e) => e.credito !== null && e.stale && e.desiredState !== e.reportedState);
+  assert.ok(silencioso, "the demo has a silent phone on a credit with an order waiting");
+  const enEspera = await api(`/api/creditos/${silencioso.credito.id}`);
   const chipDelEquipo = (texto) =>
     sesion.esperarA(`() => document.querySelector("section.pantalla-credito section[aria-label='Equipo'] .chip")?.textContent === ${JSON.stringify(texto)}`);
   await pulsar("Cobros");
