@@ -306,6 +306,16 @@ function vueltaCompleta(empezar) {
   return vuelta;
 }
 
+// In the page, once a Tab has been pressed: null when the round is over,
+// else whether the stop shows its ring and the cuts of that ring. The
+// program brings a focused field into view a frame after the engine, so
+// the stop is looked at two frames later. One trip to the page per stop.
+const PARADA = `async (empezar) => {
+  await Promise.all([document.fonts.ready, new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo)))]);
+  if ((${vueltaCompleta})(empezar)) return null;
+  return { conAnillo: document.activeElement.matches(":focus-visible"), cortes: (${anilloCortado})() };
+}`;
+
 // Tab round every stop from the first after the focus: the cut rings seen
 // (`donde` first), and how many stops showed a ring.
 async function recorrerConTab(pagina, donde) {
@@ -313,11 +323,10 @@ async function recorrerConTab(pagina, donde) {
   let conAnillo = 0;
   for (let paso = 0; paso < MAXIMO_DE_PARADAS; paso++) {
     await pagina.keyboard.press("Tab");
-    // The program brings a focused field into view a frame after the engine.
-    await asentar(pagina);
-    if (await pagina.evaluate(vueltaCompleta, paso === 0)) return { cortes, conAnillo };
-    if (await pagina.evaluate(() => document.activeElement.matches(":focus-visible"))) conAnillo++;
-    cortes.push(...(await pagina.evaluate(anilloCortado)).map((c) => `${donde}: ${c}`));
+    const parada = await pagina.evaluate(`(${PARADA})(${paso === 0})`);
+    if (parada === null) return { cortes, conAnillo };
+    if (parada.conAnillo) conAnillo++;
+    cortes.push(...parada.cortes.map((c) => `${donde}: ${c}`));
   }
   throw new Error(`${donde}: Tab did not come round in ${MAXIMO_DE_PARADAS} stops`);
 }
