@@ -288,8 +288,11 @@ const DEL_ALTA = [
   },
 ];
 
-// Laid out and painted at the current size, fonts in.
-const asentar = (p) => p.evaluate(() => Promise.all([document.fonts.ready, new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo)))]));
+// In the page: laid out and painted at the current size, fonts in.
+function asentado() {
+  return Promise.all([document.fonts.ready, new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo)))]);
+}
+const asentar = (p) => p.evaluate(asentado);
 
 // In the page: whether the focus came back to the first stop of the round
 // (`empezar` starts a round where it is); a stop with several stops of its
@@ -311,7 +314,7 @@ function vueltaCompleta(empezar) {
 // program brings a focused field into view a frame after the engine, so
 // the stop is looked at two frames later. One trip to the page per stop.
 const PARADA = `async (empezar) => {
-  await Promise.all([document.fonts.ready, new Promise((listo) => requestAnimationFrame(() => requestAnimationFrame(listo)))]);
+  await (${asentado})();
   if ((${vueltaCompleta})(empezar)) return null;
   return { conAnillo: document.activeElement.matches(":focus-visible"), cortes: (${anilloCortado})() };
 }`;

@@ -4,6 +4,8 @@
 // dialog through the guide to "Terminar".
 import { join } from "node:path";
 
+import { anotarAlAparecer } from "./webdriver.mjs";
+
 export async function entrarHastaLaDeteccion(sesion) {
   await sesion.esperarA(() => document.querySelector("h1")?.textContent === "Entrá a Morvasta");
   await sesion.escribirEn("css selector", "input[autocomplete=username]", "duena@demo.example");
@@ -13,22 +15,8 @@ export async function entrarHastaLaDeteccion(sesion) {
 }
 
 // The closing screen's wait for the cable lasts only while the phone is
-// away: from now on the page keeps its text as the wait first shows, and the
-// answered function (a limit in ms) waits for that text.
-export async function anotarLaEsperaDelCable(sesion) {
-  await sesion.guion(`
-    window.__esperaDelCable = null;
-    const vigia = new MutationObserver(() => {
-      if (document.querySelector(".cierre.atento") === null) return;
-      window.__esperaDelCable = document.body.innerText;
-      vigia.disconnect();
-    });
-    vigia.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });`);
-  return async (limiteMs) => {
-    await sesion.esperarA(() => window.__esperaDelCable !== null, limiteMs);
-    return sesion.guion("return window.__esperaDelCable");
-  };
-}
+// away: the page keeps its text as the wait first shows.
+export const anotarLaEsperaDelCable = (sesion) => anotarAlAparecer(sesion, ".cierre.atento");
 
 // `foto`, when given, is the picture of the dialog (in build/capturas/).
 export async function deLaDeteccionAlFinal(sesion, serial, etiqueta, foto) {

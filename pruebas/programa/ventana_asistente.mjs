@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { prepararEscena } from "./webdriver.mjs";
+import { anotarAlAparecer, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 
@@ -55,16 +55,9 @@ try {
   // guide skips every step already done, up to the Samsung blocker. It says
   // so only for a moment before it moves on: the page notes that it showed
   // it, as it shows it, so the test never has to catch that moment.
-  await sesion.guion(`
-    window.__detectado = false;
-    const vigia = new MutationObserver(() => {
-      if (document.querySelector(".paso-detectado") === null) return;
-      window.__detectado = true;
-      vigia.disconnect();
-    });
-    vigia.observe(document.body, { subtree: true, childList: true });`);
+  const detectado = await anotarAlAparecer(sesion, ".paso-detectado");
   await telefonos.cambiar("R58N123ABC", { setupTerminado: true });
-  await sesion.esperarA(() => window.__detectado, 60_000);
+  await detectado(60_000);
   await sesion.esperarA(() => document.querySelector(".asistente-texto .progreso")?.textContent === "Paso 20 de 23", 60_000);
   assert.equal(
     await sesion.guion(`return document.querySelector(".paso-contenido h2").textContent`),

@@ -155,6 +155,28 @@ export class Sesion {
   }
 }
 
+// For what the program shows only for a moment: from now on the page notes
+// its text the first time `selector` matches, and the answered function (a
+// limit in ms) waits for that note and answers the text, however long ago
+// the moment passed.
+export async function anotarAlAparecer(sesion, selector) {
+  await sesion.guion(
+    `const selector = arguments[0];
+     window.__alAparecer = null;
+     const vigia = new MutationObserver(() => {
+       if (document.querySelector(selector) === null) return;
+       window.__alAparecer = document.body.innerText;
+       vigia.disconnect();
+     });
+     vigia.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });`,
+    selector,
+  );
+  return async (limiteMs) => {
+    await sesion.esperarA(() => window.__alAparecer !== null, limiteMs);
+    return sesion.guion("return window.__alAparecer");
+  };
+}
+
 // Signs in on the window's first screen with the account `{ correo, clave }`
 // and leaves the window to the test: the simulated phone on the cable pops
 // its detection dialog, which "Ahora no" closes.
