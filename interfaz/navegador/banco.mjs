@@ -282,8 +282,8 @@ export function bancoConServidor(opciones = []) {
   const banco = bancoDePruebas((web) => servirConServidor(web, opciones));
   beforeEach(() => banco.servidor.control("reiniciar", "POST"));
   // The page's own clock, started at the stand-in's time: in test mode the
-  // stand-in may run half an hour behind the machine (clear of a turn of day
-  // or of its review hour), and the page must count "hace N min" from there.
+  // stand-in may run half an hour behind the machine (clear of its review
+  // hour), and the page must count "hace N min" from there.
   banco.instalarReloj = async (pagina) => {
     const { ahoraMs } = await banco.servidor.control("fecha");
     await pagina.clock.install({ time: ahoraMs });

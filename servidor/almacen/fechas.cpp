@@ -73,11 +73,8 @@ std::int64_t inicio_de_prueba(std::int64_t ahora_ms, std::string_view zona, int 
   constexpr std::int64_t MEDIA_HORA_MS = 30 * 60 * 1000;
   sys_time<milliseconds> t{milliseconds{ahora_ms} + minutes{desfase_minutos(zona)}};
   const std::int64_t del_dia = (t - floor<days>(t)).count();
-  for (std::int64_t limite : {std::int64_t{24}, std::int64_t{hora_de_revision}}) {
-    const std::int64_t falta = limite * 3'600'000 - del_dia;
-    if (falta > 0 && falta <= MEDIA_HORA_MS) return ahora_ms - MEDIA_HORA_MS;
-  }
-  return ahora_ms;
+  const std::int64_t falta = std::int64_t{hora_de_revision} * 3'600'000 - del_dia;
+  return falta > 0 && falta <= MEDIA_HORA_MS ? ahora_ms - MEDIA_HORA_MS : ahora_ms;
 }
 
 std::optional<std::int64_t> mediodia_utc(std::string_view fecha) {

@@ -23,7 +23,9 @@ TEST(Fechas, HoraLocal) {
   EXPECT_EQ(hora_en_zona(seis, "Europe/Nowhere"), 6);
 }
 
-TEST(Fechas, UnaPruebaNoVeCambiarSuDiaNiLlegarLaRevision) {
+// The page and the host turn the day at the machine's midnight: the
+// stand-in's test clock must never start on the day before theirs.
+TEST(Fechas, UnaPruebaNoVeLlegarLaRevisionYSuDiaEsElDeTodos) {
   const std::int64_t medianoche = 1'767'592'800'000;  // 2026-01-05 00:00 in Tegucigalpa
   const std::int64_t minuto = 60'000, media_hora = 30 * minuto, hora = 60 * minuto;
   struct Caso {
@@ -33,8 +35,8 @@ TEST(Fechas, UnaPruebaNoVeCambiarSuDiaNiLlegarLaRevision) {
   const Caso casos[] = {
       {medianoche - 31 * minuto, medianoche - 31 * minuto},
       {medianoche - media_hora - 1, medianoche - media_hora - 1},
-      {medianoche - media_hora, medianoche - hora},
-      {medianoche - 1, medianoche - 1 - media_hora},
+      {medianoche - media_hora, medianoche - media_hora},
+      {medianoche - 1, medianoche - 1},
       {medianoche, medianoche},
       {medianoche + 8 * hora - media_hora, medianoche + 8 * hora - hora},
       {medianoche + 8 * hora - 1, medianoche + 8 * hora - 1 - media_hora},

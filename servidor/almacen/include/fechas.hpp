@@ -20,9 +20,10 @@ int hora_en_zona(std::int64_t ms, std::string_view zona);
 inline constexpr std::string_view ZONA_PREDETERMINADA = "America/Tegucigalpa";
 
 // Where a test run's clock starts: `ahora_ms`, or half an hour earlier when
-// the businesses' day (midnight in `zona`) or their daily review (at
-// `hora_de_revision` there) turns within the next half hour. A test then
-// never sees its day change, or the review lock phones, while it runs.
+// the businesses' daily review (at `hora_de_revision` in `zona`) comes within
+// the next half hour, so a test never sees the review lock phones while it
+// runs. Never moved across a midnight: the page and the host turn the day at
+// the machine's midnight, and every part of a run must agree on the date.
 std::int64_t inicio_de_prueba(std::int64_t ahora_ms, std::string_view zona, int hora_de_revision);
 
 // 12:00 UTC of a valid YYYY-MM-DD date (the same date in every zone the
