@@ -18,6 +18,14 @@ if ! dpkg-query -W -f='${Status}' libfaketime 2>/dev/null | grep -q "ok installe
 fi
 biblioteca=$(dpkg -L libfaketime | grep '/libfaketimeMT\.so\.1$' | head -n 1)
 
+# What comes from the network (packages, the interface's modules, the Windows
+# side's sources) is fetched on the real clock: certificates and signatures
+# are checked against it.
+if [ $# -lt 2 ]; then
+  MORVASTA_PAQUETES_EXTRA="g++-mingw-w64-x86-64-posix wine64 dpkg-dev" herramientas/preparar.sh
+  herramientas/windows/terceros.sh build-windows/terceros
+fi
+
 # A relative offset: a process started later reads the same moved clock as
 # the ones before it. Monotonic clocks stay real, which timers and the
 # browser's start-up rely on.
