@@ -384,8 +384,8 @@ export async function esperarLaImpresion(pagina, accion) {
   return impresion;
 }
 
-// The back end as a test reads it, with a desktop session of its own: GET
-// answers as JSON, anything but 200 an assertion's failure.
+// The back end as a test reads it, with a desktop session of its own: GET,
+// or POST with `cuerpo`, answers as JSON, any failure an assertion's failure.
 export async function clienteDeApi(origen, correo, clave) {
   const r = await fetch(`${origen}/api/auth/entrar`, {
     method: "POST",
@@ -393,9 +393,13 @@ export async function clienteDeApi(origen, correo, clave) {
     body: JSON.stringify({ correo, clave, tipo: "escritorio" }),
   });
   const { token } = await r.json();
-  return async (ruta) => {
-    const respuesta = await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}`, "X-Morvasta": "1" } });
-    if (respuesta.status !== 200) throw new Error(`${ruta}: ${respuesta.status} ${await respuesta.text()}`);
+  return async (ruta, cuerpo) => {
+    const cabeceras = { Authorization: `Bearer ${token}`, "X-Morvasta": "1" };
+    const respuesta = await fetch(
+      `${origen}${ruta}`,
+      cuerpo === undefined ? { headers: cabeceras } : { method: "POST", headers: { ...cabeceras, "Content-Type": "application/json" }, body: JSON.stringify(cuerpo) },
+    );
+    if (!respuesta.ok) throw new Error(`${ruta}: ${respuesta.status} ${await respuesta.text()}`);
     return respuesta.json();
   };
 }

@@ -8,7 +8,7 @@
 // screen.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor, hasta } from "./banco.mjs";
 
 const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
@@ -64,6 +64,47 @@ describe("la venta nueva por teclado", { skip: faltaDist() ?? faltaServidor() ??
     await pagina.getByRole("group", { name: "Clientes encontrados" }).getByRole("button").click();
     await pagina.locator(".cliente-elegido strong").filter({ hasText: unico.nombre }).waitFor();
     assert.ok(await enfocado(pagina.getByLabel("¿Qué se vendió?")), "the keyboard goes on to the article");
+    assert.deepEqual(enviados, []);
+    assert.deepEqual(problemas, []);
+    await pagina.close();
+  });
+
+  it("escribir más y Tab enseguida: el cliente alcanzado conserva el teclado mientras la lista busca de nuevo, Enter lo elige y el artículo se escribe", async () => {
+    // One client of the test's own that the longer text still finds.
+    const api = await clienteDeApi(banco.servidor.origen, DUENA, CLAVE);
+    await api("/api/clientes", { nombre: "Glenda Teclado Ruiz", telefono: "9999-6161" });
+    const { pagina, problemas, enviados } = await abrirVenta();
+    const respuestaA = (q) => pagina.waitForResponse((r) => new URL(r.url()).searchParams.get("q") === q);
+    const lista = pagina.locator(".resultados-cliente");
+    const contestada = pagina.locator(".resultados-cliente:not([aria-busy='true']) .resultado-cliente").first();
+
+    const primera = respuestaA("Glen");
+    await pagina.keyboard.type("Glen");
+    await primera;
+    await contestada.waitFor();
+    // The longer text's search waits at the stand-in until released.
+    await banco.servidor.control("fallas", "POST", { metodo: "GET", ruta: "/api/clientes", veces: 2, retener: true });
+    const segunda = respuestaA("Glenda");
+    await pagina.keyboard.type("da");
+    await pagina.keyboard.press("Tab");
+    // Released only once the stand-in holds it: a release sent before would miss it.
+    await hasta(async () => (await banco.servidor.control("pedidos")).some((p) => p.objetivo === "/api/clientes?q=Glenda"), "the search held at the stand-in");
+    await pagina.waitForFunction(() => {
+      const grupo = document.querySelector(".resultados-cliente");
+      return grupo?.getAttribute("aria-busy") === "true" || grupo?.textContent === "Buscando…";
+    });
+    const conElTeclado = await pagina.evaluate(() => document.activeElement?.closest(".resultado-cliente")?.querySelector("strong")?.textContent ?? null);
+    assert.equal(await lista.getAttribute("aria-busy"), "true", "the list is marked busy while it searches");
+    assert.match(conElTeclado ?? "", /^Glenda /, "Tab reached a client of the list shown");
+
+    await banco.servidor.control("soltar", "POST");
+    await segunda;
+    await contestada.waitFor();
+    await pagina.keyboard.press("Enter");
+    await pagina.keyboard.type("Samsung A15");
+    await pagina.locator(".cliente-elegido strong").filter({ hasText: conElTeclado }).waitFor();
+    assert.equal(await pagina.getByLabel("¿Qué se vendió?").inputValue(), "Samsung A15");
+    await banco.servidor.control("fallas", "DELETE");
     assert.deepEqual(enviados, []);
     assert.deepEqual(problemas, []);
     await pagina.close();

@@ -385,6 +385,63 @@ try {
     await capturar("ventana-real-venta-cliente-elegido.png");
     assert.equal((await api("/api/creditos")).totales.cantidad, ventas);
 
+    // Typed on with Tab at once: the keyboard reaches a client of the list
+    // shown, and the search for the longer text (held at the stand-in) keeps
+    // that list, marked busy, and the keyboard on it; the answer still holds
+    // that client, so Return chooses it and the article gets what follows.
+    {
+      const NOMBRE_PROPIO = "Glenda Ventana Ruiz";
+      const { token } = await (
+        await fetch(`${escena.origen}/api/auth/entrar`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", "X-Morvasta": "1" },
+          body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }),
+        })
+      ).json();
+      const alta = await fetch(`${escena.origen}/api/clientes`, {
+        method: "POST",
+        headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json", "X-Morvasta": "1" },
+        body: JSON.stringify({ nombre: NOMBRE_PROPIO, telefono: "9999-6262" }),
+      });
+      assert.equal(alta.status, 201, "a client of the test's own that the longer text finds");
+      const buscadoYa = async (q) =>
+        (await (await fetch(`${escena.origen}/__prueba/pedidos`)).json()).some(
+          (p) => p.metodo === "GET" && p.objetivo.startsWith("/api/clientes?") && new URL(p.objetivo, escena.origen).searchParams.get("q") === q,
+        );
+      const contestada = `() => document.querySelector(".resultados-cliente:not([aria-busy='true']) .resultado-cliente") !== null`;
+      await abrirVenta();
+      await alBuscador();
+      await teclearTexto("Glen");
+      await hasta(() => buscadoYa("Glen"), "the search for the first part asked");
+      await sesion.esperarA(contestada);
+      assert.equal((await suplente("/__prueba/fallas", { metodo: "GET", ruta: "/api/clientes", veces: 2, retener: true })).status, 201);
+      await teclear("d", "a", "Tab");
+      // Released only once it is held; the host gives up on a request after
+      // 15 s, so only the checks of the held moment happen in between.
+      await hasta(() => buscadoYa("Glenda"), "the search for the longer text held at the stand-in");
+      await sesion.esperarA(() => {
+        const grupo = document.querySelector(".resultados-cliente");
+        return grupo?.getAttribute("aria-busy") === "true" || grupo?.textContent === "Buscando…";
+      });
+      const mientras = await sesion.guion(
+        `return { ocupada: document.querySelector(".resultados-cliente")?.getAttribute("aria-busy") ?? null,
+                  foco: document.activeElement?.closest(".resultado-cliente")?.querySelector("strong")?.textContent ?? null };`,
+      );
+      await sesion.captura(join("capturas", "ventana-real-venta-buscando-de-nuevo.png"));
+      assert.equal((await suplente("/__prueba/soltar")).status, 204);
+      assert.equal(mientras.ocupada, "true", "the list shown stays, marked busy, while the longer text is searched");
+      assert.match(mientras.foco ?? "", /^Glenda /, "Tab reached a client of the list shown and keeps it");
+      await sesion.esperarA(contestada);
+      await teclear("Return");
+      await teclearTexto("Samsung A15");
+      assert.deepEqual(
+        partes(await laVenta(), "elegido", "busqueda", "articulo", "foco"),
+        { elegido: mientras.foco, busqueda: null, articulo: "Samsung A15", foco: "¿Qué se vendió?" },
+        "a client kept through the new answer, chosen with Return",
+      );
+      assert.ok((await fetch(`${escena.origen}/__prueba/fallas`, { method: "DELETE" })).ok);
+    }
+
     // Escape on a found client belongs to the search: it empties it and puts
     // the keyboard back in its box; what the sale holds stays.
     await abrirVenta();

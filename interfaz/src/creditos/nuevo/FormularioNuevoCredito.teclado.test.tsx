@@ -4,10 +4,10 @@
 // first; a chosen client, after which the keyboard goes on in the sale; the
 // new client's form, where Enter saves that client and not the sale; and the
 // way back while the sale is being created.
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { instalarServidorFalso } from "../../pruebas/servidor-falso";
+import { instalarServidorFalso, type PedidoRecibido } from "../../pruebas/servidor-falso";
 import { sesionDePrueba, TODOS_LOS_PERMISOS } from "../../pruebas/datosDePrueba";
 import { FormularioNuevoCredito } from "./FormularioNuevoCredito";
 
@@ -21,14 +21,16 @@ const MARIO = { id: "k2", nombre: "Mario Paz", telefono: null, documento: null }
 const ROSA = { id: "k3", nombre: "Rosa Díaz", telefono: "9999-3333", documento: null };
 
 // The clients whose name holds the asked text.
+function encontrados(p: PedidoRecibido) {
+  const q = (new URL(p.ruta, "http://x").searchParams.get("q") ?? "").toLowerCase();
+  return { items: [MARTA, MARIO, ROSA].filter((c) => c.nombre.toLowerCase().includes(q)), siguiente: null };
+}
+
 function abrir(clienteId?: string) {
   const servidor = instalarServidorFalso();
   servidor.contestar("GET", "/api/devices", () => []);
   servidor.contestar("POST", "/api/creditos/simular", () => ({ financiado: 0, cargoFinanciamiento: 0, total: 0, montoCuota: 0, cuotas: [] }));
-  servidor.contestar("GET", "/api/clientes", (p) => {
-    const q = (new URL(p.ruta, "http://x").searchParams.get("q") ?? "").toLowerCase();
-    return { items: [MARTA, MARIO, ROSA].filter((c) => c.nombre.toLowerCase().includes(q)), siguiente: null };
-  });
+  servidor.contestar("GET", "/api/clientes", encontrados);
   servidor.contestar("GET", "/api/clientes/k3", () => ({ cliente: ROSA, creditos: [] }));
   const props = { alCreado: vi.fn(), alCancelar: vi.fn() };
   const { unmount } = render(<FormularioNuevoCredito sesion={sesionDePrueba([...TODOS_LOS_PERMISOS, "creditos.crear"])} clienteId={clienteId} {...props} />);
@@ -138,6 +140,33 @@ describe("el formulario de venta nueva por teclado", () => {
     expect(screen.getByLabelText("¿Qué se vendió?")).toHaveValue("Samsung A15");
     expect(screen.queryByLabelText("Buscar un cliente")).toBeNull();
     expect(abierto.props.alCancelar).not.toHaveBeenCalled();
+  });
+
+  // The text changes while the keyboard is where the row says (as when the
+  // clerk types on and tabs at once), and the new search's answer is held:
+  // meanwhile what was shown stays, marked busy, with the keyboard on it.
+  it.each([
+    ["sin nada a la vista todavía: «Buscando…», y el foco sigue en la caja", null, null, "ma", [], null],
+    ["el cliente con el foco sigue en la respuesta: lo conserva", "ma", "{Tab}{Tab}", "mar", ["Marta López", "Mario Paz"], "Mario Paz"],
+    ["el cliente con el foco ya no está en la respuesta: el foco vuelve a la caja", "ma", "{Tab}{Tab}", "mart", ["Marta López", "Mario Paz"], null],
+  ])("una búsqueda nueva %s", async (_caso, antes, hastaElCliente, despues, mientras, conElFoco) => {
+    const abierto = abrir();
+    if (antes !== null) await buscar(antes, "Mario Paz");
+    if (hastaElCliente !== null) await userEvent.keyboard(hastaElCliente);
+    const enfocado = document.activeElement;
+    let soltar = () => {};
+    abierto.servidor.contestar("GET", "/api/clientes", (p) => new Promise((listo) => (soltar = () => listo(encontrados(p)))));
+    fireEvent.change(buscador(), { target: { value: despues } });
+    await waitFor(() => expect(abierto.busquedas().at(-1)?.ruta).toBe(`/api/clientes?q=${despues}`));
+    const grupo = screen.getByRole("group", { name: "Clientes encontrados" });
+    expect(grupo).toHaveAttribute("aria-busy", "true");
+    expect(within(grupo).queryAllByRole("button").map((b) => b.querySelector("strong")?.textContent)).toStrictEqual(mientras);
+    expect(within(grupo).queryByText("Buscando…") !== null).toBe(mientras.length === 0);
+    expect(document.activeElement).toBe(enfocado);
+    await act(async () => soltar());
+    await waitFor(() => expect(grupo).not.toHaveAttribute("aria-busy"));
+    expect(conElFoco === null ? buscador() : resultado(conElFoco)).toHaveFocus();
+    sinEnviar(abierto);
   });
 
   it("«Cambiar» suelta al cliente y el foco vuelve a la búsqueda", async () => {

@@ -5,8 +5,11 @@
 // Escape is theirs before the sale's: it empties a search that has text (from
 // the box or from one of its results) and closes the new client's form; only
 // elsewhere does it leave the sale. Once a client is chosen, found or new,
-// the keyboard goes on to the sale's next field.
-import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
+// the keyboard goes on to the sale's next field. A new search keeps the
+// results shown, marked busy, until its answer: a client that has the
+// keyboard and is still in the answer keeps it; one that is gone sends it back
+// to the search box, never to the page.
+import { useEffect, useLayoutEffect, useRef, useState, type FocusEvent, type KeyboardEvent, type RefObject } from "react";
 import { Boton } from "../../kit/Boton";
 import { usarEnvio } from "../../kit/usarEnvio";
 import { crearCliente, type Cliente } from "../../peticiones/clientes";
@@ -80,6 +83,19 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
   const [texto, setTexto] = useState("");
   const [creando, setCreando] = useState(false);
   const busqueda = useBusquedaDeClientes(texto);
+  // The found client that last took the keyboard; the box taking it clears it.
+  const conElTeclado = useRef<string | null>(null);
+  const alEnfocar = (e: FocusEvent<HTMLDivElement>) => {
+    conElTeclado.current = e.target instanceof HTMLElement ? (e.target.closest<HTMLElement>(".resultado-cliente")?.dataset.cliente ?? null) : null;
+  };
+  // An answer that drops that client's button leaves the keyboard on the page.
+  useLayoutEffect(() => {
+    const id = conElTeclado.current;
+    const activo = document.activeElement;
+    if (id === null || (activo !== null && activo !== document.body)) return;
+    conElTeclado.current = null;
+    if (!busqueda?.clientes.some((c) => c.id === id)) buscador.current?.focus();
+  }, [busqueda, buscador]);
   // The search box, once it is drawn again after "Cambiar" or a new
   // client's "Cancelar", takes the focus back.
   const volverAlBuscador = useRef(false);
@@ -139,7 +155,7 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
   }
   return (
     <>
-      <div className="cliente-busqueda" onKeyDown={alTeclear}>
+      <div className="cliente-busqueda" onKeyDown={alTeclear} onFocus={alEnfocar}>
         <CampoTexto
           ref={(el) => {
             buscador.current = el;
@@ -152,20 +168,20 @@ export function SeccionCliente({ cliente, cargando, puedeCrear, error, buscador,
           error={error}
         />
         {busqueda !== null && (
-          <div className="resultados-cliente" role="group" aria-label="Clientes encontrados">
-            {busqueda.estado === "buscando" ? (
-              <p className="dato-suave">Buscando…</p>
-            ) : busqueda.estado === "falla" ? (
-              <p className="dato-suave">No se pudo buscar. Revisá la conexión.</p>
-            ) : busqueda.clientes.length === 0 ? (
-              <p className="dato-suave">{`Ningún cliente coincide con «${busqueda.texto}».`}</p>
-            ) : (
+          <div className="resultados-cliente" role="group" aria-label="Clientes encontrados" aria-busy={busqueda.estado === "buscando" || undefined}>
+            {busqueda.clientes.length > 0 ? (
               busqueda.clientes.map((c) => (
-                <button key={c.id} type="button" className="resultado-cliente" onClick={() => elegir(c)}>
+                <button key={c.id} type="button" className="resultado-cliente" data-cliente={c.id} onClick={() => elegir(c)}>
                   <strong>{c.nombre}</strong>
                   <span className="dato-suave">{datosDe(c)}</span>
                 </button>
               ))
+            ) : busqueda.estado === "buscando" ? (
+              <p className="dato-suave">Buscando…</p>
+            ) : busqueda.estado === "falla" ? (
+              <p className="dato-suave">No se pudo buscar. Revisá la conexión.</p>
+            ) : (
+              <p className="dato-suave">{`Ningún cliente coincide con «${busqueda.texto}».`}</p>
             )}
           </div>
         )}

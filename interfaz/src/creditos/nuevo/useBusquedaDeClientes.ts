@@ -2,6 +2,8 @@ import { useEffect, useRef, useState } from "react";
 import { usarDemora } from "../../kit/usarDemora";
 import { listarClientes, type Cliente } from "../../peticiones/clientes";
 
+// While a search runs, `clientes` still holds the previous answer's, so what
+// is shown (and the keyboard on it) stays until the new answer.
 type BusquedaDeClientes = { texto: string; estado: "buscando" | "falla" | "listo"; clientes: Cliente[] };
 
 // The clients that match the text, asked 300 ms after the typing pauses and
@@ -14,7 +16,7 @@ export function useBusquedaDeClientes(texto: string): BusquedaDeClientes | null 
   useEffect(() => {
     const este = ++turno.current;
     if (objetivo.length < 2) return setBusqueda(null);
-    setBusqueda({ texto: objetivo, estado: "buscando", clientes: [] });
+    setBusqueda((antes) => ({ texto: objetivo, estado: "buscando", clientes: antes?.clientes ?? [] }));
     listarClientes({ q: objetivo }).then(
       (p) => este === turno.current && setBusqueda({ texto: objetivo, estado: "listo", clientes: p.items }),
       () => este === turno.current && setBusqueda({ texto: objetivo, estado: "falla", clientes: [] }),
