@@ -76,3 +76,74 @@ export const CONTRATO = {
   }),
   clausula: { titulo: "Autorización de administración del equipo financiado", texto: CLAUSULA, version: "2026-09-27" },
 };
+
+// Long names and the widest dates, for the tables' lines: a name of many
+// words, one with no space to break at, and the last days of long months.
+const NOMBRE_LARGO = "María de los Ángeles Guadalupe Villanueva Hernández de la Cruz";
+const NOMBRE_SIN_ESPACIOS = "Mariadelosangelesguadalupevillanuevahernandez";
+const FECHA_LARGA = "2027-03-31";
+const CLIENTE_LARGO = { ...CONTRATO.cliente, nombre: NOMBRE_LARGO, direccion: "Colonia Kennedy, bloque 14, casa 22, frente a la pulpería de doña Rosa" };
+
+export const RECIBO_LARGO = {
+  ...RECIBO,
+  pago: { ...RECIBO.pago, recibo: "R-000380", fecha: FECHA_LARGA, registradoPor: { nombre: NOMBRE_LARGO } },
+  cliente: { nombre: NOMBRE_SIN_ESPACIOS, documento: RECIBO.cliente.documento },
+  credito: { ...RECIBO.credito, articulo: "Samsung Galaxy A15 128 GB con funda, cargador y protector de pantalla" },
+  foto: { ...RECIBO.foto, proximoVence: "2027-05-31" },
+};
+
+// Monthly from the 31st: each instalment on its month's last day.
+const ULTIMOS_DIAS = Array.from({ length: 12 }, (_, i) => new Date(Date.UTC(2027, 3 + i, 0)).toISOString().slice(0, 10));
+
+export const CONTRATO_LARGO = {
+  ...CONTRATO,
+  cliente: CLIENTE_LARGO,
+  credito: { ...CONTRATO.credito, fechaVenta: FECHA_LARGA, articulo: RECIBO_LARGO.credito.articulo },
+  cuotas: CONTRATO.cuotas.map((q, i) => ({ ...q, vence: ULTIMOS_DIAS[i] })),
+};
+
+const pago = (numero, cliente, fecha, metodo, monto, anulado = false) => ({
+  id: `p${numero}`,
+  recibo: `R-000${numero}`,
+  fecha,
+  registradoAt: `${fecha}T15:00:00Z`,
+  cliente: { nombre: cliente },
+  creditoId: `c${numero}`,
+  creditoCodigo: `C-0${numero}`,
+  metodo,
+  registradoPor: { id: "u1", nombre: NOMBRE_LARGO },
+  monto,
+  anulado,
+});
+
+// A month's closing whose payments carry long names, a short one and the
+// month's widest date, with the largest amounts a shop takes.
+export const CIERRE = {
+  caja: {
+    desde: "2027-03-01",
+    hasta: FECHA_LARGA,
+    total: 154_321_000,
+    porMetodo: [
+      { metodo: "TRANSFERENCIA", cantidad: 2, monto: 123_456_700 },
+      { metodo: "EFECTIVO", cantidad: 1, monto: 30_864_300 },
+    ],
+    porUsuario: [
+      { usuario: { id: "u1", nombre: NOMBRE_LARGO }, cantidad: 2, monto: 123_456_700 },
+      { usuario: { id: "u2", nombre: "Marta Rivera" }, cantidad: 1, monto: 30_864_300 },
+    ],
+    primas: { cantidad: 1, monto: 25_000_000 },
+    anulaciones: { cantidad: 1, monto: 500_000 },
+    pagos: [
+      pago(380, NOMBRE_LARGO, FECHA_LARGA, "TRANSFERENCIA", 98_456_700),
+      pago(381, NOMBRE_SIN_ESPACIOS, FECHA_LARGA, "TRANSFERENCIA", 25_000_000),
+      pago(382, "Ana Ruiz", "2027-03-30", "EFECTIVO", 30_864_300),
+      pago(383, "Luis Mejía", FECHA_LARGA, "DEPOSITO", 500_000, true),
+    ],
+  },
+  periodo: { desde: "2027-03-01", hasta: FECHA_LARGA },
+  negocio: { nombre: NEGOCIO.nombre, documentoFiscal: NEGOCIO.documentoFiscal, zonaHoraria: "America/Tegucigalpa" },
+  deQuien: "Todo el negocio",
+  imprimeQuien: NOMBRE_LARGO,
+  clave: "HN",
+  ahora: Date.UTC(2027, 2, 31, 20, 0),
+};

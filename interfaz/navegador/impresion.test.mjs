@@ -7,12 +7,13 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, it } from "node:test";
 import { RAIZ, bancoDePruebas, faltaDist, servirPropio } from "./banco.mjs";
-import { CONTRATO, LOGO, RECIBO } from "./documentos.mjs";
+import { CIERRE, CONTRATO, CONTRATO_LARGO, LOGO, RECIBO, RECIBO_LARGO } from "./documentos.mjs";
 
 const CARPETA = join(RAIZ, "..", "build", "capturas");
 const MM = 96 / 25.4;
 // Printable widths: 80 mm paper less 3 mm margins; a letter sheet less 18 mm margins.
 const ANCHOS = { "80mm": Math.round((80 - 6) * MM), carta: Math.round((215.9 - 36) * MM) };
+const A4 = Math.round((210 - 36) * MM);
 
 async function abrirBanco(banco, { reloj = false } = {}) {
   const { pagina, problemas } = await banco.chromium.nuevaPagina();
@@ -63,6 +64,30 @@ function medir(pagina) {
   });
 }
 
+// In the page's tables, each receipt number, date, credit code, method and
+// amount with how many lines it takes; and how far the page reaches past its
+// width (a table that does not fit).
+function medirLineas(pagina) {
+  return pagina.evaluate(() => {
+    const FIJOS =
+      /R-\d+|C-\d+|\d{1,2} (?:ene|feb|mar|abr|may|jun|jul|ago|sep|oct|nov|dic) \d{4}|L\u00a0[\d,]+\.\d{2}|\b(?:Efectivo|Transferencia|Tarjeta|Depósito|Billetera)\b/g;
+    const hallados = [];
+    for (const tabla of document.querySelectorAll("table")) {
+      const textos = document.createTreeWalker(tabla, NodeFilter.SHOW_TEXT);
+      for (let nodo = textos.nextNode(); nodo !== null; nodo = textos.nextNode()) {
+        for (const m of nodo.data.matchAll(FIJOS)) {
+          const rango = document.createRange();
+          rango.setStart(nodo, m.index);
+          rango.setEnd(nodo, m.index + m[0].length);
+          hallados.push({ texto: m[0], lineas: new Set([...rango.getClientRects()].map((r) => Math.round(r.top))).size });
+        }
+      }
+    }
+    const raiz = document.documentElement;
+    return { hallados, sobra: raiz.scrollWidth - raiz.clientWidth };
+  });
+}
+
 describe("los documentos impresos en Chromium", { skip: faltaDist() ?? false }, () => {
   // The whole browser: its print dialog is the one a shop's Chromium shows.
   const banco = bancoDePruebas(servirPropio, { completo: true });
@@ -91,6 +116,39 @@ describe("los documentos impresos en Chromium", { skip: faltaDist() ?? false }, 
         assert.deepEqual(problemas, []);
         await pagina.close();
       }
+    });
+  }
+
+  // What each document must hold in its tables, so that the check sees them.
+  const LARGOS = {
+    recibo: [RECIBO_LARGO, ["31 mar 2027", "C-0012", "Transferencia", "L\u00a02,050.00"]],
+    contrato: [CONTRATO_LARGO, ["31 mar 2027", "31 may 2027", "Efectivo", "L\u00a015,800.00"]],
+    cierre: [CIERRE, ["R-000380", "31 mar 2027", "C-0380", "Transferencia", "Depósito", "L\u00a0984,567.00"]],
+  };
+  for (const [documento, papel] of [
+    ["recibo", "80mm"],
+    ["recibo", "a4"],
+    ["recibo", "carta"],
+    ["contrato", "80mm"],
+    ["contrato", "a4"],
+    ["contrato", "carta"],
+    ["cierre", "a4"],
+    ["cierre", "carta"],
+  ]) {
+    it(`${documento} en ${papel} con nombres largos: números, fechas, códigos, formas y montos en un renglón; la tabla cabe`, async () => {
+      const [datos, esperados] = LARGOS[documento];
+      const banco_ = await abrirBanco(banco);
+      const html = await banco_.pagina.evaluate(([d, q, l]) => window.__piezas[d](q, l), [documento, datos, LOGO]);
+      await banco_.pagina.close();
+      const ancho = papel === "a4" ? A4 : ANCHOS[papel];
+      const { pagina, problemas } = await enModoImpresion(banco, `largo-${documento}-${papel}`, html, ancho);
+      const { hallados, sobra } = await medirLineas(pagina);
+      await pagina.screenshot({ path: join(CARPETA, `impreso-largo-${documento}-${papel}.png`), fullPage: true });
+      for (const texto of esperados) assert.ok(hallados.some((h) => h.texto === texto), `${texto} in ${JSON.stringify(hallados)}`);
+      assert.deepEqual(hallados.filter((h) => h.lineas !== 1), []);
+      assert.ok(sobra <= 0, `the page is ${sobra}px wider than the paper`);
+      assert.deepEqual(problemas, []);
+      await pagina.close();
     });
   }
 

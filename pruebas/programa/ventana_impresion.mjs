@@ -14,7 +14,9 @@
 // the credit screen back to Cobros, without waiting for the frame to go.
 // On the closing's sheet, a payment annulled through the back end is struck
 // through in grey with no box around its row: its pixels are compared with
-// a normal row's on the page drawn at 150 dpi.
+// a normal row's on the page drawn at 150 dpi. The paying client carries a
+// long name for the run (put back at the end): the closing's row of that
+// payment still reads its receipt number and its date whole on one line.
 // Usage: node ventana_impresion.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -29,13 +31,15 @@ const [programa, servidor, telefono] = process.argv.slice(2);
 const DUENA = "duena@demo.example";
 const CLAVE = "demo-1234";
 const DOCUMENTOS = 5;
+const NOMBRE_LARGO = "María de los Ángeles Guadalupe Villanueva Hernández de la Cruz";
+const MESES = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"];
 
 // A write to the back end as `correo` (a demo account); answers its JSON.
-async function escribirComo(origen, correo, ruta, cuerpo) {
+async function escribirComo(origen, correo, ruta, cuerpo, metodo = "POST") {
   const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
   const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo, clave: CLAVE, tipo: "escritorio" }) });
   const { token } = await entrada.json();
-  const respuesta = await fetch(`${origen}${ruta}`, { method: "POST", headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
+  const respuesta = await fetch(`${origen}${ruta}`, { method: metodo, headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
   const texto = await respuesta.text();
   assert.ok(respuesta.ok, `${ruta}: ${texto}`);
   return JSON.parse(texto);
@@ -187,11 +191,16 @@ function filasDelResumen(pdf) {
 }
 
 const escena = await prepararEscena(servidor, telefono);
+// The paying client's own name, while the run gives it the long one.
+let nombrePropio = null;
+let credito = null;
 try {
   const { hogar } = escena;
   const api = await escena.api(DUENA, CLAVE);
-  const credito = (await api("/api/reportes/agenda")).atrasados.find((c) => c.estadoCobro === "EN_MORA");
+  credito = (await api("/api/reportes/agenda")).atrasados.find((c) => c.estadoCobro === "EN_MORA");
   assert.ok(credito, "today's agenda has a credit in mora");
+  nombrePropio = credito.cliente.nombre;
+  await escribirComo(escena.origen, DUENA, `/api/clientes/${credito.cliente.id}`, { nombre: NOMBRE_LARGO }, "PATCH");
 
   // A payment of today by the collector too, so that the closing has more
   // than one person to list beside the owner's payment the window records.
@@ -298,7 +307,7 @@ try {
     assert.ok(texto.includes(recibo), texto);
     assert.ok(texto.includes(mayusculas(`Total pagado ${monto}`)), `${monto} in ${texto}`);
   }
-  for (const parte of ["Plan de pagos", credito.codigo, credito.cliente.nombre]) assert.ok(contrato.includes(mayusculas(parte)), `${parte} in ${contrato}`);
+  for (const parte of ["Plan de pagos", credito.codigo, NOMBRE_LARGO]) assert.ok(contrato.includes(mayusculas(parte)), `${parte} in ${contrato}`);
   assert.ok(cierre.includes(recibo), `the closing lists today's payment: ${cierre}`);
   for (const parte of ["Autorización de administración del equipo", "Firma del cliente"])
     assert.ok(autorizacion.includes(mayusculas(parte)), `${parte} in ${autorizacion}`);
@@ -319,6 +328,16 @@ try {
     const bordes = filas.map((f) => f[borde]);
     assert.ok(Math.max(...bordes) - Math.min(...bordes) < 0.5, `the ${borde} column: ${JSON.stringify(filas)}`);
   }
+
+  // The row of the window's payment, whose client has the long name: its
+  // receipt number and its date, each whole on the sheet's line of that row.
+  const hecho = caja.pagos.find((p) => p.recibo === recibo);
+  assert.ok(hecho, `the closing's period holds ${recibo}`);
+  const [anio, mes, dia] = hecho.fecha.split("-").map(Number);
+  const renglones = spawnSync("pdftotext", ["-layout", hojaDelCierre, "-"], { encoding: "utf8" }).stdout.split("\n");
+  const renglon = renglones.find((r) => r.includes(recibo));
+  assert.ok(renglon, `${recibo} whole on one line: ${renglones.join("\n")}`);
+  assert.match(renglon, new RegExp(`(^|\\s)${dia}\\s+${MESES[mes - 1]}\\s+${anio}(\\s|$)`), `the date on the receipt's line: ${renglones.join("\n")}`);
 
   // The annulled payment on paper: struck through in grey, no box. Beside it
   // a normal row (the payment made in the window) shows what black text
@@ -353,5 +372,7 @@ try {
   assert.equal(dibujo.status, 0, dibujo.stderr);
   console.log("ok");
 } finally {
+  if (nombrePropio !== null)
+    await escribirComo(escena.origen, DUENA, `/api/clientes/${credito.cliente.id}`, { nombre: nombrePropio }, "PATCH").catch((falla) => console.error(falla));
   await escena.cerrar();
 }

@@ -12,6 +12,8 @@ import { paginaContrato } from "../../src/creditos/impresion/contrato";
 import { imprimirHtml } from "../../src/creditos/impresion/imprimirHtml";
 import { logoSeguro } from "../../src/creditos/impresion/logo";
 import { paginaRecibo } from "../../src/creditos/impresion/recibo";
+import { paginaDelCierre, type DatosDelCierre } from "../../src/creditos/reportes/cierreDeCaja";
+import { leerCaja } from "../../src/peticiones/reportes";
 import { TablaDeDatos, type ColumnaDeDatos } from "../../src/creditos/piezas/TablaDeDatos";
 
 interface Fila {
@@ -88,6 +90,7 @@ Object.assign(window, {
     hechos: () => [...hechos],
     recibo: (datos: unknown, logo: unknown) => paginaRecibo(leerDatosRecibo(datos), logoSeguro(logo)),
     contrato: (datos: unknown, logo: unknown) => paginaContrato(leerDatosContrato(datos), logoSeguro(logo)),
+    cierre: (datos: Omit<DatosDelCierre, "caja"> & { caja: unknown }) => paginaDelCierre({ ...datos, caja: leerCaja(datos.caja) }),
     autorizacion: (negocio: NegocioDeLaAutorizacion) => paginaAutorizacion(negocio, clausulaDeConsentimiento),
     imprimir: (pagina: string) => imprimirHtml(pagina),
   },

@@ -29,18 +29,18 @@ function contrato(d: DatosContrato, encabezado: string, dinero: (m: number) => s
     '<div class="dos">',
     tabla([
       ["Fecha de venta", formatearFecha(c.fechaVenta)],
-      ["Cliente", d.cliente.nombre],
+      ["Cliente", d.cliente.nombre, "libre"],
       d.cliente.documento === null ? null : ["Documento", d.cliente.documento],
       d.cliente.telefono === null ? null : ["Teléfono", d.cliente.telefono],
-      d.cliente.direccion === null ? null : ["Dirección", d.cliente.direccion],
+      d.cliente.direccion === null ? null : ["Dirección", d.cliente.direccion, "libre"],
     ]),
     tabla([
-      ["Artículo", c.articulo],
+      ["Artículo", c.articulo, "libre"],
       ["Precio", dinero(c.precio)],
       ["Prima", dinero(c.prima)],
       ["Financiado", dinero(c.financiado)],
       ["Cargo por financiamiento", cargo],
-      ["Total a pagar en cuotas", dinero(c.total), true],
+      ["Total a pagar en cuotas", dinero(c.total), "fuerte"],
     ]),
     "</div>",
     `<div class="forma-de-pago"><h2>Forma de pago</h2>${formaDePago}</div>`,
@@ -55,7 +55,7 @@ function plan(d: DatosContrato, encabezado: string, dinero: (m: number) => strin
   const filas = d.cuotas
     .map(
       (q) =>
-        `<tr><td>${escaparHtml(q.numero)}</td><td>${escaparHtml(formatearFecha(q.vence))}</td>` +
+        `<tr><td>${escaparHtml(q.numero)}</td><td class="sin-corte">${escaparHtml(formatearFecha(q.vence))}</td>` +
         `<td class="cifra">${escaparHtml(dinero(q.monto))}</td><td class="pagado"></td></tr>`,
     )
     .join("");
@@ -75,10 +75,10 @@ function comprobanteDePrima(d: DatosContrato, encabezado: string, dinero: (m: nu
     titulos("Comprobante de prima", c.codigo),
     tabla([
       ["Fecha", formatearFecha(c.fechaVenta)],
-      ["Cliente", d.cliente.nombre],
-      ["Artículo", c.articulo],
+      ["Cliente", d.cliente.nombre, "libre"],
+      ["Artículo", c.articulo, "libre"],
       c.primaMetodo === null ? null : ["Forma de pago", textoMetodo(c.primaMetodo)],
-      ["Prima recibida", dinero(c.prima), true],
+      ["Prima recibida", dinero(c.prima), "fuerte"],
     ]),
     `<p class="leyenda">${escaparHtml(LEYENDA_DE_PAGO)}</p>`,
   ].join("");

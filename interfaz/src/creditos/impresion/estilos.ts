@@ -36,6 +36,8 @@ p { margin: 0 0 4px; }
 table { width: 100%; border-collapse: collapse; }
 td, th { padding: 1px 0; vertical-align: top; text-align: left; font-weight: 400; }
 .cifra { padding-left: 8px; text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+.sin-corte { white-space: nowrap; }
+.texto-libre { white-space: normal; overflow-wrap: anywhere; }
 tr.fuerte td { font-size: 12.5px; font-weight: 600; }
 tr.incluye td { padding-left: 10px; font-size: 10px; }
 .dos table + table { margin-top: 4px; }

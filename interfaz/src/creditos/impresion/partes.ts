@@ -15,15 +15,18 @@ export function titulos(titulo: string, numero: string): string {
   return `<h1>${escaparHtml(titulo)}</h1><div class="numero">${escaparHtml(numero)}</div>`;
 }
 
-type Fila = [etiqueta: string, valor: string, fuerte?: boolean] | null;
+// "fuerte" emphasises the row; "libre" marks a value of free text (a name, an
+// article, an address), which wraps where figures, dates and codes do not.
+type Fila = [etiqueta: string, valor: string, forma?: "fuerte" | "libre"] | null;
 
 // Rows given as null are left out, so optional lines read as a list.
 export function tabla(filas: readonly Fila[], clase = ""): string {
   const cuerpo = filas
     .filter((f): f is Exclude<Fila, null> => f !== null)
     .map(
-      ([etiqueta, valor, fuerte]) =>
-        `<tr${fuerte ? ' class="fuerte"' : ""}><td>${escaparHtml(etiqueta)}</td><td class="cifra">${escaparHtml(valor)}</td></tr>`,
+      ([etiqueta, valor, forma]) =>
+        `<tr${forma === "fuerte" ? ' class="fuerte"' : ""}><td>${escaparHtml(etiqueta)}</td>` +
+        `<td class="${forma === "libre" ? "cifra texto-libre" : "cifra"}">${escaparHtml(valor)}</td></tr>`,
     )
     .join("");
   return `<table${clase === "" ? "" : ` class="${clase}"`}>${cuerpo}</table>`;

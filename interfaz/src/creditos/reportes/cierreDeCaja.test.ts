@@ -39,9 +39,9 @@ it("la hoja: negocio, período, total, formas, primas y anulaciones, pagos, firm
   expect(html).toContain("<td>Transferencia</td>");
   expect(html).toContain("<td>Primas de ventas</td><td class=\"cifra\">1</td><td class=\"cifra\">L\u00a0600.00</td>");
   expect(html).toContain("<td>Anulaciones del período</td><td class=\"cifra\">1</td>");
-  expect(html).toContain("<td>Ana &lt;b&gt;Ruiz&lt;/b&gt;</td>");
+  expect(html).toContain('<td class="texto-libre">Ana &lt;b&gt;Ruiz&lt;/b&gt;</td>');
   // Struck through in grey, without the receipt's annulment box.
-  expect(html).toContain('<tr class="tachado"><td>R-000002</td>');
+  expect(html).toContain('<tr class="tachado"><td class="sin-corte">R-000002</td>');
   expect(html).not.toMatch(/<tr class="[^"]*\banulado\b/);
   expect(html).toContain('<div class="firma">Entregó</div><div class="firma">Recibió</div>');
   expect(html).toContain("Impreso el 11 mar 2026 a las 21:30 por Marta Duarte");

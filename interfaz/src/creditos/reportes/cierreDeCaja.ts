@@ -79,8 +79,11 @@ export function paginaDelCierre(d: DatosDelCierre): string {
           caja.pagos.map(
             (p) =>
               // Not the receipt's "anulado", which is a bordered box.
-              `<tr${p.anulado ? ' class="tachado"' : ""}><td>${e(p.recibo)}</td><td>${e(formatearFecha(p.fecha))}</td>` +
-              `<td>${e(p.cliente.nombre)}</td><td>${e(p.creditoCodigo)}</td><td>${e(textoMetodo(p.metodo))}</td>` +
+              // The client's name takes the width the other columns leave, and
+              // may break anywhere; the collector's breaks between words only,
+              // so a short name never splits inside a word.
+              `<tr${p.anulado ? ' class="tachado"' : ""}><td class="sin-corte">${e(p.recibo)}</td><td class="sin-corte">${e(formatearFecha(p.fecha))}</td>` +
+              `<td class="texto-libre">${e(p.cliente.nombre)}</td><td class="sin-corte">${e(p.creditoCodigo)}</td><td class="sin-corte">${e(textoMetodo(p.metodo))}</td>` +
               `<td>${e(p.registradoPor.nombre)}</td><td class="cifra">${dinero(p.monto)}</td></tr>`,
           ),
         ),
