@@ -22,7 +22,7 @@ import { spawnSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
+import { prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 
@@ -30,14 +30,6 @@ function xdotool(...args) {
   const r = spawnSync("xdotool", args, { encoding: "utf8" });
   assert.equal(r.status, 0, `xdotool ${args.join(" ")}: ${r.stderr}`);
   return r.stdout;
-}
-
-// Asks `condicion` again and again until it answers something truthy.
-async function hasta(condicion, que) {
-  for (const fin = Date.now() + ESPERA_MS; !(await condicion()); ) {
-    assert.ok(Date.now() < fin, `never: ${que}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 const DUENA = "duena@demo.example";
@@ -309,19 +301,40 @@ try {
       await esperarTexto("Buscar un cliente");
     };
     const ninguno = (texto) => `//div[@aria-label='Clientes encontrados']//p[normalize-space()=${JSON.stringify(`Ningún cliente coincide con «${texto}».`)}]`;
-    const suplente = (ruta, cuerpo) => fetch(`${escena.origen}${ruta}`, { method: "POST", body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo) });
     const enviosA = async (ruta) =>
       (await (await fetch(`${escena.origen}/__prueba/pedidos`)).json()).filter((p) => p.metodo === "POST" && p.objetivo === ruta).length;
-    // The stand-in holds the next POST to `ruta` until the answered function
-    // releases it; the host gives up on a request after 15 s, so little
-    // happens in between.
+    // The page's next POST to `ruta` goes out through the host and the
+    // stand-in at once, and its answer is handed to the page only when the
+    // answered function says so: the page waits on it for as long as the
+    // test's steps take, and no program timer runs against them meanwhile.
+    // The release answers the held answer's envelope ({ok, valor}).
     const retener = async (ruta) => {
-      assert.equal((await suplente("/__prueba/fallas", { metodo: "POST", ruta, veces: 1, retener: true })).status, 201);
-      const antes = await enviosA(ruta);
-      // Released only once it is held: a release sent before would miss it.
+      await sesion.guion(
+        `const manejador = window.webkit.messageHandlers.morvasta;
+         const [ruta, enviar, leer] = [arguments[0], manejador.postMessage.bind(manejador), JSON.parse];
+         let soltar;
+         const suelta = new Promise((listo) => (soltar = listo));
+         window.__retenida = { enviada: false, soltar };
+         manejador.postMessage = (texto) => {
+           const respuesta = enviar(texto);
+           const { op, nombre, args } = leer(texto);
+           if (op !== "invocar" || nombre !== "peticion_api" || args.metodo !== "POST" || args.ruta !== ruta) return respuesta;
+           delete manejador.postMessage;
+           window.__retenida.entregada = respuesta.then((sobre) => suelta.then(() => sobre));
+           window.__retenida.enviada = true;
+           return window.__retenida.entregada;
+         };`,
+        ruta,
+      );
+      // Released only once the page sent it, and then at once.
       return async () => {
-        await hasta(async () => (await enviosA(ruta)) > antes, `${ruta} held at the stand-in`);
-        assert.equal((await suplente("/__prueba/soltar")).status, 204);
+        await sesion.esperarA(() => window.__retenida.enviada);
+        return JSON.parse(
+          await sesion.pedir("POST", "/execute/async", {
+            script: "const fin = arguments[0]; window.__retenida.soltar(); window.__retenida.entregada.then(fin);",
+            args: [],
+          }),
+        );
       };
     };
 
@@ -489,8 +502,7 @@ try {
 
     // While the sale is being created its way back waits; leaving by the
     // sections is still possible, and the answer then opens nothing over what
-    // was started since. The host's answers reach the page as JSON text: a
-    // wrapper on JSON.parse tells the test when the created credit's arrived.
+    // was started since.
     const RETENIDA = "Venta retenida en la ventana";
     const OTRA = "Búsqueda mientras tanto";
     await abrirVenta();
@@ -500,14 +512,6 @@ try {
     await escribirEnCampo("¿Qué se vendió?", RETENIDA);
     await escribirEnCampo("Precio", "3000");
     await escribirEnCampo("Cuotas", "10");
-    await sesion.guion(
-      `const [buscado, leer] = [arguments[0], JSON.parse];
-       JSON.parse = function (texto, ...resto) {
-         if (typeof texto === "string" && texto.includes(buscado)) window.__llegoLaRetenida = true;
-         return leer.call(this, texto, ...resto);
-       };`,
-      RETENIDA,
-    );
     const creados = await enviosA("/api/creditos");
     const soltarLaVenta = await retener("/api/creditos");
     await pulsar("Crear el crédito");
@@ -518,15 +522,12 @@ try {
     await pulsarEn(volver("Nueva venta al crédito", "Cancelar"));
     await asentar();
     assert.deepEqual(partes(await laVenta(), "articulo", "creando", "cancelarApagado"), creando, "the header's Cancelar while the sale is being created");
-    // No wait for rest while the request is held: the host gives up on a
-    // request after 15 s, so only the few steps that show the point happen
-    // in between.
-    await sesion.captura(join("capturas", "ventana-real-venta-creando.png"));
+    await capturar("ventana-real-venta-creando.png");
     const buscarCliente = "section[aria-label='Clientes'] input[type=search]";
     await pulsarEn("//*[@role='navigation' and @aria-label='Secciones']//button[normalize-space()='Clientes']");
     await escribir(buscarCliente, OTRA);
-    await soltarLaVenta();
-    await sesion.esperarA(() => window.__llegoLaRetenida === true);
+    const { ok, valor } = await soltarLaVenta();
+    assert.ok(ok && valor.estado === 201 && valor.cuerpo.includes(RETENIDA), "the page got the created credit");
     await asentar();
     await capturar("ventana-real-venta-tras-la-respuesta.png");
     assert.deepEqual(

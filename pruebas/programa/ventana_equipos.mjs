@@ -145,6 +145,19 @@ try {
   await sesion.pulsarEn("xpath", "//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
   await escribir("input[type=search]", creditoEnMora.codigo);
   await sesion.pulsarEn("xpath", `//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${creditoEnMora.codigo} · ')]`);
+  // The screen draws the client's record and the phone as the device list
+  // knows it (its model) as each arrives, and either moves the device card
+  // down: a click sent before both are in can land where its button was.
+  const { cliente: ficha } = await api(`/api/clientes/${creditoEnMora.cliente.id}`);
+  const datosDeLaFicha = [ficha.telefono2 && `Otro teléfono: ${ficha.telefono2}`, ficha.documento && `Documento: ${ficha.documento}`, ficha.direccion].filter(Boolean);
+  const { nombre: delTelefono } = creditoEnMora.equipos.find((e) => e.id === delCredito.id);
+  await sesion.esperarA(
+    `() => {
+       const seccion = (nombre) => document.querySelector("section.pantalla-credito section[aria-label='" + nombre + "']");
+       const telefono = [...(seccion("Equipo")?.querySelectorAll(".equipo-del-credito") ?? [])].find((d) => d.querySelector(".equipo-nombre")?.textContent === ${JSON.stringify(delTelefono)});
+       return telefono?.querySelector(".dato-suave") != null && ${JSON.stringify(datosDeLaFicha)}.every((t) => seccion("Cliente")?.textContent.includes(t));
+     }`,
+  );
   await sesion.pulsarEn("xpath", "//section[@aria-label='Equipo']//button[starts-with(normalize-space(), 'Desbloquear')]");
   await sesion.esperarA(() => document.querySelector("[role=dialog] h2")?.textContent.startsWith("Desbloquear "));
   assert.deepEqual(await elDialogo(), { pausa: false, promete: false }, "the credit's unlock in arrears");

@@ -18,8 +18,7 @@
 namespace conexiones {
 namespace {
 
-using Reloj = std::chrono::steady_clock;
-using Instante = Reloj::time_point;
+using Instante = std::chrono::steady_clock::time_point;
 
 // Checked every so often while a connection waits for its next request, so
 // that a stopping server is not held up by idle clients.
@@ -38,19 +37,19 @@ const std::string RESPUESTA_431 = [] {
          std::to_string(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo;
 }();
 
-int milisegundos_hasta(Instante hasta) {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(hasta - Reloj::now()).count();
+int milisegundos_hasta(Instante hasta, Instante ahora) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(hasta - ahora).count();
   return static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
 }
 
 // Waits for the socket to become readable or writable; false at the deadline.
-bool esperar(int fd, short eventos, Instante hasta) {
+bool esperar(int fd, short eventos, Instante hasta, const Limites& limites) {
   for (;;) {
     pollfd p{fd, eventos, 0};
-    int r = ::poll(&p, 1, milisegundos_hasta(hasta));
+    int r = ::poll(&p, 1, milisegundos_hasta(hasta, limites.reloj()));
     if (r > 0) return true;
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || Reloj::now() >= hasta) return false;
+    if (r < 0 || limites.reloj() >= hasta) return false;
   }
 }
 
@@ -75,7 +74,7 @@ class Conexion final : public httplib::Stream {
   Conexion(int fd, SSL* ssl, const Limites& limites) : fd_(fd), ssl_(ssl), limites_(limites) {}
 
   bool acordar_tls() {
-    const Instante hasta = Reloj::now() + limites_.plazo_de_cabeza;
+    const Instante hasta = ahora() + limites_.plazo_de_cabeza;
     for (;;) {
       int r = SSL_accept(ssl_);
       if (r == 1) return true;
@@ -86,10 +85,10 @@ class Conexion final : public httplib::Stream {
   // Waits for the first byte of the next request; false when the client
   // left, stayed idle too long, or the server is stopping.
   bool esperar_pedido(const std::atomic<socket_t>& servidor) {
-    const Instante hasta = Reloj::now() + limites_.espera_entre_pedidos;
+    const Instante hasta = ahora() + limites_.espera_entre_pedidos;
     while (!pendiente()) {
-      if (servidor == INVALID_SOCKET || Reloj::now() >= hasta) return false;
-      if (esperar(fd_, POLLIN, std::min(hasta, Reloj::now() + PASO_DE_ESPERA)) && !llenar(hasta)) return false;
+      if (servidor == INVALID_SOCKET || ahora() >= hasta) return false;
+      if (aguardar(POLLIN, std::min(hasta, ahora() + PASO_DE_ESPERA)) && !llenar(hasta)) return false;
     }
     return true;
   }
@@ -98,7 +97,7 @@ class Conexion final : public httplib::Stream {
   void empezar_pedido() {
     en_cabeza_ = true;
     bytes_de_cabeza_ = lineas_ = largo_de_linea_ = 0;
-    fin_de_cabeza_ = Reloj::now() + limites_.plazo_de_cabeza;
+    fin_de_cabeza_ = ahora() + limites_.plazo_de_cabeza;
   }
 
   // Past a cap, a deadline, the end of the stream or an error: nothing more
@@ -115,7 +114,7 @@ class Conexion final : public httplib::Stream {
   ssize_t read(char* ptr, size_t size) override {
     if (terminada_) return -1;
     if (inicio_ == fin_) {
-      Instante hasta = en_cabeza_ ? fin_de_cabeza_ : Reloj::now() + limites_.plazo_de_lectura;
+      Instante hasta = en_cabeza_ ? fin_de_cabeza_ : ahora() + limites_.plazo_de_lectura;
       if (!llenar(hasta)) {
         terminada_ = true;  // a client too slow gets no answer at all
         return -1;
@@ -153,6 +152,9 @@ class Conexion final : public httplib::Stream {
   socket_t socket() const override { return fd_; }
 
  private:
+  Instante ahora() const { return limites_.reloj(); }
+  bool aguardar(short eventos, Instante hasta) const { return esperar(fd_, eventos, hasta, limites_); }
+
   bool pendiente() const { return inicio_ < fin_ || (ssl_ && SSL_pending(ssl_) > 0); }
 
   // Answers 431 and ends the connection. What the client is still sending
@@ -162,18 +164,18 @@ class Conexion final : public httplib::Stream {
     terminada_ = true;
     if (!enviar(RESPUESTA_431.data(), RESPUESTA_431.size()) || ssl_) return;
     ::shutdown(fd_, SHUT_WR);
-    const Instante hasta = Reloj::now() + PLAZO_DE_DESCARTE;
+    const Instante hasta = ahora() + PLAZO_DE_DESCARTE;
     for (std::size_t descartado = 0; descartado < DESCARTE_MAXIMO;) {
       ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
       if (n > 0) descartado += static_cast<std::size_t>(n);
-      else if (n == 0 || (errno != EAGAIN && errno != EINTR) || !esperar(fd_, POLLIN, hasta)) break;
+      else if (n == 0 || (errno != EAGAIN && errno != EINTR) || !aguardar(POLLIN, hasta)) break;
     }
   }
 
   // Waits as TLS asks after a call that could not finish yet.
   bool esperar_por(int error_tls, Instante hasta) {
-    if (error_tls == SSL_ERROR_WANT_READ) return esperar(fd_, POLLIN, hasta);
-    if (error_tls == SSL_ERROR_WANT_WRITE) return esperar(fd_, POLLOUT, hasta);
+    if (error_tls == SSL_ERROR_WANT_READ) return aguardar(POLLIN, hasta);
+    if (error_tls == SSL_ERROR_WANT_WRITE) return aguardar(POLLOUT, hasta);
     return false;
   }
 
@@ -193,7 +195,7 @@ class Conexion final : public httplib::Stream {
         n = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-          if (!esperar(fd_, POLLIN, hasta)) return false;
+          if (!aguardar(POLLIN, hasta)) return false;
           continue;
         }
         if (n <= 0) return false;
@@ -208,7 +210,7 @@ class Conexion final : public httplib::Stream {
   // client takes, so a large answer to a slow but steady client (a 60 MiB
   // export under Wine) is never cut, and a client that stops is.
   bool enviar(const char* datos, size_t largo) {
-    Instante hasta = Reloj::now() + limites_.plazo_de_escritura;
+    Instante hasta = ahora() + limites_.plazo_de_escritura;
     while (largo > 0) {
       ssize_t n;
       if (ssl_) {
@@ -222,14 +224,14 @@ class Conexion final : public httplib::Stream {
         n = ::send(fd_, datos, largo, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-          if (!esperar(fd_, POLLOUT, hasta)) return false;
+          if (!aguardar(POLLOUT, hasta)) return false;
           continue;
         }
         if (n <= 0) return false;
       }
       datos += n;
       largo -= static_cast<size_t>(n);
-      hasta = Reloj::now() + limites_.plazo_de_escritura;
+      hasta = ahora() + limites_.plazo_de_escritura;
     }
     return true;
   }

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -17,16 +19,26 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(Conexiones, UnClienteQueSigueLeyendoRecibeTodaLaRespuesta) {
-  // The limit is a hundred times the client's pause between reads; the
-  // answer outgrows what the sockets hold by far, so the server writes for
-  // longer than the limit.
+  // The server's clock moves on a fiftieth of the limit each time the server
+  // looks at it, and never by itself: however the machine schedules the
+  // client, only the server's own steps age a deadline. Its send buffer is
+  // small, so the answer goes in hundreds of pieces (each a look at the
+  // clock), and the server writes for longer than the limit on its clock.
   conexiones::Limites limites;
-  limites.plazo_de_escritura = 2s;
-  constexpr auto PAUSA = 20ms;
+  limites.plazo_de_escritura = 10s;
+  constexpr auto PASO = 200ms;
+  std::atomic<std::int64_t> miradas = 0;
+  limites.reloj = [&] { return std::chrono::steady_clock::time_point{} + ++miradas * PASO; };
   constexpr std::size_t TROZO = 64 * 1024;
   const std::string cuerpo(16 * 1024 * 1024, 'x');
 
   conexiones::ServidorHttp http(limites);
+  http.set_socket_options([](socket_t sock) {
+    int si = 1;
+    int chico = 64 * 1024;  // the accepted connection takes this from the listening socket
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+    ::setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &chico, sizeof chico);
+  });
   http.Get("/grande", [&](const httplib::Request&, httplib::Response& res) { res.set_content(cuerpo, "text/plain"); });
   auto puerto = http.escuchar_en(0);
   ASSERT_TRUE(puerto);
@@ -45,17 +57,13 @@ TEST(Conexiones, UnClienteQueSigueLeyendoRecibeTodaLaRespuesta) {
 
   std::string recibido;
   std::string trozo(TROZO, '\0');
-  const auto inicio = std::chrono::steady_clock::now();
-  for (ssize_t n; (n = ::recv(fd, trozo.data(), trozo.size(), 0)) > 0;) {
+  for (ssize_t n; (n = ::recv(fd, trozo.data(), trozo.size(), 0)) > 0;)
     recibido.append(trozo.data(), static_cast<std::size_t>(n));
-    std::this_thread::sleep_for(PAUSA);
-  }
-  const auto tardo = std::chrono::steady_clock::now() - inicio;
   ::close(fd);
   http.stop();
   escucha.join();
 
-  ASSERT_GT(tardo, limites.plazo_de_escritura) << "the answer must take longer than the limit to read";
+  ASSERT_GT(miradas.load() * PASO, limites.plazo_de_escritura) << "the answer must take longer than the limit to write";
   EXPECT_TRUE(recibido.ends_with("\r\n\r\n" + cuerpo)) << recibido.size() << " bytes received";
 }
 

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ struct Limites {
   std::chrono::milliseconds plazo_de_lectura = 10s;     // between pieces of a body
   std::chrono::milliseconds plazo_de_escritura = 10s;   // between pieces the client takes
   std::size_t pedidos_por_conexion = 1000;
+  // The clock the deadlines are kept on; a test gives one of its own, so
+  // that how the machine schedules its threads moves no deadline.
+  std::function<std::chrono::steady_clock::time_point()> reloj = [] { return std::chrono::steady_clock::now(); };
 };
 
 inline constexpr std::size_t TRABAJADORES = 256;
