@@ -22,7 +22,7 @@ import { spawnSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { prepararEscena } from "./webdriver.mjs";
+import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
 
@@ -30,6 +30,14 @@ function xdotool(...args) {
   const r = spawnSync("xdotool", args, { encoding: "utf8" });
   assert.equal(r.status, 0, `xdotool ${args.join(" ")}: ${r.stderr}`);
   return r.stdout;
+}
+
+// Polls the stand-in's record of what it was asked until `condicion` holds.
+async function hasta(condicion, que) {
+  for (const fin = Date.now() + ESPERA_MS; !(await condicion()); ) {
+    assert.ok(Date.now() < fin, `never: ${que}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 const DUENA = "duena@demo.example";
@@ -303,35 +311,40 @@ try {
     const ninguno = (texto) => `//div[@aria-label='Clientes encontrados']//p[normalize-space()=${JSON.stringify(`Ningún cliente coincide con «${texto}».`)}]`;
     const enviosA = async (ruta) =>
       (await (await fetch(`${escena.origen}/__prueba/pedidos`)).json()).filter((p) => p.metodo === "POST" && p.objetivo === ruta).length;
-    // The page's next POST to `ruta` goes out through the host and the
-    // stand-in at once, and its answer is handed to the page only when the
-    // answered function says so: the page waits on it for as long as the
-    // test's steps take, and no program timer runs against them meanwhile.
-    // The release answers the held answer's envelope ({ok, valor}).
-    const retener = async (ruta) => {
+    // The page's requests of `metodo` to `ruta` (any query) go out through
+    // the host and the stand-in at once, and their answers are handed to the
+    // page only when the answered function says so: the page waits on them
+    // for as long as the test's steps take, and no program timer runs against
+    // them meanwhile. The release answers the last held answer's envelope
+    // ({ok, valor}).
+    const retener = async (ruta, metodo = "POST") => {
       await sesion.guion(
         `const manejador = window.webkit.messageHandlers.morvasta;
-         const [ruta, enviar, leer] = [arguments[0], manejador.postMessage.bind(manejador), JSON.parse];
+         const [ruta, metodo, enviar, leer] = [arguments[0], arguments[1], manejador.postMessage.bind(manejador), JSON.parse];
          let soltar;
          const suelta = new Promise((listo) => (soltar = listo));
-         window.__retenida = { enviada: false, soltar };
+         window.__retenida = { enviada: false, soltar, entregadas: [] };
          manejador.postMessage = (texto) => {
            const respuesta = enviar(texto);
            const { op, nombre, args } = leer(texto);
-           if (op !== "invocar" || nombre !== "peticion_api" || args.metodo !== "POST" || args.ruta !== ruta) return respuesta;
-           delete manejador.postMessage;
-           window.__retenida.entregada = respuesta.then((sobre) => suelta.then(() => sobre));
+           if (op !== "invocar" || nombre !== "peticion_api" || args.metodo !== metodo || args.ruta.split("?")[0] !== ruta) return respuesta;
+           const entregada = respuesta.then((sobre) => suelta.then(() => sobre));
+           window.__retenida.entregadas.push(entregada);
            window.__retenida.enviada = true;
-           return window.__retenida.entregada;
+           return entregada;
          };`,
         ruta,
+        metodo,
       );
-      // Released only once the page sent it, and then at once.
+      // Released only once the page sent one, and then at once.
       return async () => {
         await sesion.esperarA(() => window.__retenida.enviada);
         return JSON.parse(
           await sesion.pedir("POST", "/execute/async", {
-            script: "const fin = arguments[0]; window.__retenida.soltar(); window.__retenida.entregada.then(fin);",
+            script: `const fin = arguments[0];
+                     delete window.webkit.messageHandlers.morvasta.postMessage;
+                     window.__retenida.soltar();
+                     Promise.all(window.__retenida.entregadas).then((sobres) => fin(sobres.at(-1)));`,
             args: [],
           }),
         );
@@ -427,11 +440,8 @@ try {
       await teclearTexto("Glen");
       await hasta(() => buscadoYa("Glen"), "the search for the first part asked");
       await sesion.esperarA(contestada);
-      assert.equal((await suplente("/__prueba/fallas", { metodo: "GET", ruta: "/api/clientes", veces: 2, retener: true })).status, 201);
+      const soltarLaBusqueda = await retener("/api/clientes", "GET");
       await teclear("d", "a", "Tab");
-      // Released only once it is held; the host gives up on a request after
-      // 15 s, so only the checks of the held moment happen in between.
-      await hasta(() => buscadoYa("Glenda"), "the search for the longer text held at the stand-in");
       await sesion.esperarA(() => {
         const grupo = document.querySelector(".resultados-cliente");
         return grupo?.getAttribute("aria-busy") === "true" || grupo?.textContent === "Buscando…";
@@ -441,7 +451,7 @@ try {
                   foco: document.activeElement?.closest(".resultado-cliente")?.querySelector("strong")?.textContent ?? null };`,
       );
       await sesion.captura(join("capturas", "ventana-real-venta-buscando-de-nuevo.png"));
-      assert.equal((await suplente("/__prueba/soltar")).status, 204);
+      await soltarLaBusqueda();
       assert.equal(mientras.ocupada, "true", "the list shown stays, marked busy, while the longer text is searched");
       assert.match(mientras.foco ?? "", /^Glenda /, "Tab reached a client of the list shown and keeps it");
       await sesion.esperarA(contestada);
@@ -452,7 +462,6 @@ try {
         { elegido: mientras.foco, busqueda: null, articulo: "Samsung A15", foco: "¿Qué se vendió?" },
         "a client kept through the new answer, chosen with Return",
       );
-      assert.ok((await fetch(`${escena.origen}/__prueba/fallas`, { method: "DELETE" })).ok);
     }
 
     // Escape on a found client belongs to the search: it empties it and puts
