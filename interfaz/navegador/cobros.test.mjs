@@ -137,8 +137,9 @@ describe("cobros, clientes y reportes en la interfaz entera", { skip: faltaDist(
     await pagina.getByRole("radio", { name: "Caja" }).click();
     await pagina.locator(".caja:not(.actualizando) .caja-monto").filter({ hasText: /\d/ }).waitFor();
     if (capturas) {
+      // The month so far starts on its 1st; on the 1st it is that one day.
       await pagina.getByRole("radio", { name: "Este mes" }).click();
-      await pagina.locator(".caja-titulo").filter({ hasText: " al " }).waitFor();
+      await pagina.locator(".caja-titulo").filter({ hasText: /· 1 \S+ \d{4}(?: al |$)/ }).waitFor();
       await pagina.locator(".caja:not(.actualizando)").waitFor();
       await capturar(pagina, "reportes-caja");
     }

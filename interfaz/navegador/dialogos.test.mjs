@@ -137,73 +137,101 @@ describe("los diálogos de cobro contra el servidor de prueba", { skip: faltaDis
     await pagina.close();
   });
 
-  // The owner switches the business's automatic locking on or off, as the
-  // settings save it: the whole policy, only that switch changed.
-  async function bloqueoAutomatico(activo) {
+  // A change the owner sends, as the settings and the credit's editing do.
+  async function enviar(metodo, ruta, cuerpo) {
     const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
     const origen = banco.servidor.origen;
     const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo: DUENA, clave: CLAVE, tipo: "escritorio" }) });
     const { token } = await entrada.json();
-    const { cobranza } = await api("/api/negocio");
-    const cuerpo = { ...cobranza, bloqueoAutomatico: { ...cobranza.bloqueoAutomatico, activo } };
-    const r = await fetch(`${origen}/api/negocio/cobranza`, { method: "PUT", headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
+    const r = await fetch(`${origen}${ruta}`, { method: metodo, headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
     assert.equal(r.status, 200, await r.text());
   }
 
+  // The business's automatic locking switched on or off, as the settings save
+  // it (the whole policy, only that switch changed), around `hacer`; then as
+  // it was.
+  async function conBloqueoDelNegocio(activo, hacer) {
+    const { cobranza } = await api("/api/negocio");
+    const poner = (a) => enviar("PUT", "/api/negocio/cobranza", { ...cobranza, bloqueoAutomatico: { ...cobranza.bloqueoAutomatico, activo: a } });
+    await poner(activo);
+    try {
+      await hacer();
+    } finally {
+      await poner(cobranza.bloqueoAutomatico.activo);
+    }
+  }
+
+  // The day's demo draw leaves some credits out of the automatic locking: the
+  // chosen one's own switch on around `hacer`, then as it was.
+  async function conBloqueoDelCredito(credito, hacer) {
+    const { bloqueoAutomatico } = await api(`/api/creditos/${credito.id}`);
+    await enviar("PATCH", `/api/creditos/${credito.id}`, { bloqueoAutomatico: true });
+    try {
+      await hacer();
+    } finally {
+      await enviar("PATCH", `/api/creditos/${credito.id}`, { bloqueoAutomatico });
+    }
+  }
+
   it("en el navegador: desbloquear en mora con una pausa, y cómo se ven bloquear y anular", async () => {
-    await bloqueoAutomatico(true);
     const [credito] = await creditosBloqueados(api);
-    assert.equal((await api(`/api/creditos/${credito.id}`)).bloqueoAutomatico, true, "the credit locks automatically");
-    const { pagina, problemas, montar } = await abrir();
-    await montar("bloquear", credito.id);
-    await pagina.getByRole("dialog", { name: `Bloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
-    await pagina.screenshot({ path: join(CARPETA, "dialogo-bloqueo.png") });
-    await pagina.getByRole("button", { name: "Cancelar" }).click();
+    await conBloqueoDelNegocio(true, () =>
+      conBloqueoDelCredito(credito, async () => {
+        assert.equal((await api(`/api/creditos/${credito.id}`)).bloqueoAutomatico, true, "the credit locks automatically");
+        const { pagina, problemas, montar } = await abrir();
+        await montar("bloquear", credito.id);
+        await pagina.getByRole("dialog", { name: `Bloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
+        await pagina.screenshot({ path: join(CARPETA, "dialogo-bloqueo.png") });
+        await pagina.getByRole("button", { name: "Cancelar" }).click();
 
-    await montar("anular", credito.id);
-    await pagina.getByRole("dialog", { name: "Anular el crédito" }).waitFor();
-    await pagina.getByLabel("Motivo").fill("El cliente devolvió el equipo el mismo día");
-    await pagina.screenshot({ path: join(CARPETA, "dialogo-anulacion.png") });
-    // A motive written: Cancel closes at once and annuls nothing.
-    await pagina.getByRole("button", { name: "Cancelar" }).click();
+        await montar("anular", credito.id);
+        await pagina.getByRole("dialog", { name: "Anular el crédito" }).waitFor();
+        await pagina.getByLabel("Motivo").fill("El cliente devolvió el equipo el mismo día");
+        await pagina.screenshot({ path: join(CARPETA, "dialogo-anulacion.png") });
+        // A motive written: Cancel closes at once and annuls nothing.
+        await pagina.getByRole("button", { name: "Cancelar" }).click();
 
-    await montar("desbloquear", credito.id);
-    await pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
-    await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
-    const pausa = await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").inputValue();
-    await pagina.screenshot({ path: join(CARPETA, "dialogo-desbloqueo.png") });
-    await pagina.getByRole("button", { name: "Desbloquear" }).click();
-    await pagina.getByRole("dialog").waitFor({ state: "detached" });
-    const despues = await api(`/api/creditos/${credito.id}`);
-    assert.equal(despues.pausaBloqueoHasta, pausa);
-    assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
-    const desenlaces = await pagina.evaluate(() => window.__dialogos.desenlaces());
-    assert.deepEqual(desenlaces.map((d) => d.accion), ["cerrado", "cerrado", "desbloquear", "cerrado"]);
-    assert.equal(desenlaces[2].commandIds.length, 1);
-    assert.deepEqual(problemas, []);
-    await pagina.close();
+        await montar("desbloquear", credito.id);
+        await pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` }).waitFor();
+        await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
+        const pausa = await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").inputValue();
+        await pagina.screenshot({ path: join(CARPETA, "dialogo-desbloqueo.png") });
+        await pagina.getByRole("button", { name: "Desbloquear" }).click();
+        await pagina.getByRole("dialog").waitFor({ state: "detached" });
+        const despues = await api(`/api/creditos/${credito.id}`);
+        assert.equal(despues.pausaBloqueoHasta, pausa);
+        assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
+        const desenlaces = await pagina.evaluate(() => window.__dialogos.desenlaces());
+        assert.deepEqual(desenlaces.map((d) => d.accion), ["cerrado", "cerrado", "desbloquear", "cerrado"]);
+        assert.equal(desenlaces[2].commandIds.length, 1);
+        assert.deepEqual(problemas, []);
+        await pagina.close();
+      }),
+    );
   });
 
   // With the business's automatic locking off nothing would lock the phone
-  // again: no pause is offered, promised or sent.
+  // again, though the credit's own switch is on: no pause is offered,
+  // promised or sent.
   it("en el navegador: con el bloqueo automático apagado, desbloquear en mora no ofrece pausa ni la manda", async () => {
-    await bloqueoAutomatico(false);
     const [credito] = await creditosBloqueados(api);
-    const antes = await api(`/api/creditos/${credito.id}`);
-    const { pagina, problemas, montar } = await abrir();
-    await montar("desbloquear", credito.id);
-    const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
-    await dialogo.waitFor();
-    assert.equal(await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").count(), 0);
-    assert.ok(!(await dialogo.textContent()).includes("se bloquea solo"));
-    await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
-    await pagina.getByRole("button", { name: "Desbloquear" }).click();
-    await dialogo.waitFor({ state: "detached" });
-    const despues = await api(`/api/creditos/${credito.id}`);
-    assert.equal(despues.pausaBloqueoHasta, antes.pausaBloqueoHasta);
-    assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
-    assert.deepEqual(problemas, []);
-    await pagina.close();
+    await conBloqueoDelCredito(credito, () => conBloqueoDelNegocio(false, async () => {
+      const antes = await api(`/api/creditos/${credito.id}`);
+      const { pagina, problemas, montar } = await abrir();
+      await montar("desbloquear", credito.id);
+      const dialogo = pagina.getByRole("dialog", { name: `Desbloquear el equipo de ${credito.cliente.nombre}` });
+      await dialogo.waitFor();
+      assert.equal(await pagina.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").count(), 0);
+      assert.ok(!(await dialogo.textContent()).includes("se bloquea solo"));
+      await pagina.getByLabel("¿Por qué se desbloquea?").fill("Prometió pagar el viernes");
+      await pagina.getByRole("button", { name: "Desbloquear" }).click();
+      await dialogo.waitFor({ state: "detached" });
+      const despues = await api(`/api/creditos/${credito.id}`);
+      assert.equal(despues.pausaBloqueoHasta, antes.pausaBloqueoHasta);
+      assert.deepEqual(despues.equipos.map((e) => e.estado), ["activo"]);
+      assert.deepEqual(problemas, []);
+      await pagina.close();
+    }));
   });
 
   describe("por el host de verdad", { skip: faltaInvocar() ?? false }, () => {

@@ -131,16 +131,20 @@ export function anilloCortado() {
     const x = sa.overflowX !== "visible";
     const y = sa.overflowY !== "visible";
     if (!x && !y) continue;
+    // The padding box from the border box as laid out, to the fraction of a
+    // pixel: the client sizes are whole pixels, and a box placed at a fraction
+    // would be off by up to half a pixel more than the scrolling itself.
     const b = a.getBoundingClientRect();
-    const izquierda = b.left + a.clientLeft;
-    const arriba = b.top + a.clientTop;
+    const borde = { izquierda: parseFloat(sa.borderLeftWidth), arriba: parseFloat(sa.borderTopWidth), derecha: parseFloat(sa.borderRightWidth), abajo: parseFloat(sa.borderBottomWidth) };
+    const barraVertical = Math.max(0, a.offsetWidth - a.clientWidth - Math.round(borde.izquierda + borde.derecha));
+    const barraHorizontal = Math.max(0, a.offsetHeight - a.clientHeight - Math.round(borde.arriba + borde.abajo));
     const perdidas = {
-      izquierda: x ? izquierda - anillo.izquierda : 0,
-      arriba: y ? arriba - anillo.arriba : 0,
-      derecha: x ? anillo.derecha - (izquierda + a.clientWidth) : 0,
-      abajo: y ? anillo.abajo - (arriba + a.clientHeight) : 0,
+      izquierda: x ? b.left + borde.izquierda - anillo.izquierda : 0,
+      arriba: y ? b.top + borde.arriba - anillo.arriba : 0,
+      derecha: x ? anillo.derecha - (b.right - borde.derecha - barraVertical) : 0,
+      abajo: y ? anillo.abajo - (b.bottom - borde.abajo - barraHorizontal) : 0,
     };
-    // Half a pixel or less is the rounding of a fractional layout.
+    // Half a pixel or less is the engine scrolling by whole pixels.
     const lados = Object.entries(perdidas).filter(([, px]) => px > 0.5);
     if (lados.length > 0) cortes.push(`${caja(e)} «${texto}»: ${caja(a)} le corta ${lados.map(([lado, px]) => `${Math.round(px)} px ${lado}`).join(", ")}`);
   }
