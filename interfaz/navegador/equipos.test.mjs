@@ -322,9 +322,9 @@ for (const camino of CAMINOS) {
           const dialogo = pagina.getByRole("dialog", { name: titulo });
           await dialogo.waitFor();
           const sinPausa = async () => {
-            await dialogo.getByText("Vas a poder seguir viendo dónde está y hacerlo sonar, como hasta ahora.").waitFor();
             assert.equal(await dialogo.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").count(), 0);
             assert.ok(!(await dialogo.textContent()).includes("se bloquea solo"));
+            assert.ok((await dialogo.textContent()).includes("Vas a poder seguir viendo dónde está y hacerlo sonar, como hasta ahora."));
           };
           await sinPausa();
           // Once the dialog has asked for the credit, still nothing.
