@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, before, describe, it } from "node:test";
-import { RAIZ, bancoConServidor, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
+import { RAIZ, bancoConServidor, clienteDeApi, escribirEntrada, faltaDist, faltaServidor } from "./banco.mjs";
 import { faltaInvocar, hostConInvocar } from "./host-invocar.mjs";
 import { instalarPuenteFalso } from "./puente.mjs";
 
@@ -290,6 +290,60 @@ for (const camino of CAMINOS) {
         assert.equal(JSON.parse(respuesta.cuerpo).error, "permiso");
         assert.deepEqual(problemas, []);
         await pagina.close();
+      });
+
+      // With the business's automatic locking on, a credit in arrears whose
+      // own switch is off locks nothing by itself: its phone's unlock from the
+      // list reads the credit, then offers, promises and sends no pause. Both
+      // switches go back as they were.
+      it("desbloquear desde la lista un equipo cuyo crédito en mora no se bloquea solo: sin pausa", async () => {
+        const origen = banco.servidor.origen;
+        const api = await clienteDeApi(origen, "duena@demo.example", CLAVE);
+        const escribirEnApi = async (ruta, metodo, cuerpo) => {
+          const json = { "Content-Type": "application/json", "X-Morvasta": "1" };
+          const entrada = await fetch(`${origen}/api/auth/entrar`, { method: "POST", headers: json, body: JSON.stringify({ correo: "duena@demo.example", clave: CLAVE, tipo: "escritorio" }) });
+          const { token } = await entrada.json();
+          const r = await fetch(`${origen}${ruta}`, { method: metodo, headers: { ...json, Authorization: `Bearer ${token}` }, body: JSON.stringify(cuerpo) });
+          assert.ok(r.ok, `${metodo} ${ruta}: ${await r.text()}`);
+        };
+        const equipo = (await api("/api/devices")).find(
+          (e) => e.etiqueta && e.desiredState === "RESTRICTED" && !e.releasedAt && ["EN_MORA", "ATRASADO"].includes(e.credito?.estadoCobro),
+        );
+        assert.ok(equipo, "a locked phone on a credit in arrears");
+        const { cobranza } = await api("/api/negocio");
+        const propio = (await api(`/api/creditos/${equipo.credito.id}`)).bloqueoAutomatico;
+        await escribirEnApi("/api/negocio/cobranza", "PUT", { ...cobranza, bloqueoAutomatico: { ...cobranza.bloqueoAutomatico, activo: true } });
+        await escribirEnApi(`/api/creditos/${equipo.credito.id}`, "PATCH", { bloqueoAutomatico: false });
+        try {
+          const { pagina, problemas } = await entrar("duena@demo.example");
+          const desde = (await banco.servidor.control("pedidos")).at(-1)?.n ?? 0;
+          const titulo = `Desbloquear el equipo de ${equipo.etiqueta}`;
+          await pagina.getByRole("button", { name: titulo }).click();
+          const dialogo = pagina.getByRole("dialog", { name: titulo });
+          await dialogo.waitFor();
+          const sinPausa = async () => {
+            assert.equal(await dialogo.getByLabel("¿Hasta cuándo no se vuelve a bloquear solo?").count(), 0);
+            assert.ok(!(await dialogo.textContent()).includes("se bloquea solo"));
+            assert.ok((await dialogo.textContent()).includes("Vas a poder seguir viendo dónde está y hacerlo sonar, como hasta ahora."));
+          };
+          await sinPausa();
+          // Once the dialog has asked for the credit, still nothing.
+          const leido = (p) => p.n > desde && p.metodo === "GET" && p.objetivo === `/api/creditos/${equipo.credito.id}`;
+          while (!(await banco.servidor.control("pedidos")).some(leido));
+          await sinPausa();
+          await capturar(pagina, "equipos-desbloquear-credito-sin-bloqueo");
+          await dialogo.getByRole("button", { name: "Desbloquear equipo" }).click();
+          await dialogo.waitFor({ state: "detached" });
+          const { lastAudit } = await api(`/api/devices/${equipo.id}`);
+          const orden = lastAudit.find((a) => a.event === "QUEUED" && a.detail.type === "UNLOCK");
+          assert.ok(orden, JSON.stringify(lastAudit));
+          assert.equal(orden.detail.pausaHasta, undefined);
+          assert.deepEqual(problemas, []);
+          await pagina.close();
+        } finally {
+          await escribirEnApi(`/api/creditos/${equipo.credito.id}`, "PATCH", { bloqueoAutomatico: propio });
+          await escribirEnApi("/api/negocio/cobranza", "PUT", cobranza);
+        }
       });
     },
   );

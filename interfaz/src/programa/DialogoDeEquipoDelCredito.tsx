@@ -44,6 +44,7 @@ export function DialogoDeEquipoDelCredito({ pedido, hoy, alCerrar, alOrden }: Pr
       equipo={pedido.equipo}
       hoy={hoy}
       bloqueoAutomatico={pedido.bloqueoAutomatico}
+      bloqueoDelCredito={pedido.bloqueoDelCredito}
       alPedir={(motivo, pausaHasta) =>
         pedirCodigoSinInternet(pedido.equipo.id, motivo, pausaHasta).then((codigo) => {
           alOrden();

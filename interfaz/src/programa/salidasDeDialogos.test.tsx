@@ -176,7 +176,7 @@ const ELECCIONES: Eleccion[] = [
   },
   {
     titulo: "Desbloquear el equipo de Ana",
-    abrir: (c) => <DialogoBloqueo equipo={enMora} accion="desbloquear" enviando={false} hoy="2026-03-10" bloqueoAutomatico clave="HN" alConfirmar={() => {}} alCancelar={c} />,
+    abrir: (c) => <DialogoBloqueo equipo={enMora} accion="desbloquear" enviando={false} hoy="2026-03-10" bloqueoAutomatico bloqueoDelCredito clave="HN" alConfirmar={() => {}} alCancelar={c} />,
     elegir: async (d) => {
       const fecha = within(d).getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
       await userEvent.clear(fecha);

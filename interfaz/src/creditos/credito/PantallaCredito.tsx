@@ -40,9 +40,15 @@ const LIBERACION_EN_CAMINO = "La liberación ya va en camino: el equipo queda li
 // window gives them. The release carries its reason. `alOrden` is for an
 // order the dialog sent to the phone (the offline code's unlock, the
 // release): the screen asks again when the phone has had time to apply it.
-// `bloqueoAutomatico`: automatic locking is on for this credit, the
-// business's switch and its own.
-export type PedidoDeEquipo = { tipo: "codigo" | "liberar"; equipo: Equipo; motivo: string; bloqueoAutomatico: boolean };
+// `bloqueoAutomatico`: the business's automatic-locking switch;
+// `bloqueoDelCredito`: the credit's own.
+export type PedidoDeEquipo = {
+  tipo: "codigo" | "liberar";
+  equipo: Equipo;
+  motivo: string;
+  bloqueoAutomatico: boolean;
+  bloqueoDelCredito: boolean;
+};
 
 interface Props {
   sesion: SesionDeCobro;
@@ -144,7 +150,8 @@ function ConCredito(props: Props & { credito: CreditoDetalle; datos: ReturnType<
       tipo,
       equipo: equipoParaDialogo(e, credito, datos.equipos),
       motivo: `liberación al terminar de pagar (${credito.codigo})`,
-      bloqueoAutomatico: (sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false) && credito.bloqueoAutomatico,
+      bloqueoAutomatico: sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false,
+      bloqueoDelCredito: credito.bloqueoAutomatico,
     });
   const liberarPrimero = () => sinPendiente !== undefined && pedirEquipo("liberar", sinPendiente);
   const abrirChat = (mensaje: string) => {

@@ -6,7 +6,7 @@ import { useRef, useState } from "react";
 import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
 import { Dialogo } from "../../kit/Dialogo";
 import { usarEnvio } from "../../kit/usarEnvio";
-import { seBloqueaSolo } from "../../peticiones/creditos/enumeraciones";
+import { useSeBloqueaSolo } from "../../kit/useSeBloqueaSolo";
 import { desbloquearCredito } from "../../peticiones/creditos/llamadas";
 import type { Credito } from "../../peticiones/creditos/registros";
 import { textoPausa } from "../../peticiones/creditos/textos";
@@ -28,7 +28,9 @@ interface Props {
 
 export function DialogoDesbloqueo({ sesion, credito, alCerrar, alDesbloqueado }: Props) {
   const hoy = hoyDe(sesion);
-  const conPausa = seBloqueaSolo(credito.estadoCobro, sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false, credito.bloqueoAutomatico);
+  // A list item (a Cobros row) lacks the credit's own switch: it is read from
+  // the credit, and no pause is offered until then.
+  const conPausa = useSeBloqueaSolo(credito, sesion.negocio.cobranza.bloqueoAutomatico?.activo ?? false);
   const motivo = useMotivo();
   const [pausa, setPausa] = useState(() => sumarDias(hoy, 3));
   const envio = usarEnvio();

@@ -99,8 +99,8 @@ describe("desbloquear", () => {
   it("en mora ofrece la pausa desde dentro de tres días, con su explicación, y la manda", async () => {
     const servidor = instalarServidorFalso();
     servidor.contestar("POST", "/api/creditos/c1/desbloquear", () => ({ commandIds: ["o9"] }));
-    // A list item does not say the credit's own switch: the business's counts.
-    const alDesbloqueado = abrir(creditoDePrueba({ estadoCobro: "ATRASADO" }));
+    // The credit's own switch, as its detail says it (a Cobros row reads it first).
+    const alDesbloqueado = abrir(creditoDePrueba({ estadoCobro: "ATRASADO", bloqueoAutomatico: true }));
     const pausa = screen.getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
     expect(pausa).toHaveValue("2026-03-14");
     expect(pausa).toHaveAccessibleDescription(
@@ -120,7 +120,7 @@ describe("desbloquear", () => {
     ["vacía", "", false],
   ])("una pausa %s deja desbloquear: %s", (_caso, fecha, valida) => {
     instalarServidorFalso();
-    abrir(creditoDePrueba());
+    abrir(creditoDePrueba({ bloqueoAutomatico: true }));
     fireEvent.change(screen.getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?"), { target: { value: fecha } });
     expect(screen.getByRole("button", { name: "Desbloquear" })).toHaveProperty("disabled", !valida);
     if (!valida) expect(screen.getByText("Elegí una fecha de hoy a 30 días.")).toBeVisible();
@@ -128,7 +128,7 @@ describe("desbloquear", () => {
 
   it("sin un motivo de tres letras no se manda nada", async () => {
     const servidor = instalarServidorFalso();
-    abrir(creditoDePrueba());
+    abrir(creditoDePrueba({ bloqueoAutomatico: true }));
     await userEvent.type(screen.getByLabelText("¿Por qué se desbloquea?"), " ok ");
     await userEvent.click(screen.getByRole("button", { name: "Desbloquear" }));
     expect(screen.getByLabelText("¿Por qué se desbloquea?")).toHaveAccessibleDescription("Contá en pocas palabras por qué.");

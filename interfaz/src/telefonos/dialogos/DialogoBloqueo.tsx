@@ -11,8 +11,10 @@ interface Props {
   accion: AccionDeBloqueo;
   enviando: boolean;
   hoy: string;
-  // Automatic locking is on for this phone: a pause after the unlock means something.
+  // The business's automatic locking and the credit's own (when the caller
+  // knows it): a pause after the unlock means something only when both are on.
   bloqueoAutomatico: boolean;
+  bloqueoDelCredito?: boolean;
   // The business's money profile; without it no amount is shown.
   clave: string | null;
   alConfirmar: (pausaHasta?: string) => void;
@@ -34,9 +36,10 @@ function AvisoDeCredito({ equipo, clave }: { equipo: Equipo; clave: string | nul
   );
 }
 
-export function DialogoBloqueo({ equipo, accion, enviando, hoy, bloqueoAutomatico, clave, alConfirmar, alCancelar }: Props) {
-  const pausa = usePausa(equipo, hoy, bloqueoAutomatico);
+export function DialogoBloqueo({ equipo, accion, enviando, hoy, bloqueoAutomatico, bloqueoDelCredito, clave, alConfirmar, alCancelar }: Props) {
   const bloquear = accion === "bloquear";
+  // A lock has no pause: the credit is not even asked about it.
+  const pausa = usePausa(equipo, hoy, !bloquear && bloqueoAutomatico, bloqueoDelCredito);
   const verbo = bloquear ? "Bloquear" : "Desbloquear";
   const puede = !enviando && (bloquear || pausa.valida);
   const confirmar = () => alConfirmar(bloquear ? undefined : pausa.pausaHasta);

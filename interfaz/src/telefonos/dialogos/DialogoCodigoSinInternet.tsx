@@ -17,8 +17,10 @@ const MOTIVO_MAXIMO = 200;
 interface Props {
   equipo: Equipo;
   hoy: string;
-  // Automatic locking is on for this phone: a pause after the code means something.
+  // The business's automatic locking and the credit's own (when the caller
+  // knows it): a pause after the code means something only when both are on.
   bloqueoAutomatico: boolean;
+  bloqueoDelCredito?: boolean;
   alPedir: (motivo: string, pausaHasta?: string) => Promise<CodigoSinInternet>;
   alCerrar: () => void;
 }
@@ -36,10 +38,10 @@ function Codigo({ codigo }: { codigo: CodigoSinInternet }) {
   );
 }
 
-export function DialogoCodigoSinInternet({ equipo, hoy, bloqueoAutomatico, alPedir, alCerrar }: Props) {
+export function DialogoCodigoSinInternet({ equipo, hoy, bloqueoAutomatico, bloqueoDelCredito, alPedir, alCerrar }: Props) {
   const [motivo, setMotivo] = useState("");
   const [codigo, setCodigo] = useState<CodigoSinInternet | null>(null);
-  const pausa = usePausa(equipo, hoy, bloqueoAutomatico);
+  const pausa = usePausa(equipo, hoy, bloqueoAutomatico, bloqueoDelCredito);
   const envio = usarEnvio();
   const entrada = useRef<HTMLInputElement>(null);
   const puede = motivo.trim().length >= MOTIVO_MINIMO && pausa.valida && !envio.enviando;

@@ -41,7 +41,7 @@ describe("bloquear y desbloquear", () => {
 
   it("desbloquear en mora: la pausa empieza en hoy + 3, y 31 días adelante no se puede", async () => {
     const alConfirmar = vi.fn();
-    render(<DialogoBloqueo equipo={equipo(credito("EN_MORA"))} accion="desbloquear" enviando={false} hoy={HOY} bloqueoAutomatico clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
+    render(<DialogoBloqueo equipo={equipo(credito("EN_MORA"))} accion="desbloquear" enviando={false} hoy={HOY} bloqueoAutomatico bloqueoDelCredito clave="HN" alConfirmar={alConfirmar} alCancelar={() => {}} />);
     const fecha = screen.getByLabelText("¿Hasta cuándo no se vuelve a bloquear solo?");
     expect(fecha).toHaveValue("2026-03-13");
     expect(screen.getByText(/El bloqueo automático no lo toca hasta el 13 mar 2026 inclusive/)).toBeVisible();
@@ -161,7 +161,7 @@ describe("el código sin internet", () => {
 
   it("en mora pide también la pausa; si falla, el mensaje y el motivo quedan", async () => {
     const alPedir = vi.fn(() => Promise.reject(new ErrorApi({ tipo: "rechazado", mensaje: "El equipo no está bloqueado." })));
-    render(<DialogoCodigoSinInternet equipo={equipo(credito("EN_MORA"))} hoy={HOY} bloqueoAutomatico alPedir={alPedir} alCerrar={() => {}} />);
+    render(<DialogoCodigoSinInternet equipo={equipo(credito("EN_MORA"))} hoy={HOY} bloqueoAutomatico bloqueoDelCredito alPedir={alPedir} alCerrar={() => {}} />);
     await userEvent.type(screen.getByRole("textbox"), "prometió el viernes");
     await userEvent.keyboard("{Enter}");
     expect(alPedir).toHaveBeenCalledWith("prometió el viernes", "2026-03-13");

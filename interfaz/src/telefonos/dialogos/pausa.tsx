@@ -3,7 +3,7 @@
 // lock again, from today to 30 days ahead.
 import { useState } from "react";
 import { CampoFecha, fechaEnRango } from "../../kit/CampoFecha";
-import { seBloqueaSolo } from "../../peticiones/creditos/enumeraciones";
+import { useSeBloqueaSolo } from "../../kit/useSeBloqueaSolo";
 import { textoPausa } from "../../peticiones/creditos/textos";
 import type { Equipo } from "../../peticiones/equipos/equipo";
 import { esFechaValida, sumarDias } from "../../peticiones/fechas";
@@ -20,15 +20,14 @@ interface Pausa {
   pausaHasta: string | undefined;
 }
 
-// `bloqueoAutomatico`: whether automatic locking is on for this phone, as far
-// as the caller knows (the business's switch, and the credit's where known).
-function ofrecePausa(equipo: Pick<Equipo, "credito">, hoy: string, bloqueoAutomatico: boolean): boolean {
-  return equipo.credito !== null && seBloqueaSolo(equipo.credito.estadoCobro, bloqueoAutomatico) && esFechaValida(hoy);
-}
-
-export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string, bloqueoAutomatico: boolean): Pausa {
-  const ofrecida = ofrecePausa(equipo, hoy, bloqueoAutomatico);
-  const [valor, setValor] = useState(() => (ofrecida ? sumarDias(hoy, PAUSA_INICIAL) : ""));
+// `bloqueoDelNegocio`: the business's automatic-locking switch;
+// `bloqueoDelCredito`: the credit's own, when the caller knows it (else it is
+// read from the credit, and no pause is offered until it is known).
+export function usePausa(equipo: Pick<Equipo, "credito">, hoy: string, bloqueoDelNegocio: boolean, bloqueoDelCredito?: boolean): Pausa {
+  const credito = equipo.credito === null ? null : { ...equipo.credito, bloqueoAutomatico: bloqueoDelCredito };
+  const ofrecida = useSeBloqueaSolo(credito, bloqueoDelNegocio) && esFechaValida(hoy);
+  // Ready before it is offered: the credit's switch may arrive later.
+  const [valor, setValor] = useState(() => (esFechaValida(hoy) ? sumarDias(hoy, PAUSA_INICIAL) : ""));
   const valida = !ofrecida || fechaEnRango(valor, hoy, sumarDias(hoy, DIAS_DE_PAUSA));
   return { ofrecida, valor, setValor, valida, pausaHasta: ofrecida ? valor : undefined };
 }
