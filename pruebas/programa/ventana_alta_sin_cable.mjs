@@ -7,8 +7,10 @@
 // The closing screen says the phone is on the list and what it lacks; the
 // advice followed (the phone plugged in again and enrolled again from its
 // detection dialog) asks it only for the exemption, and the phone ends
-// enrolled, once, in the list. Each screen leaves a picture in
-// build/capturas/.
+// enrolled, once, in the list. Then another phone's cable goes once its
+// install reached it, and stays out: the failure says the agent may be on
+// the phone, and the closing screen does not call the phone untouched.
+// Each screen leaves a picture in build/capturas/.
 // Usage: node ventana_alta_sin_cable.mjs build/morvasta build/morvasta-servidor build/morvasta-telefono
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -25,6 +27,9 @@ const ENTREGA_DEL_BOLETO =
 const SIN_EXENCION =
   "No se pudo sacar la aplicación del ahorro de energía de Android. El equipo queda administrado igual, pero cuando pase horas guardado y sin usar puede tardar mucho más en recibir una orden. Si podés, volvé a darlo de alta con el teléfono conectado.";
 const SIN_ENLAZAR = "todavía no se enlazó con tu negocio";
+const OTRO = "R58N777QWE";
+const CORTADO_TRAS_INSTALAR =
+  "Se cortó la conexión con el teléfono y no volvió.\n\nRevisá el cable, fijate que el equipo esté encendido y volvé a empezar el alta.\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo intento de alta la limpia sola.";
 
 const escena = await prepararEscena(servidor, telefono, { argsTelefonos: (origen) => ["--servidor", origen] });
 const { telefonos, origen } = escena;
@@ -109,6 +114,21 @@ try {
     f.querySelector(".nombre")?.textContent === "Cliente Tres" && f.querySelector(".dato-alerta") === null)`;
   await sesion.esperarA(fila, 60_000);
   await capturar("ventana-real-alta-sin-cable-en-equipos.png");
+
+  // Another phone, whose cable goes once the install reached it and stays
+  // out past the program's wait: it may hold our agent, so the failure
+  // says so and the closing screen does not call it untouched.
+  await telefonos.agregar({ serial: OTRO });
+  await telefonos.falla({ serial: OTRO, prefijo: "cmd package 'install'", tipo: "corte", ejecuta: true, ausencia: 3600 });
+  await deLaDeteccionAlFinal(sesion, OTRO, "Cliente Cuatro");
+  await sesion.esperarA(() => document.querySelector("[role=alertdialog] h2")?.textContent === "Hay más de un teléfono conectado", 60_000);
+  await pulsar("Sí, configurar este");
+  await sesion.esperarA(cerrado, 240_000);
+  assert.equal(await titulo(), "No se pudo configurar el equipo");
+  assert.equal(await sesion.guion(`return document.querySelector(".cierre .motivo").textContent`), CORTADO_TRAS_INSTALAR);
+  assert.ok(!(await hay("no tiene nuestra aplicación instalada")));
+  assert.notEqual((await telefonos.leer()).find((t) => t.serial === OTRO).versionAgente, null);
+  await capturar("ventana-real-alta-sin-cable-instalada.png");
   console.log("ok");
 } catch (falla) {
   // What the window showed when it went wrong, for whoever reads the failure.

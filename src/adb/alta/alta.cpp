@@ -148,6 +148,13 @@ std::string fallo_sin_candado(bool limpio) {
                  : "Reiniciá el teléfono y volvé a empezar el alta.");
 }
 
+std::string fallo_cable(bool instalacion_enviada) {
+  if (!instalacion_enviada) return std::string(FALLO_CABLE);
+  return "Se cortó la conexión con el teléfono y no volvió.\n\nRevisá el cable, fijate que el equipo esté encendido "
+         "y volvé a empezar el alta." +
+         std::string(FALLO_QUEDO_INSTALADA);
+}
+
 }  // namespace alta
 
 bool boleto_valido(std::string_view boleto) {

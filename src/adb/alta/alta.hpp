@@ -76,6 +76,10 @@ inline constexpr std::string_view FALLO_CABLE =
 inline constexpr std::string_view FALLO_QUEDO_INSTALADA =
     "\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo "
     "intento de alta la limpia sola.";
+// The cut the phone did not come back from. Once an install reached the
+// phone it may hold the agent: no word that it was left as it was, and the
+// note that the agent may have stayed.
+std::string fallo_cable(bool instalacion_enviada);
 inline constexpr std::string_view FALLO_SIN_DUENO_AL_RETOMAR =
     "El teléfono dejó de reconocer a Morvasta como su administrador.\n\nReiniciá el teléfono, volvé a conectarlo "
     "y empezá el alta de nuevo.";
@@ -100,6 +104,7 @@ struct Corrida {
   std::string detalle;
   std::vector<std::string> avisos;
   AgenteIncluido agente;
+  bool instalacion_enviada = false;  // an install was cut after it may have reached the phone
 
   void avisar(const Etapa& etapa, std::uint32_t intento = 1) {
     emitir_alta_progreso(e, serial, etapa.etapa, etapa.texto, intento);

@@ -58,8 +58,11 @@ std::optional<Resultado<TrasInstalar>> tras_instalacion_fallida(Corrida& corrida
   // A phone that asks for its permission again is waited for too: the
   // operator may allow the computer in the meantime.
   if (tipo != TipoDeFallo::otro && quedan) {
+    if (pudo_instalarse(error)) corrida.instalacion_enviada = true;
     corrida.avisar(ESPERANDO_CABLE, k);
-    if (!esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S)) return fallo(std::string(FALLO_CABLE));
+    // A resumed agent owned the phone before the run: it stays as it was.
+    if (!esperar_telefono(corrida.c, corrida.serial, ESPERA_DEL_CABLE_S))
+      return fallo(fallo_cable(corrida.instalacion_enviada && !corrida.retomar));
     corrida.avisos.emplace_back(AVISO_CABLE);
     return std::nullopt;
   }

@@ -266,6 +266,11 @@ const std::string CABLE = "Se cortó el cable durante la instalación y se pudo 
 const std::string NO_VOLVIO =
     "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá el "
     "cable, fijate que el equipo esté encendido y volvé a empezar el alta.";
+// Once the install reached the phone, the agent may be on it.
+const std::string NO_VOLVIO_TRAS_ENVIAR =
+    "Se cortó la conexión con el teléfono y no volvió.\n\nRevisá el cable, fijate que el equipo esté encendido y "
+    "volvé a empezar el alta.\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada "
+    "así, y el próximo intento de alta la limpia sola.";
 const std::string SIN_PERMISO =
     "\"error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try 'adb kill-server' if that seems "
     "wrong. Otherwise check for a confirmation dialog on your device.\"";
@@ -275,6 +280,10 @@ const std::string SIN_PERMISO_AL_INSTALAR =
     "$ADB_VENDOR_KEYS is not set Try 'adb kill-server' if that seems wrong. Otherwise check for a confirmation dialog "
     "on your device. error: device unauthorized. This adb server's $ADB_VENDOR_KEYS is not set Try 'adb kill-server' "
     "if that seems wrong. Otherwise check for a confirmation dialog on your device.\"";
+// How the client tells a cut install (the package's path, then nothing
+// from the phone) and a cut push of an old phone.
+const std::string CORTE_AL_INSTALAR = "\"Performing Streamed Install adb: failed to install …";
+const std::string CORTE_AL_COPIAR = "\"Performing Push Install adb: error: failed to copy …";
 const std::string SIN_ADB = "\"no se pudo ejecutar adb: adb: No such file or directory\"";
 const std::vector<const alta::Etapa*> HASTA_EL_DUENO = {&alta::REVISANDO, &alta::INSTALANDO, &alta::HACIENDO_DUENO};
 const std::vector<const alta::Etapa*> DESDE_VERIFICAR = {&alta::VERIFICANDO, &alta::ENTREGANDO_BOLETO,
@@ -293,10 +302,10 @@ LoQueSeDice instalacion_que_vuelve(const std::string& error) {
       std::nullopt,
       {CABLE}};
 }
-LoQueSeDice instalacion_sin_volver(const std::string& error) {
+LoQueSeDice instalacion_sin_volver(const std::string& error, bool enviada = false, const std::string& equipo = EQUIPO) {
   return {{&alta::REVISANDO, &alta::INSTALANDO, &alta::ESPERANDO_CABLE},
-          {INICIO, EQUIPO, "alta.instalacion intento=1 error=" + error, FALLO},
-          NO_VOLVIO,
+          {INICIO, equipo, "alta.instalacion intento=1 error=" + error, FALLO},
+          enviada ? NO_VOLVIO_TRAS_ENVIAR : NO_VOLVIO,
           {}};
 }
 // The device owner lost its phone, which came back within the wait.
@@ -348,10 +357,19 @@ const std::map<std::string, LoQueSeDice, std::less<>>& LO_QUE_SE_DICE() {
       {"Actual_DuenoAlVerificar_SinHacer_Vuelve5", VERIFICACION_CORTADA},
       {"Actual_PaquetesAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
       {"Actual_DuenoAlVerificar_SinHacer_Vuelve120", VERIFICACION_CORTADA_SIN_VOLVER},
+      // Not back in time: an install that reached the phone may have left
+      // the agent on it; one that found no phone to send to (a withdrawn
+      // permission, below) left the phone as it was.
+      {"Actual_Instalar_SinHacer_Vuelve120", instalacion_sin_volver(CORTE_AL_INSTALAR, true)},
+      {"Actual_Instalar_Hecho_Vuelve120", instalacion_sin_volver(CORTE_AL_INSTALAR, true)},
+      // An old phone's push that failed never reached its package manager.
+      {"Android7_Copiar_SinHacer_Vuelve120", instalacion_sin_volver(CORTE_AL_COPIAR, false, EQUIPO_7)},
+      {"Android7_Copiar_Hecho_Vuelve120", instalacion_sin_volver(CORTE_AL_COPIAR, false, EQUIPO_7)},
       // Every time-out is a lost connection: the phone is waited for.
       {"Actual_Instalar_Colgado_SinHacer_Vuelve0", instalacion_que_vuelve("\"adb no respondio en 300 segundos\"")},
       {"Actual_Instalar_Colgado_Hecho_Vuelve0", instalacion_que_vuelve("\"adb no respondio en 300 segundos\"")},
-      {"Actual_Instalar_Colgado_SinHacer_Vuelve400", instalacion_sin_volver("\"adb no respondio en 300 segundos\"")},
+      {"Actual_Instalar_Colgado_SinHacer_Vuelve400",
+       instalacion_sin_volver("\"adb no respondio en 300 segundos\"", true)},
       {"Actual_Dueno_Colgado_SinHacer_Vuelve0", dueno_que_vuelve("\"adb no respondio en 120 segundos\"", false)},
       {"Actual_Dueno_Colgado_Hecho_Vuelve0", dueno_que_vuelve("\"adb no respondio en 120 segundos\"", true)},
       {"Actual_Dueno_Colgado_SinHacer_Vuelve400", dueno_sin_deshacer("\"adb no respondio en 120 segundos\"", true)},

@@ -15,6 +15,13 @@ constexpr std::uint64_t ESPERA_PARA_DESHACER_S = 30;
 constexpr auto PAUSA_ENTRE_BUSQUEDAS = 800ms;
 constexpr auto PAUSA_AL_VOLVER = 1200ms;
 
+// What the client says when an install cannot have reached the package
+// manager: it found no usable phone, or an old phone's push of the package
+// failed (the package manager is then never asked).
+constexpr std::array<std::string_view, 7> SIN_LLEGAR_A_INSTALAR = {
+    "' not found",    "device offline", "no devices/emulators found", "device still connecting", "device unauthorized",
+    "no permissions", "failed to copy"};
+
 constexpr std::array<std::string_view, 4> FRASES_DE_CONFLICTO = {
     "install_failed_update_incompatible", "install_failed_version_downgrade", "signatures do not match",
     "install_failed_duplicate_permission"};
@@ -109,4 +116,10 @@ TipoDeFallo tipo_de_fallo(const ErrorAdb& error) {
   // ("- waiting for device -") and ends without "Success" once it is back.
   if (contiene(minusculas_ascii(descripcion), "waiting for device")) return TipoDeFallo::corte;
   return TipoDeFallo::otro;
+}
+
+bool pudo_instalarse(const ErrorAdb& error) {
+  if (std::holds_alternative<ErrorAdbEjecucion>(error)) return false;
+  const std::string texto = minusculas_ascii(describir_error_adb(error));
+  return std::ranges::none_of(SIN_LLEGAR_A_INSTALAR, [&](std::string_view frase) { return contiene(texto, frase); });
 }

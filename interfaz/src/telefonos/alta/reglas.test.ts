@@ -119,6 +119,8 @@ describe("problemasAntesDelAlta", () => {
 describe("quedoComoEstaba", () => {
   const F8 =
     "Se cortó la conexión con el teléfono y no volvió.\n\nEl teléfono quedó como estaba, no le pasó nada. Revisá el cable, fijate que el equipo esté encendido y volvé a empezar el alta.";
+  const F8_TRAS_INSTALAR =
+    "Se cortó la conexión con el teléfono y no volvió.\n\nRevisá el cable, fijate que el equipo esté encendido y volvé a empezar el alta.\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo intento de alta la limpia sola.";
   const DUENO_CON_F9 =
     "La aplicación se instaló, pero el teléfono todavía no la reconoce.\n\nDesconectá y volvé a conectar el cable, y empezá el alta de nuevo. Si vuelve a pasar, reiniciá el teléfono antes de intentarlo.\n\nOjo: la aplicación quedó instalada en el teléfono y no se pudo quitar. No hace nada así, y el próximo intento de alta la limpia sola.";
   const DUENO_LIMPIO = "El teléfono tiene una cuenta puesta (Google, Samsung o Mi) y por eso Android no deja instalarle el candado.\n\nQuitá todas las cuentas…";
@@ -131,6 +133,7 @@ describe("quedoComoEstaba", () => {
     ["antes de tocar nada", "Perdimos de vista el teléfono.", ["revisando"], false, true],
     ["sin ninguna etapa (el pedido del permiso)", "No hay conexión con el servidor.", [], false, true],
     ["la instalación que se cortó y no volvió", F8, ["revisando", "instalando", "esperando-cable"], false, true],
+    ["la instalación que llegó al teléfono, se cortó y no volvió", F8_TRAS_INSTALAR, ["revisando", "instalando", "esperando-cable"], false, false],
     ["el candado deshecho limpio", DUENO_LIMPIO, ["revisando", "instalando", "haciendo-dueno", "deshaciendo"], false, true],
     ["la aplicación que quedó instalada", DUENO_CON_F9, ["revisando", "instalando", "haciendo-dueno", "deshaciendo"], false, false],
     ["la verificación deshecha limpia", F11_LIMPIO, ["revisando", "instalando", "haciendo-dueno", "verificando"], false, true],

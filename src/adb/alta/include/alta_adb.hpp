@@ -63,6 +63,13 @@ bool es_conflicto_de_version(std::string_view descripcion);
 enum class TipoDeFallo { otro, perdida, corte };
 TipoDeFallo tipo_de_fallo(const ErrorAdb& error);
 
+// Whether a failed install may still have put the package on the phone:
+// false when the tool could not be started, the client found no usable
+// phone (absent, offline, not allowed) or an old phone's push of the
+// package failed. An install cut in the middle or timed out cannot tell
+// whether the phone took it, and counts as one that may have.
+bool pudo_instalarse(const ErrorAdb& error);
+
 // Whether the phone is listed as "device" right now (one `devices` run).
 bool sigue_conectado(const ContextoAdb& c, const std::string& serial);
 
