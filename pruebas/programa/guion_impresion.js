@@ -47,6 +47,29 @@
   addEventListener("keydown", (e) => eventos.push({ tecla: e.key, foco: describir(document.activeElement), marco: conMarco() }), true);
   document.addEventListener("focusin", (e) => eventos.push({ a: describir(e.target) }), true);
   const tecla = (nombre) => eventos.find((e) => e.tecla === nombre);
+  // Print calls that have returned, each counted once the code that made it
+  // (which gives the keyboard back) has run too: the keys after a print are
+  // typed from then on, never against the page's own hand-over.
+  let devueltas = 0;
+  new MutationObserver((cambios) => {
+    for (const marco of cambios.flatMap((c) => [...c.addedNodes]).filter((n) => n.tagName === "IFRAME")) {
+      marco.addEventListener(
+        "load",
+        () => {
+          const ventana = marco.contentWindow;
+          const original = ventana.print.bind(ventana);
+          ventana.print = () => {
+            try {
+              original();
+            } finally {
+              queueMicrotask(() => devueltas++);
+            }
+          };
+        },
+        { once: true },
+      );
+    }
+  }).observe(document.documentElement, { childList: true, subtree: true });
   // Where the focus went from the button (the print frame taking it and the
   // button getting it back do not count).
   const focoFuera = () => eventos.find((e) => e.a !== undefined && e.a !== MARCO && e.a !== pulsado.nombre)?.a;
@@ -68,8 +91,9 @@
   };
 
   // From a focused button, as a clerk does: Enter prints. Once the PDF is
-  // written the test types `despues`: a Tab, or an Escape and then a Tab,
-  // which reaches the page even when the frame took the Escape.
+  // written and the print call has returned, the test types `despues`: a
+  // Tab, or an Escape and then a Tab, which reaches the page even when the
+  // frame took the Escape.
   const imprimir = async (documento, pulsable, despues = "Tab") => {
     const elemento = await pulsable;
     pulsado = { elemento, nombre: describir(elemento) };
@@ -77,8 +101,11 @@
     const control = await tabDesde(elemento, nombre);
     elemento.focus();
     eventos = [];
+    const hechas = devueltas;
     informar({ imprime: documento, teclear: "Return", despues });
     const enter = (await esperar(() => tecla("Enter"), `Enter en ${nombre}`)).foco;
+    await esperar(() => devueltas > hechas, `la vuelta de imprimir ${documento}`);
+    informar({ devuelto: documento });
     const informe = { tras: documento, tecla: despues, boton: nombre, enter };
     if (despues === "Tab") {
       const destino = await esperar(focoFuera, `el foco tras imprimir ${documento} y Tab`);

@@ -247,11 +247,13 @@ try {
       if (dato.impresa) impresas.push(dato.impresa);
       else pasos.push(dato);
       try {
-        // A key the page asks for; once a print's PDF is written (prints go
-        // one by one), the keys that show where the keyboard was left.
+        // A key the page asks for; once a print's PDF is written and the
+        // page's print call has returned, whichever comes last (prints go one
+        // by one), the keys that show where the keyboard was left.
         if (dato.teclear) teclear(proceso.pid, dato.teclear);
-        if (dato.impresa) {
-          const { despues } = pasos.findLast((p) => p.imprime);
+        const imprime = pasos.filter((p) => p.imprime);
+        if ((dato.impresa || dato.devuelto) && impresas.length === imprime.length && pasos.filter((p) => p.devuelto).length === imprime.length) {
+          const { despues } = imprime.at(-1);
           for (const tecla of despues === "Escape" ? ["Escape", "Tab"] : ["Tab"]) teclear(proceso.pid, tecla);
         }
       } catch (falla) {
