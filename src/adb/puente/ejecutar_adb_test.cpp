@@ -228,6 +228,10 @@ TEST_F(EjecutarAdb, ElHijoSoloHeredaSusTresFlujos) {
   EXPECT_TRUE(abiertos[1].starts_with("pipe:")) << abiertos[1];
   EXPECT_TRUE(abiertos[2].starts_with("pipe:")) << abiertos[2];
   for (const auto& [fd, destino] : abiertos) {  // beyond those, only the shell reading its script
+    // libfaketime, preloaded to run the tests at another date
+    // (herramientas/en_fecha.sh), opens its shared memory in every process:
+    // the child's own, not one it inherited.
+    if (destino.starts_with("/dev/shm/faketime_shm_")) continue;
     if (fd > 2) {
       EXPECT_EQ(fs::path(destino), guion) << fd;
     }
