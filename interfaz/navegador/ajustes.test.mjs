@@ -329,6 +329,10 @@ describe("ajustes contra el servidor de prueba", { skip: faltaDist() ?? faltaSer
     await pagina.close();
   });
   it("cobranza: cambiar los días de «por vencer» recalcula el estado de los créditos que ya existen", async () => {
+    // The stand-in's clock held still: a credit due today turns late at the
+    // businesses' midnight, which would fall between the reads compared.
+    const { ahoraMs } = await banco.servidor.control("fecha");
+    await banco.servidor.control("fecha", "PUT", { ahoraMs, quieto: true });
     const { pagina, problemas, menu } = await entrarEnAjustes("duena@demo.example");
     // Every credit of the business as the server holds it, page by page.
     const creditos = () =>
