@@ -13,8 +13,13 @@ const RESPALDO: Cuenta = { numero: "222", correo: "respaldo@gmail.com", conectad
 const ACEPTADO = { confirmadoEl: "2026-03-01T15:00:00Z" };
 
 // The back end as the settings routes answer, behind the host's proxy; every
-// request is kept. `rutas` overrides an answer.
-function backEnd(cuentas: Cuenta[], confirmacion: unknown = null, rutas: Record<string, (cuerpo: unknown) => Respuesta> = {}) {
+// request is kept. `rutas` overrides an answer, which may come later;
+// undefined answers as usual.
+function backEnd(
+  cuentas: Cuenta[],
+  confirmacion: unknown = null,
+  rutas: Record<string, (cuerpo: unknown, ajustes: () => unknown) => Respuesta | undefined | Promise<Respuesta>> = {},
+) {
   const estado = { cuentas: [...cuentas], confirmacion };
   const pedidos: { ruta: string; metodo: string; cuerpo: unknown }[] = [];
   const ajustes = () => ({ cuentasRescate: estado.cuentas, maximoCuentas: 2, confirmacion: estado.confirmacion });
@@ -36,12 +41,12 @@ function backEnd(cuentas: Cuenta[], confirmacion: unknown = null, rutas: Record<
     },
   };
   const puente = instalarPuenteFalso();
-  puente.contestar("peticion_api", (args) => {
+  puente.contestar("peticion_api", async (args) => {
     const { ruta, metodo, cuerpo } = args as { ruta: string; metodo: string; cuerpo: string | null };
     const leido: unknown = cuerpo === null ? undefined : JSON.parse(cuerpo);
     pedidos.push({ ruta, metodo, cuerpo: leido });
     const clave = `${metodo} ${ruta}`;
-    const r: Respuesta = rutas[clave]?.(leido) ?? comunes[clave]?.(leido) ?? { estado: 404, cuerpo: { error: "no_encontrado" } };
+    const r: Respuesta = (await rutas[clave]?.(leido, ajustes)) ?? comunes[clave]?.(leido) ?? { estado: 404, cuerpo: { error: "no_encontrado" } };
     return { estado: r.estado ?? 200, cuerpo: JSON.stringify(r.cuerpo ?? null) };
   });
   return { puente, pedidos, de: (clave: string) => pedidos.filter((p) => `${p.metodo} ${p.ruta}` === clave) };
@@ -161,6 +166,36 @@ describe("la conexión", () => {
     ]);
     expect(document.body).not.toHaveTextContent("vieja@gmail.com");
     expect(screen.getByText(/^Las dos cuentas están puestas/)).toHaveTextContent("Queda registrado que se aceptó el 1 mar 2026.");
+  });
+
+  it("una lectura que contesta después de guardar no vuelve atrás la lista guardada", async () => {
+    let negativas = 1;
+    let soltarLectura = () => {};
+    const servidor = backEnd([PRINCIPAL], ACEPTADO, {
+      // The refusal's re-read: the server reads the list now and answers late.
+      "GET /api/negocio/ajustes": (_cuerpo, ajustes) => {
+        const leidos = ajustes();
+        if (servidor.de("GET /api/negocio/ajustes").length === 1) return { cuerpo: leidos };
+        return new Promise((listo) => (soltarLectura = () => listo({ cuerpo: leidos })));
+      },
+      "PUT /api/negocio/ajustes/cuentas-rescate": () =>
+        negativas-- > 0 ? { estado: 400, cuerpo: { error: "prueba_invalida", mensaje: "Google no confirmó esa cuenta." } } : undefined,
+    });
+    google(servidor.puente, [
+      ["999", "intruso@gmail.com", 1_000],
+      ["222", "respaldo@gmail.com", 1_000],
+    ]);
+    await abrir();
+    fireEvent.click(boton("Conectar"));
+    await pasar(1_000);
+    expect(screen.getByRole("alert")).toHaveTextContent("Google no confirmó esa cuenta.");
+    fireEvent.click(boton("Conectar"));
+    await pasar(1_000);
+    expect(ranura(1)).toHaveTextContent("respaldo@gmail.com");
+    soltarLectura();
+    await pasar();
+    expect(ranura(1)).toHaveTextContent("respaldo@gmail.com");
+    expect(screen.getByText(/^Las dos cuentas están puestas/)).toBeVisible();
   });
 
   it.each<[string, () => unknown, string]>([

@@ -37,9 +37,14 @@ export function useCuentasDeRescate() {
     ultimos.current = ajustes;
   });
 
+  // Lists the server answered to a save; a read sent before one of them
+  // answers an older list and must not bring it back.
+  const guardados = useRef(0);
+
   const cargar = useCallback(() => {
+    const antes = guardados.current;
     leerAjustesDeRescate().then(
-      (a) => vigente.current && setAjustes(a),
+      (a) => vigente.current && antes === guardados.current && setAjustes(a),
       (falla: unknown) => {
         // A lost session is the window's to handle.
         if (vigente.current && !(falla instanceof ErrorApi && falla.tipo === "sesion")) setError(NO_SE_LEYERON);
@@ -60,6 +65,7 @@ export function useCuentasDeRescate() {
 
   const aplicar = useCallback((cambio: CambioDeCuentas) => {
     if (!vigente.current) return;
+    guardados.current++;
     setAjustes((a) => (a === null ? a : { ...a, cuentasRescate: cambio.cuentas }));
     setPropagacion(cambio.propagacion);
   }, []);
