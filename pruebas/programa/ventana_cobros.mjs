@@ -22,6 +22,7 @@ import { spawnSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
+import { abrirCreditoDesdeCobros } from "./credito_desde_cobros.mjs";
 import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -108,9 +109,7 @@ try {
     sesion.esperarA(`() => document.querySelector("section.pantalla-credito section[aria-label='Equipo'] .chip")?.textContent === ${JSON.stringify(texto)}`);
   await pulsar("Cobros");
   await esperarTexto("créditos para atender");
-  await pulsarEn("//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
-  await escribir("input[type=search]", enEspera.codigo);
-  await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${enEspera.codigo} · ')]`);
+  await abrirCreditoDesdeCobros(sesion, api, enEspera.codigo);
   await esperarTexto(`${enEspera.codigo} · ${enEspera.cliente.nombre}`);
   await chipDelEquipo("Orden en espera");
   const vuelve = await fetch(`${escena.origen}/__prueba/equipos/${silencioso.id}/telefono`, { method: "PUT", body: JSON.stringify({ silencio: false }) });

@@ -13,6 +13,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
+import { abrirCreditoDesdeCobros } from "./credito_desde_cobros.mjs";
 import { ESPERA_MS, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -142,9 +143,7 @@ try {
   const creditoEnMora = await api(`/api/creditos/${delCredito.credito.id}`);
   await pulsar("Cobros");
   await sesion.esperarA(() => document.body.textContent.includes("créditos para atender"));
-  await sesion.pulsarEn("xpath", "//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
-  await escribir("input[type=search]", creditoEnMora.codigo);
-  await sesion.pulsarEn("xpath", `//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${creditoEnMora.codigo} · ')]`);
+  await abrirCreditoDesdeCobros(sesion, api, creditoEnMora.codigo);
   // The screen draws the client's record and the phone as the device list
   // knows it (its model) as each arrives, and either moves the device card
   // down: a click sent before both are in can land where its button was.
@@ -191,9 +190,7 @@ try {
   await control(`equipos/${KEVIN}/telefono`, "PUT", { demoraMs: 3_600_000 });
   await pulsar("Cobros");
   await sesion.esperarA(() => document.body.textContent.includes("créditos para atender"));
-  await sesion.pulsarEn("xpath", "//div[@role='tablist']/button[@role='tab' and starts-with(normalize-space(), 'Todos')]");
-  await escribir("input[type=search]", credito.codigo);
-  await sesion.pulsarEn("xpath", `//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`);
+  await abrirCreditoDesdeCobros(sesion, api, credito.codigo);
   const banda = (texto) => sesion.esperarA(`() => document.querySelector(".banda-credito > span")?.textContent === ${JSON.stringify(texto)}`);
   await banda(ADMINISTRADO);
   await pulsar("Liberar el equipo");

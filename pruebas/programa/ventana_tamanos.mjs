@@ -24,6 +24,7 @@ import { isDeepStrictEqual } from "node:util";
 
 import { anchosDeCampos, anilloCortado, camposFueraDeSuTarjeta, fallasDeTamano, textosRecortados } from "../../interfaz/navegador/medidas.mjs";
 import { DUENA_DEMO, muestraDeLaTienda } from "../../interfaz/navegador/tienda-demo.mjs";
+import { abrirCreditoDesdeCobros } from "./credito_desde_cobros.mjs";
 import { entrar, prepararEscena } from "./webdriver.mjs";
 
 const [programa, servidor, telefono] = process.argv.slice(2);
@@ -251,16 +252,7 @@ try {
     {
       nombre: "credito",
       ir: async () => {
-        await pulsarEn("//button[@role='tab' and normalize-space()='Todos']");
-        await escribirEn("//input[@type='search']", credito.codigo);
-        // The unfiltered list, this row among the others, gives way to the
-        // search's answer a moment after the typing: a click in between
-        // lands where the row was, so the answer comes first.
-        await sesion.esperarA(`() => {
-          const filas = [...document.querySelectorAll("[role='grid'][aria-label='Créditos'] .fila:not(.fantasma)")];
-          return filas.length > 0 && filas.every((f) => f.textContent.includes(${JSON.stringify(`${credito.codigo} · `)}));
-        }`);
-        await pulsarEn(`//div[@role='row']//div[contains(@class,'cobro-dato') and starts-with(normalize-space(), '${credito.codigo} · ')]`);
+        await abrirCreditoDesdeCobros(sesion, api, credito.codigo);
       },
       listo: hay(`//section[@aria-label='Pagos']//button[@aria-label='Imprimir el recibo ${credito.pagos.at(-1).recibo}']`),
       // The dialogs share their hold on the keyboard: one more of them, on

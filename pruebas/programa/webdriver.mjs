@@ -1,7 +1,7 @@
 // A small WebDriver client for driving the program's real window through
 // WebKitWebDriver (Debian package webkit2gtk-driver). Test use only.
 import { spawn, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
@@ -276,9 +276,41 @@ export async function abrirTelefonos(programa, args = []) {
   };
 }
 
+// Whether process `pid` holds the socket listening on TCP port `puerto` of
+// this machine (IPv4 or IPv6).
+function escuchaEn(pid, puerto) {
+  const puertoHex = puerto.toString(16).toUpperCase().padStart(4, "0");
+  const nodos = new Set();
+  for (const tabla of ["/proc/net/tcp", "/proc/net/tcp6"]) {
+    let lineas = [];
+    try {
+      lineas = readFileSync(tabla, "utf8").split("\n").slice(1);
+    } catch {
+      continue;
+    }
+    for (const linea of lineas) {
+      const campos = linea.trim().split(/\s+/);
+      // local address, state (0A: listening), inode
+      if (campos.length > 9 && campos[1].endsWith(`:${puertoHex}`) && campos[3] === "0A") nodos.add(campos[9]);
+    }
+  }
+  try {
+    return readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try {
+        return nodos.has(/^socket:\[(\d+)\]$/.exec(readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1]);
+      } catch {
+        return false;
+      }
+    });
+  } catch {
+    return false;
+  }
+}
+
 // WebKitWebDriver on a free port. Another process may take that port between
-// the look and the start: the driver then ends, and it starts again on
-// another; only a WebDriver answer counts as the driver's.
+// the look and the start, another test's driver too: this one then ends,
+// and it starts again on another. Only an answer from the port this driver
+// itself listens on counts as its own.
 async function arrancarConductor(entorno) {
   for (let intento = 1; ; intento++) {
     const puerto = await puertoLibre();
@@ -290,7 +322,11 @@ async function arrancarConductor(entorno) {
     for (const fin = Date.now() + ESPERA_MS; conductor.exitCode === null; ) {
       try {
         const estado = await (await fetch(`${base}/status`)).json();
-        if (estado?.value?.ready !== undefined) return { conductor, base };
+        if (estado?.value?.ready !== undefined) {
+          if (escuchaEn(conductor.pid, puerto)) return { conductor, base };
+          await terminar(conductor);
+          break;
+        }
       } catch {
         // not listening yet
       }
