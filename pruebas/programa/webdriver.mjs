@@ -149,6 +149,8 @@ export class Sesion {
   async cerrar() {
     try {
       await fetch(`${this.base}/session/${this.id}`, { method: "DELETE" });
+    } catch {
+      // A driver already gone: the test's own failure says why.
     } finally {
       await terminar(this.conductor);
     }
@@ -411,13 +413,19 @@ export async function prepararEscena(servidor, telefono, { argsTelefonos = () =>
   let telefonos;
   let sesion;
   let solo;
+  // Everything ends even when the driver no longer answers: a display or a
+  // server left behind holds the test's output open, and CTest then waits
+  // for it until the entry's time limit.
   const cerrar = async () => {
-    await sesion?.cerrar();
-    // Before the phones, as a session's program (see Sesion.cerrar).
-    await terminar(solo);
-    telefonos?.cerrar();
-    await terminar(...hijos.reverse());
-    rmSync(hogar, { recursive: true, force: true });
+    try {
+      await sesion?.cerrar();
+    } finally {
+      // Before the phones, as a session's program (see Sesion.cerrar).
+      await terminar(solo);
+      telefonos?.cerrar();
+      await terminar(...hijos.reverse());
+      rmSync(hogar, { recursive: true, force: true });
+    }
   };
   try {
     // No key repeat: a key typed through the X server (xdotool) on a loaded
