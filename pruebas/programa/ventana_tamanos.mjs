@@ -54,6 +54,15 @@ try {
   const { token } = await entrada.json();
   const api = async (ruta) => (await fetch(`${origen}${ruta}`, { headers: { Authorization: `Bearer ${token}` } })).json();
   const { credito, cliente } = await muestraDeLaTienda(api);
+  // A payment of the sample credit recorded today at the counter.
+  const pagarHoy = async () => {
+    const r = await fetch(`${origen}/api/creditos/${credito.id}/pagos`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Morvasta": "1", Authorization: `Bearer ${token}` },
+      body: JSON.stringify({ monto: 100, metodo: "EFECTIVO", idempotencia: crypto.randomUUID() }),
+    });
+    assert.ok(r.ok, `a payment today: ${r.status} ${await r.text()}`);
+  };
 
   const sesion = await escena.abrir(programa);
   const escribirEn = (xpath, texto) => sesion.escribirEn("xpath", xpath, texto, { limpiar: true });
@@ -360,8 +369,24 @@ try {
     {
       // Today's payments by method, then the sales' down payments and the
       // annulments: every count in one column, every amount in another.
+      // The test records a payment first, so today has one whatever the day
+      // and the hour. A midnight between the payment and the report's read
+      // leaves the new day empty: it then records another and opens the
+      // report again.
       nombre: "caja",
-      ir: () => pulsarEn("//*[@aria-label='Qué reporte ver']//button[normalize-space()='Caja']"),
+      ir: async () => {
+        const tarjeta = "section[aria-label='Por forma de pago']";
+        for (;;) {
+          await pagarHoy();
+          await pulsarEn("//*[@aria-label='Qué reporte ver']//button[normalize-space()='Caja']");
+          await sesion.esperarA(
+            `() => document.querySelectorAll("${tarjeta} tr").length >= 3 || document.querySelector("${tarjeta} .caja-vacia") !== null`,
+          );
+          if (await sesion.guion(`return document.querySelector("${tarjeta} .caja-vacia") === null`)) return;
+          await seccion("Cobros");
+          await pulsar("Reportes");
+        }
+      },
       listo: () => document.querySelectorAll("section[aria-label='Por forma de pago'] tr").length >= 3,
       medir: async (ancho) =>
         (await sesion.guion(`return (${columnasDesparejas})(...arguments)`, "Por forma de pago")).map((f) => `the cash card at ${ancho}: ${f}`),
