@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "apoyo.hpp"
@@ -431,3 +432,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.nombre; });
 
 }  // namespace
+
+// The engine hands each call over in a script context of its own. A call
+// answered later never keeps that context alive (kept until a late answer
+// and destroyed with it, it took the window down once), and its answer still
+// reaches the page.
+const char* GUION_TARDIO = R"JS(
+const I = window.__MORVASTA_INTERNOS__;
+const tarde = I.invocar("tarde", {});
+await I.invocar("despues", {});
+await I.invocar("informar", { tarde: await tarde });
+)JS";
+
+// Watches the context of the call named "tarde", then leaves.
+gboolean al_ver_la_llamada_tardia(GSignalInvocationHint*, guint, const GValue* valores, gpointer contexto) {
+  JSCValue* valor = JSC_VALUE(g_value_get_object(&valores[1]));
+  gchar* texto = jsc_value_to_string(valor);
+  bool es_ella = std::string_view(texto).find("\"tarde\"") != std::string_view::npos;
+  g_free(texto);
+  if (es_ella) g_weak_ref_set(static_cast<GWeakRef*>(contexto), jsc_value_get_context(valor));
+  return !es_ella;
+}
+
+TEST(Puente, UnaRespuestaTardiaNoRetieneElContextoDeLaLlamada) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under Xvfb";
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_USER_CONTENT_MANAGER));
+  guint senal = g_signal_lookup("script-message-with-reply-received", WEBKIT_TYPE_USER_CONTENT_MANAGER);
+  ASSERT_NE(senal, 0u);
+  GWeakRef suyo;
+  g_weak_ref_init(&suyo, nullptr);
+  g_signal_add_emission_hook(senal, 0, al_ver_la_llamada_tardia, &suyo, nullptr);
+  std::optional<Llamada> tarde;
+  bool retenido = true;
+  json informe;
+  ventana::Ganchos ganchos;
+  ganchos.manejar = [&](Entorno&, Llamada l) {
+    if (l.nombre == "tarde") {
+      tarde = std::move(l);
+      return true;
+    }
+    if (l.nombre == "despues") {
+      GObject* contexto = static_cast<GObject*>(g_weak_ref_get(&suyo));
+      retenido = contexto != nullptr;
+      if (contexto) g_object_unref(contexto);
+      if (tarde) tarde->responder(registro("a tiempo"));
+      l.responder(registro(nullptr));
+      return true;
+    }
+    if (l.nombre != "informar") return false;
+    informe = l.argumentos;
+    l.responder(registro(nullptr));
+    gtk_main_quit();
+    return true;
+  };
+  auto pagina = abrir_pagina(PAGINA, GUION_TARDIO, std::move(ganchos));
+  ASSERT_TRUE(pagina);
+  pagina->app->correr();
+  g_weak_ref_clear(&suyo);
+
+  ASSERT_FALSE(informe.is_null()) << "the page never reported";
+  EXPECT_FALSE(retenido) << "the pending call kept its script context alive";
+  EXPECT_EQ(informe["tarde"], "a tiempo");
+}

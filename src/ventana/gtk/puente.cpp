@@ -11,22 +11,43 @@
 namespace ventana::detalle {
 namespace {
 
+// The engine hands each call over in a script context of its own and lets
+// go of it once handed. A reply is made in a context the engine holds at
+// that moment: an answer given at once uses the call's own; a later one asks
+// the page for a value and answers in that value's. A call only watches its
+// context: held until a late answer, it was destroyed with the answer beside
+// the engine's newer ones and took the window down.
+class ContextoObservado {
+ public:
+  explicit ContextoObservado(JSCContext* c) { g_weak_ref_init(&ref_, c); }
+  ~ContextoObservado() { g_weak_ref_clear(&ref_); }
+  ContextoObservado(const ContextoObservado&) = delete;
+  ContextoObservado& operator=(const ContextoObservado&) = delete;
+  JSCContext* tomar() { return static_cast<JSCContext*>(g_weak_ref_get(&ref_)); }
+
+ private:
+  GWeakRef ref_;
+};
+
 // One pending reply. Replies and JS values may only be touched on the main
 // thread, so `enviar` carries the envelope there; the first answer wins and
 // takes the references along, so an answered call needs no second trip to
 // the main loop to drop them.
 struct Respuesta {
   WebKitScriptMessageReply* reply;
-  JSCContext* contexto;
+  WebKitWebView* vista;
+  std::unique_ptr<ContextoObservado> contexto;
   std::atomic<bool> hecha{false};
 
-  Respuesta(WebKitScriptMessageReply* r, JSCContext* c)
-      : reply(webkit_script_message_reply_ref(r)), contexto(JSC_CONTEXT(g_object_ref(c))) {}
+  Respuesta(WebKitScriptMessageReply* r, WebKitWebView* v, JSCContext* c)
+      : reply(webkit_script_message_reply_ref(r)),
+        vista(WEBKIT_WEB_VIEW(g_object_ref(v))),
+        contexto(std::make_unique<ContextoObservado>(c)) {}
 
   void enviar(const Resultado<registro>& resultado) {
     if (hecha.exchange(true)) return;
-    auto* envio =
-        new Envio{std::exchange(reply, nullptr), std::exchange(contexto, nullptr), sobre_de_respuesta(resultado)};
+    auto* envio = new Envio{std::exchange(reply, nullptr), std::exchange(vista, nullptr), std::move(contexto),
+                            sobre_de_respuesta(resultado)};
     g_main_context_invoke(nullptr, devolver, envio);
   }
 
@@ -35,26 +56,49 @@ struct Respuesta {
   // WebKit expects them.
   ~Respuesta() {
     if (!reply) return;
-    g_main_context_invoke(nullptr, devolver, new Envio{reply, contexto, {}});
+    g_main_context_invoke(nullptr, devolver, new Envio{reply, vista, std::move(contexto), {}});
   }
 
  private:
   struct Envio {
     WebKitScriptMessageReply* reply;
-    JSCContext* contexto;
+    WebKitWebView* vista;
+    std::unique_ptr<ContextoObservado> contexto;
     std::optional<std::string> texto;  // none: only release
+
+    ~Envio() {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(vista);
+    }
+    void responder_en(JSCContext* c) {
+      JSCValue* valor = jsc_value_new_string(c, texto->c_str());
+      webkit_script_message_reply_return_value(reply, valor);
+      g_object_unref(valor);
+    }
   };
 
   static gboolean devolver(gpointer p) {
     std::unique_ptr<Envio> e(static_cast<Envio*>(p));
-    if (e->texto) {
-      JSCValue* valor = jsc_value_new_string(e->contexto, e->texto->c_str());
-      webkit_script_message_reply_return_value(e->reply, valor);
-      g_object_unref(valor);
+    if (!e->texto) return G_SOURCE_REMOVE;
+    if (JSCContext* c = e->contexto->tomar()) {
+      e->responder_en(c);
+      g_object_unref(c);
+      return G_SOURCE_REMOVE;
     }
-    webkit_script_message_reply_unref(e->reply);
-    g_object_unref(e->contexto);
+    WebKitWebView* vista = e->vista;
+    webkit_web_view_call_async_javascript_function(vista, "return null", -1, nullptr, nullptr, nullptr, nullptr,
+                                                   con_contexto_actual, e.release());
     return G_SOURCE_REMOVE;
+  }
+
+  // A page that is gone leaves the reply unsent; WebKit then answers the
+  // call itself, to nobody.
+  static void con_contexto_actual(GObject* vista, GAsyncResult* resultado, gpointer p) {
+    std::unique_ptr<Envio> e(static_cast<Envio*>(p));
+    JSCValue* valor = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(vista), resultado, nullptr);
+    if (!valor) return;
+    e->responder_en(jsc_value_get_context(valor));
+    g_object_unref(valor);
   }
 };
 
@@ -110,7 +154,7 @@ void leer_aparte(AplicacionGtk& app, std::shared_ptr<Respuesta> respuesta, gchar
 
 gboolean al_recibir(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* reply, gpointer datos) {
   auto* app = static_cast<AplicacionGtk*>(datos);
-  auto respuesta = std::make_shared<Respuesta>(reply, jsc_value_get_context(valor));
+  auto respuesta = std::make_shared<Respuesta>(reply, app->vista, jsc_value_get_context(valor));
   // Calls are taken only while the view shows our own page.
   if (!es_del_origen(webkit_web_view_get_uri(app->vista))) {
     respuesta->enviar(fallo("origen no permitido"));
