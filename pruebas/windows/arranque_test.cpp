@@ -187,12 +187,14 @@ std::string clase_del_foco(HWND ventana) {
   return a_utf8(clase);
 }
 
-// Where the focus is once it reached the class `esperada`, or where it was
-// when the program ended or 30 s went by: under Wine, on a busy machine, a
-// shown window may be activated after the page was asked for.
+// Where the focus is once it reached the class `esperada` in the window the
+// system puts in front (keys go to that window's thread only), or where it
+// was when the program ended or 30 s went by: under Wine, on a busy machine,
+// a shown window may be activated after the page was asked for.
 std::string esperar_foco(HWND ventana, HANDLE proceso, const std::string& esperada) {
   for (int vuelta = 0;; ++vuelta) {
     std::string foco = clase_del_foco(ventana);
+    if (GetForegroundWindow() != ventana) foco += " (the window not in front)";
     if (foco == esperada || vuelta == 1500) return foco;
     if (WaitForSingleObject(proceso, 20) != WAIT_TIMEOUT) return foco;
   }
