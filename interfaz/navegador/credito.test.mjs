@@ -650,6 +650,8 @@ describe("la pantalla del crédito contra el servidor de prueba", { skip: faltaD
     await api("/api/clientes", "POST", { nombre: "Dora Documentada", documento: "0801-1990-55555" });
     const { pagina, problemas, formulario } = await abrirNuevaVenta();
     await formulario.getByLabel("Buscar un cliente").fill("Dora Repetida");
+    // The search's answer first: drawn above the button, it moves it.
+    await formulario.getByText("Ningún cliente coincide con «Dora Repetida».").waitFor();
     await formulario.getByRole("button", { name: "+ Cliente nuevo" }).click();
     const nuevo = formulario.getByRole("group", { name: "Cliente nuevo" });
     await nuevo.getByLabel("Documento (opcional)").fill("0801 1990 55555");
