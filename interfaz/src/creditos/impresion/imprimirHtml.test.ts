@@ -92,6 +92,28 @@ it("el foco vuelve al que se nombra, aunque lo haya perdido mientras se preparab
   expect(boton).toHaveFocus();
 });
 
+// On a slow machine the print can come before the page enables the button
+// again: the keyboard goes to it once enabled, not left in the frame; a
+// person who moved on meanwhile keeps the keyboard where they took it.
+it.each([
+  ["vuelve al botón cuando se habilita", false, true],
+  ["no le quita el teclado a quien ya se movió", true, false],
+])("el foco %s", async (_caso, seMovio, vuelve) => {
+  const boton = document.createElement("button");
+  const otro = document.createElement("input");
+  document.body.append(boton, otro);
+  boton.disabled = true;
+  imprimirHtml(PAGINA, boton);
+  const { marco, ventana } = marcoCargado();
+  Object.defineProperty(ventana, "focus", { value: () => marco.focus(), configurable: true });
+  vi.advanceTimersByTime(150);
+  expect(document.activeElement).toBe(marco);
+  if (seMovio) otro.focus();
+  boton.disabled = false;
+  await Promise.resolve();
+  expect(document.activeElement === boton).toBe(vuelve);
+});
+
 it("si imprimir falla, el marco se quita enseguida", () => {
   imprimirHtml(PAGINA);
   const { marco } = marcoCargado(() => {

@@ -24,8 +24,20 @@ export function imprimirHtml(pagina: string, devolverA: Element | null = quienTi
   // The frame takes the focus to print and would keep it: the keyboard is
   // given back as soon as the print call returns, since the engine does not
   // always report "afterprint" and the frame may stay for its minute.
+  // A button still disabled by its own request (the print can come first
+  // on a slow machine) takes it once enabled, unless someone moved on.
+  let esperaHabilitado: MutationObserver | null = null;
   const devolverFoco = () => {
-    if (devolverA instanceof HTMLElement && devolverA !== document.body && devolverA.isConnected) devolverA.focus();
+    if (!(devolverA instanceof HTMLElement) || devolverA === document.body || !devolverA.isConnected) return;
+    devolverA.focus();
+    if (document.activeElement === devolverA || !devolverA.matches(":disabled")) return;
+    esperaHabilitado = new MutationObserver(() => {
+      if (devolverA.matches(":disabled")) return;
+      esperaHabilitado?.disconnect();
+      const activo = document.activeElement;
+      if (activo === marco || activo === document.body || activo === null) devolverA.focus();
+    });
+    esperaHabilitado.observe(devolverA, { attributes: true, attributeFilter: ["disabled"] });
   };
 
   let quitado = false;
@@ -35,6 +47,7 @@ export function imprimirHtml(pagina: string, devolverA: Element | null = quienTi
     if (quitado) return;
     quitado = true;
     clearTimeout(limite);
+    esperaHabilitado?.disconnect();
     marco.remove();
   }
 
