@@ -30,19 +30,34 @@ export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
 # output. The tests wait until it has said "listo": by then Wine's system
 # processes and its desktop process run, started with its output and not a
 # test's (they would hold a test's pipe open, and CTest would wait for it),
-# and the desktop stays up while it does. It ends when this script does and
-# its end of the pipe closes.
+# a window opens on the desktop, and the desktop stays up while it does. It
+# ends when this script does and its end of the pipe closes.
+# On a loaded machine Wine could give up on its desktop process, and then
+# no window of the run opened: the program says "sin escritorio", and Wine
+# starts again, a few times at most.
 guardia="$PWD/build-windows/guardia.fifo"
 listo="$PWD/build-windows/guardia.listo"
-rm -f "$guardia" "$listo"
-mkfifo "$guardia"
-herramientas/windows/wine.sh build-windows/guardia.exe <"$guardia" >"$listo" 2>/dev/null &
-guardian=$!
-exec 9>"$guardia"
-until [ -s "$listo" ]; do
-  kill -0 $guardian 2>/dev/null || { echo "Wine did not start" >&2; exit 1; }
-  sleep 0.05
+registro="$PWD/build-windows/guardia.registro"
+for intento in 1 2 3; do
+  rm -f "$guardia" "$listo"
+  mkfifo "$guardia"
+  # Wine's own errors kept: they say why, if it went wrong.
+  WINEDEBUG=fixme-all herramientas/windows/wine.sh build-windows/guardia.exe <"$guardia" >"$listo" 2>"$registro" &
+  guardian=$!
+  exec 9>"$guardia"
+  until [ "$(wc -l <"$listo")" -ge 1 ]; do
+    kill -0 $guardian 2>/dev/null || break
+    sleep 0.05
+  done
+  grep -q "^listo" "$listo" 2>/dev/null && break
+  exec 9>&-
+  wait $guardian 2>/dev/null || true
+  echo "Wine's desktop did not start (attempt $intento): $(tr -d "\r" <"$listo" 2>/dev/null)" >&2
+  grep -v "^$" "$registro" | tail -n 20 >&2 || true
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
 done
+grep -q "^listo" "$listo" 2>/dev/null || { echo "Wine did not start" >&2; exit 1; }
 
 estado=0
 ctest --preset windows || estado=$?
