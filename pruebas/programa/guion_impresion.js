@@ -130,8 +130,10 @@
     await escribir("input[autocomplete=current-password]", PARAMETROS.clave);
     await pulsar("Entrar");
 
-    // The blank consent form, from the dialog of the phone on the cable.
-    await esperar(() => document.querySelector(".dialogo.deteccion"), "el teléfono del cable");
+    // The blank consent form, from the dialog of the phone on the cable,
+    // once the dialog has taken the keyboard: it does so just after it
+    // shows, and would take it back from a button the keys were aimed at.
+    await esperar(() => document.querySelector(".dialogo.deteccion")?.contains(document.activeElement), "el teléfono del cable");
     await imprimir("autorizacion", boton("Imprimir la cláusula para que la firme"));
     await pulsar("Ahora no");
     await esperar(() => document.querySelector(".velo") === null, "sin diálogo");
