@@ -26,6 +26,22 @@ if [ $# -lt 2 ]; then
   herramientas/windows/terceros.sh build-windows/terceros
 fi
 
+# libfaketime hands every process of the run one semaphore, taken around
+# each stat() and at each start, for counters an offset never uses. A
+# process stopped or killed while it held it (the tests stop and kill whole
+# process trees) froze every other process of the run. The run's own
+# semaphore lets a million in at once, so no process waits on another.
+# Named as libfaketime names its own.
+semaforo="faketime_sem_morvasta_$$" memoria="faketime_shm_morvasta_$$"
+python3 - "$semaforo" "$memoria" <<'FIN'
+import _multiprocessing, sys
+_multiprocessing.SemLock(1, 1_000_000, 2**31 - 1, "/" + sys.argv[1], False)
+with open("/dev/shm/" + sys.argv[2], "wb") as memoria:
+    memoria.write(bytes(4096))
+FIN
+trap 'rm -f "/dev/shm/sem.$semaforo" "/dev/shm/$memoria"' EXIT
+export FAKETIME_SHARED="/$semaforo /$memoria"
+
 # A relative offset: a process started later reads the same moved clock as
 # the ones before it. Monotonic clocks stay real, which timers and the
 # browser's start-up rely on.
@@ -34,9 +50,11 @@ export FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_FORCE_MONOTONIC_FIX=0
 export LD_PRELOAD="$biblioteca${LD_PRELOAD:+:$LD_PRELOAD}"
 echo "clock at $(TZ=America/Tegucigalpa date '+%Y-%m-%d %H:%M:%S %Z') (FAKETIME=$FAKETIME)"
 
+estado=0
 if [ $# -ge 2 ]; then
   export WEBKIT_DISABLE_DMABUF_RENDERER=1
-  cd build
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)" -R "$2"
+  (cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)" -R "$2") || estado=$?
+else
+  herramientas/probar.sh || estado=$?
 fi
-exec herramientas/probar.sh
+exit $estado
