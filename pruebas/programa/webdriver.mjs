@@ -202,24 +202,51 @@ function senal(pid, nombre) {
   }
 }
 
-// The processes under `pid`, each stopped before its own children are
-// looked for, so that none starts another while the tree is gathered.
-function detenerDescendientes(pid) {
+// A process's state letter and parent, or null once it is gone.
+function estadoDe(pid) {
+  try {
+    const estado = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const [letra, padre] = estado.slice(estado.lastIndexOf(")") + 2).split(" ");
+    return { letra, padre: Number(padre) };
+  } catch {
+    return null;
+  }
+}
+
+// Whether `pid` has stopped, once it has stopped or ended. A stop takes
+// effect a moment after it is sent; meanwhile the process may still reap a
+// child, whose number may go at once to a process of another test.
+async function detenido(pid) {
+  for (const fin = Date.now() + ESPERA_MS; ; ) {
+    const estado = estadoDe(pid);
+    if (estado === null || estado.letra === "Z") return false;
+    // One that never stops (held in the kernel) is gathered as it is.
+    if (estado.letra === "T" || estado.letra === "t" || Date.now() > fin) return true;
+    await esperar(5);
+  }
+}
+
+// The processes under `pid` (already sent SIGSTOP), each stopped before its
+// own children are looked for, so that none starts another while the tree
+// is gathered. Only a stopped process's children are looked for (one that
+// ended has none), and each is signalled only while it is still that
+// process's child: never a number that has gone to another process.
+async function detenerDescendientes(pid) {
+  if (!(await detenido(pid))) return [];
   const hijos = spawnSync("pgrep", ["-P", String(pid)], { encoding: "utf8" }).stdout.split("\n").filter(Boolean).map(Number);
-  return hijos.flatMap((hijo) => {
+  const arbol = [];
+  for (const hijo of hijos) {
+    if (estadoDe(hijo)?.padre !== pid) continue;
     senal(hijo, "SIGSTOP");
-    return [hijo, ...detenerDescendientes(hijo)];
-  });
+    arbol.push(hijo, ...(await detenerDescendientes(hijo)));
+  }
+  return arbol;
 }
 
 // Whether `pid` can still act: it exists and has not ended (a zombie has).
 function vive(pid) {
-  try {
-    const estado = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return estado[estado.lastIndexOf(")") + 2] !== "Z";
-  } catch {
-    return false;
-  }
+  const estado = estadoDe(pid);
+  return estado !== null && estado.letra !== "Z";
 }
 
 // Ends each of `procesos` (started by this test) with every process under
@@ -230,7 +257,9 @@ export async function terminar(...procesos) {
   for (const proceso of procesos) {
     if (!proceso || proceso.exitCode !== null || proceso.signalCode !== null) continue;
     senal(proceso.pid, "SIGSTOP");
-    const arbol = [proceso.pid, ...detenerDescendientes(proceso.pid)];
+    const debajo = await detenerDescendientes(proceso.pid);
+    // Ours may have ended (and its number been freed) while the tree was gathered.
+    const arbol = proceso.exitCode === null && proceso.signalCode === null ? [proceso.pid, ...debajo] : debajo;
     for (const pid of arbol) senal(pid, "SIGKILL");
     for (const fin = Date.now() + ESPERA_MS; arbol.some(vive); ) {
       if (Date.now() > fin) throw new Error(`processes still running after SIGKILL: ${arbol.filter(vive).join(" ")}`);
