@@ -32,8 +32,8 @@ export MORVASTA_PUENTE_LINUX="$(head -n 1 "$puerto")"
 # test's (they would hold a test's pipe open, and CTest would wait for it),
 # a window opens on the desktop, and the desktop stays up while it does. It
 # ends when this script does and its end of the pipe closes.
-# On a loaded machine Wine could give up on its desktop process, and then
-# no window of the run opened: the program says "sin escritorio", and Wine
+# On a loaded machine Wine's desktop has come up unusable, and then no
+# window of the run opened: the program says "sin escritorio", and Wine
 # starts again, a few times at most.
 guardia="$PWD/build-windows/guardia.fifo"
 listo="$PWD/build-windows/guardia.listo"

@@ -5,10 +5,10 @@
 // test's output open, and CTest waited for it until the time limit. This
 // program takes the desktop first, says "listo", and holds it until its
 // input ends.
-// Wine waits only a few seconds for its desktop process; on a loaded
-// machine it gave up and every window of the run failed to open ("Invalid
-// window handle"). A window is opened here first: without one, this says
-// "sin escritorio" and ends with 2, and the script starts Wine again.
+// On a loaded machine Wine's desktop has come up unusable, and every window
+// of the run failed to open ("Invalid window handle"). A window is opened
+// here first: without one, this says "sin escritorio" and ends with 2, and
+// the script starts Wine again.
 #include <windows.h>
 
 #include <cstdio>
